@@ -1,0 +1,67 @@
+# Folder conventions shared by every library of the project.
+#   foo.cpp                    -> the folder's library
+#   foo_test.cpp               -> <lib>_test        (CTest label "unit")
+#   foo_net_test.cpp           -> <lib>_net_test    (label "net": real sockets on loopback)
+#   foo_integration_test.cpp   -> <lib>_integration_test (label "integration")
+# Sources are globbed (recursively, subfolders included) so new files need no CMake edit.
+
+set(SKV_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+function(skv_collect_sources dir out_lib out_unit out_net out_integ)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS "${dir}/*.cpp")
+  set(lib "")
+  set(unit "")
+  set(net "")
+  set(integ "")
+  foreach(f IN LISTS all)
+    get_filename_component(name "${f}" NAME)
+    if(name MATCHES "_integration_test\\.cpp$")
+      list(APPEND integ "${f}")
+    elseif(name MATCHES "_net_test\\.cpp$")
+      list(APPEND net "${f}")
+    elseif(name MATCHES "_test\\.cpp$")
+      list(APPEND unit "${f}")
+    elseif(name MATCHES "_main\\.cpp$")
+      # program entry points are added by their own CMakeLists
+    else()
+      list(APPEND lib "${f}")
+    endif()
+  endforeach()
+  set(${out_lib} "${lib}" PARENT_SCOPE)
+  set(${out_unit} "${unit}" PARENT_SCOPE)
+  set(${out_net} "${net}" PARENT_SCOPE)
+  set(${out_integ} "${integ}" PARENT_SCOPE)
+endfunction()
+
+# skv_add_tests(<target> <label> <sources...> LINKS <libs...>)
+function(skv_add_tests target label)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  if(NOT SKV_BUILD_TESTS OR NOT ARG_SOURCES)
+    return()
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} skv_test_support GTest::gmock GTest::gtest_main)
+  target_compile_options(${target} PRIVATE ${SKV_WARNINGS})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    PROPERTIES LABELS ${label}
+               ENVIRONMENT "SKV_SOURCE_DIR=${CMAKE_SOURCE_DIR};SKV_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# skv_folder_library(<name> <dir> LINKS <public libs...> TEST_LINKS <extra test libs...>)
+function(skv_folder_library name dir)
+  cmake_parse_arguments(ARG "" "" "LINKS;TEST_LINKS" ${ARGN})
+  skv_collect_sources("${dir}" lib unit net integ)
+  if(NOT lib)
+    # an empty folder still gives a target so others can link it
+    set(lib "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+  endif()
+  add_library(${name} STATIC ${lib})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  target_compile_options(${name} PRIVATE ${SKV_WARNINGS})
+  skv_add_tests(${name}_test unit SOURCES ${unit} LINKS ${name} ${ARG_TEST_LINKS})
+  skv_add_tests(${name}_net_test net SOURCES ${net} LINKS ${name} ${ARG_TEST_LINKS})
+  skv_add_tests(${name}_integration_test integration SOURCES ${integ} LINKS ${name} ${ARG_TEST_LINKS})
+endfunction()

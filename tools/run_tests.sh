@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install_deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$(nproc)"
+tools/with_keyring.sh ctest --preset default -j"$(nproc)" "$@"
