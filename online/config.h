@@ -1,5 +1,12 @@
 #pragma once
 // Build constants and the addresses and keys of the outside services.
+//
+// The service settings are not built into the code. Each is read once, on first use,
+// from the environment variable SKV_<NAME> (SKV_API_URL, SKV_CDN_URL, SKV_FB_APP_ID,
+// SKV_APPSFLYER_DEVKEY, SKV_APPSFLYER_ANDROID_PACKAGE_NAME,
+// SKV_VELKOR_NOTIFICATIONS_API_TOKEN), else from the key <NAME> of the JSON settings
+// file named by SKV_SETTINGS_FILE (default "content/settings.json"); a setting found
+// nowhere is empty. The two keys are registered with the log as secrets.
 #include <cstdint>
 #include <string>
 
@@ -24,6 +31,18 @@ class Config {
   static std::string GetContentInfoVersionString() {
     return "1." + std::to_string(CONTENT_INFO_VERSION_MINOR);
   }
+
+  // Base address of the REST API (https, path ending in "/api").
+  static std::string API_URL();
+  // Base address of the content-delivery host (path ending in "/skarnvald").
+  static std::string CDN_URL();
+  static std::string FB_APP_ID();
+  static std::string APPSFLYER_DEVKEY();
+  static std::string APPSFLYER_ANDROID_PACKAGE_NAME();
+  static std::string VELKOR_NOTIFICATIONS_API_TOKEN();
+
+  // Reads the settings again (after the environment or the file changed).
+  static void ReloadSettings();
 };
 
 }  // namespace Skarnvald
