@@ -1,0 +1,161 @@
+#include "battle/battle_info.h"
+
+#include <utility>
+
+#include "app/util.h"
+#include "battle/battle_links.h"
+#include "battle/battle_player.h"
+#include "battle/battle_report.h"
+#include "battle/i_battlefield_controller.h"
+#include "battle/i_board_unit.h"
+#include "battle/unit.h"
+#include "online/data_manager.h"
+
+namespace Skarnvald {
+
+std::string BattleInfo::PlayerSelfID() const {
+  if (BattleLinks::GetIsLocalBattle()) return BattleLinks::GetLocalPlayerOneID();
+  return DataManager::UserID();
+}
+
+void BattleInfo::ResetForNewRound() {
+  BattleReports.emplace();
+  UnitsOnBoard = UnitList();
+  SpellEffectInfoDic.emplace();
+  SpellTargets.emplace();
+  EffectTickEvents.emplace();
+  CurrentEffectControllers.emplace();
+}
+
+void BattleInfo::UpdateBattlePlayers(const std::vector<std::shared_ptr<BattlePlayer>>& players) {
+  for (const auto& player : players) UpdateBattlePlayer(player);
+}
+
+void BattleInfo::UpdateBattlePlayer(const std::shared_ptr<BattlePlayer>& player) {
+  if (!player) return;
+  if (!Players) Players.emplace();
+  auto it = Players->find(player->Stats.ID);
+  if (it == Players->end()) {
+    Players->emplace(player->Stats.ID, player);
+  } else if (it->second != player) {
+    it->second->Stats = player->Stats;
+  }
+}
+
+std::shared_ptr<BattlePlayer> BattleInfo::GetPlayerFromID(const std::string& id) const {
+  if (!id.empty() && Players) {
+    auto it = Players->find(id);
+    if (it != Players->end()) return it->second;
+  }
+  Util::LogError("Player ID: " + id + " not found");
+  return nullptr;
+}
+
+std::shared_ptr<BattlePlayer> BattleInfo::GetPlayerSelf() const { return GetPlayerFromID(PlayerSelfID()); }
+
+bool BattleInfo::CheckIfPlayerSelfHasLost() {
+  if (onPlayerSelfLostFired) return false;
+  auto self = GetPlayerSelf();
+  if (!self || self->Stats.Health > 0) return false;
+  onPlayerSelfLostFired = true;
+  return true;
+}
+
+bool BattleInfo::CheckIfPlayerPostRoundDataExists() const {
+  auto self = GetPlayerSelf();
+  return self && self->Stats.PostRoundData.has_value();
+}
+
+IBoardUnit* BattleInfo::GetBoardUnitFromBoardID(const std::string& unitBoardID) const {
+  if (unitBoardID.empty()) return nullptr;
+  IBattlefieldController* battlefield = BattleLinks::GetBattlefieldController();
+  if (!battlefield) return nullptr;
+  const auto& units = battlefield->AllBoardUnits();
+  auto it = units.find(unitBoardID);
+  return it == units.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Unit> BattleInfo::GetUnitFromBattleID(const std::string& unitBoardID) const {
+  IBoardUnit* boardUnit = GetBoardUnitFromBoardID(unitBoardID);
+  return boardUnit ? boardUnit->UnitData() : nullptr;
+}
+
+engine::Vector3 BattleInfo::GetPositionFromUnitBoardID(const std::string& unitBoardID) const {
+  IBoardUnit* boardUnit = GetBoardUnitFromBoardID(unitBoardID);
+  return boardUnit ? boardUnit->LocalPosition() : engine::Vector3::zero();
+}
+
+BattleInfo::UnitList BattleInfo::GetAllBenchAndBoardUnits() const {
+  UnitList all;
+  all.reserve(UnitsOnBoard.size() + UnitsOnBench.size());
+  all.insert(all.end(), UnitsOnBoard.begin(), UnitsOnBoard.end());
+  all.insert(all.end(), UnitsOnBench.begin(), UnitsOnBench.end());
+  return all;
+}
+
+BattleInfo::UnitList BattleInfo::GetUnitsOfPlayerSelf() const {
+  const std::string self = PlayerSelfID();
+  UnitList own;
+  for (const auto& unit : GetAllBenchAndBoardUnits()) {
+    if (unit && unit->PlayerOwnerID == self) own.push_back(unit);
+  }
+  return own;
+}
+
+std::shared_ptr<SpellEffectInfo> BattleInfo::GetSpellEffectInfo(int spellID) {
+  if (!SpellEffectInfoDic) return nullptr;
+  auto& record = (*SpellEffectInfoDic)[spellID];
+  if (!record) {
+    record = std::make_shared<SpellEffectInfo>();
+    record->SpellID = spellID;
+  }
+  return record;
+}
+
+std::shared_ptr<SpellEffectInfo> BattleInfo::GetSpellEffectInfoWithTargets(IBoardUnit* boardUnitCaster, int spellID) {
+  auto record = GetSpellEffectInfo(spellID);
+  if (!record) return nullptr;
+  record->CasterBoardUnit = boardUnitCaster;
+  if (SpellTargets) {
+    auto it = SpellTargets->find(spellID);
+    if (it != SpellTargets->end()) {
+      for (const auto& target : it->second) {
+        if (!target) continue;
+        target->BoardUnit = GetBoardUnitFromBoardID(target->UnitID);
+        record->Targets.push_back(target);
+      }
+    }
+  }
+  return record;
+}
+
+void BattleInfo::CalculateLastGameTickTimeAndFindLongestReport() {
+  LastGameTickTimeInSeconds = 0;
+  ShortestBattleReport = nullptr;
+  if (!BattleReports) return;
+  for (const auto& report : *BattleReports) {
+    if (!report) continue;
+    if (report->LastReportTickTimeInSeconds() > LastGameTickTimeInSeconds) {
+      LastGameTickTimeInSeconds = report->LastReportTickTimeInSeconds();
+    }
+    if (!ShortestBattleReport || report->LastReportTickTime < ShortestBattleReport->LastReportTickTime) {
+      ShortestBattleReport = report;
+    }
+  }
+}
+
+bool BattleInfo::IsPlayerInShortestReport() const {
+  if (!ShortestBattleReport || ShortestBattleReport->PlayerIDs.empty()) return false;
+  const std::string self = PlayerSelfID();
+  for (const auto& id : ShortestBattleReport->PlayerIDs) {
+    if (id == self) return true;
+  }
+  return false;
+}
+
+void BattleInfo::AddEffectTickEvent(std::shared_ptr<TickEvent> evt) {
+  if (!EffectTickEvents) EffectTickEvents.emplace();
+  EffectTickEvents->push_back(std::move(evt));
+}
+
+}  // namespace Skarnvald

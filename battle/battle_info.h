@@ -1,0 +1,94 @@
+#pragma once
+// Everything the client knows about the match it is in: id and realm, the
+// participants, the fights of the current round, the board-level effect events, the
+// spell records and the units on the boards, on the own bench and in the own shop.
+// Main loop only.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "battle/realm.h"
+#include "battle/spell_effect_info.h"
+#include "battle/tick_event.h"
+#include "engine/math.h"
+
+namespace Skarnvald {
+
+class BattlePlayer;
+class BattleReport;
+class GeneralEffectController;
+class IBoardUnit;
+class Unit;
+
+class BattleInfo {
+ public:
+  using UnitList = std::vector<std::shared_ptr<Unit>>;
+  using PlayerMap = std::map<std::string, std::shared_ptr<BattlePlayer>>;
+  using SpellTargetList = std::vector<std::shared_ptr<SpellEffectInfo::Target>>;
+
+  std::string GameID;
+  // End of the longest fight of the round.
+  float LastGameTickTimeInSeconds = 0;
+  // The fights of the round in the order their reading finished; absent until the
+  // first ResetForNewRound.
+  std::optional<std::vector<std::shared_ptr<BattleReport>>> BattleReports;
+  std::shared_ptr<BattleReport> ShortestBattleReport;
+  std::optional<Skarnvald::Realm> Realm;
+  UnitList UnitsOnBoard;
+  UnitList UnitsInShop;
+  UnitList UnitsOnBench;
+  std::optional<TickEventList> EffectTickEvents;
+  // Keyed by Stats.ID; a stored participant stays the same object for the match.
+  std::optional<PlayerMap> Players;
+  std::optional<std::unordered_map<int, std::shared_ptr<SpellEffectInfo>>> SpellEffectInfoDic;
+  std::optional<std::unordered_map<int, SpellTargetList>> SpellTargets;
+  // Filled by the battlefield; the controllers are not owned here.
+  std::optional<std::unordered_map<std::string, std::vector<GeneralEffectController*>>> CurrentEffectControllers;
+
+  // The own player's id, computed on every read: the local player one in tutorial and
+  // sandbox battles, the signed-in user otherwise.
+  std::string PlayerSelfID() const;
+
+  void ResetForNewRound();
+  void UpdateBattlePlayers(const std::vector<std::shared_ptr<BattlePlayer>>& players);
+  // An unknown id stores the object; a known id keeps the stored one and takes only
+  // the new Stats.
+  void UpdateBattlePlayer(const std::shared_ptr<BattlePlayer>& player);
+  // Null (and a logged error) for an empty or unknown id.
+  std::shared_ptr<BattlePlayer> GetPlayerFromID(const std::string& id) const;
+  std::shared_ptr<BattlePlayer> GetPlayerSelf() const;
+  // True once per match, when the own health first is 0 or less. False while the own
+  // player is unknown.
+  bool CheckIfPlayerSelfHasLost();
+  // False while the own player is unknown.
+  bool CheckIfPlayerPostRoundDataExists() const;
+
+  // Null without battlefield, for an empty id or an id the battlefield lacks.
+  IBoardUnit* GetBoardUnitFromBoardID(const std::string& unitBoardID) const;
+  std::shared_ptr<Unit> GetUnitFromBattleID(const std::string& unitBoardID) const;
+  // Zero when there is no such board unit.
+  engine::Vector3 GetPositionFromUnitBoardID(const std::string& unitBoardID) const;
+
+  UnitList GetAllBenchAndBoardUnits() const;
+  UnitList GetUnitsOfPlayerSelf() const;
+
+  // Null before the first ResetForNewRound; otherwise the record of the id, made on
+  // first use.
+  std::shared_ptr<SpellEffectInfo> GetSpellEffectInfo(int spellID);
+  // Null before the first ResetForNewRound. Each call appends the recorded targets.
+  std::shared_ptr<SpellEffectInfo> GetSpellEffectInfoWithTargets(IBoardUnit* boardUnitCaster, int spellID);
+
+  void CalculateLastGameTickTimeAndFindLongestReport();
+  bool IsPlayerInShortestReport() const;
+
+  // Appends to EffectTickEvents, which it makes when absent.
+  void AddEffectTickEvent(std::shared_ptr<TickEvent> evt);
+
+ private:
+  bool onPlayerSelfLostFired = false;
+};
+
+}  // namespace Skarnvald

@@ -1,0 +1,171 @@
+#include "battle/tick_event_merger.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "battle/battle_info.h"
+#include "battle/testdata/round_dump.h"
+
+namespace Skarnvald {
+namespace {
+
+using ET = TickEvent::EventType;
+
+engine::Json J(const std::string& text) {
+  std::string error;
+  engine::Json json = engine::Json::Parse(text, &error);
+  EXPECT_TRUE(error.empty()) << error;
+  return json;
+}
+
+std::shared_ptr<TickEvent> Ev(const char* uid, int time, ET type) {
+  auto e = std::make_shared<TickEvent>();
+  e->UnitID = uid;
+  e->TickTime = time;
+  e->Type = type;
+  return e;
+}
+
+std::string Types(const TickEventList& events) {
+  std::string out;
+  for (const auto& e : events) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(e->TickTime) + ':' + TickEvent::EventTypeName(e->Type);
+  }
+  return out;
+}
+
+TEST(TickEventMerger, DeathCancelsActionsAtItsMomentOnly) {
+  TickEventList a;
+  TickEventMerger merger;
+  ASSERT_TRUE(merger.AddUnit("a", &a));
+  merger.Merge(3000, Ev("a", 3000, ET::ATTACK));
+  merger.Merge(3000, Ev("a", 3000, ET::HIT));
+  merger.Merge(3000, Ev("a", 3000, ET::DEAD));
+  EXPECT_FALSE(merger.Merge(3000, Ev("a", 3000, ET::MOVE)));  // after the death, same moment
+  EXPECT_TRUE(merger.Merge(3000, Ev("a", 3000, ET::HIT)));    // not an action
+  EXPECT_TRUE(merger.Merge(3500, Ev("a", 3500, ET::MOVE)));   // a moment without events
+  EXPECT_FALSE(merger.Merge(3500, Ev("a", 3500, ET::STUN)));  // now that moment has one
+  merger.Finish(3500);
+  EXPECT_EQ(Types(a), "0:ROUND_START 3000:DEAD 3000:HIT 3000:HIT 3500:MOVE 3500:ROUND_END");
+}
+
+TEST(TickEventMerger, DeathAtAMovedUltimateStartCancelsIt) {
+  BattleInfo info;
+  info.ResetForNewRound();
+  TickEventList a;
+  TickEventMerger merger;
+  merger.AddUnit("a", &a);
+  for (auto& e : TickEvent::TickEventsFromToken(
+           1200, J(R"({"uid":"a","type":"ultimate_start","spell":{"id":1,"castingTime":0.5}})"), info)) {
+    merger.Merge(1200, e);
+  }
+  merger.Merge(1700, Ev("a", 1700, ET::DEAD));
+  merger.Finish(1700);
+  EXPECT_EQ(Types(a), "0:ROUND_START 1200:ULTIMATE_CAST 1700:DEAD 1700:ROUND_END");
+}
+
+TEST(TickEventMerger, UnknownEmptyAndDuplicateUnits) {
+  TickEventList a, again;
+  TickEventMerger merger;
+  EXPECT_TRUE(merger.AddUnit("a", &a));
+  EXPECT_FALSE(merger.AddUnit("a", &again));
+  EXPECT_FALSE(merger.AddUnit("b", nullptr));
+  EXPECT_FALSE(merger.Merge(0, Ev("", 0, ET::MOVE)));
+  EXPECT_FALSE(merger.Merge(0, Ev("zz", 0, ET::MOVE)));
+  EXPECT_FALSE(merger.Merge(0, nullptr));
+  merger.Finish(0);
+  EXPECT_EQ(Types(a), "0:ROUND_START 0:ROUND_END");
+  EXPECT_TRUE(again.empty());
+}
+
+TEST(TickEventMerger, FrameEventsAreSharedAndSortAfterTheirMoment) {
+  TickEventList a, b;
+  TickEventMerger merger;
+  merger.AddUnit("a", &a);
+  merger.AddUnit("b", &b);
+  merger.Merge(0, Ev("a", 0, ET::BOOST));
+  merger.Merge(0, Ev("a", 0, ET::MOVE));
+  merger.Merge(900, Ev("b", 900, ET::HIT));
+  merger.Merge(900, Ev("b", 1300, ET::ULTIMATE_START));  // moved past the last tick
+  merger.Finish(900);
+  EXPECT_EQ(Types(a), "0:MOVE 0:BOOST 0:ROUND_START 900:ROUND_END");
+  EXPECT_EQ(Types(b), "0:ROUND_START 900:HIT 900:ROUND_END 1300:ULTIMATE_START");
+  EXPECT_EQ(a[2], b[0]);
+  EXPECT_EQ(a[3], b[2]);
+}
+
+TEST(TickEventMerger, EqualTimeAndTypeKeepReadingOrder) {
+  TickEventList a;
+  TickEventMerger merger;
+  merger.AddUnit("a", &a);
+  std::vector<std::shared_ptr<TickEvent>> hits;
+  for (int i = 0; i < 40; ++i) {
+    auto hit = Ev("a", 100 * (i % 3), ET::HIT);
+    hit->Data = HitEventInfo{.Damage = i};
+    hits.push_back(hit);
+    merger.Merge(hit->TickTime, hit);
+  }
+  merger.Finish(200);
+  int lastDamage[3] = {-1, -1, -1};
+  for (const auto& e : a) {
+    if (e->Type != ET::HIT) continue;
+    int slot = e->TickTime / 100;
+    EXPECT_GT(e->HitEvent()->Damage, lastDamage[slot]);
+    lastDamage[slot] = e->HitEvent()->Damage;
+  }
+}
+
+// Many deaths against many events at one moment: every event is visited a bounded
+// number of times, and the outcome is the one the rules give.
+TEST(TickEventMerger, RepeatedDeathsAtOneMoment) {
+  TickEventList a;
+  TickEventMerger merger;
+  merger.AddUnit("a", &a);
+  const int rounds = 20000;
+  for (int i = 0; i < rounds; ++i) {
+    merger.Merge(5, Ev("a", 5, ET::ATTACK));  // dropped after the first death
+    merger.Merge(5, Ev("a", 5, ET::HIT));
+    merger.Merge(5, Ev("a", 5, ET::DEAD));
+  }
+  merger.Finish(5);
+  ASSERT_EQ(a.size(), static_cast<std::size_t>(2 * rounds + 2));
+  EXPECT_EQ(a.front()->Type, ET::ROUND_START);
+  EXPECT_EQ(a[1]->Type, ET::DEAD);
+  EXPECT_EQ(a.back()->Type, ET::ROUND_END);
+}
+
+// Golden rounds: each testdata/rounds/<name>.json holds a "round" message; the
+// dump of its reports read by the merger alone must equal <name>.expected, the same
+// text the parser's reading gives.
+TEST(TickEventMerger, GoldenRounds) {
+  for (const auto& golden : ListGoldenRounds()) {
+    SCOPED_TRACE(golden.name);
+    engine::Json message = J(golden.message);
+    BattleInfo info;
+    info.ResetForNewRound();
+    std::vector<DumpedReport> reports;
+    for (const auto& report : message["reports"].Elements()) {
+      if (!report.NotNull()) continue;
+      DumpedReport dumped;
+      TickEventMerger merger;
+      for (const auto& unit : report["units"].Elements()) {
+        std::string id = unit["id"].GetString();
+        auto list = std::make_shared<TickEventList>();
+        if (merger.AddUnit(id, list.get())) dumped.units.emplace_back(id, list);
+      }
+      dumped.id = report["id"].GetString();
+      dumped.lastTick = merger.ReadReportEvents(report, info);
+      merger.Finish(dumped.lastTick);
+      reports.push_back(std::move(dumped));
+    }
+    CheckGolden(golden, DumpRound(reports, info));
+  }
+}
+
+}  // namespace
+}  // namespace Skarnvald
