@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include "app/prefs_bool.h"
 #include "app/util.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
+#include "online/army_manager.h"
 
 namespace Skarnvald {
 
@@ -20,7 +23,19 @@ struct Session {
   std::string facebookToken;
   std::string firebaseToken;
   std::string firebaseID;
+  std::shared_ptr<PostMatchData> latestPostMatchData;
+  std::string selectedCaptainID;  // cache of the preference
 };
+
+ILobbyCaptainSink*& LobbySink() {
+  static ILobbyCaptainSink* sink = nullptr;
+  return sink;
+}
+
+void SavePrefs() {
+  // Rare writes that must survive a crash: write through at once.
+  engine::Prefs::Default().Save();
+}
 
 Session& S() {
   static Session session;
@@ -59,6 +74,56 @@ void DataManager::APIToken(std::string token) {
 
 bool DataManager::BuildWithForcedToken() { return S().buildWithForcedToken; }
 void DataManager::BuildWithForcedToken(bool forced) { S().buildWithForcedToken = forced; }
+
+std::shared_ptr<PostMatchData> DataManager::LatestPostMatchData() { return S().latestPostMatchData; }
+void DataManager::LatestPostMatchData(std::shared_ptr<PostMatchData> data) {
+  S().latestPostMatchData = std::move(data);
+}
+
+const std::string& DataManager::SelectedCaptainID() {
+  std::string& cached = S().selectedCaptainID;
+  if (cached.empty()) {
+    cached = engine::Prefs::Default().GetString(PREFS_SELECTED_CAPTAIN_ID, DEFAULT_CAPTAIN_ID);
+    if (cached.empty()) cached = DEFAULT_CAPTAIN_ID;
+  }
+  return cached;
+}
+
+void DataManager::SelectedCaptainID(const std::string& id) {
+  if (id.empty()) {
+    engine::Log::Error("Refused to select a captain with an empty id");
+    return;
+  }
+  if (id != SelectedCaptainID()) {
+    S().selectedCaptainID = id;
+    engine::Prefs::Default().SetString(PREFS_SELECTED_CAPTAIN_ID, id);
+    SavePrefs();
+  }
+  if (ILobbyCaptainSink* sink = LobbySink(); sink && sink->HasCurrentLobby()) {
+    sink->ChangeCaptain(id, UserID());
+  }
+}
+
+Captain::CaptainType DataManager::SelectedCaptainType() {
+  return Captain::GetTypeFromStringID(SelectedCaptainID());
+}
+
+void DataManager::SetSelectedCaptain(Captain::CaptainType type) {
+  ArmyManager* army = ArmyManager::Instance();
+  auto captain = army ? army->GetCaptainFromType(type) : nullptr;
+  if (!captain || captain->TypeStringID.empty()) return;
+  SelectedCaptainID(captain->TypeStringID);
+}
+
+bool DataManager::TutorialIsCompleted() { return PrefsBool::GetBool(PREFS_TUTORIAL_COMPLETED); }
+
+void DataManager::TutorialIsCompleted(bool /*completed*/) {
+  if (auto complete = CompleteTutorial) complete();
+  PrefsBool::SetBool(PREFS_TUTORIAL_COMPLETED, true);
+  SavePrefs();
+}
+
+void DataManager::LobbyCaptainSink(ILobbyCaptainSink* sink) { LobbySink() = sink; }
 
 const std::string& DataManager::Facebook::ID() { return S().facebookID; }
 void DataManager::Facebook::ID(std::string id) { S().facebookID = std::move(id); }

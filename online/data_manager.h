@@ -3,10 +3,15 @@
 // except the selected captain and the tutorial flag, which live in the preferences.
 // A static holder; nothing creates instances of it. Main loop only.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "battle/captain.h"
+#include "battle/post_match_data.h"
 #include "battle/rank.h"
 #include "battle/user.h"
+#include "online/i_lobby_captain_sink.h"
 
 namespace Skarnvald {
 
@@ -41,6 +46,32 @@ class DataManager {
   static bool BuildWithForcedToken();
   static void BuildWithForcedToken(bool forced);
 
+  // The standings of the last finished match; null before the first.
+  static std::shared_ptr<PostMatchData> LatestPostMatchData();
+  static void LatestPostMatchData(std::shared_ptr<PostMatchData> data);
+
+  static constexpr const char* PREFS_SELECTED_CAPTAIN_ID = "SelectedCaptainID";
+  static constexpr const char* PREFS_TUTORIAL_COMPLETED = "TutorialCompleted";
+  static constexpr const char* DEFAULT_CAPTAIN_ID = "lord_vaelorin_on_skarreth";
+
+  // The selected captain's text id, from the preferences on first read (the starter
+  // captain when none was stored).
+  static const std::string& SelectedCaptainID();
+  // Stores a changed id; tells the current lobby either way. An empty id is refused.
+  static void SelectedCaptainID(const std::string& id);
+  static Captain::CaptainType SelectedCaptainType();
+  // Selects the catalogue captain of `type`; nothing when the catalogue lacks it.
+  static void SetSelectedCaptain(Captain::CaptainType type);
+
+  static bool TutorialIsCompleted();
+  // Leaves tutorial mode and stores the flag; callers only ever mark it completed.
+  static void TutorialIsCompleted(bool completed);
+
+  // Filled by the lobby manager; null while there is none.
+  static void LobbyCaptainSink(ILobbyCaptainSink* sink);
+  // Filled by the game manager: leaves tutorial mode.
+  static inline std::function<void()> CompleteTutorial;
+
   struct Facebook {
     static const std::string& ID();
     static void ID(std::string id);
@@ -57,7 +88,8 @@ class DataManager {
     static void ID(std::string id);  // logs "SET FIREBASE ID"
   };
 
-  // Forgets the whole session (tests; nothing in the game clears it).
+  // Forgets the whole session and the cached captain id; the hooks and the
+  // preferences stay (tests; nothing in the game clears it).
   static void Reset();
 };
 
