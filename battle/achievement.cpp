@@ -8,7 +8,7 @@ namespace Skarnvald {
 std::vector<Achievement> Achievement::AchievementsFromToken(const engine::Json& token) {
   std::vector<Achievement> list;
   for (const auto& element : token.Elements()) {
-    if (JsonToken::HasValues(element)) list.push_back(AchievementFromToken(element));
+    if (element.IsObject() && JsonToken::HasValues(element)) list.push_back(AchievementFromToken(element));
   }
   return list;
 }
