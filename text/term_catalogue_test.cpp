@@ -10,6 +10,7 @@
 
 #include "engine/json.h"
 #include "engine/localization.h"
+#include "text/marked_languages.h"
 #include "text/script_terms.h"
 #include "text/translated_term.h"
 
@@ -28,33 +29,10 @@ std::string SourceDir() {
   return dir ? dir : ".";
 }
 
-// A language whose text of every catalogue term is `mark` followed by the key.
-std::string MarkedLanguage(const std::string& name, const std::string& mark, bool rtl = false) {
-  std::string json = "{\"language\":\"" + name + "\",\"rightToLeft\":" + (rtl ? "true" : "false") + ",\"terms\":{";
-  bool first = true;
-  for (const auto& e : TermCatalogue::Entries()) {
-    if (!first) json += ",";
-    first = false;
-    json += "\"" + std::string(e.key) + "\":\"" + mark + e.key + "\"";
-  }
-  return json + "}}";
-}
-
 class TermCatalogueTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto& loc = engine::Localization::Instance();
-    loc.Clear();
-    ASSERT_TRUE(loc.LoadLanguageText(MarkedLanguage("Marked", "M:"), "marked"));
-    ASSERT_TRUE(loc.LoadLanguageText(MarkedLanguage("Other", "O:"), "other"));
-    ASSERT_TRUE(loc.LoadLanguageText(R"({"language":"Empty","terms":{}})", "empty"));
-    ASSERT_TRUE(loc.SetCurrentLanguage("Marked"));
-  }
-  void TearDown() override {
-    auto& loc = engine::Localization::Instance();
-    loc.Clear();
-    loc.LoadFolder(engine::Localization::DefaultFolder());
-  }
+  void SetUp() override { ASSERT_TRUE(languages_.ok()); }
+  MarkedLanguages languages_;
 };
 
 TEST_F(TermCatalogueTest, HoldsExactly1070TermsInElevenCategories) {
