@@ -3,8 +3,9 @@
 #include <locale.h>
 #include <wctype.h>
 
-#include <cstdint>
 #include <vector>
+
+#include "engine/utf8.h"
 
 namespace Skarnvald {
 
@@ -14,57 +15,6 @@ namespace {
 locale_t CaseLocale() {
   static locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   return loc;
-}
-
-// Decodes one UTF-8 sequence at `i`; returns false (and consumes one byte) when invalid.
-bool Decode(std::string_view s, std::size_t& i, char32_t& cp) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = byte(i);
-  int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (len == 0 || i + len > s.size()) {
-    ++i;
-    return false;
-  }
-  if (len == 1) {
-    cp = c;
-    ++i;
-    return true;
-  }
-  char32_t v = c & (0x7F >> len);
-  for (int k = 1; k < len; ++k) {
-    unsigned char cc = byte(i + k);
-    if ((cc >> 6) != 0x2) {
-      ++i;
-      return false;
-    }
-    v = (v << 6) | (cc & 0x3F);
-  }
-  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (v < kMin[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
-    ++i;
-    return false;
-  }
-  cp = v;
-  i += len;
-  return true;
-}
-
-void Encode(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 char32_t MapUpper(char32_t cp) {
@@ -91,13 +41,13 @@ std::string Transform(std::string_view text, Map map) {
   for (std::size_t i = 0; i < text.size();) {
     std::size_t start = i;
     char32_t cp = 0;
-    if (!Decode(text, i, cp)) {
+    if (!engine::utf8::Decode(text, i, cp)) {
       out.append(text.substr(start, i - start));
       inWord = false;
       continue;
     }
     bool wordChar = IsLetterOrDigit(cp) || (inWord && cp == U'\'');
-    Encode(out, map(cp, wordChar && !inWord));
+    engine::utf8::Encode(out, map(cp, wordChar && !inWord));
     inWord = wordChar;
   }
   return out;

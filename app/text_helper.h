@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/color.h"
+#include "engine/math.h"
 
 namespace Skarnvald {
 

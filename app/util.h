@@ -6,7 +6,12 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/enum_table.h"
 #include "engine/log.h"
+
+namespace engine {
+class Node;
+}
 
 namespace Skarnvald {
 
@@ -14,7 +19,8 @@ class Util {
  public:
   enum class DebugColor { WHITE = 0, GREEN = 1, RED = 2, BLUE = 3, CYAN = 4, YELLOW = 5, ORANGE = 6 };
 
-  // Prefixes every line with the caller's name when on; nothing turns it on.
+  // Would prefix every line with the calling class; C++ has no caller reflection, so
+  // the switch has no effect (nothing turns it on either).
   static inline bool DebugShowCaller = false;
 
   template <typename... Values>
@@ -51,6 +57,25 @@ class Util {
   static const char* ColorMarkupName(DebugColor color);
   static bool DebugEnabled();
 
+  // MD5 of the text's UTF-8 bytes: 16 upper-case hex pairs joined by "-" (47 chars).
+  static std::string GetCheckSumMD5(std::string_view text);
+
+  // Sets the render layer of `transform` and of every node below it, depth first.
+  static void ChangeLayersRecursively(engine::Node* transform, int layerId);
+
+  struct EnumUtils {
+    // The value declared under exactly `text`, or the declared value numbered by a
+    // decimal `text`; `def` for anything else (empty, unknown, undeclared number).
+    template <engine::NamedEnum E>
+    static E ParseNotNull(std::string_view text, E def) {
+      return engine::EnumParse<E>(text).value_or(def);
+    }
+    template <engine::NamedEnum E>
+    static E ParseNotNull(const char* text, E def) {
+      return text ? ParseNotNull(std::string_view(text), def) : def;
+    }
+  };
+
  private:
   static void Write(engine::LogLevel level, const std::string& text);
 
@@ -65,7 +90,7 @@ class Util {
       } else {
         Append(out, *value);
       }
-    } else if constexpr (std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>) {
+    } else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {  // arrays: below
       out += value ? value : "null";
       out += ' ';
     } else if constexpr (std::is_same_v<T, bool>) {
