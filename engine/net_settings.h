@@ -1,0 +1,35 @@
+#pragma once
+// Process-wide network settings read by engine::Http and engine::WebSocket when a
+// transfer or connection starts.
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+class NetSettings {
+ public:
+  // A PEM file of extra trusted certificate authorities, used in addition to the system
+  // trust store (tests hand in the test server's CA). When never set, the environment
+  // variable SKV_EXTRA_CA_FILE is used. Empty: system store only.
+  static void SetExtraCaFile(const std::string& path);
+  static std::string ExtraCaFile();
+
+  // Largest WebSocket message accepted (default 16 MB); a larger one closes the socket
+  // with code 1009.
+  static void SetMaxMessageSize(std::size_t bytes);
+  static std::size_t MaxMessageSize();
+
+  // Time allowed to open a connection (TCP + TLS + WebSocket handshake). Default 10 s.
+  static void SetConnectTimeout(std::chrono::milliseconds timeout);
+  static std::chrono::milliseconds ConnectTimeout();
+
+  // Whole-transfer limit of an HTTP request (default 60 s; 0 = none).
+  static void SetHttpTotalTimeout(std::chrono::milliseconds timeout);
+  static std::chrono::milliseconds HttpTotalTimeout();
+
+  // Back to the defaults (tests).
+  static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+// The scripted part of the test server: which answer a request gets, which frames a
+// WebSocket connection receives. A transcript is a JSON document:
+//
+// {
+//   "http": [ { "method": "POST", "path": "/auth/connect",      // "*" at the end: prefix
+//               "query": {"k": "v"}, "form": {"k": "v"},         // optional: fields to match
+//               "times": 1,                                     // optional: used up after n
+//               "status": 200, "headers": {"X-A": "b"},
+//               "json": {...} | "body": "raw text" | "body_base64": "...",
+//               "content_type": "...", "delay_ms": 0,
+//               "drop": true } ],                               // close without answering
+//   "ws": [ { "path": "/lobby/*", "echo": false,                // echo unmatched frames
+//             "on_open": [ACTION...],
+//             "on": [ { "match": {"cmd": "connect"} | "text": "exact", "times": 1,
+//                       "reply": [ACTION...] } ] } ]
+// }
+// ACTION: {"send": <JSON value; a string is sent as its raw text>, "delay_ms": n}
+//         {"close": 1000, "reason": "bye"}   {"drop": true}   {"delay_ms": n}
+// A match value "*" accepts any value of a present field.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/json.h"
+
+namespace test_server {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpExchange {
+  std::string scheme;  // "http" or "https"
+  std::string method;
+  std::string path;    // without the query, percent-decoded
+  std::string query;   // raw query text
+  Fields query_fields;
+  Fields headers;
+  Fields form;         // decoded when the body is URL-encoded
+  std::string body;
+  int status = 0;      // what the server answered (0: dropped)
+
+  std::string Header(std::string_view name) const;  // case-insensitive, "" when absent
+  std::string Form(std::string_view name) const;
+  std::string Query(std::string_view name) const;
+  bool HasForm(std::string_view name) const;
+};
+
+struct WsEvent {
+  enum class Kind { Open, Message, Close };
+  Kind kind = Kind::Message;
+  int connection = 0;  // 1, 2, ... in order of opening
+  std::string scheme;  // "ws" or "wss"
+  std::string path;    // the request target of the upgrade (query included)
+  std::string text;    // a received frame
+  int code = 0;        // close code
+  std::string reason;
+};
+
+struct HttpAnswer {
+  int status = 404;
+  Fields headers;
+  std::string body;
+  std::string content_type = "application/json";
+  int delay_ms = 0;
+  bool drop = false;
+};
+
+struct WsAction {
+  enum class Kind { Send, Close, Drop, Delay };
+  Kind kind = Kind::Send;
+  std::string text;
+  int code = 1000;
+  std::string reason;
+  int delay_ms = 0;
+};
+
+class Transcript {
+ public:
+  // Replaces the script. False (and the old script kept) when the text is not a
+  // transcript.
+  bool Load(std::string_view json_text, std::string* error);
+  bool LoadFile(const std::string& path, std::string* error);
+
+  HttpAnswer AnswerHttp(const HttpExchange& request);
+  bool HasWsRoute(std::string_view target);
+  std::vector<WsAction> OnWsOpen(std::string_view target);
+  std::vector<WsAction> OnWsMessage(std::string_view target, const std::string& text);
+
+ private:
+  struct Rule {
+    engine::Json spec;
+    int remaining = -1;  // -1: unlimited
+  };
+  struct WsRoute {
+    engine::Json spec;
+    std::vector<Rule> on;
+  };
+
+  std::mutex mutex_;
+  std::vector<Rule> http_;
+  std::vector<WsRoute> ws_;
+};
+
+// Helpers shared with the server.
+bool PathMatches(std::string_view pattern, std::string_view path);
+std::string PercentDecode(std::string_view text, bool plus_is_space);
+Fields ParseUrlEncoded(std::string_view text);
+std::string JsonQuote(std::string_view text);
+std::string ToJsonLine(const HttpExchange& e);
+std::string ToJsonLine(const WsEvent& e);
+
+}  // namespace test_server
