@@ -20,7 +20,8 @@ class Prefs {
   // The process-wide store; its file is DefaultPath() unless SetDefaultPath() chose
   // another (tests, the app's own settings).
   static Prefs& Default();
-  // Drops the current default store (unsaved changes are lost) and opens `path`.
+  // Drops the current default store (unsaved changes are lost; references to it from
+  // Default() die with it) and opens `path`.
   static void SetDefaultPath(const std::filesystem::path& path);
   // $XDG_DATA_HOME/skarnvald/prefs.json, else ~/.local/share/skarnvald/prefs.json.
   static std::filesystem::path DefaultPath();
