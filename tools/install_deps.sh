@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsimdjson-dev libfmt-dev libboost-dev libboost-system-dev
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
-  libsecret-1-dev gnome-keyring dbus dbus-bin libglib2.0-bin
+  libsecret-1-dev libsecret-tools gnome-keyring dbus dbus-bin dbus-x11 libglib2.0-bin
 )
 missing=()
 for p in "${packages[@]}"; do
