@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/testdata/parse_json.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -15,12 +17,7 @@ namespace {
 
 using ET = TickEvent::EventType;
 
-engine::Json J(const std::string& text) {
-  std::string error;
-  engine::Json json = engine::Json::Parse(text, &error);
-  EXPECT_TRUE(error.empty()) << error;
-  return json;
-}
+engine::Json J(std::string_view text) { return testing::ParseJson(text); }
 
 std::shared_ptr<TickEvent> Ev(const char* uid, int time, ET type) {
   auto e = std::make_shared<TickEvent>();

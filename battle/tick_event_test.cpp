@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/testdata/parse_json.h"
+
 #include <climits>
 
 #include "battle/battle_info.h"
@@ -11,12 +13,7 @@ namespace {
 
 using ET = TickEvent::EventType;
 
-engine::Json J(const char* text) {
-  std::string error;
-  engine::Json json = engine::Json::Parse(text, &error);
-  EXPECT_TRUE(error.empty()) << error << " in " << text;
-  return json;
-}
+engine::Json J(std::string_view text) { return testing::ParseJson(text); }
 
 class TickEventRead : public ::testing::Test {
  protected:
