@@ -32,14 +32,12 @@ class HttpNetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     NetSettings::Reset();
-    TestServer::Options options;
-    options.transcript_json = kTranscript;
     std::string error;
-    ASSERT_TRUE(server_.Start(options, &error)) << error;
+    ASSERT_TRUE(server_.StartScript(kTranscript, &error)) << error;
     std::string t = kTranscript;
     t.replace(t.find("PLAIN_URL"), 9, server_.HttpUrl("/plain-target"));
     ASSERT_TRUE(server_.SetTranscript(t, &error)) << error;
-    NetSettings::SetExtraCaFile(server_.CaFile());
+    server_.TrustTestCa();
   }
   void TearDown() override { NetSettings::Reset(); }
 

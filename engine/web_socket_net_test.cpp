@@ -96,11 +96,9 @@ class WebSocketNetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     NetSettings::Reset();
-    TestServer::Options options;
-    options.transcript_json = kTranscript;
     std::string error;
-    ASSERT_TRUE(server_.Start(options, &error)) << error;
-    NetSettings::SetExtraCaFile(server_.CaFile());
+    ASSERT_TRUE(server_.StartScript(kTranscript, &error)) << error;
+    server_.TrustTestCa();
   }
   void TearDown() override { NetSettings::Reset(); }
 

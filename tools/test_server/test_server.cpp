@@ -22,6 +22,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/net_settings.h"
 #include "tools/test_server/test_ca.h"
 
 namespace test_server {
@@ -495,6 +496,14 @@ void TestServer::Stop() {
   std::error_code ignored;
   if (!s.dir.empty()) std::filesystem::remove_all(s.dir, ignored);
 }
+
+bool TestServer::StartScript(const std::string& transcript_json, std::string* error) {
+  Options options;
+  options.transcript_json = transcript_json;
+  return Start(options, error);
+}
+
+void TestServer::TrustTestCa() const { engine::NetSettings::SetExtraCaFile(CaFile()); }
 
 bool TestServer::SetTranscript(const std::string& json_text, std::string* error) {
   return impl_->transcript.Load(json_text, error);

@@ -39,6 +39,10 @@ class TestServer {
   // Makes the certificates, opens the ports and starts serving on a thread of its own.
   bool Start(const Options& options, std::string* error = nullptr);
   void Stop();
+  // Start() with a script given as text.
+  bool StartScript(const std::string& transcript_json, std::string* error = nullptr);
+  // Makes this process's engine::Http and engine::WebSocket trust the test CA.
+  void TrustTestCa() const;
 
   // Replaces the script while running.
   bool SetTranscript(const std::string& json_text, std::string* error = nullptr);
