@@ -24,7 +24,7 @@ const char* kTranscript = R"({"http": [
   {"path": "/img/unit.png", "body_base64": "iVBORw0KGgoAAAAA/wE="},
   {"path": "/slow", "delay_ms": 3000, "body": "late"},
   {"path": "/slow-short", "delay_ms": 300, "body": "short"},
-  {"path": "/to-plain", "status": 302, "headers": {"Location": "PLAIN_URL"}},
+  {"path": "/to-plain", "status": 302, "headers": {"Location": "http://${HOST}:${HTTP_PORT}/plain-target"}},
   {"path": "/plain-target", "body": "reached over plain http"}
 ]})";
 
@@ -34,9 +34,6 @@ class HttpNetTest : public ::testing::Test {
     NetSettings::Reset();
     std::string error;
     ASSERT_TRUE(server_.StartScript(kTranscript, &error)) << error;
-    std::string t = kTranscript;
-    t.replace(t.find("PLAIN_URL"), 9, server_.HttpUrl("/plain-target"));
-    ASSERT_TRUE(server_.SetTranscript(t, &error)) << error;
     server_.TrustTestCa();
   }
   void TearDown() override { NetSettings::Reset(); }

@@ -411,15 +411,14 @@ bool TestServer::Start(const Options& options, std::string* error) {
     return false;
   }
   std::string e;
-  bool loaded = true;
+  std::string script = options.transcript_json;
   if (!options.transcript_file.empty()) {
-    loaded = s.transcript.LoadFile(options.transcript_file, &e);
-  } else if (!options.transcript_json.empty()) {
-    loaded = s.transcript.Load(options.transcript_json, &e);
-  }
-  if (!loaded) {
-    if (error) *error = "transcript: " + e;
-    return false;
+    std::ifstream in(options.transcript_file, std::ios::binary);
+    if (!in) {
+      if (error) *error = "transcript: cannot read " + options.transcript_file;
+      return false;
+    }
+    script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
   TestCertificates certs;
@@ -469,6 +468,10 @@ bool TestServer::Start(const Options& options, std::string* error) {
     s.Accept(*acceptor, static_cast<Endpoint>(i));
     s.acceptors.push_back(std::move(acceptor));
   }
+  if (!script.empty() && !SetTranscript(script, &e)) {
+    if (error) *error = "transcript: " + e;
+    return false;
+  }
   s.work.emplace(s.io->get_executor());
   s.thread = std::thread([&s] { s.io->run(); });
   return true;
@@ -506,7 +509,16 @@ bool TestServer::StartScript(const std::string& transcript_json, std::string* er
 void TestServer::TrustTestCa() const { engine::NetSettings::SetExtraCaFile(CaFile()); }
 
 bool TestServer::SetTranscript(const std::string& json_text, std::string* error) {
-  return impl_->transcript.Load(json_text, error);
+  std::string text = json_text;
+  const std::pair<std::string, std::string> names[] = {
+      {"${HOST}", impl_->host},
+      {"${HTTP_PORT}", std::to_string(Port(Endpoint::Plain))},
+      {"${HTTPS_PORT}", std::to_string(Port(Endpoint::Tls))},
+  };
+  for (const auto& [name, value] : names)
+    for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+      text.replace(at, name.size(), value);
+  return impl_->transcript.Load(text, error);
 }
 
 std::uint16_t TestServer::Port(Endpoint endpoint) const { return impl_->ports[static_cast<int>(endpoint)]; }

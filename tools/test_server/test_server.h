@@ -44,7 +44,8 @@ class TestServer {
   // Makes this process's engine::Http and engine::WebSocket trust the test CA.
   void TrustTestCa() const;
 
-  // Replaces the script while running.
+  // Replaces the script while running. In the script (also the one given to Start),
+  // "${HOST}", "${HTTP_PORT}" and "${HTTPS_PORT}" stand for this server's address and ports.
   bool SetTranscript(const std::string& json_text, std::string* error = nullptr);
 
   std::uint16_t Port(Endpoint endpoint) const;
