@@ -1,0 +1,92 @@
+#include "engine/ui/ui_registration.h"
+
+#include "engine/component_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+namespace {
+
+template <typename T>
+ComponentTypeBuilder<T>& WithEnabled(ComponentTypeBuilder<T>& b) {
+  return b.Custom("enabled", [](T& c, const Json& v, FieldContext& ctx) {
+    bool on = true;
+    FieldCodec<bool>::Read(v, on, ctx);
+    c.SetEnabled(on);
+  });
+}
+
+template <typename T>
+void GraphicFields(ComponentTypeBuilder<T>& b) {
+  b.Custom("color", [](T& g, const Json& v, FieldContext& ctx) {
+     Color c = g.color();
+     FieldCodec<Color>::Read(v, c, ctx);
+     g.SetColor(c);
+   }).Custom("raycastTarget", [](T& g, const Json& v, FieldContext& ctx) {
+    bool on = true;
+    FieldCodec<bool>::Read(v, on, ctx);
+    g.SetRaycastTarget(on);
+  });
+}
+
+template <typename T, typename V, typename Setter>
+void Setting(ComponentTypeBuilder<T>& b, const char* name, Setter set) {
+  b.Custom(name, [set](T& c, const Json& v, FieldContext& ctx) {
+    V value{};
+    FieldCodec<V>::Read(v, value, ctx);
+    set(c, value);
+  });
+}
+
+}  // namespace
+
+void RegisterUiComponents() {
+  auto& r = ComponentRegistry::Instance();
+
+  auto canvas = r.Register<Canvas>("Canvas");
+  canvas.Field("size", &Canvas::size).Field("sortingOrder", &Canvas::sortingOrder);
+  WithEnabled(canvas);
+
+  auto rect = r.Register<RectTransform>("RectTransform");
+  rect.Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Custom("stretch", [](RectTransform& t, const Json& v, FieldContext& ctx) {
+        bool on = false;
+        FieldCodec<bool>::Read(v, on, ctx);
+        if (on) t.Stretch();
+      });
+
+  auto group = r.Register<CanvasGroup>("CanvasGroup");
+  Setting<CanvasGroup, float>(group, "alpha", [](CanvasGroup& g, float a) { g.SetAlpha(a); });
+  Setting<CanvasGroup, bool>(group, "interactable", [](CanvasGroup& g, bool v) { g.SetInteractable(v); });
+  Setting<CanvasGroup, bool>(group, "blocksRaycasts", [](CanvasGroup& g, bool v) { g.SetBlocksRaycasts(v); });
+  Setting<CanvasGroup, bool>(group, "ignoreParentGroups",
+                             [](CanvasGroup& g, bool v) { g.SetIgnoreParentGroups(v); });
+  WithEnabled(group);
+
+  auto image = r.Register<Image>("Image");
+  GraphicFields(image);
+  Setting<Image, std::string>(image, "sprite", [](Image& i, const std::string& s) { i.SetSprite(s); });
+  Setting<Image, float>(image, "fillAmount", [](Image& i, float f) { i.SetFillAmount(f); });
+  WithEnabled(image);
+
+  auto label = r.Register<Label>("Label");
+  GraphicFields(label);
+  Setting<Label, std::string>(label, "text", [](Label& l, const std::string& s) { l.SetText(s); });
+  Setting<Label, float>(label, "fontSize", [](Label& l, float f) { l.SetFontSize(f); });
+  WithEnabled(label);
+
+  auto button = r.Register<Button>("Button");
+  button.Field("interactable", &Button::interactable);
+  WithEnabled(button);
+}
+
+}  // namespace engine
