@@ -206,8 +206,9 @@ void ReadReference(const Json& v, FieldContext& ctx, std::function<void(T*)> set
 }
 }  // namespace field_detail
 
+// A plain pointer may name an interface: the first component of the node that has it.
 template <typename T>
-struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+struct FieldCodec<T*, std::enable_if_t<std::is_polymorphic_v<T>>> {
   static void Read(const Json& v, T*& out, FieldContext& ctx) {
     T** slot = &out;
     field_detail::ReadReference<T>(v, ctx, [slot](T* t) { *slot = t; });

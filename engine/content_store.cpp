@@ -28,7 +28,8 @@ void ContentOperation::Finish(AsyncOperationStatus result, std::string errorText
   status = result;
   error = std::move(errorText);
   done = true;
-  percent = 1;
+  // A failed operation keeps the progress it made.
+  if (result == AsyncOperationStatus::Succeeded) percent = 1;
   if (result == AsyncOperationStatus::Failed && !error.empty() && !alreadyLogged) Log::Error(error);
   auto callbacks = std::move(completed);
   completed.clear();
