@@ -20,6 +20,7 @@ struct Settings {
   std::string appsflyerDevKey;
   std::string appsflyerPackage;
   std::string velkorToken;
+  std::string connectivityCheckUrl;
 };
 
 engine::Json ReadSettingsFile() {
@@ -57,6 +58,8 @@ Settings Load() {
   s.appsflyerDevKey = Lookup(file, "APPSFLYER_DEVKEY");
   s.appsflyerPackage = Lookup(file, "APPSFLYER_ANDROID_PACKAGE_NAME");
   s.velkorToken = Lookup(file, "VELKOR_NOTIFICATIONS_API_TOKEN");
+  s.connectivityCheckUrl = Lookup(file, "CONNECTIVITY_CHECK_URL");
+  if (s.connectivityCheckUrl.empty()) s.connectivityCheckUrl = Config::DEFAULT_CONNECTIVITY_CHECK_URL;
   if (!s.appsflyerDevKey.empty()) engine::Log::AddSecret(s.appsflyerDevKey);
   if (!s.velkorToken.empty()) engine::Log::AddSecret(s.velkorToken);
   return s;
@@ -86,6 +89,7 @@ std::string Config::FB_APP_ID() { return Get(&Settings::fbAppId); }
 std::string Config::APPSFLYER_DEVKEY() { return Get(&Settings::appsflyerDevKey); }
 std::string Config::APPSFLYER_ANDROID_PACKAGE_NAME() { return Get(&Settings::appsflyerPackage); }
 std::string Config::VELKOR_NOTIFICATIONS_API_TOKEN() { return Get(&Settings::velkorToken); }
+std::string Config::CONNECTIVITY_CHECK_URL() { return Get(&Settings::connectivityCheckUrl); }
 
 void Config::ReloadSettings() {
   std::lock_guard lock(SettingsMutex());

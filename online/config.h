@@ -40,6 +40,10 @@ class Config {
   static std::string APPSFLYER_DEVKEY();
   static std::string APPSFLYER_ANDROID_PACKAGE_NAME();
   static std::string VELKOR_NOTIFICATIONS_API_TOKEN();
+  // The connectivity probe's address (SKV_CONNECTIVITY_CHECK_URL / CONNECTIVITY_CHECK_URL):
+  // answers 204 with an empty body while the internet is reachable.
+  static std::string CONNECTIVITY_CHECK_URL();
+  static constexpr const char* DEFAULT_CONNECTIVITY_CHECK_URL = "https://www.gstatic.com/generate_204";
 
   // Reads the settings again (after the environment or the file changed).
   static void ReloadSettings();
