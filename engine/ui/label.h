@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/ui/graphic.h"
+#include "engine/ui/text_layout.h"
 
 namespace engine {
 
@@ -14,9 +15,28 @@ class Label : public Cloneable<Label, Graphic> {
   float fontSize() const { return fontSize_; }
   void SetFontSize(float size) { fontSize_ = size; }
 
+  // The laid-out characters with their corner colours, rebuilt (every character in the
+  // label's colour or its <color> tag) whenever the text, colour or font size changed.
+  const TextInfo& textInfo() const { return mutableTextInfo(); }
+  // For per-character colouring: edit the corner colours, then UpdateVertexData().
+  TextInfo& mutableTextInfo() const;
+  // Hands edited character colours to the renderer.
+  void UpdateVertexData() { ++vertexDataVersion_; }
+  int vertexDataVersion() const { return vertexDataVersion_; }
+  // The text as shown, tags taken out.
+  std::string plainText() const { return TextLayout::PlainText(text_); }
+  // Width the text needs on one line per line break (the headless metric).
+  float preferredWidth() const { return TextLayout::PreferredWidth(text_, fontSize_); }
+
  private:
   std::string text_;
   float fontSize_ = 36;
+  int vertexDataVersion_ = 0;
+  mutable TextInfo layout_;
+  mutable bool hasLayout_ = false;
+  mutable std::string layoutText_;
+  mutable Color layoutColor_;
+  mutable float layoutFontSize_ = 0;
 };
 
 }  // namespace engine

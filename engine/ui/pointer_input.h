@@ -1,0 +1,80 @@
+#pragma once
+// Pointer presses, moves, drags and releases routed over the UI as a person's finger
+// would go, on top of PointerRouter's hit testing. One press (per pointer id) at a time:
+//   Press(p)   the pointer enters what it is over, the nearest press handler above the hit
+//              takes PointerDown (else the nearest click handler is remembered), the
+//              nearest drag handler is told a drag may follow; focus moves to the nearest
+//              select handler (or is dropped).
+//   MoveTo(p)  hover changes (exit/enter); past the drag threshold the drag handler gets
+//              BeginDrag, then Drag on every move. A drag taken by another node than the
+//              press lifts the press (PointerUp) and rules the click out.
+//   Release()  PointerUp to the pressed node, a click (through PointerRouter::ClickAt,
+//              with its refusal reasons) when the release is over the same click handler
+//              and the click is still eligible, EndDrag, then the pointer leaves (touch).
+// Typed text and keys go to the focused node's TextInputHandler.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/object.h"
+#include "engine/ui/pointer_event_data.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/world.h"
+
+namespace engine {
+
+class PointerInput : public WorldService {
+ public:
+  // Pixels a press must move before it counts as a drag.
+  static constexpr float kDefaultDragThreshold = 10;
+
+  explicit PointerInput(World& world);
+  // The router of the current world (null without a world).
+  static PointerInput* Current();
+
+  float dragThreshold = kDefaultDragThreshold;
+
+  // The node hit at the press (null when nothing takes the pointer there).
+  static Node* Press(Vector2 point, int pointerId = 0);
+  static Node* Press(const Node& node, int pointerId = 0) { return Press(CenterOf(node), pointerId); }
+  static void MoveTo(Vector2 point, int pointerId = 0);
+  static void MoveBy(Vector2 delta, int pointerId = 0);
+  static ClickResult Release(int pointerId = 0);
+  // Press and release at one point.
+  static ClickResult Tap(Vector2 point);
+  // Press, `steps` even moves to `to`, release; no frames in between.
+  static ClickResult Drag(Vector2 from, Vector2 to, int steps = 8);
+  // A pointer that moves without pressing (a mouse): enter and exit only.
+  static void Hover(Vector2 point);
+  static void Scroll(Vector2 point, Vector2 scrollDelta);
+
+  static bool IsPressed(int pointerId = 0);
+  // The event data of the pointer's current (or last) press.
+  static const PointerEventData* EventData(int pointerId = 0);
+
+  static Node* selected();
+  static void SetSelected(Node* node);
+  // False when nothing focused takes text.
+  static bool TypeText(std::string_view utf8);
+  static bool PressKey(TextInputHandler::Key key);
+
+  static Vector2 CenterOf(const Node& node) { return PointerRouter::ScreenRect(node).center(); }
+
+ private:
+  struct PointerState {
+    PointerEventData data;
+    bool pressed = false;
+    Weak<Node> enter, press, drag;
+  };
+
+  Node* DoPress(Vector2 point, int pointerId);
+  void DoMove(Vector2 point, int pointerId);
+  ClickResult DoRelease(int pointerId);
+  void UpdateHover(PointerState& s, Node* now);
+  void Sync(PointerState& s);
+
+  std::map<int, PointerState> pointers_;
+  Weak<Node> selected_;
+};
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/ui/scroll_rect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/headless_harness.h"
+#include "engine/node.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/pointer_input.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+
+struct List {
+  Node* view;
+  Node* content;
+  ScrollRect* scroll;
+  RectTransform* rect;
+};
+
+// A 400 x 400 viewport in the middle of the canvas with a 400 x 2000 content hung from
+// its top edge.
+List MakeList() {
+  Node* canvas = Canvas::CreateRoot("Canvas", {1000, 1000});
+  Node* view = Canvas::CreateRectNode("View", canvas, {400, 400});
+  view->AddComponent<Image>();
+  Node* content = Canvas::CreateRectNode("Content", view, {400, 2000});
+  auto* r = content->GetComponent<RectTransform>();
+  r->anchorMin = r->anchorMax = {0.5f, 1};
+  r->pivot = {0.5f, 1};
+  content->AddComponent<Image>();
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->content = content;
+  scroll->horizontal = false;
+  return {view, content, scroll, r};
+}
+
+TEST(ScrollRect, AFlingGlidesOnAndSlowsDown) {
+  HeadlessHarness h;
+  List l = MakeList();
+  h.StepFrame();
+  PointerInput::Press({500, 400});
+  for (int i = 0; i < 6; ++i) {
+    PointerInput::MoveBy({0, 40});
+    h.StepFrame();
+  }
+  const float atRelease = l.rect->anchoredPosition.y;
+  EXPECT_FLOAT_EQ(atRelease, 200);  // follows the finger from where the drag began
+  PointerInput::Release();
+  EXPECT_GT(l.scroll->velocity().y, 1000);
+  h.StepFrame();
+  const float v1 = l.scroll->velocity().y;
+  EXPECT_GT(l.rect->anchoredPosition.y, atRelease);
+  h.StepFrames(30);
+  EXPECT_LT(l.scroll->velocity().y, v1);
+  EXPECT_GT(l.scroll->velocity().y, 0);
+  h.StepSeconds(10);
+  EXPECT_EQ(l.scroll->velocity().y, 0);
+  // Never beyond the bottom edge once it settled.
+  EXPECT_LE(l.rect->anchoredPosition.y, 1600.5f);
+}
+
+TEST(ScrollRect, ElasticEdgeStretchesWithResistanceAndSpringsBack) {
+  HeadlessHarness h;
+  List l = MakeList();
+  h.StepFrame();
+  PointerInput::Press({500, 500});
+  PointerInput::MoveBy({0, -100});  // pulls the top of the list down past the edge
+  PointerInput::MoveBy({0, -100});
+  const float pulled = l.rect->anchoredPosition.y;
+  EXPECT_LT(pulled, 0);
+  EXPECT_GT(pulled, -200);  // less than the finger moved
+  // The drag begins after the first 100; the next 100 go past the edge.
+  EXPECT_FLOAT_EQ(pulled, -ScrollRect::RubberDelta(100, 400));
+  PointerInput::Release();
+  h.StepSeconds(1);
+  EXPECT_NEAR(l.rect->anchoredPosition.y, 0, 0.5f);
+
+  // A clamped list never leaves its edges.
+  l.scroll->movementType = ScrollRect::MovementType::Clamped;
+  PointerInput::Drag({500, 500}, {500, 300});
+  EXPECT_NEAR(l.rect->anchoredPosition.y, 0, 1e-3f);
+}
+
+TEST(ScrollRect, WheelAndNormalizedPosition) {
+  HeadlessHarness h;
+  List l = MakeList();
+  h.StepFrame();
+  EXPECT_FLOAT_EQ(l.scroll->verticalNormalizedPosition(), 1);
+  l.scroll->scrollSensitivity = 10;
+  PointerInput::Scroll({500, 500}, {0, -8});  // wheel down: further down the list
+  EXPECT_FLOAT_EQ(l.rect->anchoredPosition.y, 80);
+  l.scroll->SetVerticalNormalizedPosition(0);
+  EXPECT_FLOAT_EQ(l.rect->anchoredPosition.y, 1600);
+  EXPECT_FLOAT_EQ(l.scroll->verticalNormalizedPosition(), 0);
+}
+
+}  // namespace
+}  // namespace engine
