@@ -106,35 +106,18 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   return offset;
 }
 
-float ScrollRect::verticalNormalizedPosition() const {
+float ScrollRect::NormalizedPosition(int axis) const {
   const UiRect view = ViewBounds(), b = ContentBounds();
-  const float range = b.size().y - view.size().y;
-  if (range <= 0) return view.min.y > b.min.y ? 1.0f : 0.0f;
-  return (view.min.y - b.min.y) / range;
+  const float range = Axis(b.size(), axis) - Axis(view.size(), axis);
+  if (range <= 0) return Axis(view.min, axis) > Axis(b.min, axis) ? 1.0f : 0.0f;
+  return (Axis(view.min, axis) - Axis(b.min, axis)) / range;
 }
 
-float ScrollRect::horizontalNormalizedPosition() const {
+void ScrollRect::SetNormalizedPosition(int axis, float value) {
   const UiRect view = ViewBounds(), b = ContentBounds();
-  const float range = b.size().x - view.size().x;
-  if (range <= 0) return view.min.x > b.min.x ? 1.0f : 0.0f;
-  return (view.min.x - b.min.x) / range;
-}
-
-void ScrollRect::SetVerticalNormalizedPosition(float value) {
-  const UiRect view = ViewBounds(), b = ContentBounds();
-  const float range = b.size().y - view.size().y;
-  const float wantedMin = view.min.y - value * range;
+  const float range = Axis(b.size(), axis) - Axis(view.size(), axis);
   Vector2 p = ContentPosition();
-  p.y += wantedMin - b.min.y;
-  SetContentPosition(p);
-}
-
-void ScrollRect::SetHorizontalNormalizedPosition(float value) {
-  const UiRect view = ViewBounds(), b = ContentBounds();
-  const float range = b.size().x - view.size().x;
-  const float wantedMin = view.min.x - value * range;
-  Vector2 p = ContentPosition();
-  p.x += wantedMin - b.min.x;
+  AxisRef(p, axis) += Axis(view.min, axis) - value * range - Axis(b.min, axis);
   SetContentPosition(p);
 }
 

@@ -43,10 +43,10 @@ class ScrollRect : public Cloneable<ScrollRect>,
   bool dragging() const { return dragging_; }
 
   // 0 at the bottom (left), 1 at the top (right); 0.5 when the content fits.
-  float verticalNormalizedPosition() const;
-  void SetVerticalNormalizedPosition(float value);
-  float horizontalNormalizedPosition() const;
-  void SetHorizontalNormalizedPosition(float value);
+  float verticalNormalizedPosition() const { return NormalizedPosition(1); }
+  void SetVerticalNormalizedPosition(float value) { SetNormalizedPosition(1, value); }
+  float horizontalNormalizedPosition() const { return NormalizedPosition(0); }
+  void SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(0, value); }
 
   void OnInitializePotentialDrag(PointerEventData& eventData) override;
   void OnBeginDrag(PointerEventData& eventData) override;
@@ -71,6 +71,8 @@ class ScrollRect : public Cloneable<ScrollRect>,
   void LateUpdate() override;
 
  private:
+  float NormalizedPosition(int axis) const;
+  void SetNormalizedPosition(int axis, float value);
   Node* ViewNode() const;
   Vector2 ContentPosition() const;
   void SetContentPosition(Vector2 position);
