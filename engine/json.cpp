@@ -236,6 +236,30 @@ std::string_view Json::GetStringView() const {
   return s;
 }
 
+// One view is reused for every member or element, so the walk neither allocates nor
+// touches the document's reference count per value.
+void Json::ForEachMemberImpl(void* ctx, void (*fn)(void*, std::string_view, const Json&)) const {
+  if (!has_elem_) return;
+  simdjson::dom::object obj;
+  if (ElemOf(elem_).get_object().get(obj)) return;
+  Json value(doc_, elem_);
+  for (auto field : obj) {
+    std::memcpy(value.elem_, static_cast<const void*>(&field.value), sizeof(simdjson::dom::element));
+    fn(ctx, field.key, value);
+  }
+}
+
+void Json::ForEachElementImpl(void* ctx, void (*fn)(void*, const Json&)) const {
+  if (!has_elem_) return;
+  simdjson::dom::array arr;
+  if (ElemOf(elem_).get_array().get(arr)) return;
+  Json value(doc_, elem_);
+  for (simdjson::dom::element v : arr) {
+    std::memcpy(value.elem_, static_cast<const void*>(&v), sizeof(simdjson::dom::element));
+    fn(ctx, value);
+  }
+}
+
 std::string Json::ToString() const {
   if (!has_elem_) return {};
   return simdjson::minify(ElemOf(elem_));

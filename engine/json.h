@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -63,11 +64,33 @@ class Json {
   // Compact JSON text of this value (missing gives "").
   std::string ToString() const;
 
+  // Allocation-free walks for hot readers: visit(key, value) for each member of an
+  // object, visit(value) for each element of an array, in document order; nothing for
+  // other kinds. The value passed is only valid during the call (copy it to keep it).
+  template <typename Visit>
+  void ForEachMember(Visit&& visit) const {
+    ForEachMemberImpl(ContextOf(visit), [](void* ctx, std::string_view key, const Json& value) {
+      (*static_cast<std::remove_reference_t<Visit>*>(ctx))(key, value);
+    });
+  }
+  template <typename Visit>
+  void ForEachElement(Visit&& visit) const {
+    ForEachElementImpl(ContextOf(visit), [](void* ctx, const Json& value) {
+      (*static_cast<std::remove_reference_t<Visit>*>(ctx))(value);
+    });
+  }
+
  public:
   struct Doc;  // implementation detail
 
  private:
   Json(std::shared_ptr<const Doc> doc, const void* element_storage);
+  template <typename Visit>
+  static void* ContextOf(Visit& visit) {
+    return const_cast<void*>(static_cast<const void*>(std::addressof(visit)));
+  }
+  void ForEachMemberImpl(void* ctx, void (*fn)(void*, std::string_view, const Json&)) const;
+  void ForEachElementImpl(void* ctx, void (*fn)(void*, const Json&)) const;
 
   std::shared_ptr<const Doc> doc_;
   // simdjson::dom::element is two words; stored as raw storage to keep simdjson out of

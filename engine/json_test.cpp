@@ -45,5 +45,25 @@ TEST(Json, KindsAndConversions) {
   EXPECT_EQ(j["o"].size(), 2u);
 }
 
+TEST(Json, ForEachWalksInDocumentOrderAndCopiesStayValid) {
+  Json j = Json::Parse(R"({"a":1,"b":[10,"x",null],"a":2,"c":{"d":true}})");
+  std::vector<std::string> keys;
+  Json kept;
+  j.ForEachMember([&](std::string_view key, const Json& value) {
+    keys.emplace_back(key);
+    if (key == "b") kept = value;
+  });
+  EXPECT_EQ(keys, (std::vector<std::string>{"a", "b", "a", "c"}));
+  std::vector<Json::Type> types;
+  kept.ForEachElement([&](const Json& value) { types.push_back(value.type()); });
+  EXPECT_EQ(types, (std::vector<Json::Type>{Json::Type::Int, Json::Type::String, Json::Type::Null}));
+  j = Json();  // the copy keeps the document alive
+  EXPECT_EQ(kept[1].GetString(), "x");
+  int calls = 0;
+  kept.ForEachMember([&](std::string_view, const Json&) { ++calls; });
+  Json().ForEachElement([&](const Json&) { ++calls; });
+  EXPECT_EQ(calls, 0);
+}
+
 }  // namespace
 }  // namespace engine
