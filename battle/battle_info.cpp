@@ -20,9 +20,12 @@ std::string BattleInfo::PlayerSelfID() const {
 
 void BattleInfo::ResetForNewRound() {
   BattleReports.emplace();
+  // The shortest fight is one of the round's reports; a stale one would outlive them.
+  ShortestBattleReport = nullptr;
   UnitsOnBoard = UnitList();
   SpellEffectInfoDic.emplace();
   SpellTargets.emplace();
+  spellTargetIndex_.clear();
   EffectTickEvents.emplace();
   CurrentEffectControllers.emplace();
 }
@@ -156,6 +159,33 @@ bool BattleInfo::IsPlayerInShortestReport() const {
 void BattleInfo::AddEffectTickEvent(std::shared_ptr<TickEvent> evt) {
   if (!EffectTickEvents) EffectTickEvents.emplace();
   EffectTickEvents->push_back(std::move(evt));
+}
+
+namespace {
+
+std::string SpellTargetKey(int tickTime, const std::string& unitID) {
+  std::string key = std::to_string(tickTime);
+  key += ':';
+  key += unitID;
+  return key;
+}
+
+}  // namespace
+
+void BattleInfo::AddSpellTarget(int spellID, const std::string& unitID, int tickTime) {
+  if (!SpellTargets) SpellTargets.emplace();
+  SpellTargetList& targets = (*SpellTargets)[spellID];
+  SpellTargetIndex& index = spellTargetIndex_[spellID];
+  if (index.size != targets.size()) {
+    index.keys.clear();
+    for (const auto& target : targets) {
+      if (target) index.keys.insert(SpellTargetKey(target->SpellHitTickTime, target->UnitID));
+    }
+  }
+  if (index.keys.insert(SpellTargetKey(tickTime, unitID)).second) {
+    targets.push_back(std::make_shared<SpellEffectInfo::Target>(unitID, tickTime));
+  }
+  index.size = targets.size();
 }
 
 }  // namespace Skarnvald

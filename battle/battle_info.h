@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "battle/realm.h"
@@ -52,6 +53,8 @@ class BattleInfo {
   // sandbox battles, the signed-in user otherwise.
   std::string PlayerSelfID() const;
 
+  // New empty reports, board units, spells, spell targets, effect events and effect
+  // controllers; the shortest report goes with the old reports. The rest stays.
   void ResetForNewRound();
   void UpdateBattlePlayers(const std::vector<std::shared_ptr<BattlePlayer>>& players);
   // An unknown id stores the object; a known id keeps the stored one and takes only
@@ -86,9 +89,20 @@ class BattleInfo {
 
   // Appends to EffectTickEvents, which it makes when absent.
   void AddEffectTickEvent(std::shared_ptr<TickEvent> evt);
+  // Records a unit hit by a spell at a tick, once per (unit, tick); makes
+  // SpellTargets when absent. Linear in the number of targets a round records.
+  void AddSpellTarget(int spellID, const std::string& unitID, int tickTime);
 
  private:
+  // Per spell id, the (tick, unit) pairs already in its target list and how long the
+  // list was when they were taken (a list changed elsewhere is indexed again).
+  struct SpellTargetIndex {
+    std::size_t size = 0;
+    std::unordered_set<std::string> keys;
+  };
+
   bool onPlayerSelfLostFired = false;
+  std::unordered_map<int, SpellTargetIndex> spellTargetIndex_;
 };
 
 }  // namespace Skarnvald

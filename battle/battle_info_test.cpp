@@ -137,7 +137,12 @@ TEST_F(BattleInfoTest, ResetForNewRoundKeepsParticipantsShopAndBench) {
   info.UnitsOnBench = {MakeUnit("b")};
   info.UnitsOnBoard = {MakeUnit("o")};
   info.GameID = "g";
+  info.BattleReports.emplace({Report(100)});
+  info.CalculateLastGameTickTimeAndFindLongestReport();
+  ASSERT_NE(info.ShortestBattleReport, nullptr);
   info.ResetForNewRound();
+  EXPECT_EQ(info.ShortestBattleReport, nullptr);  // it was one of the old reports
+  EXPECT_FLOAT_EQ(info.LastGameTickTimeInSeconds, 0.1f);
   EXPECT_EQ(info.Players->size(), 1u);
   EXPECT_EQ(info.UnitsInShop.size(), 1u);
   EXPECT_EQ(info.UnitsOnBench.size(), 1u);

@@ -1,6 +1,8 @@
 #include "battle/tick_event.h"
 
+#include <array>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <utility>
 
@@ -28,6 +30,21 @@ constexpr TypeName kTypeNames[] = {
     {"ultimate_fire", EventType::ULTIMATE_FIRE}, {"invisibility", EventType::INVISIBILITY},
 };
 
+// Events are made by the ten thousand per round and live as long as the round;
+// they are carved out of shared blocks instead of one allocation each. A block is
+// freed with the last event that points into it.
+std::shared_ptr<TickEvent> NewTickEvent() {
+  constexpr std::size_t kBlock = 256;
+  using Block = std::array<TickEvent, kBlock>;
+  thread_local std::shared_ptr<Block> block;
+  thread_local std::size_t used = kBlock;
+  if (used == kBlock) {
+    block = std::make_shared<Block>();
+    used = 0;
+  }
+  return std::shared_ptr<TickEvent>(block, &(*block)[used++]);
+}
+
 // The tick time of an ultimate start moved by its casting time, kept inside the int
 // range whatever the server sends.
 int MovedTickTime(int tickTime, float castingTime) {
@@ -44,6 +61,33 @@ int MovedTickTime(int tickTime, float castingTime) {
   }
   const long long moved = static_cast<long long>(tickTime) + shift;
   return moved > INT_MAX ? INT_MAX : static_cast<int>(moved);
+}
+
+// CreateHitEffectTickEvent for a hit's damage type, with the effect type of each
+// damage type's effect name looked up once.
+std::shared_ptr<TickEvent> HitEffectTickEvent(Skarnvald::Damage::Type type, int tickTime, const std::string& unitID) {
+  constexpr int kTypes = 11;
+  static const std::array<AddressConfig::EffectType, kTypes> kEffectTypes = [] {
+    std::array<AddressConfig::EffectType, kTypes> table{};
+    for (int i = 0; i < kTypes; ++i) {
+      table[static_cast<std::size_t>(i)] = AddressConfig::GetEffectTypeFromString(
+          EffectEventInfo::GetEffectNameFromDamageType(static_cast<Skarnvald::Damage::Type>(i)));
+    }
+    return table;
+  }();
+  const int index = static_cast<int>(type);
+  if (index < 0 || index >= kTypes) {
+    return TickEvent::CreateHitEffectTickEvent(EffectEventInfo::GetEffectNameFromDamageType(type), 0.0f, tickTime,
+                                               unitID);
+  }
+  auto evt = NewTickEvent();
+  evt->UnitID = unitID;
+  evt->TickTime = tickTime;
+  evt->Type = TickEvent::EventType::EFFECT;
+  EffectEventInfo info;
+  info.effectType = kEffectTypes[static_cast<std::size_t>(index)];
+  evt->Data = info;
+  return evt;
 }
 
 bool ReadBoardPoint(const engine::Json& point, engine::Vector3& out) {
@@ -113,7 +157,7 @@ MoveEventInfo TickEvent::CreateMoveEventInfo(const engine::Json& eventData) {
 }
 
 std::shared_ptr<TickEvent> TickEvent::ParseEffectTickEvent(const engine::Json& eventData, int tickTime) {
-  auto evt = std::make_shared<TickEvent>();
+  auto evt = NewTickEvent();
   evt->TickTime = tickTime;
   evt->Type = EventType::EFFECT;
   EffectEventInfo info;
@@ -131,7 +175,7 @@ std::shared_ptr<TickEvent> TickEvent::ParseEffectTickEvent(const engine::Json& e
 
 std::shared_ptr<TickEvent> TickEvent::CreateHitEffectTickEvent(std::string_view effectName, float duration,
                                                                int tickTime, std::string unitID) {
-  auto evt = std::make_shared<TickEvent>();
+  auto evt = NewTickEvent();
   evt->UnitID = std::move(unitID);
   evt->TickTime = tickTime;
   evt->Type = EventType::EFFECT;
@@ -143,50 +187,145 @@ std::shared_ptr<TickEvent> TickEvent::CreateHitEffectTickEvent(std::string_view 
 }
 
 void TickEvent::ParseSpellID(const TickEvent& evt, BattleInfo& battleInfo, int spellID) {
-  if (!battleInfo.SpellTargets) battleInfo.SpellTargets.emplace();
-  auto& targets = (*battleInfo.SpellTargets)[spellID];
-  for (const auto& target : targets) {
-    if (target && target->SpellHitTickTime == evt.TickTime && target->UnitID == evt.UnitID) return;
-  }
-  targets.push_back(std::make_shared<SpellEffectInfo::Target>(evt.UnitID, evt.TickTime));
+  battleInfo.AddSpellTarget(spellID, evt.UnitID, evt.TickTime);
 }
+
+namespace {
+
+// The keys of one event object, read in a single walk over its members (this runs
+// for every event of a round). The first occurrence of a key counts. A null value
+// reads as the default, which for payload fields is the same as an absent key; only
+// the keys whose presence decides something are tested for null.
+struct EventFields {
+  std::string uid;
+  std::string target;
+  std::string by;
+  std::string_view type;
+  std::string_view damageType;
+  engine::Json tile;
+  engine::Json spell;
+  int spellId = 0, x = 0, y = 0, damage = 0, health = 0, armor = 0, heal = 0, amount = 0;
+  float attackSpeed = 0, projectileSpeed = 0;
+  bool isRanged = false;
+  bool hasSpellId = false, hasEffect = false, hasType = false, hasDamageType = false, hasTile = false,
+       hasSpell = false;
+  std::uint32_t seen = 0;
+
+  bool Take(int bit) {
+    const std::uint32_t mask = 1u << bit;
+    if (seen & mask) return false;
+    seen |= mask;
+    return true;
+  }
+
+  void Read(const engine::Json& eventData) {
+    eventData.ForEachMember([this](std::string_view key, const engine::Json& v) {
+      switch (key.size()) {
+        case 1:
+          if (key == "x" && Take(0)) x = v.GetInt();
+          else if (key == "y" && Take(1)) y = v.GetInt();
+          break;
+        case 2:
+          if (key == "by" && Take(2)) by = v.GetString();
+          break;
+        case 3:
+          if (key == "uid" && Take(3)) uid = v.GetString();
+          break;
+        case 4:
+          if (key == "type" && Take(4)) {
+            hasType = v.NotNull();
+            type = v.GetStringView();
+          } else if (key == "heal" && Take(5)) {
+            heal = v.GetInt();
+          } else if (key == "tile" && Take(6) && (hasTile = v.NotNull())) {
+            tile = v;
+          }
+          break;
+        case 5:
+          if (key == "armor" && Take(7)) armor = v.GetInt();
+          else if (key == "spell" && Take(8) && (hasSpell = v.NotNull())) spell = v;
+          break;
+        case 6:
+          if (key == "damage" && Take(9)) damage = v.GetInt();
+          else if (key == "health" && Take(10)) health = v.GetInt();
+          else if (key == "target" && Take(11)) target = v.GetString();
+          else if (key == "amount" && Take(12)) amount = v.GetInt();
+          else if (key == "effect" && Take(13)) hasEffect = v.NotNull();
+          break;
+        case 7:
+          if (key == "spellId" && Take(14) && (hasSpellId = v.NotNull())) spellId = v.GetInt();
+          break;
+        case 8:
+          if (key == "isRanged" && Take(15)) isRanged = v.GetBool();
+          break;
+        case 10:
+          if (key == "damageType" && Take(16) && (hasDamageType = v.NotNull())) damageType = v.GetStringView();
+          break;
+        case 11:
+          if (key == "attackSpeed" && Take(17)) attackSpeed = v.GetFloat();
+          break;
+        case 15:
+          if (key == "projectileSpeed" && Take(18)) projectileSpeed = v.GetFloat();
+          break;
+        default:
+          break;
+      }
+    });
+  }
+};
+
+}  // namespace
 
 TickEventList TickEvent::TickEventsFromToken(int tickTime, const engine::Json& eventData, BattleInfo& battleInfo) {
   TickEventList result;
-  auto evt = std::make_shared<TickEvent>();
+  AppendTickEventsFromToken(tickTime, eventData, battleInfo, result);
+  return result;
+}
+
+void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& eventData, BattleInfo& battleInfo,
+                                          TickEventList& result) {
+  EventFields f;
+  f.Read(eventData);
+
+  auto evt = NewTickEvent();
   evt->TickTime = tickTime;
+  evt->UnitID = std::move(f.uid);
+  if (f.hasSpellId) ParseSpellID(*evt, battleInfo, f.spellId);
+  if (f.hasEffect) battleInfo.AddEffectTickEvent(ParseEffectTickEvent(eventData, tickTime));
 
-  if (auto uid = eventData["uid"]; uid.NotNull()) evt->UnitID = uid.GetString();
-  if (auto spellId = eventData["spellId"]; spellId.NotNull()) ParseSpellID(*evt, battleInfo, spellId.GetInt());
-  if (eventData["effect"].NotNull()) battleInfo.AddEffectTickEvent(ParseEffectTickEvent(eventData, tickTime));
-
-  engine::Json typeToken = eventData["type"];
-  if (!typeToken.NotNull()) return result;
-  evt->Type = GetTypeFromString(typeToken.GetStringView());
+  if (!f.hasType) return;
+  evt->Type = GetTypeFromString(f.type);
 
   switch (evt->Type) {
     case EventType::MOVE:
-    case EventType::MOVE_INSTANT:
-      evt->Data = CreateMoveEventInfo(eventData);
+    case EventType::MOVE_INSTANT: {
+      MoveEventInfo info;
+      if (f.hasTile) {
+        info = CreateMoveEventInfo(eventData);
+      } else {
+        info.Destination = engine::Vector3(static_cast<float>(f.x), 0.0f, static_cast<float>(f.y));
+      }
+      evt->Data = info;
       break;
+    }
     case EventType::ATTACK: {
       AttackEventInfo info;
-      if (auto v = eventData["target"]; v.NotNull()) info.TargetID = v.GetString();
-      if (auto v = eventData["attackSpeed"]; v.NotNull()) info.AttackSpeed = v.GetFloat();
-      if (auto v = eventData["projectileSpeed"]; v.NotNull()) info.ProjectileSpeed = v.GetFloat();
-      if (auto v = eventData["isRanged"]; v.NotNull()) info.IsRanged = v.GetBool();
+      info.TargetID = std::move(f.target);
+      info.AttackSpeed = f.attackSpeed;
+      info.ProjectileSpeed = f.projectileSpeed;
+      info.IsRanged = f.isRanged;
       evt->Data = std::move(info);
       break;
     }
     case EventType::ULTIMATE_START: {
       UltimateStartEventInfo info;
-      if (auto spell = eventData["spell"]; spell.NotNull()) {
-        if (auto id = spell["id"]; id.NotNull()) info.SpellInfo = battleInfo.GetSpellEffectInfo(id.GetInt());
-        if (auto v = spell["castingTime"]; v.NotNull()) info.CastingTime = v.GetFloat();
-        if (auto v = spell["fireTime"]; v.NotNull()) info.FiringTime = v.GetFloat();
+      if (f.hasSpell) {
+        if (auto id = f.spell["id"]; id.NotNull()) info.SpellInfo = battleInfo.GetSpellEffectInfo(id.GetInt());
+        if (auto v = f.spell["castingTime"]; v.NotNull()) info.CastingTime = v.GetFloat();
+        if (auto v = f.spell["fireTime"]; v.NotNull()) info.FiringTime = v.GetFloat();
       }
       if (info.CastingTime > 0) {
-        auto cast = std::make_shared<TickEvent>();
+        auto cast = NewTickEvent();
         cast->UnitID = evt->UnitID;
         cast->TickTime = tickTime;
         cast->Type = EventType::ULTIMATE_CAST;
@@ -199,16 +338,16 @@ TickEventList TickEvent::TickEventsFromToken(int tickTime, const engine::Json& e
     }
     case EventType::ULTIMATE_FIRE: {
       UltimateFireEventInfo info;
-      if (auto spell = eventData["spell"]; spell.NotNull()) {
-        if (auto id = spell["id"]; id.NotNull()) info.SpellInfo = battleInfo.GetSpellEffectInfo(id.GetInt());
+      if (f.hasSpell) {
+        if (auto id = f.spell["id"]; id.NotNull()) info.SpellInfo = battleInfo.GetSpellEffectInfo(id.GetInt());
         if (info.SpellInfo) {
           engine::Vector3 point;
-          if (ReadBoardPoint(spell["target"], point)) info.SpellInfo->BoardTarget = point;
-          if (auto targets = spell["targets"]; targets.NotNull()) {
+          if (ReadBoardPoint(f.spell["target"], point)) info.SpellInfo->BoardTarget = point;
+          if (auto targets = f.spell["targets"]; targets.NotNull()) {
             info.SpellInfo->BoardTargets.clear();
-            for (const auto& element : targets.Elements()) {
+            targets.ForEachElement([&](const engine::Json& element) {
               if (ReadBoardPoint(element, point)) info.SpellInfo->BoardTargets.push_back(point);
-            }
+            });
           }
         }
       }
@@ -217,36 +356,35 @@ TickEventList TickEvent::TickEventsFromToken(int tickTime, const engine::Json& e
     }
     case EventType::BOOST: {
       BoostEventInfo info;
-      if (auto v = eventData["damage"]; v.NotNull()) info.Damage = v.GetInt();
-      if (auto v = eventData["health"]; v.NotNull()) info.Health = v.GetInt();
-      if (auto v = eventData["armor"]; v.NotNull()) info.Armor = v.GetInt();
+      info.Damage = f.damage;
+      info.Health = f.health;
+      info.Armor = f.armor;
       evt->Data = info;
       break;
     }
     case EventType::HIT: {
       HitEventInfo info;
-      if (auto v = eventData["by"]; v.NotNull()) info.AttackerID = v.GetString();
-      if (auto v = eventData["damage"]; v.NotNull()) info.Damage = v.GetInt();
-      if (auto v = eventData["damageType"]; v.NotNull()) {
-        info.DamageType = Skarnvald::Damage::GetTypeFromString(v.GetString());
-        battleInfo.AddEffectTickEvent(CreateHitEffectTickEvent(
-            EffectEventInfo::GetEffectNameFromDamageType(info.DamageType), 0.0f, tickTime, evt->UnitID));
+      info.AttackerID = std::move(f.by);
+      info.Damage = f.damage;
+      if (f.hasDamageType) {
+        info.DamageType = Skarnvald::Damage::GetTypeFromString(f.damageType);
+        battleInfo.AddEffectTickEvent(HitEffectTickEvent(info.DamageType, tickTime, evt->UnitID));
       }
-      if (auto v = eventData["health"]; v.NotNull()) info.Health = v.GetInt();
-      if (auto v = eventData["armor"]; v.NotNull()) info.Armor = v.GetInt();
+      info.Health = f.health;
+      info.Armor = f.armor;
       evt->Data = std::move(info);
       break;
     }
     case EventType::HEAL: {
       HealEventInfo info;
-      if (auto v = eventData["health"]; v.NotNull()) info.Health = v.GetInt();
-      if (auto v = eventData["heal"]; v.NotNull()) info.Heal = v.GetInt();
+      info.Health = f.health;
+      info.Heal = f.heal;
       evt->Data = info;
       break;
     }
     case EventType::MANA: {
       ManaEventInfo info;
-      if (auto v = eventData["amount"]; v.NotNull()) info.Amount = v.GetInt();
+      info.Amount = f.amount;
       evt->Data = info;
       break;
     }
@@ -257,7 +395,6 @@ TickEventList TickEvent::TickEventsFromToken(int tickTime, const engine::Json& e
       break;
   }
   result.push_back(std::move(evt));
-  return result;
 }
 
 std::string TickEvent::DebugString() const {

@@ -155,6 +155,9 @@ class TickEvent {
   // events (cast, then start) for an ultimate start with a positive casting time.
   // Spell targets and effect events go into the match state as a side effect.
   static TickEventList TickEventsFromToken(int tickTime, const engine::Json& eventData, BattleInfo& battleInfo);
+  // The same, appending to `out` (which a hot caller reuses).
+  static void AppendTickEventsFromToken(int tickTime, const engine::Json& eventData, BattleInfo& battleInfo,
+                                        TickEventList& out);
   static void ParseSpellID(const TickEvent& evt, BattleInfo& battleInfo, int spellID);
   static std::shared_ptr<TickEvent> ParseEffectTickEvent(const engine::Json& eventData, int tickTime);
   static EventType GetTypeFromString(std::string_view text);

@@ -17,21 +17,43 @@ std::uint64_t KeyOf(std::uint32_t unit, int tickTime) {
   return (static_cast<std::uint64_t>(unit) << 32) | static_cast<std::uint32_t>(tickTime);
 }
 
-std::size_t Mix(std::uint64_t x) {
-  x ^= x >> 33;
-  x *= 0xff51afd7ed558ccdULL;
-  x ^= x >> 33;
-  x *= 0xc4ceb9fe1a85ec53ULL;
-  x ^= x >> 33;
-  return static_cast<std::size_t>(x);
+std::size_t HashId(std::string_view id) {
+  std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
+  for (unsigned char c : id) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 }  // namespace
 
+std::int64_t TickEventMerger::FindUnit(std::string_view id) const {
+  if (unitSlots_.empty()) return -1;
+  const std::size_t mask = unitSlots_.size() - 1;
+  for (std::size_t i = HashId(id) & mask;; i = (i + 1) & mask) {
+    const std::int32_t slot = unitSlots_[i];
+    if (slot < 0) return -1;
+    if (units_[static_cast<std::size_t>(slot)].id == id) return slot;
+  }
+}
+
 bool TickEventMerger::AddUnit(const std::string& unitID, TickEventList* events) {
-  if (!events || unitIndex_.count(unitID)) return false;
-  unitIndex_.emplace(unitID, static_cast<std::uint32_t>(units_.size()));
-  units_.push_back(UnitState{events});
+  if (!events || FindUnit(unitID) >= 0) return false;
+  if ((units_.size() + 1) * 2 > unitSlots_.size()) {
+    unitSlots_.assign(std::max<std::size_t>(64, unitSlots_.size() * 2), -1);
+    const std::size_t mask = unitSlots_.size() - 1;
+    for (std::size_t u = 0; u < units_.size(); ++u) {
+      std::size_t i = HashId(units_[u].id) & mask;
+      while (unitSlots_[i] >= 0) i = (i + 1) & mask;
+      unitSlots_[i] = static_cast<std::int32_t>(u);
+    }
+  }
+  const std::size_t mask = unitSlots_.size() - 1;
+  std::size_t i = HashId(unitID) & mask;
+  while (unitSlots_[i] >= 0) i = (i + 1) & mask;
+  unitSlots_[i] = static_cast<std::int32_t>(units_.size());
+  units_.push_back(UnitState{unitID, events});
   // A list that already holds events takes part in the rules like merged ones.
   TickEventList existing;
   existing.swap(*events);
@@ -41,47 +63,39 @@ bool TickEventMerger::AddUnit(const std::string& unitID, TickEventList* events) 
   return true;
 }
 
-bool TickEventMerger::HasUnit(std::string_view unitID) const { return unitIndex_.find(unitID) != unitIndex_.end(); }
+bool TickEventMerger::HasUnit(std::string_view unitID) const { return FindUnit(unitID) >= 0; }
 
-TickEventMerger::Bucket* TickEventMerger::Find(std::uint64_t key) {
-  if (buckets_.empty()) return nullptr;
-  const std::size_t mask = buckets_.size() - 1;
-  for (std::size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
-    Bucket& b = buckets_[i];
-    if (!b.used) return nullptr;
-    if (b.key == key) return &b;
-  }
+TickEventMerger::Bucket* TickEventMerger::Find(std::uint32_t unit, int time) {
+  auto& ordered = units_[unit].ordered;
+  if (ordered.empty() || time > ordered.back().time) return nullptr;
+  if (time == ordered.back().time) return &ordered.back();
+  auto it = std::lower_bound(ordered.begin(), ordered.end(), time,
+                             [](const Bucket& b, int t) { return b.time < t; });
+  if (it != ordered.end() && it->time == time) return &*it;
+  if (overflow_.empty()) return nullptr;
+  auto found = overflow_.find(KeyOf(unit, time));
+  return found == overflow_.end() ? nullptr : &found->second;
 }
 
-TickEventMerger::Bucket& TickEventMerger::FindOrAdd(std::uint64_t key) {
-  if ((bucketCount_ + 1) * 2 > buckets_.size()) {
-    std::vector<Bucket> old;
-    old.swap(buckets_);
-    buckets_.assign(std::max<std::size_t>(64, old.size() * 2), Bucket{});
-    const std::size_t mask = buckets_.size() - 1;
-    for (const Bucket& b : old) {
-      if (!b.used) continue;
-      std::size_t i = Mix(b.key) & mask;
-      while (buckets_[i].used) i = (i + 1) & mask;
-      buckets_[i] = b;
-    }
+TickEventMerger::Bucket& TickEventMerger::FindOrAdd(std::uint32_t unit, int time) {
+  auto& ordered = units_[unit].ordered;
+  if (ordered.empty() || time > ordered.back().time) {
+    ordered.push_back(Bucket{time});
+    return ordered.back();
   }
-  const std::size_t mask = buckets_.size() - 1;
-  for (std::size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
-    Bucket& b = buckets_[i];
-    if (b.used && b.key == key) return b;
-    if (!b.used) {
-      b.used = true;
-      b.key = key;
-      ++bucketCount_;
-      return b;
-    }
-  }
+  if (Bucket* bucket = Find(unit, time)) return *bucket;
+  Bucket& bucket = overflow_[KeyOf(unit, time)];
+  bucket.time = time;
+  return bucket;
 }
 
 void TickEventMerger::Append(std::uint32_t unit, std::shared_ptr<TickEvent> evt) {
+  Bucket& bucket = FindOrAdd(unit, evt->TickTime);
+  AppendTo(bucket, unit, std::move(evt));
+}
+
+void TickEventMerger::AppendTo(Bucket& bucket, std::uint32_t unit, std::shared_ptr<TickEvent> evt) {
   UnitState& state = units_[unit];
-  Bucket& bucket = FindOrAdd(KeyOf(unit, evt->TickTime));
   const auto position = static_cast<std::uint32_t>(state.events->size());
   ++bucket.liveCount;
   if (CancelledByDeath(evt->Type)) {
@@ -94,12 +108,14 @@ void TickEventMerger::Append(std::uint32_t unit, std::shared_ptr<TickEvent> evt)
 
 bool TickEventMerger::Merge(int tickTime, std::shared_ptr<TickEvent> evt) {
   if (!evt || evt->UnitID.empty()) return false;
-  auto it = unitIndex_.find(std::string_view(evt->UnitID));
-  if (it == unitIndex_.end()) return false;
-  const std::uint32_t unit = it->second;
+  const std::int64_t found = FindUnit(evt->UnitID);
+  if (found < 0) return false;
+  const auto unit = static_cast<std::uint32_t>(found);
   UnitState& state = units_[unit];
 
-  Bucket* atTick = Find(KeyOf(unit, tickTime));
+  // Events at the tick's own time (all but moved ultimate starts) share the probe.
+  const bool atOwnTime = evt->TickTime == tickTime;
+  Bucket* atTick = atOwnTime ? &FindOrAdd(unit, tickTime) : Find(unit, tickTime);
   if (atTick && atTick->liveCount > 0) {
     if (evt->Type == EventType::DEAD) {
       // Every cancellable event at this moment goes; each is visited once.
@@ -113,49 +129,103 @@ bool TickEventMerger::Merge(int tickTime, std::shared_ptr<TickEvent> evt) {
       return false;
     }
   }
-  Append(unit, std::move(evt));
+  if (atOwnTime) {
+    AppendTo(*atTick, unit, std::move(evt));
+  } else {
+    Append(unit, std::move(evt));
+  }
   return true;
 }
 
 int TickEventMerger::ReadReportEvents(const engine::Json& report, BattleInfo& info, std::size_t* skipped) {
   std::size_t skippedHere = 0;
   if (auto effects = report["effects"]; effects.NotNull()) {
-    for (const auto& element : effects.Elements()) {
+    effects.ForEachElement([&](const engine::Json& element) {
       if (!element.IsObject()) {
         ++skippedHere;
-        continue;
+        return;
       }
       info.AddEffectTickEvent(TickEvent::ParseEffectTickEvent(element, 0));
-    }
+    });
   }
   int lastTickTime = 0;
   if (auto ticks = report["ticks"]; ticks.NotNull()) {
     int t = 0;
-    for (const auto& entry : ticks.Elements()) {
-      if (auto time = entry["t"]; time.NotNull()) t = time.GetInt(t);
-      if (auto events = entry["e"]; events.NotNull()) {
-        for (const auto& object : events.Elements()) {
+    TickEventList read;
+    ticks.ForEachElement([&](const engine::Json& entry) {
+      engine::Json events;
+      bool seenTime = false, seenEvents = false;
+      entry.ForEachMember([&](std::string_view key, const engine::Json& value) {
+        if (key == "t" && !seenTime) {
+          seenTime = true;
+          if (value.NotNull()) t = value.GetInt(t);
+        } else if (key == "e" && !seenEvents) {
+          seenEvents = true;
+          events = value;
+        }
+      });
+      if (events.NotNull()) {
+        events.ForEachElement([&](const engine::Json& object) {
           if (!object.IsObject()) {
             ++skippedHere;
-            continue;
+            return;
           }
-          for (auto& evt : TickEvent::TickEventsFromToken(t, object, info)) Merge(t, std::move(evt));
-        }
+          read.clear();
+          TickEvent::AppendTickEventsFromToken(t, object, info, read);
+          for (auto& evt : read) Merge(t, std::move(evt));
+        });
       }
       lastTickTime = std::max(lastTickTime, t);
-    }
+    });
   }
   if (skipped) *skipped += skippedHere;
   return lastTickTime;
 }
 
 void TickEventMerger::SortEvents(TickEventList& events) {
+  // Below 8,000 s a millisecond count orders exactly as its time in seconds does,
+  // so the cheaper integer key serves; beyond, the seconds decide (as they do for
+  // playback).
+  constexpr int kExactMs = 8'000'000;
+  const bool small = std::all_of(events.begin(), events.end(), [](const std::shared_ptr<TickEvent>& e) {
+    return e->TickTime > -kExactMs && e->TickTime < kExactMs;
+  });
+  auto byType = [](const TickEvent& a, const TickEvent& b) {
+    return static_cast<int>(a.Type) < static_cast<int>(b.Type);
+  };
+  if (small) {
+    auto less = [&](const std::shared_ptr<TickEvent>& a, const std::shared_ptr<TickEvent>& b) {
+      if (a->TickTime != b->TickTime) return a->TickTime < b->TickTime;
+      return byType(*a, *b);
+    };
+    // A unit's events arrive nearly in order (only the events of one moment, the
+    // frame and moved ultimates are out of place), so a stable insertion sort does
+    // little work; past a budget of moves the list is sorted the general way.
+    const std::size_t budget = 8 * events.size() + 64;
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < events.size(); ++i) {
+      if (!less(events[i], events[i - 1])) continue;
+      std::shared_ptr<TickEvent> item = std::move(events[i]);
+      std::size_t j = i;
+      while (j > 0 && less(item, events[j - 1])) {
+        events[j] = std::move(events[j - 1]);
+        --j;
+      }
+      events[j] = std::move(item);
+      moves += i - j;
+      if (moves > budget) {
+        std::stable_sort(events.begin(), events.end(), less);
+        return;
+      }
+    }
+    return;
+  }
   std::stable_sort(events.begin(), events.end(),
-                   [](const std::shared_ptr<TickEvent>& a, const std::shared_ptr<TickEvent>& b) {
+                   [&](const std::shared_ptr<TickEvent>& a, const std::shared_ptr<TickEvent>& b) {
                      const float ta = a->TickTimeInSeconds();
                      const float tb = b->TickTimeInSeconds();
                      if (ta != tb) return ta < tb;
-                     return static_cast<int>(a->Type) < static_cast<int>(b->Type);
+                     return byType(*a, *b);
                    });
 }
 
@@ -173,10 +243,9 @@ void TickEventMerger::Finish(int lastTickTime) {
     events.push_back(roundEnd);
     SortEvents(events);
   }
-  unitIndex_.clear();
   units_.clear();
-  buckets_.clear();
-  bucketCount_ = 0;
+  unitSlots_.clear();
+  overflow_.clear();
   nodes_.clear();
 }
 

@@ -41,36 +41,38 @@ class TickEventMerger {
   static void SortEvents(TickEventList& events);
 
  private:
-  struct UnitState {
-    TickEventList* events = nullptr;
-    bool hasDead = false;
-    bool hasRemoved = false;
-  };
   // Live events of one unit at one tick time: how many, and the chain of those a
   // death cancels.
   struct Bucket {
-    std::uint64_t key = 0;
+    int time = 0;
     std::int32_t cancellableHead = -1;
     std::uint32_t liveCount = 0;
-    bool used = false;
+  };
+  struct UnitState {
+    std::string id;
+    TickEventList* events = nullptr;
+    // Buckets in rising time order: ticks arrive in time order, so this is the
+    // common case; a bucket made for an earlier time goes to overflow_.
+    std::vector<Bucket> ordered;
+    bool hasDead = false;
+    bool hasRemoved = false;
   };
   struct CancellableNode {
     std::uint32_t position;
     std::int32_t next;
   };
 
-  Bucket* Find(std::uint64_t key);
-  Bucket& FindOrAdd(std::uint64_t key);
+  // Index of the unit, or -1.
+  std::int64_t FindUnit(std::string_view id) const;
+  // The bucket may move when another bucket of that unit is added.
+  Bucket* Find(std::uint32_t unit, int time);
+  Bucket& FindOrAdd(std::uint32_t unit, int time);
   void Append(std::uint32_t unit, std::shared_ptr<TickEvent> evt);
+  void AppendTo(Bucket& bucket, std::uint32_t unit, std::shared_ptr<TickEvent> evt);
 
-  struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>> unitIndex_;
   std::vector<UnitState> units_;
-  std::vector<Bucket> buckets_;  // open addressing, power-of-two size
-  std::size_t bucketCount_ = 0;
+  std::vector<std::int32_t> unitSlots_;  // open addressing over units_, power-of-two size
+  std::unordered_map<std::uint64_t, Bucket> overflow_;
   std::vector<CancellableNode> nodes_;
 };
 
