@@ -304,7 +304,23 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession<Secure
 
   void OnRequest(http::request<http::string_body> req) {
     if (websocket::is_upgrade(req)) {
-      std::make_shared<WsSession<Secure>>(server_, std::move(stream_), std::move(req))->Run();
+      std::string_view upgradeTarget(req.target().data(), req.target().size());
+      if (!server_.transcript.RefuseWsUpgrade(upgradeTarget)) {
+        std::make_shared<WsSession<Secure>>(server_, std::move(stream_), std::move(req))->Run();
+        return;
+      }
+      // Refused on cue: recorded as an HTTP exchange answered 503.
+      HttpExchange refused;
+      refused.scheme = Secure ? "https" : "http";
+      refused.method = std::string(req.method_string());
+      refused.path = PercentDecode(upgradeTarget.substr(0, upgradeTarget.find('?')), false);
+      refused.status = 503;
+      server_.Record(std::move(refused));
+      keep_alive_ = false;
+      HttpAnswer answer;
+      answer.status = 503;
+      answer.body = R"({"error":"refused"})";
+      Respond(answer);
       return;
     }
     HttpExchange e;

@@ -86,7 +86,10 @@ std::vector<WsAction> ParseActions(const engine::Json& list) {
   for (const auto& a : list.Elements()) {
     WsAction action;
     action.delay_ms = a["delay_ms"].GetInt(0);
-    if (a.Has("send")) {
+    if (a.Has("send_bytes")) {
+      action.kind = WsAction::Kind::Send;
+      action.text.assign(static_cast<std::size_t>(std::max(0, a["send_bytes"].GetInt(0))), 'x');
+    } else if (a.Has("send")) {
       action.kind = WsAction::Kind::Send;
       engine::Json send = a["send"];
       action.text = send.IsString() ? send.GetString() : send.ToString();
@@ -147,6 +150,10 @@ bool Transcript::Load(std::string_view json_text, std::string* error) {
   std::vector<WsRoute> ws;
   for (const auto& r : doc["ws"].Elements()) {
     WsRoute route{r, {}};
+    if (engine::Json refuse = r["refuse"]; refuse.IsBool())
+      route.refusals = refuse.GetBool() ? -1 : 0;
+    else
+      route.refusals = std::max(0, refuse.GetInt(0));
     for (const auto& on : r["on"].Elements()) route.on.push_back({on, Times(on)});
     ws.push_back(std::move(route));
   }
@@ -204,6 +211,17 @@ bool Transcript::HasWsRoute(std::string_view target) {
   std::lock_guard<std::mutex> lock(mutex_);
   for (const auto& r : ws_)
     if (PathMatches(r.spec["path"].GetString("*"), PathOf(target))) return true;
+  return false;
+}
+
+bool Transcript::RefuseWsUpgrade(std::string_view target) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& r : ws_) {
+    if (!PathMatches(r.spec["path"].GetString("*"), PathOf(target))) continue;
+    if (r.refusals == 0) return false;
+    if (r.refusals > 0) --r.refusals;
+    return true;
+  }
   return false;
 }
 

@@ -11,11 +11,14 @@
 //               "content_type": "...", "delay_ms": 0,
 //               "drop": true } ],                               // close without answering
 //   "ws": [ { "path": "/lobby/*", "echo": false,                // echo unmatched frames
+//             "refuse": 2,            // optional: answer the first n upgrades with 503
+//                                     // (true: every upgrade)
 //             "on_open": [ACTION...],
 //             "on": [ { "match": {"cmd": "connect"} | "text": "exact", "times": 1,
 //                       "reply": [ACTION...] } ] } ]
 // }
 // ACTION: {"send": <JSON value; a string is sent as its raw text>, "delay_ms": n}
+//         {"send_bytes": n}  a text frame of n "x" characters (oversized frames)
 //         {"close": 1000, "reason": "bye"}   {"drop": true}   {"delay_ms": n}
 // A match value "*" accepts any value of a present field.
 #include <cstdint>
@@ -87,6 +90,8 @@ class Transcript {
 
   HttpAnswer AnswerHttp(const HttpExchange& request);
   bool HasWsRoute(std::string_view target);
+  // Whether this upgrade is to be refused; uses up one refusal of the route.
+  bool RefuseWsUpgrade(std::string_view target);
   std::vector<WsAction> OnWsOpen(std::string_view target);
   std::vector<WsAction> OnWsMessage(std::string_view target, const std::string& text);
 
@@ -98,6 +103,7 @@ class Transcript {
   struct WsRoute {
     engine::Json spec;
     std::vector<Rule> on;
+    int refusals = 0;  // -1: every upgrade
   };
 
   std::mutex mutex_;

@@ -59,6 +59,22 @@ TEST(Transcript, WebSocketRepliesMatchFieldsAndFallBackToEcho) {
   EXPECT_EQ(again[0].text, R"({"cmd":"lobby-create","settings":{"mode":"bots"}})");
 }
 
+TEST(Transcript, RefusalsAreUsedUpAndSizedFramesAreFilled) {
+  Transcript t;
+  ASSERT_TRUE(t.Load(R"({"ws":[{"path":"/match/*","refuse":2,"on_open":[{"send_bytes":5}]},
+                               {"path":"/down","refuse":true}]})",
+                     nullptr));
+  EXPECT_TRUE(t.RefuseWsUpgrade("/match/1?token=t"));
+  EXPECT_TRUE(t.RefuseWsUpgrade("/match/1"));
+  EXPECT_FALSE(t.RefuseWsUpgrade("/match/1"));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(t.RefuseWsUpgrade("/down"));
+  EXPECT_FALSE(t.RefuseWsUpgrade("/elsewhere"));
+  auto open = t.OnWsOpen("/match/1");
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0].kind, WsAction::Kind::Send);
+  EXPECT_EQ(open[0].text, "xxxxx");
+}
+
 TEST(Transcript, BadScriptKeepsTheOldOne) {
   Transcript t;
   ASSERT_TRUE(t.Load(R"({"http":[{"path":"/a","status":201}]})", nullptr));
