@@ -57,6 +57,7 @@ UnitList ReadBattleUnits(const engine::Json& units, Unit::Location location, std
       continue;
     }
     auto unit = Unit::BattleUnitFromToken(entry);
+    if (!unit) continue;  // unknown type, already logged
     unit->CurrentPlayState = location;
     out.push_back(std::move(unit));
   }

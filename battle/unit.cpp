@@ -31,7 +31,8 @@ template <typename Reader>
 UnitList ReadUnits(const engine::Json& token, Reader read) {
   UnitList units;
   for (const auto& element : token.Elements()) {
-    if (element.IsObject() && JsonToken::HasValues(element)) units.push_back(read(element));
+    if (!element.IsObject() || !JsonToken::HasValues(element)) continue;
+    if (auto unit = read(element)) units.push_back(std::move(unit));
   }
   return units;
 }
@@ -93,8 +94,10 @@ std::shared_ptr<Unit> Unit::BattleUnitFromToken(const engine::Json& token) {
     if (auto copy = army ? army->CloneUnitData(typeID) : nullptr) {
       unit = std::move(copy);
     } else {
-      engine::Log::Error("Unit type " + std::to_string(typeID) +
-                         " is not in the unit catalogue; the unit keeps its match state only.");
+      // A unit without its catalogue data has no stats, model or synergies to show.
+      engine::Log::Error("Unit type " + std::to_string(typeID) + " of unit '" +
+                         token["id"].GetString() + "' is not in the unit catalogue; the entry is skipped.");
+      return nullptr;
     }
   }
   if (auto v = token["id"]; v.NotNull()) unit->BattleID = v.GetString();

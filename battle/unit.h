@@ -132,6 +132,7 @@ class Unit {
   // ArmyManager::Instance()); a type the catalogue does not know is logged and the
   // unit keeps its match state alone.
   static UnitList BattleUnitsFromToken(const engine::Json& token);
+  // Null (with a logged error) when the "type" is not in the catalogue.
   static std::shared_ptr<Unit> BattleUnitFromToken(const engine::Json& token);
 
   // The declared name ("WITCH_SIDHRA"); "" for numbers the enumeration lacks.

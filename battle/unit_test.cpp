@@ -187,17 +187,17 @@ TEST_F(UnitTest, LevelOutsideOneToThreeIsClampedAndLogged) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
 }
 
-TEST_F(UnitTest, UnknownTypeKeepsTheMatchStateAndIsLogged) {
+TEST_F(UnitTest, UnknownTypeGivesNoUnitAndOneLoggedError) {
   engine::LogCapture log;
-  auto unit = ReadBattle(R"({"type":70,"id":"u-9","level":2,"health":33,"x":1,"y":1})");
-  ASSERT_NE(unit, nullptr);
-  EXPECT_EQ(unit->Type, UT::NONE);
-  EXPECT_EQ(unit->BattleID, "u-9");
-  EXPECT_EQ(unit->Level(), 2);
-  EXPECT_EQ(unit->HealthCurrent, 33);
-  EXPECT_EQ(unit->HealthMax(), 0);
+  EXPECT_EQ(ReadBattle(R"({"type":70,"id":"u-9","level":2,"health":33,"x":1,"y":1})"), nullptr);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
   EXPECT_TRUE(log.Contains("70"));
+  EXPECT_TRUE(log.Contains("u-9"));
+
+  UnitList units = Unit::BattleUnitsFromToken(engine::Json::Parse(R"([{"type":70,"id":"x"},{"type":2,"id":"a"}])"));
+  ASSERT_EQ(units.size(), 1u);
+  EXPECT_EQ(units[0]->BattleID, "a");
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
 }
 
 TEST_F(UnitTest, BattleUnitListSkipsNullAndEmpty) {
