@@ -12,6 +12,8 @@ const std::string& RankConfig::GetRankIcon(int rank) const {
 }
 
 const std::string& RankConfig::GetLabelSquare(int rank) const {
+  // Unranked (0) or a rank off the ladder gets no square, never the top tier's.
+  if (rank < HIGHEST_RANK || rank > LOWEST_RANK) return kNoPicture;
   if (rank <= 10) return purpleSquareSilver;
   if (rank <= 15) return purpleSquareCopper;
   if (rank <= 20) return blueSquare;
@@ -19,6 +21,7 @@ const std::string& RankConfig::GetLabelSquare(int rank) const {
 }
 
 int RankConfig::GetMaxAmountOfGems(int rank) {
+  if (rank < HIGHEST_RANK || rank > LOWEST_RANK) return 0;
   if (rank <= 10) return 5;
   if (rank <= 15) return 4;
   if (rank <= 20) return 3;

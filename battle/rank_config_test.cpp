@@ -38,9 +38,14 @@ TEST(RankConfig, GemExamples) {
   EXPECT_EQ(RankConfig::GetMaxAmountOfGems(21), 2);
 }
 
-TEST(RankConfig, RanksOutsideTheLadderGiveNoGems) {
+TEST(RankConfig, RanksOutsideTheLadderShowAsUnranked) {
+  RankConfig config;
+  config.purpleSquareSilver = "silver";
+  config.blackSquare = "black";
   for (int rank : {0, -3, 31, 1000}) {
     EXPECT_EQ(RankConfig::GetCurrentAmountOfGems(10, rank), 0) << rank;
+    EXPECT_EQ(RankConfig::GetMaxAmountOfGems(rank), 0) << rank;
+    EXPECT_EQ(config.GetLabelSquare(rank), "") << rank;
   }
 }
 
