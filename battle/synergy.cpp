@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/localize_helper.h"
 #include "battle/json_token.h"
 #include "battle/type_text_table.h"
 
@@ -62,6 +63,10 @@ constexpr S kFactionSynergy[] = {
 };
 
 }  // namespace
+
+std::string Synergy::Title() const { return LocalizeHelper::GetSynergyTitle(Type); }
+
+std::string Synergy::Description() const { return LocalizeHelper::GetSynergyDescription(Type); }
 
 int Synergy::GetMaxValue() const {
   int sum = 0;

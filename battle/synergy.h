@@ -99,6 +99,10 @@ class Synergy {
   int GetMaxValue() const;
   Synergy Clone() const { return *this; }
 
+  // Localized texts of Type, read anew in the current language.
+  std::string Title() const;
+  std::string Description() const;
+
   // Lower-cases the text first; each type accepts its short text ("halvaren") and its
   // asset text ("halvarensynergy"). NONE otherwise.
   static SynergyType GetTypeFromString(std::string_view text);
