@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "app/content_address_helper.h"
 #include "app/quality_manager.h"
-#include "engine/content_store.h"
 #include "engine/device_info.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -16,8 +16,7 @@ namespace Skarnvald {
 namespace {
 
 bool ContentFormatIsLandscape() {
-  engine::ContentStore* store = engine::ContentStore::Current();
-  return store && store->variant() == engine::ContentStore::Variant::Landscape;
+  return ContentAddressHelper::ContentFormatIsLandscape && ContentAddressHelper::ContentFormatIsLandscape();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "app/camera_manager.h"
 #include "app/testdata/quality_fixture.h"
-#include "engine/content_store.h"
+#include "app/content_address_helper.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
@@ -129,13 +129,14 @@ TEST_F(RenderTextureTest, ScreenChangesResizeAndAnUnchangedSizeKeepsTheTexture) 
 
 TEST_F(RenderTextureTest, LandscapeMatchesHeight) {
   Make(QualityConfig{});
-  engine::ContentStore::Of(h.world()).SetVariant(engine::ContentStore::Variant::Landscape);
+  ContentAddressHelper::ContentFormatIsLandscape = [] { return true; };
   engine::DeviceInfo::SetScreen(3840, 2160, 96);
   canvas->GetComponent<engine::Canvas>()->size = {1920, 1080};
   auto request = NewRequest({400, 200});
   ASSERT_TRUE(textures->Assign(request));
   EXPECT_EQ(request->Width, 800);
   EXPECT_EQ(request->Height, 400);
+  ContentAddressHelper::ContentFormatIsLandscape = nullptr;
 }
 
 TEST_F(RenderTextureTest, ZeroSizedImageIsRefused) {
