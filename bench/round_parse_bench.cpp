@@ -1,0 +1,209 @@
+// The whole read of a worst-case "round" message (8 players, 4 fights of 30 s, 36
+// units per fight, 4-5 events per unit per second, about 2 MB) against a raw simdjson
+// parse of the same bytes, and the death merge on one unit's growing event list.
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "battle/battle_info.h"
+#include "battle/battle_parser.h"
+#include "battle/battle_report.h"
+#include "battle/tick_event_merger.h"
+#include "engine/json.h"
+#include "online/army_manager.h"
+
+namespace {
+
+using namespace Skarnvald;
+
+constexpr int kPlayers = 8;
+constexpr int kReports = 4;
+constexpr int kUnitsPerReport = 36;
+constexpr int kFightMs = 30000;
+constexpr int kTickMs = 50;
+constexpr int kUnitTypes = 12;
+
+std::string CatalogueReply() {
+  std::string units;
+  for (int type = 1; type <= kUnitTypes; ++type) {
+    if (!units.empty()) units += ',';
+    units += "{\"id\":" + std::to_string(type) + ",\"name\":\"unit" + std::to_string(type) +
+             "\",\"faction\":\"ulvexis\",\"classes\":[\"wizard\"],\"cost\":3,\"health\":[500,900,1620],"
+             "\"armor\":[2,4,8],\"attackSpeed\":1.2,\"attackRange\":1,\"attackDamage\":[40,80,160],"
+             "\"movementSpeed\":1,\"manaMax\":100,\"damageType\":\"fire\"}";
+  }
+  return "{\"data\":{\"version\":\"1.17\",\"units\":[" + units + "]}}";
+}
+
+// One event object of a unit at a tick; the mix follows real fights: mostly moves,
+// attacks, hits and mana, now and then an ultimate.
+void AppendEvent(std::string& out, std::mt19937& rng, const std::string& uid, const std::string& other, int spell) {
+  switch (rng() % 10) {
+    case 0:
+    case 1:
+      out += "{\"uid\":\"" + uid + "\",\"type\":\"move\",\"x\":" + std::to_string(rng() % 6) +
+             ",\"y\":" + std::to_string(rng() % 6) + "}";
+      break;
+    case 2:
+    case 3:
+      out += "{\"uid\":\"" + uid + "\",\"type\":\"attack\",\"target\":\"" + other +
+             "\",\"attackSpeed\":1.25,\"projectileSpeed\":0.35,\"isRanged\":true}";
+      break;
+    case 4:
+    case 5:
+    case 6:
+      out += "{\"uid\":\"" + uid + "\",\"type\":\"hit\",\"by\":\"" + other + "\",\"damage\":" +
+             std::to_string(20 + rng() % 60) + ",\"damageType\":\"fire\",\"health\":" + std::to_string(rng() % 900) +
+             ",\"armor\":3}";
+      break;
+    case 7:
+    case 8:
+      out += "{\"uid\":\"" + uid + "\",\"type\":\"mana\",\"amount\":" + std::to_string(rng() % 100) + "}";
+      break;
+    default:
+      if (rng() % 2) {
+        out += "{\"uid\":\"" + uid + "\",\"type\":\"ultimate_start\",\"spellId\":" + std::to_string(spell) +
+               ",\"spell\":{\"id\":" + std::to_string(spell) + ",\"castingTime\":0.5,\"fireTime\":0.2}}";
+      } else {
+        out += "{\"uid\":\"" + uid + "\",\"type\":\"ultimate_fire\",\"spell\":{\"id\":" + std::to_string(spell) +
+               ",\"target\":{\"x\":2,\"y\":3},\"targets\":[{\"x\":2,\"y\":3},{\"x\":3,\"y\":3}]}}";
+      }
+  }
+}
+
+std::string RoundMessage() {
+  std::mt19937 rng(12345);
+  std::string out = "{\"action\":\"round\",\"players\":[";
+  for (int p = 0; p < kPlayers; ++p) {
+    if (p) out += ',';
+    out += "{\"id\":\"player-" + std::to_string(p) + "\",\"name\":\"Player " + std::to_string(p) +
+           "\",\"health\":" + std::to_string(60 + p) + ",\"gold\":12,\"maxBoardUnits\":18}";
+  }
+  out += "],\"reports\":[";
+  int spell = 1;
+  for (int r = 0; r < kReports; ++r) {
+    if (r) out += ',';
+    out += "{\"id\":\"fight-" + std::to_string(r) + "\",\"time\":" + std::to_string(kFightMs) +
+           ",\"players\":[\"player-" + std::to_string(2 * r) + "\",\"player-" + std::to_string(2 * r + 1) +
+           "\"],\"units\":[";
+    for (int u = 0; u < kUnitsPerReport; ++u) {
+      if (u) out += ',';
+      out += "{\"type\":" + std::to_string(1 + u % kUnitTypes) + ",\"id\":\"r" + std::to_string(r) + "u" +
+             std::to_string(u) + "\",\"pid\":\"player-" + std::to_string(2 * r + u % 2) + "\",\"level\":" +
+             std::to_string(1 + u % 3) + ",\"x\":" + std::to_string(u % 6) + ",\"y\":" + std::to_string(u / 6) +
+             ",\"health\":900,\"mana\":0}";
+    }
+    out += "],\"effects\":[{\"effect\":\"OrdruggOneEffect\",\"uid\":\"r" + std::to_string(r) +
+           "u0\",\"duration\":3}],\"ticks\":[";
+    // 5 events per unit per second: 36 units * 5 / 20 ticks per second.
+    const int eventsPerTick = kUnitsPerReport * 5 * kTickMs / 1000;
+    for (int t = 0; t <= kFightMs; t += kTickMs) {
+      if (t) out += ',';
+      out += "{\"t\":" + std::to_string(t) + ",\"e\":[";
+      for (int e = 0; e < eventsPerTick + static_cast<int>(rng() % 3) - 1; ++e) {
+        if (e) out += ',';
+        const int u = static_cast<int>(rng() % kUnitsPerReport);
+        const std::string uid = "r" + std::to_string(r) + "u" + std::to_string(u);
+        const std::string other = "r" + std::to_string(r) + "u" + std::to_string((u + 1) % kUnitsPerReport);
+        AppendEvent(out, rng, uid, other, spell++ % 200);
+      }
+      if (t == kFightMs) out += ",{\"uid\":\"r" + std::to_string(r) + "u1\",\"type\":\"dead\"}";
+      out += "]}";
+    }
+    out += "]}";
+  }
+  out += "]}";
+  return out;
+}
+
+const std::string& Message() {
+  static const std::string message = RoundMessage();
+  return message;
+}
+
+ArmyManager& Catalogue() {
+  static ArmyManager army;
+  static const bool read = army.ReadCatalogue(engine::Json::Parse(CatalogueReply()));
+  (void)read;
+  return army;
+}
+
+void BM_RawSimdjsonParse(benchmark::State& state) {
+  const std::string& text = Message();
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::padded_string bytes(text);
+    simdjson::dom::element root;
+    auto error = parser.parse(bytes).get(root);
+    benchmark::DoNotOptimize(error);
+    benchmark::DoNotOptimize(root);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_RawSimdjsonParse)->Unit(benchmark::kMillisecond);
+
+// What the engine does with a "round" message: JSON parse, action, players, a fresh
+// round and every report with its units' merged and sorted tick events.
+void BM_WholeRoundRead(benchmark::State& state) {
+  const std::string& text = Message();
+  Catalogue();
+  std::size_t events = 0;
+  for (auto _ : state) {
+    BattleParser parser;
+    auto info = std::make_unique<BattleInfo>();
+    engine::Json token = engine::Json::Parse(text);
+    benchmark::DoNotOptimize(BattleParser::ParseWSMessage(token));
+    parser.ParsePlayersData(token, *info, [] {});
+    info->ResetForNewRound();
+    int done = 0;
+    parser.ParseActionRound(token, *info, [&] { ++done; });
+    benchmark::DoNotOptimize(done);
+    // Counting and freeing the round are not part of the read.
+    state.PauseTiming();
+    events = 0;
+    for (const auto& report : *info->BattleReports) {
+      for (const auto& entry : report->AllUnits) events += entry.second->TickEvents.size();
+    }
+    info.reset();
+    token = engine::Json();
+    state.ResumeTiming();
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["unit_events"] = static_cast<double>(events);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_WholeRoundRead)->Unit(benchmark::kMillisecond);
+
+// One unit, n events: a third dies-and-acts at one moment, the rest spread out. The
+// time per event must stay flat as n grows.
+void BM_DeathMerge(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<std::shared_ptr<TickEvent>> events;
+  events.reserve(static_cast<std::size_t>(n));
+  const TickEvent::EventType cycle[] = {TickEvent::EventType::ATTACK, TickEvent::EventType::HIT,
+                                        TickEvent::EventType::DEAD};
+  for (int i = 0; i < n; ++i) {
+    auto e = std::make_shared<TickEvent>();
+    e->UnitID = "u";
+    e->TickTime = (i % 3 == 0) ? 1000 : i * 10;
+    e->Type = cycle[i % 3];
+    events.push_back(std::move(e));
+  }
+  for (auto _ : state) {
+    TickEventList list;
+    TickEventMerger merger;
+    merger.AddUnit("u", &list);
+    for (const auto& e : events) merger.Merge(e->TickTime, e);
+    merger.Finish(n * 10);
+    benchmark::DoNotOptimize(list.data());
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_DeathMerge)->RangeMultiplier(4)->Range(256, 65536)->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();
