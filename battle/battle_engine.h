@@ -1,0 +1,211 @@
+#pragma once
+// The match state machine. It owns the match model, the inbound queue of server (and
+// locally built) messages, the engine state and the events through which the
+// battlefield and the battle page follow the match. Each frame it handles at most one
+// queued message, then advances the playback clock.
+//
+// From "enter" until the battlefield is set up the inbound queue is held, so no message
+// meets a missing battlefield; every battlefield call is guarded besides (logged and
+// skipped when there is none). Main loop only, except EnqueueMessage.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/battle_debug_log.h"
+#include "battle/battle_info.h"
+#include "battle/battle_log_data.h"
+#include "battle/battle_parser.h"
+#include "battle/bench_data.h"
+#include "battle/shop_data.h"
+#include "engine/component.h"
+#include "engine/enum_table.h"
+#include "engine/event.h"
+#include "engine/json.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/thread_safe_queue.h"
+
+namespace Skarnvald {
+
+class BattlePlayer;
+class BattleSceneController;
+class ConnectionSettings;
+class IBattlefieldController;
+class IBoardUnit;
+class IntermissionData;
+class PostMatchData;
+namespace VelkorConnection {
+class BattleConnection;
+}
+
+class BattleEngine : public engine::Component {
+ public:
+  enum class State { NONE = 0, INIT = 1, START = 2, BUY_ROUND = 3, BUY_ROUND_END = 4, PLAYBACK = 5, ROUND_END = 6, FINISH = 7 };
+
+  static constexpr const char* BATTLE_LOG_FOLDER_PATH = "Battle Logs";
+
+  // Filled by the app frame. ShowBattlePage shows the battle page (not added to the
+  // history) and calls onShown once it is up; unset, the page counts as shown at once.
+  static inline std::function<void(std::function<void()> onShown)> ShowBattlePage;
+  static inline std::function<bool()> IsInTestingMode;
+
+  BattleEngine();
+  ~BattleEngine() override;
+
+  // Wiring done by the battle manager.
+  void Attach(BattleParser* parser, VelkorConnection::BattleConnection* connection,
+              BattleSceneController* sceneController);
+
+  // --- events, in declaration order
+  std::function<void()> OnSceneReady;  // assigned by the scene start-up
+  engine::Event<BattleInfo&> OnEnterAndBattleSceneInitComplete;
+  engine::Event<> OnStart;
+  engine::Event<> OnCloseScene_Start;
+  engine::Event<> OnCloseScene_Complete;
+  engine::Event<> OnState_Buy;
+  engine::Event<> OnState_BuyEnd;
+  engine::Event<> OnState_Playback;
+  engine::Event<> OnState_RoundEnd;
+  engine::Event<> OnState_GameEnd;
+  engine::Event<const PostMatchData&> OnAction_MatchStatusReceived;
+  engine::Event<> OnAction_Boost;
+  engine::Event<const IntermissionData&> OnAction_IntermissionStart;
+  engine::Event<const IntermissionData&> OnAction_IntermissionNext;
+  engine::Event<const IntermissionData&> OnAction_IntermissionPick;
+  engine::Event<> OnAction_IntermissionEnd;
+  // Seconds, and the state after the message's own work.
+  engine::Event<float, State> OnAction_Countdown;
+  engine::Event<const std::shared_ptr<BattlePlayer>&> OnAction_ParticipantClicked;
+  engine::Event<> OnAction_PlayerSelfLost;
+  engine::Event<> OnAction_WaitingForOpponentsBattleToEnd;
+  engine::Event<const std::shared_ptr<BattlePlayer>&> OnAction_PostRoundData;
+  // All players by id, the own player (null while unknown).
+  engine::Event<const BattleInfo::PlayerMap&, const std::shared_ptr<BattlePlayer>&> OnAction_BattlePlayersUpdated;
+  engine::Event<const BattleLogData&> OnAction_PlayerSelfOwnedUnitCausedDamage;
+  engine::Event<const std::shared_ptr<BenchData>&> OnAction_BenchUpdate;
+  engine::Event<int> OnAction_ReleaseBenchPosition;
+  engine::Event<const std::shared_ptr<ShopData>&> OnAction_ShopUpdate;
+  engine::Event<const BattleInfo::UnitList&> OnAction_BoardUpdate;
+  engine::Event<IBoardUnit*> OnAction_UnitUpgraded;
+  engine::Event<float> OnPlaybackTimeUpdate;
+  engine::Event<> OnLocalBattleBegin;
+  engine::Event<> OnLocalBattleReset;
+  engine::Event<> OnLocalBattleEnd;
+  engine::Event<> OnLocalBenchIsEmpty;
+  engine::Event<> OnLocalBenchOneUnitLeft;
+  // The match socket dropped or failed and will be reopened (attempt, seconds until
+  // then); it came back. For the battle page to show.
+  engine::Event<int, float> OnAction_ConnectionLost;
+  engine::Event<> OnAction_ConnectionRestored;
+
+  // --- match
+  void ConnectToMatch(const ConnectionSettings& settings);
+  // Any thread: appends to the inbound queue.
+  void EnqueueMessage(std::string message) { connectionMessageQueue.Push(std::move(message)); }
+  std::size_t QueuedMessageCount() const { return connectionMessageQueue.Size(); }
+  bool InboundQueueHeld() const { return holdQueueForScene_; }
+
+  void MessageActionController(const engine::Json& token);
+  void SetEngineState(State state);
+  void UpdateData(const engine::Json& token, BattleInfo& info, bool forceBoardUpdate);
+
+  // --- scene and playback
+  engine::Routine InitializeBattleScene(engine::Json messageToken, std::function<void()> OnComplete);
+  void SetupBattlefieldController(BattleInfo& info, std::function<void()> OnComplete);
+  void OnBattlefieldControllerAwakeCheck(IBattlefieldController* controller);
+  void OnSceneLoadedCheck();
+  void SceneReadyCheck();
+  void CloseScene();
+  void StartPlayback();
+  void StopPlayback() { PlaybackIsRunning_ = false; }
+  void WaitForOpponentsBattleToEnd();
+
+  // --- commands the battle page gives
+  void SellUnit(IBoardUnit* boardUnit);
+  void SetGameSpeed(float timeScale);
+
+  // --- testing-mode message log
+  static inline std::vector<BattleDebugLog> DebugBattleDataLogs;
+  static void DebugAddBattleDataLog(BattleDebugLog log);
+  // The newest ROUND record, or null.
+  static const BattleDebugLog* DebugGetLatestRoundData();
+  static std::filesystem::path GetBattleLogPath();
+
+  // --- accessors
+  State CurrentState() const { return CurrentState_; }
+  const std::shared_ptr<BattleInfo>& CurrentBattleInfo() const { return CurrentBattleInfo_; }
+  IBattlefieldController* BattlefieldController() const { return BattlefieldController_; }
+  bool SceneIsReady() const { return SceneIsReady_; }
+  bool SceneHasLoaded() const { return sceneHasLoaded_; }
+  bool PlaybackIsRunning() const { return PlaybackIsRunning_; }
+  bool IsWaitingForOpponents() const { return IsWaitingForOpponents_; }
+  float PlaybackTickTimer() const { return playbackTickTimer_; }
+  bool IsCustomBattle() const { return IsCustomBattle_.load(); }
+  bool IsTutorialBattle() const { return IsTutorialBattle_.load(); }
+  bool IsLocalBattle() const { return IsCustomBattle() || IsTutorialBattle(); }
+  // Set by the local battle simulator when it starts a battle.
+  void SetIsCustomBattle(bool value) { IsCustomBattle_ = value; }
+  void SetIsTutorialBattle(bool value) { IsTutorialBattle_ = value; }
+  int customUnitBattleIdIncrementer = 0;
+  int tweenIdRoundEndTimer = 0;
+
+  BattleParser* Parser() const { return parser_; }
+  VelkorConnection::BattleConnection* Connection() const;
+
+ protected:
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  // The battlefield, or null with a logged line naming what was skipped.
+  IBattlefieldController* Battlefield(const char* what) const;
+  void OnPlayersChanged();
+  void OnUpdateParsed(const BattleParser::UpdateData& data, BattleInfo& info, bool forceBoardUpdate);
+  void OnEnterComplete(const engine::Json& token);
+  void RecordDebugLog(BattleParser::MessageActionType type, const engine::Json& token);
+  void AdvancePlayback();
+  void CloseSceneComplete();
+  void DetachSceneHandlers();
+  void HookConnectionEvents();
+
+  engine::ThreadSafeQueue<std::string> connectionMessageQueue;
+  State CurrentState_ = State::NONE;
+  std::shared_ptr<BattleInfo> CurrentBattleInfo_;
+  IBattlefieldController* BattlefieldController_ = nullptr;
+  bool sceneHasLoaded_ = false;
+  bool SceneIsReady_ = false;
+  bool PlaybackIsRunning_ = false;
+  bool IsWaitingForOpponents_ = false;
+  float playbackTickTimer_ = 0;
+  std::atomic<bool> IsCustomBattle_{false};
+  std::atomic<bool> IsTutorialBattle_{false};
+
+  // Start-up after "enter": running, and the queue held until the battlefield is set up.
+  bool startupRunning_ = false;
+  bool holdQueueForScene_ = false;
+  std::uint64_t startupGeneration_ = 0;
+  engine::EventHandle awakeHandle_ = 0;
+
+  BattleParser* parser_ = nullptr;
+  // Live on the same node, but may be destroyed first.
+  engine::Weak<VelkorConnection::BattleConnection> connection_;
+  engine::Weak<BattleSceneController> sceneController_;
+  engine::EventHandle reconnectScheduledHandle_ = 0;
+  engine::EventHandle reconnectedHandle_ = 0;
+};
+
+inline constexpr engine::EnumEntry<BattleEngine::State> kBattleEngineStateEntries[] = {
+    SKV_ENUM_ENTRY(BattleEngine::State, NONE),          SKV_ENUM_ENTRY(BattleEngine::State, INIT),
+    SKV_ENUM_ENTRY(BattleEngine::State, START),         SKV_ENUM_ENTRY(BattleEngine::State, BUY_ROUND),
+    SKV_ENUM_ENTRY(BattleEngine::State, BUY_ROUND_END), SKV_ENUM_ENTRY(BattleEngine::State, PLAYBACK),
+    SKV_ENUM_ENTRY(BattleEngine::State, ROUND_END),     SKV_ENUM_ENTRY(BattleEngine::State, FINISH),
+};
+constexpr std::span<const engine::EnumEntry<BattleEngine::State>> EnumEntries(BattleEngine::State) {
+  return kBattleEngineStateEntries;
+}
+
+}  // namespace Skarnvald

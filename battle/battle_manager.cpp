@@ -1,0 +1,67 @@
+#include "battle/battle_manager.h"
+
+#include "app/util.h"
+#include "battle/battle_connection.h"
+#include "battle/battle_engine.h"
+#include "battle/battle_links.h"
+#include "battle/battle_parser.h"
+#include "battle/battle_scene_controller.h"
+#include "engine/node.h"
+
+namespace Skarnvald {
+
+BattleManager::BattleManager() : battleParser(std::make_unique<BattleParser>()) {}
+
+BattleManager::~BattleManager() = default;
+
+BattleConfig* BattleManager::Config() { return Instance() ? &Instance()->config : nullptr; }
+BattleEngine* BattleManager::Engine() { return Instance() ? Instance()->battleEngine : nullptr; }
+BattleParser* BattleManager::Parser() { return Instance() ? Instance()->battleParser.get() : nullptr; }
+BattleSceneController* BattleManager::SceneController() {
+  return Instance() ? Instance()->battleSceneController : nullptr;
+}
+VfxPool* BattleManager::VFXPool() { return Instance() ? Instance()->vfxPool : nullptr; }
+ConnectionSettings* BattleManager::ConnectionSettings() {
+  return Instance() ? &Instance()->connectionSettings : nullptr;
+}
+VelkorConnection::BattleConnection* BattleManager::BattleConnection() {
+  return Instance() ? Instance()->battleConnection : nullptr;
+}
+LobbyManager* BattleManager::LobbyConnection() { return Instance() ? Instance()->lobbyManager : nullptr; }
+
+bool BattleManager::IsCustomBattle() { return Engine() && Engine()->IsCustomBattle(); }
+bool BattleManager::IsTutorialBattle() { return Engine() && Engine()->IsTutorialBattle(); }
+bool BattleManager::IsLocalBattle() { return IsCustomBattle() || IsTutorialBattle(); }
+
+void BattleManager::OnInstanceAwake() {
+  Util::LogWithColor(Util::DebugColor::GREEN, "BattleManager.Instance ready");
+  engine::Node* self = node();
+  battleEngine = self->AddComponent<BattleEngine>();
+  battleSceneController = self->AddComponent<BattleSceneController>();
+  battleConnection = self->AddComponent<VelkorConnection::BattleConnection>();
+  battleEngine->Attach(battleParser.get(), battleConnection, battleSceneController);
+
+  BattleLinks::BattlefieldController = [] { return Engine() ? Engine()->BattlefieldController() : nullptr; };
+  BattleLinks::IsLocalBattle = [] { return IsLocalBattle(); };
+  BattleLinks::IsTutorialBattle = [] { return IsTutorialBattle(); };
+  BattleLinks::LocalPlayerOneID = [] { return BattleConfig::LOCAL_PLAYER_ONE_ID(); };
+}
+
+void BattleManager::OnEnable() {
+  if (isDuplicate() || !battleEngine || parserEnabled_) return;
+  battleParser->OnEnable(battleEngine->OnState_RoundEnd);
+  parserEnabled_ = true;
+}
+
+void BattleManager::OnDisable() {
+  if (!parserEnabled_) return;
+  battleParser->OnDisable();
+  parserEnabled_ = false;
+}
+
+void BattleManager::OnDestroy() {
+  if (isDuplicate()) return;
+  BattleLinks::Reset();
+}
+
+}  // namespace Skarnvald

@@ -1,0 +1,64 @@
+#pragma once
+// The process-wide holder of the battle components: engine, parser, battle-scene
+// controller, configuration, effect pool, connection settings, battle socket and lobby
+// manager, reached through static accessors. The first instance wins and lives for the
+// run; it adds the engine, the scene controller and the connection to its own node.
+#include "battle/battle_config.h"
+#include "battle/connection_settings.h"
+#include "engine/singleton.h"
+
+#include <memory>
+
+namespace Skarnvald {
+
+class BattleEngine;
+class BattleParser;
+class BattleSceneController;
+class LobbyManager;
+class VfxPool;
+namespace VelkorConnection {
+class BattleConnection;
+}
+
+class BattleManager : public engine::Singleton<BattleManager> {
+ public:
+  BattleManager();
+  ~BattleManager() override;
+
+  // Null while there is no instance.
+  static BattleConfig* Config();
+  static BattleEngine* Engine();
+  static BattleParser* Parser();
+  static BattleSceneController* SceneController();
+  static VfxPool* VFXPool();
+  static ::Skarnvald::ConnectionSettings* ConnectionSettings();
+  static VelkorConnection::BattleConnection* BattleConnection();
+  static LobbyManager* LobbyConnection();
+
+  static bool IsCustomBattle();
+  static bool IsTutorialBattle();
+  static bool IsLocalBattle();
+
+  // Filled by their owners once they exist.
+  void SetVfxPool(VfxPool* pool) { vfxPool = pool; }
+  void SetLobbyManager(LobbyManager* manager) { lobbyManager = manager; }
+
+ protected:
+  void OnInstanceAwake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  BattleConfig config;
+  BattleEngine* battleEngine = nullptr;
+  std::unique_ptr<BattleParser> battleParser;
+  BattleSceneController* battleSceneController = nullptr;
+  VfxPool* vfxPool = nullptr;
+  ::Skarnvald::ConnectionSettings connectionSettings;
+  VelkorConnection::BattleConnection* battleConnection = nullptr;
+  LobbyManager* lobbyManager = nullptr;
+  bool parserEnabled_ = false;
+};
+
+}  // namespace Skarnvald

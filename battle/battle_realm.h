@@ -1,0 +1,28 @@
+#pragma once
+// The realm content of the battle scene: where the captains stand and the camera's
+// clear colour. Loaded by address with the battlefield.
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/node.h"
+#include "engine/object.h"
+
+namespace Skarnvald {
+
+class BattleRealm : public engine::Cloneable<BattleRealm> {
+ public:
+  std::vector<engine::Weak<engine::Node>> captainPositionTransforms;
+  engine::Color cameraDefaultColor;
+
+  virtual void OnBattleStart() {}
+
+  void OnCloned(const engine::CloneMap& map) override {
+    for (auto& t : captainPositionTransforms) t = map.Remap(t);
+  }
+};
+
+// The one realm (OSTREL).
+class Ostrel_BattleRealm : public engine::Cloneable<Ostrel_BattleRealm, BattleRealm> {};
+
+}  // namespace Skarnvald

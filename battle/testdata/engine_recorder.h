@@ -1,0 +1,96 @@
+#pragma once
+// Subscribes to every event of a battle engine and writes what it saw as short texts,
+// each with the frame it came in. Playback clock ticks are kept apart (one a frame).
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/battle_engine.h"
+#include "battle/battle_player.h"
+#include "battle/intermission_data.h"
+#include "battle/post_match_data.h"
+#include "engine/enum_table.h"
+#include "engine/world.h"
+
+namespace Skarnvald::testing {
+
+class EngineRecorder {
+ public:
+  struct Entry {
+    std::int64_t frame;
+    std::string text;
+  };
+
+  explicit EngineRecorder(BattleEngine& engine) : engine_(engine) {
+    auto add = [this](std::string text) { entries.push_back({engine::Time::frameCount(), std::move(text)}); };
+    engine.OnEnterAndBattleSceneInitComplete.Add([add](BattleInfo& info) { add("EnterComplete " + info.GameID); });
+    engine.OnStart.Add([add] { add("Start"); });
+    engine.OnCloseScene_Start.Add([add] { add("CloseScene_Start"); });
+    engine.OnCloseScene_Complete.Add([add] { add("CloseScene_Complete"); });
+    engine.OnState_Buy.Add([add] { add("State_Buy"); });
+    engine.OnState_BuyEnd.Add([add] { add("State_BuyEnd"); });
+    engine.OnState_Playback.Add([add] { add("State_Playback"); });
+    engine.OnState_RoundEnd.Add([add] { add("State_RoundEnd"); });
+    engine.OnState_GameEnd.Add([add] { add("State_GameEnd"); });
+    engine.OnAction_IntermissionStart.Add([add](const IntermissionData& d) { add("IntermissionStart " + Describe(d)); });
+    engine.OnAction_IntermissionNext.Add([add](const IntermissionData& d) { add("IntermissionNext " + Describe(d)); });
+    engine.OnAction_IntermissionPick.Add([add](const IntermissionData& d) { add("IntermissionPick " + Describe(d)); });
+    engine.OnAction_IntermissionEnd.Add([add] { add("IntermissionEnd"); });
+    engine.OnAction_Countdown.Add([add](float seconds, BattleEngine::State state) {
+      std::string s = std::to_string(seconds);
+      s.erase(s.find_last_not_of('0') + 1);
+      if (s.back() == '.') s.pop_back();
+      add("Countdown " + s + " " + std::string(engine::EnumName(state)));
+    });
+    engine.OnAction_PlayerSelfLost.Add([add] { add("PlayerSelfLost"); });
+    engine.OnAction_WaitingForOpponentsBattleToEnd.Add([add] { add("WaitingForOpponents"); });
+    engine.OnAction_PostRoundData.Add([add](const std::shared_ptr<BattlePlayer>&) { add("PostRoundData"); });
+    engine.OnAction_BattlePlayersUpdated.Add(
+        [add](const BattleInfo::PlayerMap& players, const std::shared_ptr<BattlePlayer>& self) {
+          add("PlayersUpdated " + std::to_string(players.size()) + " " + (self ? self->Stats.ID : "-"));
+        });
+    engine.OnAction_BenchUpdate.Add([add](const std::shared_ptr<BenchData>&) { add("BenchUpdate"); });
+    engine.OnAction_ShopUpdate.Add([add](const std::shared_ptr<ShopData>&) { add("ShopUpdate"); });
+    engine.OnAction_BoardUpdate.Add([add](const BattleInfo::UnitList&) { add("BoardUpdate"); });
+    engine.OnAction_ConnectionLost.Add([add](int attempt, float) { add("ConnectionLost " + std::to_string(attempt)); });
+    engine.OnAction_ConnectionRestored.Add([add] { add("ConnectionRestored"); });
+    engine.OnPlaybackTimeUpdate.Add([this](float t) { playback.push_back({engine::Time::frameCount(), t}); });
+  }
+
+  // Subscribes to the status reply, which is only read when someone listens.
+  void ListenForStatus() {
+    engine_.OnAction_MatchStatusReceived.Add([this](const PostMatchData& d) {
+      entries.push_back({engine::Time::frameCount(),
+                         "MatchStatus " + std::to_string(d.Players ? d.Players->size() : 0)});
+    });
+  }
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (const auto& e : entries) out.push_back(e.text);
+    return out;
+  }
+  std::int64_t FrameOf(const std::string& text) const {
+    for (const auto& e : entries)
+      if (e.text == text) return e.frame;
+    return -1;
+  }
+  int Count(const std::string& text) const {
+    int n = 0;
+    for (const auto& e : entries) n += e.text == text;
+    return n;
+  }
+
+  std::vector<Entry> entries;
+  std::vector<std::pair<std::int64_t, float>> playback;
+
+ private:
+  static std::string Describe(const IntermissionData& d) {
+    return (d.LatestActivePlayerID.empty() ? std::string("-") : d.LatestActivePlayerID) + " " +
+           std::to_string(d.Options ? d.Options->size() : 0);
+  }
+  BattleEngine& engine_;
+};
+
+}  // namespace Skarnvald::testing
