@@ -11,13 +11,9 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
-
-namespace engine {
-class Image;
-class Label;
-class Node;
-class RectTransform;
-}  // namespace engine
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Skarnvald {
 
