@@ -1,17 +1,44 @@
 #include "app/app_components.h"
 
 #include "app/asset_manager.h"
+#include "app/canvas_scaler_extended.h"
+#include "app/debug_gui_manager.h"
+#include "app/game_manager.h"
+#include "app/game_page.h"
+#include "app/gui_manager.h"
+#include "app/modal.h"
+#include "app/modal_config.h"
+#include "app/modal_manager.h"
+#include "app/page_config.h"
+#include "app/page_manager.h"
+#include "app/top_bar_controller.h"
+#include "app/top_bar_manager.h"
 #include "app/gui_pool_manager.h"
 #include "app/poolable_ui_object.h"
 #include "app/ui_pool_objects_config.h"
+#include "engine/ui/ui_registration.h"
 
 namespace Skarnvald {
 
 void RegisterAppComponentTypes() {
+  engine::RegisterUiComponents();
   AssetManager::RegisterComponentType();
   PoolableUIObject::RegisterComponentType();
   UIPoolObjectsConfig::RegisterComponentType();
   GUIPoolManager::RegisterComponentType();
+  // The app frame: managers, pages, dialogs and the top bar.
+  GameManager::RegisterComponentType();
+  GUIManager::RegisterComponentType();
+  PageConfig::RegisterComponentType();
+  PageManager::RegisterComponentType();
+  GamePage::RegisterComponentType();
+  ModalConfig::RegisterComponentType();
+  ModalManager::RegisterComponentType();
+  Modal::RegisterComponentType();
+  DebugGUIManager::RegisterComponentType();
+  TopBarManager::RegisterComponentType();
+  TopBarController::RegisterComponentType();
+  CanvasScalerExtended::RegisterComponentType();
 }
 
 }  // namespace Skarnvald

@@ -36,10 +36,11 @@ std::string Quoted(const Node& n) { return "\"" + n.name() + "\""; }
 
 UiRect PointerRouter::ScreenRect(const Node& node) {
   Node* parent = node.parent();
-  if (!parent) {
-    if (auto* c = node.GetComponent<Canvas>()) return {{0, 0}, c->size};
-    return {};
-  }
+  // A canvas outside any rectangle (a scene root, or one inside a manager object) spans
+  // the screen.
+  if (auto* c = node.GetComponent<Canvas>(); c && (!parent || !parent->GetComponent<RectTransform>()))
+    return {{0, 0}, c->size};
+  if (!parent) return {};
   UiRect p = ScreenRect(*parent);
   auto* r = node.GetComponent<RectTransform>();
   if (!r) return p;

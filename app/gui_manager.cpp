@@ -1,0 +1,69 @@
+#include "app/gui_manager.h"
+
+#include "app/camera_manager.h"
+#include "app/content_address_helper.h"
+#include "app/debug_gui_manager.h"
+#include "app/game_manager.h"
+#include "app/gui_pool_manager.h"
+#include "app/i_background_manager.h"
+#include "app/modal_manager.h"
+#include "app/page_manager.h"
+#include "app/top_bar_manager.h"
+#include "app/util.h"
+#include "battle/rank_config.h"
+#include "engine/component_registry.h"
+#include "engine/node.h"
+
+namespace Skarnvald {
+
+namespace {
+
+// A part the content did not name is looked for in the content itself.
+template <typename T>
+T* PartOf(T* named) {
+  if (named) return named;
+  GUIManager* gm = GUIManager::Instance();
+  return gm ? gm->node()->GetComponentInChildren<T>(true) : nullptr;
+}
+
+}  // namespace
+
+void GUIManager::OnInstanceAwake() {
+  Util::LogWithColor(Util::DebugColor::GREEN, "GUIManager.Instance ready");
+  ContentAddressHelper::ContentFormatIsLandscape = [] { return GUIManager::ContentFormatIsLandscape(); };
+}
+
+PageManager* GUIManager::Page() { return Instance() ? PartOf(Instance()->pageManager) : nullptr; }
+ModalManager* GUIManager::Modal() { return Instance() ? PartOf(Instance()->modalManager) : nullptr; }
+TopBarManager* GUIManager::TopBar() { return Instance() ? PartOf(Instance()->topBarManager) : nullptr; }
+GUIPoolManager* GUIManager::Pool() { return Instance() ? PartOf(Instance()->guiPoolManager) : nullptr; }
+DebugGUIManager* GUIManager::Debug() { return Instance() ? PartOf(Instance()->debugManager) : nullptr; }
+CameraManager* GUIManager::Camera() { return Instance() ? PartOf(Instance()->cameraManager) : nullptr; }
+
+IBackgroundManager* GUIManager::Background() {
+  GUIManager* gm = Instance();
+  return gm ? gm->node()->GetComponentInChildren<IBackgroundManager>(true) : nullptr;
+}
+
+const RankConfig& GUIManager::Rank() {
+  static const RankConfig config;
+  return config;
+}
+
+GameFormatType GUIManager::GameFormat() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->GameFormat() : GameFormatType::PORTRAIT;
+}
+
+void GUIManager::RegisterComponentType() {
+  engine::ComponentRegistry::Instance()
+      .Register<GUIManager>("GUIManager")
+      .Field("pageManager", &GUIManager::pageManager)
+      .Field("modalManager", &GUIManager::modalManager)
+      .Field("topBarManager", &GUIManager::topBarManager)
+      .Field("guiPoolManager", &GUIManager::guiPoolManager)
+      .Field("debugManager", &GUIManager::debugManager)
+      .Field("cameraManager", &GUIManager::cameraManager);
+}
+
+}  // namespace Skarnvald
