@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "battle/battle_links.h"
 #include "battle/i_local_battle_commands.h"
 #include "battle/json_helper.h"
 #include "engine/log.h"
@@ -48,8 +47,6 @@ BattleConnection::~BattleConnection() {
   ReleaseSocket(std::move(socket));
 }
 
-bool BattleConnection::IsLocalBattle() { return BattleLinks::GetIsLocalBattle(); }
-
 std::string BattleConnection::AddressForLog(const std::string& url) {
   auto parsed = engine::NetUrl::Parse(url);
   if (!parsed) return "<malformed address>";
@@ -73,6 +70,7 @@ BattleConnection* BattleConnection::StartWSConnection(const ConnectionSettings& 
     // Commands of an earlier match must never reach this one.
     messageQueue.clear();
     currentConnectionSettings_ = settings;
+    userID_ = DataManager::UserID();
   }
   allowReconnect_ = true;
   doReconnect_ = false;
@@ -264,9 +262,9 @@ void BattleConnection::SocketClosed(std::uint64_t generation, int code, const st
 
 void BattleConnection::ConnectToMatch(const std::string& gameID) {
   if (IsLocalBattle()) return;
-  JsonObject command{{"cmd", "connect"}, {"gameId", gameID}, {"userId", DataManager::UserID()}};
-  std::string text = JsonHelper::Serialize(JsonValue(std::move(command)));
   std::lock_guard<std::recursive_mutex> lock(mutex_);
+  JsonObject command{{"cmd", "connect"}, {"gameId", gameID}, {"userId", userID_}};
+  const std::string text = JsonHelper::Serialize(JsonValue(std::move(command)));
   if (state_.load() != ConnectionState::CONNECTED) {
     // Every open sends its own "connect"; a stale one must not follow it.
     Log("BattleConnection | connect dropped, the socket is not open");

@@ -83,7 +83,8 @@ class BattleConnection : public engine::Component {
   engine::Event<int, float> OnReconnectScheduled;
   engine::Event<> OnReconnected;
 
-  // Empties the outgoing queue, stores the settings, allows reconnecting and connects.
+  // Empties the outgoing queue, stores the settings (and the signed-in user's id for
+  // "connect"), allows reconnecting and connects.
   BattleConnection* StartWSConnection(const ConnectionSettings& settings);
   void Connect();
   // Closes the socket, forbids reconnecting and drops the commands still queued.
@@ -112,6 +113,10 @@ class BattleConnection : public engine::Component {
 
   // Where commands go in tutorial and sandbox battles.
   void SetLocalBattleCommands(ILocalBattleCommands* commands) { localCommands_ = commands; }
+  // Whether a tutorial or sandbox battle runs; kept here (the engine tells) because the
+  // open handler reads it on the socket's thread.
+  void SetLocalBattle(bool local) { localBattle_ = local; }
+  bool IsLocalBattle() const { return localBattle_.load(); }
 
   template <typename... Values>
   static void Log(const Values&... values) {
@@ -136,7 +141,6 @@ class BattleConnection : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static bool IsLocalBattle();
   void SendFrameLocked(const std::string& message);
   // Open handling: CONNECTED, then OnOpen, with no other send in between.
   void HandleOpen();
@@ -151,6 +155,7 @@ class BattleConnection : public engine::Component {
   std::atomic<bool> doReconnect_{false};
   std::atomic<bool> opened_{false};
   std::atomic<std::uint64_t> generation_{0};
+  std::atomic<bool> localBattle_{false};
 
   // Guards the socket pointer, the outgoing queue and the settings; recursive because
   // the open handler sends "connect" from inside the open handling.
@@ -158,6 +163,7 @@ class BattleConnection : public engine::Component {
   std::unique_ptr<engine::WebSocket> socket_;
   std::deque<std::string> messageQueue;
   ConnectionSettings currentConnectionSettings_;
+  std::string userID_;  // of the signed-in user when the match started
 
   // Main loop only.
   bool reconnectPending_ = false;

@@ -7,6 +7,7 @@
 
 #include "battle/testdata/battle_net_fixture.h"
 #include "engine/node.h"
+#include "engine/world.h"
 
 namespace Skarnvald {
 namespace {
@@ -145,6 +146,15 @@ TEST_F(BattleConnectionNetTest, ARefusedConnectionIsRetriedWithGrowingDelaysUnti
   StepUntil([&] { return reconnected > 0; });
   EXPECT_EQ(reconnected, 1);
   EXPECT_EQ(connection->ReconnectAttempts(), 0);
+}
+
+TEST_F(BattleConnectionNetTest, ReopeningRunsOnUnscaledTimeSoAPausedGameStillReconnects) {
+  StartServer(R"({"ws":[{"path":"/match/*","refuse":1}]})");
+  engine::Time::SetTimeScale(0.0f);
+  Start();
+  ASSERT_TRUE(WaitReceived(1));
+  EXPECT_EQ(attempts, std::vector<int>{1});
+  engine::Time::SetTimeScale(1.0f);
 }
 
 TEST_F(BattleConnectionNetTest, TheBackOffIsCapped) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "battle/i_local_battle_commands.h"
-#include "battle/testdata/fake_battlefield.h"
 #include "engine/headless_harness.h"
 #include "engine/node.h"
 #include "online/config.h"
@@ -56,8 +55,8 @@ TEST_F(BattleConnectionTest, StartsUninitializedAndQueuesWhileNotOpen) {
 }
 
 TEST_F(BattleConnectionTest, LocalBattlesHandCommandsToTheSimulatorAndSendNothing) {
-  testing::ScopedBattleLinks links(nullptr, /*local=*/true);
   RecordingLocalCommands local;
+  connection->SetLocalBattle(true);
   connection->SetLocalBattleCommands(&local);
   connection->BuyUnit("s1");
   connection->SellUnit("b1");

@@ -40,6 +40,20 @@ void BattleEngine::Attach(BattleParser* parser, VelkorConnection::BattleConnecti
 
 VelkorConnection::BattleConnection* BattleEngine::Connection() const { return connection_.Get(); }
 
+void BattleEngine::SetIsCustomBattle(bool value) {
+  IsCustomBattle_ = value;
+  TellConnectionLocalBattle();
+}
+
+void BattleEngine::SetIsTutorialBattle(bool value) {
+  IsTutorialBattle_ = value;
+  TellConnectionLocalBattle();
+}
+
+void BattleEngine::TellConnectionLocalBattle() {
+  if (VelkorConnection::BattleConnection* connection = connection_.Get()) connection->SetLocalBattle(IsLocalBattle());
+}
+
 IBattlefieldController* BattleEngine::Battlefield(const char* what) const {
   if (!BattlefieldController_)
     engine::Log::Warning(std::string("BattleEngine | no battlefield set up, skipped: ") + what);
@@ -359,8 +373,8 @@ void BattleEngine::CloseScene() {
   DetachSceneHandlers();
   OnCloseScene_Start.Invoke();
 
-  IsCustomBattle_ = false;
-  IsTutorialBattle_ = false;
+  SetIsCustomBattle(false);
+  SetIsTutorialBattle(false);
   if (parser_) parser_->ResetTokenCheckSums();
 
   BattleSceneController* scenes = sceneController_.Get();

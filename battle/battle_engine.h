@@ -148,8 +148,8 @@ class BattleEngine : public engine::Component {
   bool IsTutorialBattle() const { return IsTutorialBattle_.load(); }
   bool IsLocalBattle() const { return IsCustomBattle() || IsTutorialBattle(); }
   // Set by the local battle simulator when it starts a battle.
-  void SetIsCustomBattle(bool value) { IsCustomBattle_ = value; }
-  void SetIsTutorialBattle(bool value) { IsTutorialBattle_ = value; }
+  void SetIsCustomBattle(bool value);
+  void SetIsTutorialBattle(bool value);
   int customUnitBattleIdIncrementer = 0;
   int tweenIdRoundEndTimer = 0;
 
@@ -171,6 +171,7 @@ class BattleEngine : public engine::Component {
   void CloseSceneComplete();
   void DetachSceneHandlers();
   void HookConnectionEvents();
+  void TellConnectionLocalBattle();
 
   engine::ThreadSafeQueue<std::string> connectionMessageQueue;
   State CurrentState_ = State::NONE;

@@ -426,8 +426,10 @@ TEST_F(BattleEngineTest, TheManagerIsTheFirstInstanceAndWiresTheLinks) {
   engine->SetIsCustomBattle(true);
   EXPECT_TRUE(BattleLinks::GetIsLocalBattle());
   EXPECT_TRUE(BattleManager::IsLocalBattle());
+  EXPECT_TRUE(BattleManager::BattleConnection()->IsLocalBattle());
   EXPECT_EQ(BattleLinks::GetLocalPlayerOneID(), "1");
   engine->SetIsCustomBattle(false);
+  EXPECT_FALSE(BattleManager::BattleConnection()->IsLocalBattle());
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace test_server {
 namespace {
 
@@ -33,6 +36,23 @@ TEST(Transcript, HttpRulesMatchInOrderAndUseUpTheirTimes) {
   get.method = "GET";
   get.path = "/img/a.png";
   EXPECT_EQ(t.AnswerHttp(get).body, std::string("\x00\x01\x02\xff", 4));
+}
+
+TEST(Transcript, JsonBodiesMatchByTheirMembers) {
+  Transcript t;
+  std::string error;
+  ASSERT_TRUE(t.Load(R"({"http":[
+      {"path":"/v1/accounts:signInWithPassword","body_json":{"email":"a@b.c","password":"right"},"json":{"idToken":"x"}},
+      {"path":"/v1/accounts:signInWithPassword","status":400,"json":{"error":{"message":"INVALID_PASSWORD"}}}]})",
+                     &error))
+      << error;
+  HttpExchange e = Post("/v1/accounts:signInWithPassword", {});
+  e.body = R"({"email":"a@b.c","password":"right","returnSecureToken":true})";
+  EXPECT_EQ(t.AnswerHttp(e).status, 200);
+  e.body = R"({"email":"a@b.c","password":"wrong","returnSecureToken":true})";
+  EXPECT_EQ(t.AnswerHttp(e).status, 400);
+  e.body = "not json";
+  EXPECT_EQ(t.AnswerHttp(e).status, 400) << "a body that is no JSON matches no body_json rule";
 }
 
 TEST(Transcript, WebSocketRepliesMatchFieldsAndFallBackToEcho) {
@@ -73,6 +93,19 @@ TEST(Transcript, RefusalsAreUsedUpAndSizedFramesAreFilled) {
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open[0].kind, WsAction::Kind::Send);
   EXPECT_EQ(open[0].text, "xxxxx");
+}
+
+TEST(Transcript, TheBattleMatchScriptForManualRunsLoads) {
+  const char* src = std::getenv("SKV_SOURCE_DIR");
+  Transcript t;
+  std::string error;
+  ASSERT_TRUE(t.LoadFile(std::string(src ? src : ".") + "/tools/test_server/testdata/battle_match.json", &error))
+      << error;
+  auto reply = t.OnWsMessage("/match/abc", R"({"cmd":"connect","gameId":"m1","userId":"u"})");
+  ASSERT_EQ(reply.size(), 13u);
+  EXPECT_EQ(reply.front().text.rfind(R"({"action":"enter")", 0), 0u);
+  EXPECT_EQ(reply.back().text.rfind(R"({"action":"finish")", 0), 0u);
+  EXPECT_EQ(t.OnWsMessage("/match/abc", R"({"cmd":"status"})").size(), 1u);
 }
 
 TEST(Transcript, BadScriptKeepsTheOldOne) {
