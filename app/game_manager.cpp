@@ -4,10 +4,13 @@
 #include <chrono>
 
 #include "app/asset_manager.h"
+#include "app/audio_manager.h"
 #include "app/gui_manager.h"
+#include "app/input_manager.h"
 #include "app/page_manager.h"
 #include "app/quality_manager.h"
 #include "app/util.h"
+#include "app/video_player_controller.h"
 #include "engine/component_registry.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -32,6 +35,10 @@ constexpr std::int64_t kFileTimeTicksPerSecond = 10000000LL;
 GameManager::Services GameManager::DefaultServices() {
   Services s;
   s.addRestClient = [](engine::Node& node) { node.AddComponent<APICallManager>(); };
+  s.addInputManager = [](engine::Node& node) { node.AddComponent<InputManager>(); };
+  s.setGameInputIsTouch = [](bool touch) {
+    if (InputManager* input = InputManager::Instance()) input->GameInputIsTouch = touch;
+  };
   s.initQuality = [] {
     if (QualityManager* quality = QualityManager::Instance()) quality->Init(engine::CurrentRuntimePlatform());
   };
@@ -43,9 +50,23 @@ GameManager::Services GameManager::DefaultServices() {
     AssetManager* assets = AssetManager::Instance();
     return assets ? assets->Init() : Nothing();
   };
-  s.initAudio = [] { return Nothing(); };
-  s.stopVideoWithMinDuration = [](float, std::function<void()> done) {
-    if (done) done();
+  s.initAudio = [] {
+    AudioManager* audio = AudioManager::Instance();
+    return audio ? audio->Init() : Nothing();
+  };
+  s.playStartupVideo = [] {
+    VideoPlayerController* video = GUIManager::Video();
+    if (!video) return;
+    VideoPlayerController::PlaybackSettings settings;
+    settings.Type = ContentAddressHelper::VideoType::LOADING_SPLASH;
+    settings.IsFullscreen = true;
+    video->Play(settings);
+  };
+  s.stopVideoWithMinDuration = [](float seconds, std::function<void()> done) {
+    if (VideoPlayerController* video = GUIManager::Video())
+      video->StopWithMinDuration(seconds, std::move(done));
+    else if (done)
+      done();
   };
   s.isConnected = [] { return LoginManager::Instance().IsConnected(); };
   s.tutorialCompleted = [] { return DataManager::TutorialIsCompleted(); };

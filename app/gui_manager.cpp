@@ -10,6 +10,7 @@
 #include "app/page_manager.h"
 #include "app/top_bar_manager.h"
 #include "app/util.h"
+#include "app/video_player_controller.h"
 #include "battle/rank_config.h"
 #include "engine/component_registry.h"
 #include "engine/node.h"
@@ -39,6 +40,9 @@ TopBarManager* GUIManager::TopBar() { return Instance() ? PartOf(Instance()->top
 GUIPoolManager* GUIManager::Pool() { return Instance() ? PartOf(Instance()->guiPoolManager) : nullptr; }
 DebugGUIManager* GUIManager::Debug() { return Instance() ? PartOf(Instance()->debugManager) : nullptr; }
 CameraManager* GUIManager::Camera() { return Instance() ? PartOf(Instance()->cameraManager) : nullptr; }
+VideoPlayerController* GUIManager::Video() {
+  return Instance() ? PartOf(Instance()->videoPlayerController) : nullptr;
+}
 
 IBackgroundManager* GUIManager::Background() {
   GUIManager* gm = Instance();
@@ -63,7 +67,8 @@ void GUIManager::RegisterComponentType() {
       .Field("topBarManager", &GUIManager::topBarManager)
       .Field("guiPoolManager", &GUIManager::guiPoolManager)
       .Field("debugManager", &GUIManager::debugManager)
-      .Field("cameraManager", &GUIManager::cameraManager);
+      .Field("cameraManager", &GUIManager::cameraManager)
+      .Field("videoPlayerController", &GUIManager::videoPlayerController);
 }
 
 }  // namespace Skarnvald

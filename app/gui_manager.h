@@ -14,6 +14,7 @@ class TopBarManager;
 class GUIPoolManager;
 class DebugGUIManager;
 class CameraManager;
+class VideoPlayerController;
 class RankConfig;
 
 class GUIManager : public engine::Singleton<GUIManager> {
@@ -25,6 +26,7 @@ class GUIManager : public engine::Singleton<GUIManager> {
   GUIPoolManager* guiPoolManager = nullptr;
   DebugGUIManager* debugManager = nullptr;
   CameraManager* cameraManager = nullptr;
+  VideoPlayerController* videoPlayerController = nullptr;
 
   static bool IsInstantiated() { return HasInstance(); }
 
@@ -33,6 +35,7 @@ class GUIManager : public engine::Singleton<GUIManager> {
   // The menu background: the component in the content implementing IBackgroundManager.
   static IBackgroundManager* Background();
   static CameraManager* Camera();
+  static VideoPlayerController* Video();
   static TopBarManager* TopBar();
   static GUIPoolManager* Pool();
   static DebugGUIManager* Debug();

@@ -1,5 +1,7 @@
 #include "app/modal.h"
 
+#include "app/audio_manager.h"
+#include "app/bank_container.h"
 #include "app/gui_manager.h"
 #include "app/modal_manager.h"
 #include "engine/log.h"
@@ -12,13 +14,22 @@ engine::Routine Modal::OnShow() { co_return; }
 engine::Routine Modal::RunOnBeforeShow() { co_await OnBeforeShow(); }
 engine::Routine Modal::RunOnShow() { co_await OnShow(); }
 
-void Modal::OpenModalSound() {
-  if (PlayCommonUISound) PlayCommonUISound(SOUND_BUTTON_CONFIRM);
+namespace {
+
+void PlayCommon(int sound) {
+  if (Modal::PlayCommonUISound) {
+    Modal::PlayCommonUISound(sound);
+    return;
+  }
+  if (BankContainer* banks = AudioManager::SoundBanks())
+    banks->GetCommonUISound(static_cast<UICommon_SoundBank::SoundType>(sound)).Play();
 }
 
-void Modal::CloseModalSound() {
-  if (PlayCommonUISound) PlayCommonUISound(SOUND_BUTTON_CANCEL);
-}
+}  // namespace
+
+void Modal::OpenModalSound() { PlayCommon(SOUND_BUTTON_CONFIRM); }
+
+void Modal::CloseModalSound() { PlayCommon(SOUND_BUTTON_CANCEL); }
 
 void Modal::Show() {
   if (ModalManager* mm = GUIManager::Modal()) mm->Show();

@@ -17,7 +17,7 @@ class Modal : public engine::Cloneable<Modal> {
   // The common UI sounds the base plays (values of the common UI sound bank).
   static constexpr int SOUND_BUTTON_CONFIRM = 1;
   static constexpr int SOUND_BUTTON_CANCEL = 2;
-  // Plays a sound of the common UI bank (the audio manager wires it); none: silent.
+  // Where the common UI sounds go instead of the audio manager's sound banks (tests).
   static inline std::function<void(int soundType)> PlayCommonUISound;
 
   ModalType Type() const { return type_; }

@@ -1,0 +1,21 @@
+#include "frontend/frontend_page_types.h"
+
+#include "frontend/auth_change_name_page.h"
+#include "frontend/auth_create_account_page.h"
+#include "frontend/connecting_page.h"
+#include "frontend/create_user_page.h"
+#include "frontend/loading_page.h"
+#include "frontend/main_page.h"
+
+namespace Skarnvald {
+
+void RegisterFrontendPageTypes() {
+  Loading_Page::RegisterComponentType();
+  Connecting_Page::RegisterComponentType();
+  CreateUser_Page::RegisterComponentType();
+  AuthCreateAccount_Page::RegisterComponentType();
+  AuthChangeName_Page::RegisterComponentType();
+  Main_Page::RegisterComponentType();
+}
+
+}  // namespace Skarnvald

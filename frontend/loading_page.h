@@ -1,0 +1,36 @@
+#pragma once
+// The page shown during start-up: the start-up content until the remote-content
+// download reports, then the download content with its progress bar.
+#include <cstdint>
+
+#include "app/game_page.h"
+#include "engine/event.h"
+#include "engine/object.h"
+
+namespace engine {
+class Image;
+class Label;
+}  // namespace engine
+
+namespace Skarnvald {
+
+class Loading_Page : public engine::Cloneable<Loading_Page, GamePage> {
+ public:
+  engine::Weak<engine::Node> holderInitUI;
+  engine::Weak<engine::Node> holderDownloadUI;
+  // The bar's fill (its fill amount is the downloaded fraction) and its text.
+  engine::Image* progressBar = nullptr;
+  engine::Label* progressText = nullptr;
+
+  void OnDownloadProgress(std::int64_t downloaded, std::int64_t total);
+  static void RegisterComponentType();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  engine::EventHandle progressHandle_ = 0;
+};
+
+}  // namespace Skarnvald
