@@ -10,6 +10,7 @@
 #include "battle/battle_connection.h"
 #include "battle/battle_manager.h"
 #include "battle/battle_parser.h"
+#include "battle/battle_realm.h"
 #include "battle/battle_scene_controller.h"
 #include "battle/battle_links.h"
 #include "battle/testdata/engine_recorder.h"
@@ -413,6 +414,20 @@ TEST_F(BattleEngineTest, SetGameSpeedScalesThePlaybackClock) {
   harness.StepFrame();
   EXPECT_FLOAT_EQ(engine->PlaybackTickTimer() - before, 0.25f);
   engine->SetGameSpeed(1.0f);
+}
+
+TEST_F(BattleEngineTest, TheBattleSceneIsItsTemplateWithTheRealmBound) {
+  Enter();
+  const engine::Scene* scene = engine::SceneManager::Of(harness.world()).GetSceneByBuildIndex(1);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(scene->root.IsAlive());
+  EXPECT_EQ(scene->root->name(), "Battle Scene");
+  auto* realm = scene->root->GetComponentInChildren<BattleRealm>();
+  ASSERT_NE(realm, nullptr);
+  EXPECT_NE(dynamic_cast<Ostrel_BattleRealm*>(realm), nullptr);
+  ASSERT_EQ(realm->captainPositionTransforms.size(), 2u);
+  EXPECT_EQ(realm->captainPositionTransforms[1]->name(), "Captain 2");
+  EXPECT_FLOAT_EQ(realm->cameraDefaultColor.b, 0.4f);
 }
 
 TEST_F(BattleEngineTest, TheManagerIsTheFirstInstanceAndWiresTheLinks) {

@@ -17,6 +17,9 @@ class BattleRealm : public engine::Cloneable<BattleRealm> {
 
   virtual void OnBattleStart() {}
 
+  // Makes "BattleRealm" and "Ostrel_BattleRealm" (with both fields) known to templates.
+  static void RegisterComponentType();
+
   void OnCloned(const engine::CloneMap& map) override {
     for (auto& t : captainPositionTransforms) t = map.Remap(t);
   }

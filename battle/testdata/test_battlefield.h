@@ -32,7 +32,7 @@ class TestBattlefield : public engine::Cloneable<TestBattlefield>, public IBattl
   static void Register() {
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<TestBattlefield>("TestBattlefield");
-    registry.Register<Ostrel_BattleRealm>("Ostrel_BattleRealm");
+    BattleRealm::RegisterComponentType();
   }
   static void Reset() {
     journal.clear();
