@@ -32,6 +32,10 @@ T* PartOf(T* named) {
 void GUIManager::OnInstanceAwake() {
   Util::LogWithColor(Util::DebugColor::GREEN, "GUIManager.Instance ready");
   ContentAddressHelper::ContentFormatIsLandscape = [] { return GUIManager::ContentFormatIsLandscape(); };
+  // The camera register and the video player are built in code; a content that does not
+  // bring its own gets them here, so the services always exist.
+  if (!Camera()) cameraManager = node()->AddComponent<CameraManager>();
+  if (!Video()) videoPlayerController = VideoPlayerController::Create(node());
 }
 
 PageManager* GUIManager::Page() { return Instance() ? PartOf(Instance()->pageManager) : nullptr; }
