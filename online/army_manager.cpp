@@ -4,7 +4,9 @@
 #include <charconv>
 
 #include "app/util.h"
+#include "engine/content_store.h"
 #include "engine/log.h"
+#include "online/api_call_manager.h"
 #include "online/config.h"
 
 namespace Skarnvald {
@@ -58,8 +60,19 @@ ArmyManager::~ArmyManager() {
 ArmyManager* ArmyManager::Instance() { return g_instance; }
 
 bool ArmyManager::ReadCatalogue(const engine::Json& reply) {
+  const CatalogueOutcome outcome = ReadCatalogueOutcome(reply);
+  return outcome == CatalogueOutcome::SUCCESS || outcome == CatalogueOutcome::INCOMPLETE;
+}
+
+ArmyManager::CatalogueOutcome ArmyManager::ReadCatalogueOutcome(const engine::Json& reply) {
   const engine::Json data = reply["data"];
-  if (!data.NotNull() || reply["error"].NotNull()) return false;
+  if (!data.NotNull() || reply["error"].NotNull()) return CatalogueOutcome::REJECTED;
+  for (const char* list : {"units", "captains", "synergies"}) {
+    if (auto v = data[list]; v.NotNull() && !v.IsArray()) {
+      engine::Log::Error(std::string("Catalogue reply: \"") + list + "\" is not a list; the reply is ignored.");
+      return CatalogueOutcome::INVALID;
+    }
+  }
   const bool customVersion = Sources.HasCustomContentVersion && Sources.HasCustomContentVersion();
   if (auto v = data["version"]; !customVersion && v.NotNull()) ReadVersion(v);
   if (auto v = data["synergies"]; v.NotNull()) {
@@ -68,7 +81,74 @@ bool ArmyManager::ReadCatalogue(const engine::Json& reply) {
   }
   if (auto v = data["units"]; v.NotNull()) ReadUnits(v);
   if (auto v = data["captains"]; v.NotNull()) ReadCaptains(v);
-  return true;
+  if (!allUnits_ || !allCaptains_) return CatalogueOutcome::INCOMPLETE;
+  return CatalogueOutcome::SUCCESS;
+}
+
+void ArmyManager::APIGetUnitsAndContentVersion(std::function<void(CatalogueOutcome)> OnComplete) {
+  Util::LogWithColor(Util::DebugColor::WHITE, "Getting unit data...");
+  // One outcome per request, whichever handler runs.
+  auto done = std::make_shared<std::function<void(CatalogueOutcome)>>(std::move(OnComplete));
+  auto finish = [done](CatalogueOutcome outcome) {
+    auto fn = std::exchange(*done, nullptr);
+    if (fn) fn(outcome);
+  };
+  APICallManager* api = APICallManager::Instance();
+  if (!api) {
+    engine::Log::Error("Catalogue request: no REST client.");
+    finish(CatalogueOutcome::CALL_FAILED);
+    return;
+  }
+  FieldMap fields;
+  if (Sources.ContentVersionPostData) {
+    for (auto& [key, value] : Sources.ContentVersionPostData()) fields.Set(key, value);
+  } else {
+    fields.Set("version", std::to_string(Config::CONTENT_INFO_VERSION_MAJOR));
+  }
+  api->Post(
+      fields, API_GET_UNITS,
+      [this, finish](const engine::Json& reply) {
+        const CatalogueOutcome outcome = ReadCatalogueOutcome(reply);
+        if (outcome == CatalogueOutcome::INCOMPLETE)
+          engine::Log::Error("Catalogue reply left no unit or no captain catalogue.");
+        finish(outcome);
+      },
+      [finish](const std::string& error) {
+        engine::Log::Error("Catalogue request failed: " + error);
+        finish(CatalogueOutcome::CALL_FAILED);
+      });
+}
+
+engine::Routine ArmyManager::APIGetUnitsAndContentVersion() {
+  auto finished = std::make_shared<bool>(false);
+  APIGetUnitsAndContentVersion([finished](CatalogueOutcome) { *finished = true; });
+  co_await engine::Until([finished] { return *finished; });
+}
+
+engine::Routine ArmyManager::Init(std::function<void(CatalogueOutcome)> OnComplete) {
+  AllUnitAddresses.clear();
+  AllCaptainAddresses.clear();
+  engine::LocationsHandle units;
+  engine::LocationsHandle captains;
+  if (engine::ContentStore* store = engine::ContentStore::Current()) {
+    units = store->LoadResourceLocationsAsync(LABEL_UNITS);
+    co_await units;
+    if (units.Succeeded())
+      for (const auto& location : units.Result()) AllUnitAddresses.push_back(location.PrimaryKey);
+    captains = store->LoadResourceLocationsAsync(LABEL_CAPTAINS);
+    co_await captains;
+    if (captains.Succeeded())
+      for (const auto& location : captains.Result()) AllCaptainAddresses.push_back(location.PrimaryKey);
+  }
+  // Shared with the request's handler, which may run after this routine was stopped.
+  auto outcome = std::make_shared<std::optional<CatalogueOutcome>>();
+  APIGetUnitsAndContentVersion([outcome](CatalogueOutcome o) { *outcome = o; });
+  co_await engine::Until([outcome] { return outcome->has_value(); });
+  Util::LogWithColor(Util::DebugColor::WHITE, allUnits_ ? allUnits_->size() : 0, " units found.");
+  Util::LogWithColor(Util::DebugColor::WHITE, allCaptains_ ? allCaptains_->size() : 0, " captains found.");
+  units.Release();
+  captains.Release();
+  if (OnComplete) OnComplete(**outcome);
 }
 
 void ArmyManager::ReadVersion(const engine::Json& version) {

@@ -21,6 +21,7 @@
 #include "battle/synergy.h"
 #include "battle/unit.h"
 #include "engine/json.h"
+#include "engine/routine.h"
 
 namespace Skarnvald {
 
@@ -77,6 +78,20 @@ class ArmyManager {
     std::function<ModelScales(Captain::CaptainType)> CaptainModelScales;
     std::function<void(const std::vector<Synergy>&)> SetupSynergies;
     std::function<bool()> HasCustomContentVersion;
+    // The content-version fields of the catalogue request; {"version": "1"} when empty.
+    std::function<std::vector<std::pair<std::string, std::string>>()> ContentVersionPostData;
+  };
+
+  static constexpr const char* API_GET_UNITS = "public/get-units";
+
+  // How a catalogue request ended. Every request ends in exactly one of these, so
+  // nothing waits for a catalogue that will not come.
+  enum class CatalogueOutcome {
+    SUCCESS = 0,      // the reply was read (the maps exist)
+    REJECTED = 1,     // no data, or an error: nothing changed
+    INVALID = 2,      // "units", "captains" or "synergies" is not a list: nothing changed
+    INCOMPLETE = 3,   // read, but there is still no unit or no captain catalogue
+    CALL_FAILED = 4,  // the call itself failed (or there is no REST client)
   };
 
   // The first manager made becomes the process-wide one and stays it until destroyed;
@@ -102,6 +117,17 @@ class ArmyManager {
   // Processes a "public/get-units" reply envelope ({"data": {...}} or {"error": ...}).
   // False, with nothing changed, when the reply has no data or carries an error.
   bool ReadCatalogue(const engine::Json& reply);
+  // The same, checking the reply's lists before anything is applied, with the outcome.
+  CatalogueOutcome ReadCatalogueOutcome(const engine::Json& reply);
+
+  // POST "public/get-units" with the content-version fields; OnComplete runs once with
+  // the outcome after the reply is processed (or the call failed).
+  void APIGetUnitsAndContentVersion(std::function<void(CatalogueOutcome)> OnComplete);
+  // The same as a routine that ends when the request has completed.
+  engine::Routine APIGetUnitsAndContentVersion();
+  // Start-up: the unit and captain addresses of the content store's labels, then the
+  // catalogue request; OnComplete runs once with the request's outcome.
+  engine::Routine Init(std::function<void(CatalogueOutcome)> OnComplete);
 
   std::shared_ptr<const Unit> GetUnitFromTypeID(std::int32_t id) const;
   std::shared_ptr<const Captain> GetCaptainFromType(Captain::CaptainType type) const;

@@ -1,0 +1,58 @@
+#pragma once
+// Shared set-up of the lobby socket tests: a headless world stepped while the socket
+// threads run, and the scripted test server with its CA trusted.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/headless_harness.h"
+#include "engine/net_settings.h"
+#include "online/config.h"
+#include "tools/test_server/test_server.h"
+
+namespace Skarnvald::testing_env {
+
+class LobbyNetHarness {
+ public:
+  // Steps frames, sleeping a little between them so the socket threads get on, until
+  // `done` holds; false after `bound` of real time.
+  bool StepUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(15)) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      harness.StepFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  // Waits in real time, stepping frames of no length (the world's clock stands still).
+  bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(15)) {
+    const float saved = harness.frameTime();
+    harness.SetFrameTime(0);
+    const bool ok = StepUntil(done, bound);
+    harness.SetFrameTime(saved);
+    return ok;
+  }
+
+  std::vector<std::string> Received(const test_server::TestServer& server, int connection = 0) const {
+    return server.WsMessages(connection);
+  }
+  static int Opens(const test_server::TestServer& server) {
+    int n = 0;
+    for (const auto& e : server.WsEvents()) n += e.kind == test_server::WsEvent::Kind::Open;
+    return n;
+  }
+  static int RefusedUpgrades(const test_server::TestServer& server) {
+    int n = 0;
+    for (const auto& e : server.HttpRequests()) n += e.status == 503;
+    return n;
+  }
+
+  engine::HeadlessHarness harness;
+};
+
+}  // namespace Skarnvald::testing_env
