@@ -1,11 +1,15 @@
 #include "app/debug_gui_manager.h"
 
 #include <cctype>
+#include <sstream>
 
 #include "app/game_manager.h"
 #include "app/gui_manager.h"
 #include "app/i_error_message_modal.h"
 #include "app/modal_manager.h"
+#include "app/quality_manager.h"
+#include "app/render_scale_quality_manager.h"
+#include "engine/renderer_settings.h"
 #include "engine/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -107,9 +111,33 @@ void DebugGUIManager::ClearModalHolder() {
   currentModal_.Reset();
 }
 
+namespace {
+
+std::string Number(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+}  // namespace
+
+std::optional<std::string> DebugGUIManager::QualityStats() {
+  QualityManager* quality = QualityManager::Instance();
+  if (!quality || !quality->IsInitialized) return std::nullopt;
+  static constexpr const char* kTierNames[] = {"LOWEST", "LOW", "NORMAL", "HIGH", "ULTRA"};
+  const int tier = static_cast<int>(quality->CurrentQualityTier);
+  const char* tierName = tier >= 0 && tier < 5 ? kTierNames[tier] : "NONE";
+  engine::RendererSettings* renderer = engine::RendererSettings::Current();
+  RenderScaleQualityManager* scale = QualityManager::RenderScale();
+  return std::string(" Quality tier: ") + tierName + " | RenderScale: " + Number(renderer ? renderer->renderScale() : 1.0) +
+         " | FPS: " + std::to_string(quality->AverageFPS) + "\n MinMaxScale: " +
+         Number(scale ? scale->MinRenderScale : 1.0) + ", " + Number(scale ? scale->MaxRenderScale : 1.0);
+}
+
 void DebugGUIManager::Update() {
-  if (!showQualityManagementStats_ || !qualityManagementText || !QualityStatsText) return;
-  if (auto text = QualityStatsText()) qualityManagementText->SetText(*text);
+  if (!showQualityManagementStats_ || !qualityManagementText) return;
+  auto text = QualityStatsText ? QualityStatsText() : QualityStats();
+  if (text) qualityManagementText->SetText(*text);
 }
 
 void DebugGUIManager::RegisterComponentType() {

@@ -38,7 +38,10 @@ class DebugGUIManager : public engine::Component {
   void ToggleQualityManagementStats(bool toggle);
   void ClearModalHolder();
 
-  // The statistics line's text, when the quality manager is there and initialized.
+  // The statistics line: tier, render scale, frame rate and the render-scale bounds;
+  // none until the quality manager exists and is initialized.
+  static std::optional<std::string> QualityStats();
+  // Replaces QualityStats (tests).
   static inline std::function<std::optional<std::string>()> QualityStatsText;
 
   static void RegisterComponentType();

@@ -5,6 +5,7 @@
 #include "app/frame_test_fixture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
+#include "app/quality_manager.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald::frame_test {
@@ -80,6 +81,21 @@ TEST_F(DebugGUIManagerTest, StatisticsKeepTheCanvasOn) {
   debug->ToggleQualityManagementStats(false);
   EXPECT_FALSE(debug->canvas->enabled());
   DebugGUIManager::QualityStatsText = nullptr;
+}
+
+TEST_F(DebugGUIManagerTest, StatisticsLineReadsTheQualityManager) {
+  debug->ToggleQualityManagementStats(true);
+  h.StepFrame();
+  EXPECT_EQ(debug->qualityManagementText->text(), "");  // no quality manager yet
+  auto* quality = engine::Node::Create("Quality Manager")->AddComponent<QualityManager>();
+  quality->IsInitialized = true;
+  quality->CurrentQualityTier = QualityTier::HIGH;
+  quality->AverageFPS = 58;
+  h.StepFrame();
+  const std::string text = debug->qualityManagementText->text();
+  EXPECT_EQ(text.rfind(" Quality tier: HIGH | RenderScale: ", 0), 0u) << text;
+  EXPECT_NE(text.find(" | FPS: "), std::string::npos) << text;
+  EXPECT_NE(text.find("\n MinMaxScale: "), std::string::npos) << text;
 }
 
 }  // namespace
