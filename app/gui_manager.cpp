@@ -11,6 +11,7 @@
 #include "app/top_bar_manager.h"
 #include "app/util.h"
 #include "app/video_player_controller.h"
+#include "app/widgets/hover_box_manager.h"
 #include "battle/rank_config.h"
 #include "engine/component_registry.h"
 #include "engine/node.h"
@@ -44,6 +45,7 @@ TopBarManager* GUIManager::TopBar() { return Instance() ? PartOf(Instance()->top
 GUIPoolManager* GUIManager::Pool() { return Instance() ? PartOf(Instance()->guiPoolManager) : nullptr; }
 DebugGUIManager* GUIManager::Debug() { return Instance() ? PartOf(Instance()->debugManager) : nullptr; }
 CameraManager* GUIManager::Camera() { return Instance() ? PartOf(Instance()->cameraManager) : nullptr; }
+HoverBoxManager* GUIManager::HoverBox() { return Instance() ? PartOf(Instance()->hoverBoxManager) : nullptr; }
 VideoPlayerController* GUIManager::Video() {
   return Instance() ? PartOf(Instance()->videoPlayerController) : nullptr;
 }
@@ -72,7 +74,8 @@ void GUIManager::RegisterComponentType() {
       .Field("guiPoolManager", &GUIManager::guiPoolManager)
       .Field("debugManager", &GUIManager::debugManager)
       .Field("cameraManager", &GUIManager::cameraManager)
-      .Field("videoPlayerController", &GUIManager::videoPlayerController);
+      .Field("videoPlayerController", &GUIManager::videoPlayerController)
+      .Field("hoverBoxManager", &GUIManager::hoverBoxManager);
 }
 
 }  // namespace Skarnvald

@@ -15,6 +15,7 @@ class GUIPoolManager;
 class DebugGUIManager;
 class CameraManager;
 class VideoPlayerController;
+class HoverBoxManager;
 class RankConfig;
 
 class GUIManager : public engine::Singleton<GUIManager> {
@@ -27,6 +28,7 @@ class GUIManager : public engine::Singleton<GUIManager> {
   DebugGUIManager* debugManager = nullptr;
   CameraManager* cameraManager = nullptr;
   VideoPlayerController* videoPlayerController = nullptr;
+  HoverBoxManager* hoverBoxManager = nullptr;
 
   static bool IsInstantiated() { return HasInstance(); }
 
@@ -36,6 +38,7 @@ class GUIManager : public engine::Singleton<GUIManager> {
   static IBackgroundManager* Background();
   static CameraManager* Camera();
   static VideoPlayerController* Video();
+  static HoverBoxManager* HoverBox();
   static TopBarManager* TopBar();
   static GUIPoolManager* Pool();
   static DebugGUIManager* Debug();
