@@ -21,6 +21,10 @@ struct Settings {
   std::string appsflyerPackage;
   std::string velkorToken;
   std::string connectivityCheckUrl;
+  std::string identityApiUrl;
+  std::string identityApiKey;
+  std::string googleWebClientId;
+  std::string pushServiceUrl;
 };
 
 engine::Json ReadSettingsFile() {
@@ -59,6 +63,11 @@ Settings Load() {
   s.appsflyerPackage = Lookup(file, "APPSFLYER_ANDROID_PACKAGE_NAME");
   s.velkorToken = Lookup(file, "VELKOR_NOTIFICATIONS_API_TOKEN");
   s.connectivityCheckUrl = Lookup(file, "CONNECTIVITY_CHECK_URL");
+  s.identityApiUrl = Lookup(file, "IDENTITY_API_URL");
+  s.identityApiKey = Lookup(file, "IDENTITY_API_KEY");
+  s.googleWebClientId = Lookup(file, "GOOGLE_WEB_CLIENT_ID");
+  s.pushServiceUrl = Lookup(file, "PUSH_SERVICE_URL");
+  if (!s.identityApiKey.empty()) engine::Log::AddSecret(s.identityApiKey);
   if (s.connectivityCheckUrl.empty()) s.connectivityCheckUrl = Config::DEFAULT_CONNECTIVITY_CHECK_URL;
   if (!s.appsflyerDevKey.empty()) engine::Log::AddSecret(s.appsflyerDevKey);
   if (!s.velkorToken.empty()) engine::Log::AddSecret(s.velkorToken);
@@ -89,6 +98,10 @@ std::string Config::FB_APP_ID() { return Get(&Settings::fbAppId); }
 std::string Config::APPSFLYER_DEVKEY() { return Get(&Settings::appsflyerDevKey); }
 std::string Config::APPSFLYER_ANDROID_PACKAGE_NAME() { return Get(&Settings::appsflyerPackage); }
 std::string Config::VELKOR_NOTIFICATIONS_API_TOKEN() { return Get(&Settings::velkorToken); }
+std::string Config::IDENTITY_API_URL() { return Get(&Settings::identityApiUrl); }
+std::string Config::IDENTITY_API_KEY() { return Get(&Settings::identityApiKey); }
+std::string Config::GOOGLE_WEB_CLIENT_ID() { return Get(&Settings::googleWebClientId); }
+std::string Config::PUSH_SERVICE_URL() { return Get(&Settings::pushServiceUrl); }
 std::string Config::CONNECTIVITY_CHECK_URL() { return Get(&Settings::connectivityCheckUrl); }
 
 void Config::ReloadSettings() {

@@ -40,6 +40,13 @@ class Config {
   static std::string APPSFLYER_DEVKEY();
   static std::string APPSFLYER_ANDROID_PACKAGE_NAME();
   static std::string VELKOR_NOTIFICATIONS_API_TOKEN();
+  // The identity provider's REST base address (https) and its project key
+  // (SKV_IDENTITY_API_URL, SKV_IDENTITY_API_KEY), the web client id of Google sign-in
+  // (SKV_GOOGLE_WEB_CLIENT_ID) and the push service's base address (SKV_PUSH_SERVICE_URL).
+  static std::string IDENTITY_API_URL();
+  static std::string IDENTITY_API_KEY();
+  static std::string GOOGLE_WEB_CLIENT_ID();
+  static std::string PUSH_SERVICE_URL();
   // The connectivity probe's address (SKV_CONNECTIVITY_CHECK_URL / CONNECTIVITY_CHECK_URL):
   // answers 204 with an empty body while the internet is reachable.
   static std::string CONNECTIVITY_CHECK_URL();

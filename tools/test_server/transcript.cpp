@@ -182,6 +182,7 @@ HttpAnswer Transcript::AnswerHttp(const HttpExchange& request) {
     if (!PathMatches(s["path"].GetString("*"), request.path)) continue;
     if (!FieldsMatch(s["query"], request.query_fields)) continue;
     if (!FieldsMatch(s["form"], request.form)) continue;
+    if (s.Has("body_json") && !JsonSubset(s["body_json"], engine::Json::Parse(request.body))) continue;
     if (rule.remaining == 0) continue;
     Use(rule.remaining);
     HttpAnswer a;

@@ -5,6 +5,7 @@
 // {
 //   "http": [ { "method": "POST", "path": "/auth/connect",      // "*" at the end: prefix
 //               "query": {"k": "v"}, "form": {"k": "v"},         // optional: fields to match
+//               "body_json": {"k": "v"},                        // optional: members of a JSON body
 //               "times": 1,                                     // optional: used up after n
 //               "status": 200, "headers": {"X-A": "b"},
 //               "json": {...} | "body": "raw text" | "body_base64": "...",

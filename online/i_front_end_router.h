@@ -1,0 +1,26 @@
+#pragma once
+// What the sign-in and push routing ask of the front end: show a page, keep a page as
+// the first one after the next connect, and start the connect flow again. The game
+// manager and the page framework implement it and register it; tests register a
+// fake. With none registered the calls only log.
+#include "app/page_options.h"
+#include "app/page_state.h"
+
+namespace Skarnvald {
+
+class IFrontEndRouter {
+ public:
+  virtual ~IFrontEndRouter() = default;
+  virtual void ShowPage(PageState page, PageOptionsPtr options, bool addToHistory) = 0;
+  virtual void SetFirstPageAfterConnect(PageState page, PageOptionsPtr options) = 0;
+  // Stores the resume time and shows the connecting page, which connects anew.
+  virtual void Connect() = 0;
+
+  static IFrontEndRouter* Current() { return current_; }
+  static void SetCurrent(IFrontEndRouter* router) { current_ = router; }
+
+ private:
+  static inline IFrontEndRouter* current_ = nullptr;
+};
+
+}  // namespace Skarnvald
