@@ -95,27 +95,27 @@ void BattleConnection::Connect() {
     return;
   }
   ChangeState(ConnectionState::CONNECTING);
+  // A fresh socket per connection: late callbacks of the last one carry an old
+  // generation and are ignored. Its handlers are set before it is shared (and outside
+  // our lock, which they take themselves).
+  const std::uint64_t generation = ++generation_;
+  auto fresh = std::make_unique<engine::WebSocket>();
+  engine::WebSocket::Handlers handlers;
+  handlers.OnOpen = [this, generation] { SocketOpened(generation); };
+  handlers.OnMessage = [this, generation](const std::string& text) { SocketMessage(generation, text); };
+  handlers.OnError = [this, generation](const std::string& error) { SocketError(generation, error); };
+  handlers.OnClose = [this, generation](int code, const std::string& reason) { SocketClosed(generation, code, reason); };
+  fresh->SetHandlers(std::move(handlers));
   std::string url;
   std::unique_ptr<engine::WebSocket> old;
   engine::WebSocket* socket = nullptr;
-  const std::uint64_t generation = ++generation_;
   {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     url = currentConnectionSettings_.MatchURL;
     Log("BattleConnection | Connect with URL: " + AddressForLog(url));
-    // A fresh socket per connection: late callbacks of the last one carry an old
-    // generation and are ignored.
     old = std::move(socket_);
-    socket_ = std::make_unique<engine::WebSocket>();
+    socket_ = std::move(fresh);
     socket = socket_.get();
-    engine::WebSocket::Handlers handlers;
-    handlers.OnOpen = [this, generation] { SocketOpened(generation); };
-    handlers.OnMessage = [this, generation](const std::string& text) { SocketMessage(generation, text); };
-    handlers.OnError = [this, generation](const std::string& error) { SocketError(generation, error); };
-    handlers.OnClose = [this, generation](int code, const std::string& reason) {
-      SocketClosed(generation, code, reason);
-    };
-    socket->SetHandlers(std::move(handlers));
   }
   ReleaseSocket(std::move(old));
   // Handlers of this socket may run from here on; they take the lock themselves.

@@ -32,6 +32,7 @@ class BattleNetTest : public ::testing::Test {
     DataManager::User(user);
   }
   void TearDown() override {
+    harness.world().Reset();  // sockets and their threads go first
     server.Stop();
     engine::NetSettings::Reset();
     Config::Debug = false;
