@@ -3,6 +3,7 @@
 #include "app/asset_manager.h"
 #include "app/canvas_scaler_extended.h"
 #include "app/debug_gui_manager.h"
+#include "app/dialogs/dialog_components.h"
 #include "app/game_manager.h"
 #include "app/game_page.h"
 #include "app/gui_manager.h"
@@ -16,6 +17,7 @@
 #include "app/gui_pool_manager.h"
 #include "app/poolable_ui_object.h"
 #include "app/ui_pool_objects_config.h"
+#include "app/widgets/widget_components.h"
 #include "engine/ui/ui_registration.h"
 
 namespace Skarnvald {
@@ -39,6 +41,9 @@ void RegisterAppComponentTypes() {
   TopBarManager::RegisterComponentType();
   TopBarController::RegisterComponentType();
   CanvasScalerExtended::RegisterComponentType();
+  // The shared widgets and dialogs.
+  RegisterWidgetComponentTypes();
+  RegisterDialogComponentTypes();
 }
 
 }  // namespace Skarnvald

@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 
 namespace engine {
 
@@ -87,6 +88,16 @@ void RegisterUiComponents() {
   auto button = r.Register<Button>("Button");
   button.Field("interactable", &Button::interactable);
   WithEnabled(button);
+
+  auto slider = r.Register<Slider>("Slider");
+  slider.Field("minValue", &Slider::minValue)
+      .Field("maxValue", &Slider::maxValue)
+      .Field("wholeNumbers", &Slider::wholeNumbers)
+      .Field("interactable", &Slider::interactable)
+      .Field("fillRect", &Slider::fillRect)
+      .Field("handleRect", &Slider::handleRect);
+  Setting<Slider, float>(slider, "value", [](Slider& s, float v) { s.SetValueWithoutNotify(v); });
+  WithEnabled(slider);
 }
 
 }  // namespace engine

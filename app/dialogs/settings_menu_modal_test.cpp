@@ -1,0 +1,176 @@
+#include "app/dialogs/settings_menu_modal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "app/dialogs/dialog_test_fixture.h"
+#include "online/config.h"
+
+namespace Skarnvald {
+namespace {
+
+using frame_test::Recorded;
+
+constexpr float kHalfDb = -6.0206f;     // 20 log10(0.5)
+constexpr float kQuarterDb = -12.0412f;  // 20 log10(0.25)
+
+class SettingsMenuTest : public dialog_test::DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    BackLogic::QuitApplication = [] { frame_test::Record("quit"); };
+  }
+  // Opened the way the top bar and the back action open it.
+  SettingsMenu_Modal* Open() {
+    BackLogic::OpenSettingsMenu();
+    Settle();
+    auto* menu = dynamic_cast<SettingsMenu_Modal*>(Modals().CurrentModal());
+    EXPECT_NE(menu, nullptr);
+    EXPECT_TRUE(Modals().ModalIsVisible());
+    return menu;
+  }
+  void SetMixer(float master, float music, float effects) {
+    audio->audioMixer->SetFloat("masterVol", master);
+    audio->audioMixer->SetFloat("musicVol", music);
+    audio->audioMixer->SetFloat("effectsVol", effects);
+  }
+};
+
+TEST_F(SettingsMenuTest, OpensAtTheMixerLevels) {
+  SetMixer(kHalfDb, kQuarterDb, AudioManager::MIN_VOLUME_DB);
+  Open();
+  EXPECT_NEAR(SliderNamed("Master Slider")->value(), 0.5f, 1e-4);
+  EXPECT_NEAR(SliderNamed("Music Slider")->value(), 0.25f, 1e-4);
+  EXPECT_EQ(SliderNamed("Sound Effects Slider")->value(), 0.0f);
+  EXPECT_EQ(Text("Master Label"), "Master: 50");
+  EXPECT_EQ(Text("Music Label"), "Music: 25");
+  EXPECT_EQ(Text("Sound Effects Label"), "Sound effects: 0");
+  EXPECT_EQ(Text("Version"), "App Version: " + Config::GetAppVersionString());
+  EXPECT_EQ(ButtonText("Quit Button"), "QUIT");
+  EXPECT_TRUE(Active("Menu"));
+  EXPECT_FALSE(Active("Confirmation"));
+}
+
+TEST_F(SettingsMenuTest, SliderDragChangesTheMixerLiveAndBackButtonStoresIt) {
+  SetMixer(0, 0, 0);
+  Open();
+  DragSlider("Music Slider", 0.25f);
+  EXPECT_NEAR(SliderNamed("Music Slider")->value(), 0.25f, 1e-3);
+  EXPECT_NEAR(audio->GetMusicVolumen(), kQuarterDb, 0.05);
+  EXPECT_EQ(Text("Music Label"), "Music: 25");
+  EXPECT_EQ(StoredFloat("musicVol"), 12345);  // nothing stored while it is open
+
+  ASSERT_TRUE(Click("Back Button").clicked);
+  Settle();
+  EXPECT_FALSE(Modals().ModalIsVisible());
+  EXPECT_NEAR(StoredFloat("musicVol"), kQuarterDb, 0.05);
+  EXPECT_EQ(StoredFloat("masterVol"), 0);
+  EXPECT_EQ(StoredFloat("effectsVol"), 0);
+}
+
+TEST_F(SettingsMenuTest, SliderAtZeroIsTheLowestLevelNeverMinusInfinity) {
+  SetMixer(0, 0, 0);
+  Open();
+  DragSlider("Master Slider", -0.3f);  // past the left end
+  EXPECT_EQ(SliderNamed("Master Slider")->value(), 0.0f);
+  EXPECT_EQ(audio->GetMasterVolumen(), AudioManager::MIN_VOLUME_DB);
+  EXPECT_EQ(Text("Master Label"), "Master: 0");
+  BackLogic::GoBack();
+  Settle();
+  const float stored = StoredFloat("masterVol");
+  EXPECT_TRUE(std::isfinite(stored));
+  EXPECT_EQ(stored, AudioManager::MIN_VOLUME_DB);
+
+  // Opened again, the slider is back at its left end.
+  Open();
+  EXPECT_EQ(SliderNamed("Master Slider")->value(), 0.0f);
+  EXPECT_EQ(Text("Master Label"), "Master: 0");
+}
+
+TEST_F(SettingsMenuTest, LiveLevelsAreStoredOnEveryKindOfClose) {
+  struct Case {
+    const char* name;
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {"back button", [this] { EXPECT_TRUE(Click("Back Button").clicked); }},
+      {"back action", [] { BackLogic::GoBack(); }},
+      {"background click",
+       [] { EXPECT_TRUE(engine::PointerInput::Tap({15, 15}).clicked); }},
+      {"replaced by another dialog", [this] { Modals().SetModalAndShow(ModalType::TEST); }},
+      {"quit confirmed",
+       [this] {
+         EXPECT_TRUE(Click("Quit Button").clicked);
+         Settle();
+         EXPECT_TRUE(Click("Confirm Button").clicked);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Prefs::Default().DeleteAll();
+    engine::Prefs::Default().Save();
+    SetMixer(0, 0, 0);
+    Open();
+    DragSlider("Music Slider", 0.5f);
+    DragSlider("Sound Effects Slider", 0.25f);
+    c.close();
+    Settle();
+    EXPECT_NEAR(StoredFloat("musicVol"), kHalfDb, 0.05);
+    EXPECT_NEAR(StoredFloat("effectsVol"), kQuarterDb, 0.05);
+    EXPECT_EQ(StoredFloat("masterVol"), 0);
+    Modals().HideInstantly();
+    BackLogic::ClearStack(BackLogic::InterceptType::ALL);
+  }
+  EXPECT_TRUE(Recorded("quit"));
+}
+
+TEST_F(SettingsMenuTest, QuitQuestionGoesBackToTheMenuBeforeItCloses) {
+  SetMixer(0, 0, 0);
+  Open();
+  // Each way out of the question returns to the sliders, the dialog stays.
+  const char* const ways[] = {"back action", "Cancel Button", "Close Button"};
+  for (const char* way : ways) {
+    SCOPED_TRACE(way);
+    ASSERT_TRUE(Click("Quit Button").clicked);
+    EXPECT_FALSE(Active("Menu"));
+    EXPECT_TRUE(Active("Confirmation"));
+    EXPECT_EQ(Text("Header"), "Quit Game?");
+    EXPECT_EQ(Text("Description"), "Are you sure you want to quit the game?");
+    EXPECT_EQ(ButtonText("Confirm Button"), "CONFIRM");
+    if (std::string(way) == "back action")
+      BackLogic::GoBack();
+    else
+      EXPECT_TRUE(Click(way).clicked);
+    Settle();
+    EXPECT_TRUE(Active("Menu"));
+    EXPECT_FALSE(Active("Confirmation"));
+    EXPECT_TRUE(Modals().ModalIsVisible());
+  }
+  BackLogic::GoBack();
+  Settle();
+  EXPECT_FALSE(Modals().ModalIsVisible());
+  EXPECT_FALSE(Recorded("quit"));
+  EXPECT_EQ(StoredFloat("musicVol"), 0);
+}
+
+TEST_F(SettingsMenuTest, ConfirmingTheQuitRunsTheQuitAction) {
+  Open();
+  ASSERT_TRUE(Click("Quit Button").clicked);
+  Settle();
+  ASSERT_TRUE(Click("Confirm Button").clicked);
+  EXPECT_TRUE(Recorded("quit"));
+  Settle();
+  EXPECT_FALSE(Modals().ModalIsVisible());
+}
+
+TEST(SettingsMenuModal, SliderTextRoundsToWholePercent) {
+  EXPECT_EQ(SettingsMenu_Modal::SliderText("Master: ", AudioManager::DecibelToLinear(kHalfDb)), "Master: 50");
+  EXPECT_EQ(SettingsMenu_Modal::SliderText("Music: ", 0.004f), "Music: 0");
+  EXPECT_EQ(SettingsMenu_Modal::SliderText("Music: ", 0.996f), "Music: 100");
+  EXPECT_NEAR(AudioManager::LinearToDecibel(0.5f), kHalfDb, 1e-3);
+}
+
+}  // namespace
+}  // namespace Skarnvald
