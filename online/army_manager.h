@@ -20,10 +20,15 @@
 #include "battle/captain.h"
 #include "battle/synergy.h"
 #include "battle/unit.h"
+#include "engine/content_handle.h"
 #include "engine/json.h"
+#include "engine/node.h"
 #include "engine/routine.h"
 
 namespace Skarnvald {
+
+class CaptainController;
+class UnitController;
 
 // A map that keeps the order in which its entries were added (the reply's order).
 template <typename Key, typename Value>
@@ -153,6 +158,32 @@ class ArmyManager {
   // The same, except that the order and chaos synergies of assassins (and of hunters)
   // count as one for the first class synergy.
   UnitList GetUnitsWithSameSynergyGlobal(Synergy::SynergyType synergy) const;
+
+  // --- models
+  using InstanceHandle = engine::ContentHandle<engine::Node*>;
+  using NewHandle = std::function<void(InstanceHandle)>;
+  using FailCallback = std::function<void(const std::string& address)>;
+  using UnitCallback = std::function<void(UnitController*)>;
+  using CaptainCallback = std::function<void(CaptainController*)>;
+
+  // Instantiates the unit model of a known address under `parent` (its local space).
+  // A still loading `handleToOverride` is released first, so a caller asking again
+  // cancels its pending load; `newHandle` receives the new load's handle for that.
+  // An unknown address reaches OnFail and nothing else; a failed load calls nothing.
+  void InstantiateUnitController(std::string_view address, engine::Node* parent, InstanceHandle handleToOverride,
+                                 NewHandle newHandle, UnitCallback OnSuccess, FailCallback OnFail = {});
+  void InstantiateUnitController(std::string_view address, engine::Node* parent, UnitCallback OnSuccess,
+                                 FailCallback OnFail = {});
+  void InstantiateUnitController(Unit::UnitType type, engine::Node* parent, UnitCallback callback);
+  // As for units; the controller's Data is a copy of the captain of that address, and a
+  // failed load calls OnSuccess with null.
+  void InstantiateCaptainController(std::string_view address, engine::Node* parent, InstanceHandle handleToOverride,
+                                    NewHandle newHandle, CaptainCallback OnSuccess, FailCallback OnFail = {});
+  void InstantiateCaptainController(std::string_view address, engine::Node* parent, CaptainCallback OnSuccess,
+                                    FailCallback OnFail = {});
+  void InstantiateCaptainController(Captain::CaptainType type, engine::Node* parent, CaptainCallback callback);
+  // Returns an instantiated unit or captain model to the content store.
+  void ReleaseAsset(engine::Node* instance);
 
  private:
   void ReadVersion(const engine::Json& version);

@@ -1,0 +1,21 @@
+#pragma once
+// The presentation component on the root of every captain model. Data is the captain
+// record the model shows: a copy, set by the catalogue before the model is activated.
+#include <memory>
+
+#include "battle/captain.h"
+#include "engine/component.h"
+#include "engine/component_registry.h"
+
+namespace Skarnvald {
+
+class CaptainController : public engine::Cloneable<CaptainController> {
+ public:
+  std::shared_ptr<Captain> Data;
+
+  static void RegisterComponentType() {
+    engine::ComponentRegistry::Instance().Register<CaptainController>("CaptainController");
+  }
+};
+
+}  // namespace Skarnvald
