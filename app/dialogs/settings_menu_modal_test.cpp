@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "app/dialogs/dialog_test_fixture.h"
+#include "battle/battle_engine.h"
+#include "battle/battle_manager.h"
 #include "online/config.h"
 
 namespace Skarnvald {
@@ -163,6 +165,19 @@ TEST_F(SettingsMenuTest, ConfirmingTheQuitRunsTheQuitAction) {
   EXPECT_TRUE(Recorded("quit"));
   Settle();
   EXPECT_FALSE(Modals().ModalIsVisible());
+}
+
+TEST_F(SettingsMenuTest, WhileAMatchStartsTheQuestionHidesTheQuitButtonUntilTheNextSetUp) {
+  BattleManager::GetOrCreate("Battle Manager");
+  ASSERT_NE(BattleManager::Engine(), nullptr);
+  BattleManager::Engine()->SetEngineState(BattleEngine::State::INIT);
+  Open();
+  ASSERT_TRUE(Click("Quit Button").clicked);
+  EXPECT_FALSE(Find("Quit Button")->activeSelf());
+  BackLogic::GoBack();  // back to the sliders: the button stays hidden
+  EXPECT_FALSE(Find("Quit Button")->activeSelf());
+  static_cast<SettingsMenu_Modal*>(Modals().CurrentModal())->Setup();
+  EXPECT_TRUE(Find("Quit Button")->activeSelf());
 }
 
 TEST(SettingsMenuModal, SliderTextRoundsToWholePercent) {
