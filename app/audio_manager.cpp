@@ -39,18 +39,27 @@ AudioManager* AudioManager::CreateDefault(int poolSize) {
   // Fill the editor data before Awake runs: build it inactive.
   node->SetActive(false);
   auto* audio = node->AddComponent<AudioManager>();
-  audio->audioMixer = std::make_shared<engine::AudioMixer>("Master");
-  for (const char* p : {"masterVol", "musicVol", "effectsVol"}) audio->audioMixer->ExposeParameter(p, 0);
-  for (const char* g : {"AutoAttacks", "Hits", "Abilities", "VO", "UI", "Music"})
-    audio->mixerGroups.push_back(audio->audioMixer->AddGroup(g));
-  audio->musicSource = engine::Node::Create("Music", node)->AddComponent<engine::AudioSource>();
-  audio->videoPlayerAudioSource = engine::Node::Create("Video", node)->AddComponent<engine::AudioSource>();
-  for (int i = 0; i < poolSize; ++i)
-    audio->soundSources.push_back(
-        engine::Node::Create("Sound " + std::to_string(i), node)->AddComponent<engine::AudioSource>());
-  audio->reservationSilence = std::make_shared<engine::AudioClip>("Silence", 1.0f);
+  audio->FillMissingDefaults(poolSize);
   node->SetActive(true);
   return audio;
+}
+
+void AudioManager::FillMissingDefaults(int poolSize) {
+  engine::Node* self = node();
+  if (!audioMixer) {
+    audioMixer = std::make_shared<engine::AudioMixer>("Master");
+    for (const char* p : {"masterVol", "musicVol", "effectsVol"}) audioMixer->ExposeParameter(p, 0);
+  }
+  if (mixerGroups.empty())
+    for (const char* g : {"AutoAttacks", "Hits", "Abilities", "VO", "UI", "Music"})
+      mixerGroups.push_back(audioMixer->AddGroup(g));
+  if (!musicSource) musicSource = engine::Node::Create("Music", self)->AddComponent<engine::AudioSource>();
+  if (!videoPlayerAudioSource)
+    videoPlayerAudioSource = engine::Node::Create("Video", self)->AddComponent<engine::AudioSource>();
+  if (soundSources.empty())
+    for (int i = 0; i < poolSize; ++i)
+      soundSources.push_back(engine::Node::Create("Sound " + std::to_string(i), self)->AddComponent<engine::AudioSource>());
+  if (!reservationSilence) reservationSilence = std::make_shared<engine::AudioClip>("Silence", 1.0f);
 }
 
 void AudioManager::OnInstanceAwake() {

@@ -50,6 +50,8 @@ class AudioManager : public engine::Singleton<AudioManager> {
   // A persistent node "Audio Manager" with a mixer (three volumes, six groups), the
   // music and video sources and `poolSize` sound sources.
   static AudioManager* CreateDefault(int poolSize = 8);
+  // Gives a manager made from content the parts its content did not bring (the same set).
+  void FillMissingDefaults(int poolSize = 8);
   static BankContainer* SoundBanks() { return Instance() ? Instance()->soundbanks.get() : nullptr; }
 
   engine::Routine Init();

@@ -7,6 +7,7 @@
 #include "app/audio_manager.h"
 #include "app/gui_manager.h"
 #include "app/input_manager.h"
+#include "app/manager_wiring.h"
 #include "app/page_manager.h"
 #include "app/quality_manager.h"
 #include "app/util.h"
@@ -36,11 +37,19 @@ GameManager::Services GameManager::DefaultServices() {
   Services s;
   s.addRestClient = [](engine::Node& node) { node.AddComponent<APICallManager>(); };
   s.addInputManager = [](engine::Node& node) { node.AddComponent<InputManager>(); };
+  s.addManagerWiring = [](engine::Node& node) {
+    if (engine::World* world = node.world()) ManagerWiring::InstallHooks(*world);
+    if (!node.GetComponent<ManagerWiring>()) node.AddComponent<ManagerWiring>();
+  };
   s.setGameInputIsTouch = [](bool touch) {
     if (InputManager* input = InputManager::Instance()) input->GameInputIsTouch = touch;
   };
   s.initQuality = [] {
-    if (QualityManager* quality = QualityManager::Instance()) quality->Init(engine::CurrentRuntimePlatform());
+    QualityManager* quality = QualityManager::Instance();
+    if (!quality) return;
+    // Frame-rate samples count only once the player is in the game.
+    if (!quality->appStarted) quality->appStarted = &GameManager::AppStartedNow;
+    quality->Init(engine::CurrentRuntimePlatform());
   };
   s.checkForAssetUpdates = [](std::function<void(std::int64_t, std::int64_t)> progress,
                               std::function<void(const std::string&)> fail) {
@@ -48,11 +57,15 @@ GameManager::Services GameManager::DefaultServices() {
   };
   s.initAssets = [] {
     AssetManager* assets = AssetManager::Instance();
-    return assets ? assets->Init() : Nothing();
+    if (!assets) return Nothing();
+    ManagerWiring::ProvideServices(*assets);
+    return assets->Init();
   };
   s.initAudio = [] {
     AudioManager* audio = AudioManager::Instance();
-    return audio ? audio->Init() : Nothing();
+    if (!audio) return Nothing();
+    audio->FillMissingDefaults();
+    return audio->Init();
   };
   s.playStartupVideo = [] {
     VideoPlayerController* video = GUIManager::Video();
@@ -143,6 +156,7 @@ engine::Routine GameManager::StartUp() {
   // 1. The REST client and the input manager live on the game manager's own node.
   if (s.addRestClient) s.addRestClient(*node());
   if (s.addInputManager) s.addInputManager(*node());
+  if (s.addManagerWiring) s.addManagerWiring(*node());
 
   // 2. The content format of the run; every layout variant follows it.
   gameFormat_ = testingGameFormat;

@@ -42,6 +42,8 @@ class GameManager : public engine::Singleton<GameManager>, public IGameStarter {
     // Step 1: the REST client and the input manager on the game manager's node.
     std::function<void(engine::Node&)> addRestClient;
     std::function<void(engine::Node&)> addInputManager;
+    // What ties the managers together as they appear (hooks, battle-engine events).
+    std::function<void(engine::Node&)> addManagerWiring;
     // Step 7: the system check.
     std::function<void(bool)> setGameInputIsTouch;
     std::function<void()> initQuality;

@@ -1,0 +1,56 @@
+#pragma once
+// What ties the process-wide managers together once they exist, so none of them has to
+// know when the others are made:
+//  - the battle engine's events that switch the quality adaptation on and off (from the
+//    battle scene being ready or a local battle beginning until the scene closes or the
+//    local battle ends) and that let idle audio sources drop their clips (a match starts,
+//    the battle scene is about to close);
+//  - the layout hooks of the look-ups that cannot include the UI manager;
+//  - the content store's HTTP fetcher (the process-wide HTTP client);
+//  - the content services the asset manager starts when its content brings none.
+//
+// The component sits on the game manager's node. The battle engine appears with the
+// battle manager, later in the start-up, so the component subscribes as soon as an
+// engine exists, and again when the engine it knew is replaced.
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/object.h"
+
+namespace engine {
+class World;
+}
+
+namespace Skarnvald {
+
+class AssetManager;
+class BattleEngine;
+
+class ManagerWiring : public engine::Cloneable<ManagerWiring> {
+ public:
+  // The component types of the managers the start-up makes from content.
+  static void RegisterComponentTypes();
+  // Hooks that need no manager: the layout look-ups and the world's content fetcher.
+  static void InstallHooks(engine::World& world);
+  // Gives the asset manager the services its content did not bring: a unit catalogue
+  // (kept on its node), a realm manager and a video manager.
+  static void ProvideServices(AssetManager& assets);
+
+  // The battle engine whose events are subscribed (null when none).
+  BattleEngine* AttachedEngine() const;
+
+ protected:
+  void OnEnable() override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void Attach();
+  void Detach();
+
+  engine::Weak<BattleEngine> engine_;
+  std::vector<engine::EventHandle> handles_;
+};
+
+}  // namespace Skarnvald
