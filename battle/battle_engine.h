@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,15 @@
 #include "battle/battle_log_data.h"
 #include "battle/battle_parser.h"
 #include "battle/bench_data.h"
+#include "battle/i_local_battle_commands.h"
+#include "battle/local_battle_records.h"
 #include "battle/shop_data.h"
+#include "battle/unit.h"
 #include "engine/component.h"
 #include "engine/enum_table.h"
 #include "engine/event.h"
 #include "engine/json.h"
+#include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/thread_safe_queue.h"
@@ -32,6 +37,7 @@
 namespace Skarnvald {
 
 class BattlePlayer;
+class BattleReport;
 class BattleSceneController;
 class ConnectionSettings;
 class IBattlefieldController;
@@ -42,7 +48,7 @@ namespace VelkorConnection {
 class BattleConnection;
 }
 
-class BattleEngine : public engine::Component {
+class BattleEngine : public engine::Component, public ILocalBattleCommands {
  public:
   enum class State { NONE = 0, INIT = 1, START = 2, BUY_ROUND = 3, BUY_ROUND_END = 4, PLAYBACK = 5, ROUND_END = 6, FINISH = 7 };
 
@@ -135,6 +141,69 @@ class BattleEngine : public engine::Component {
   static const BattleDebugLog* DebugGetLatestRoundData();
   static std::filesystem::path GetBattleLogPath();
 
+  // --- local battles (tutorial and sandbox): the engine runs the buy rounds itself and
+  // asks the REST API only for the fight. Defined in battle_engine_local.cpp.
+  using LocalPlayerData = LocalBattle::LocalPlayerData;
+  using LocalPlayer = LocalBattle::LocalPlayer;
+  using LocalCaptain = LocalBattle::LocalCaptain;
+  using LocalUpdateData = LocalBattle::LocalUpdateData;
+  using LocalBenchData = LocalBattle::LocalBenchData;
+  using LocalBoardData = LocalBattle::LocalBoardData;
+  using LocalShopData = LocalBattle::LocalShopData;
+  using LocalUnit = LocalBattle::LocalUnit;
+  // The sides of the tutorial board: rows 0-2 and rows 3-5.
+  enum class TutorialPlayerID { SELF = 0, AI = 1 };
+
+  static constexpr const char* API_TUTORIAL_RUN_BATTLE = "tutorial/run-battle";
+  static constexpr const char* API_TEST_RUN_MATCHUP = "test/run-matchup";
+  static constexpr int LOCAL_BATTLE_ID_START = 1000;
+
+  // The players message of the tutorial; the battle tutorial may replace it. Unset:
+  // LocalTutorialPlayersData.
+  static inline std::function<std::string()> TutorialPlayersData;
+  static std::string LocalTutorialPlayersData();
+  std::string LocalCustomCreatePlayers() const;
+
+  // A local fight request failed (the call, or a reply without a report): the battle
+  // page can show the text and offer another try. The buy round goes on.
+  engine::Event<const std::string&> OnLocalBattleFightFailed;
+  bool LocalFightRequestRunning() const { return localFightRunning_; }
+
+  void LocalInitCustomBattle(std::function<void()> OnBattleSceneSetupComplete);
+  void LocalInitTutorialBattle(std::function<void()> OnBattleSceneSetupComplete);
+  void LocalInit(std::function<void()> OnBattleSceneSetupComplete);
+
+  // Player commands, handed over by the battle connection in local battles.
+  void LocalBuyUnit(const std::string& unitID) override;
+  void LocalSellUnit(const std::string& unitID) override;
+  void LocalPlaceOnBoard(const std::string& unitID, engine::Vector2 boardPosition) override;
+  void LocalPlaceUnitOnBench(const std::string& unitID, int benchPosition) override;
+  void LocalSwapUnits(const std::string& unitIdA, const std::string& unitIdB) override;
+
+  // Tutorial script.
+  void LocalAddUnitsToShop(Unit::UnitType unitA, Unit::UnitType unitB, Unit::UnitType unitC);
+  void LocalAddUnitToBoard(Unit::UnitType type, engine::Vector2 boardPosition);
+  void LocalAddUnitsToBoard(const UnitList& units);
+  void LocalRemoveTeamFromBoard(TutorialPlayerID side);
+  void LocalPlayBattle();
+
+  // Sandbox (developer menu).
+  void LocalAddNewUnitToBench(const std::string& unitAddress);
+  void LocalAddUnitToBoard(const std::string& unitAddress, engine::Vector2 boardPosition);
+  void LocalResetBattle();
+
+  std::string LocalCreateUpdateData();
+  std::optional<int> LocalGetFreeBenchPosition() const;
+  // Units of type and level of `unit` standing on the board or the bench, each once.
+  int LocalFindUpgradeMatchesAmount(const Unit& unit) const;
+  bool LocalCheckIfUnitWillUpgrade(const Unit& unit) const { return LocalFindUpgradeMatchesAmount(unit) > 1; }
+  bool LocalCheckIfUnitIsUpgrade(const Unit& unit) const { return LocalFindUpgradeMatchesAmount(unit) == 3; }
+  std::string LocalGetBattleID();
+  void GetUnitsOnBoardAsJSon(const std::function<void(const std::vector<std::string>&, const std::vector<std::string>&)>& teams);
+  static std::string BuildTeamJSonString(const std::vector<std::string>& units);
+  void StartRoundEndTimer(int timeInMiliseconds);
+  void ClearUnitsStartingOffBoard();
+
   // --- accessors
   State CurrentState() const { return CurrentState_; }
   const std::shared_ptr<BattleInfo>& CurrentBattleInfo() const { return CurrentBattleInfo_; }
@@ -172,6 +241,19 @@ class BattleEngine : public engine::Component {
   void DetachSceneHandlers();
   void HookConnectionEvents();
   void TellConnectionLocalBattle();
+
+  // Local battles.
+  void LocalStart(bool custom);
+  void LocalQueueUpdate();
+  std::shared_ptr<Unit> LocalFindUnitData(const std::string& unitID) const;
+  void LocalCreateUnitOnBoard(const Unit& unit);
+  void LocalCreateShopUnit(Unit::UnitType type);
+  void LocalMoveUnitToBoardFromBench(const std::shared_ptr<Unit>& unit);
+  void LocalUpgradeUnit(const std::shared_ptr<Unit>& newUnit);
+  void LocalOnFightReply(const engine::Json& reply);
+  void LocalOnFightReport(const std::shared_ptr<BattleReport>& report, const engine::Json& reply);
+  void LocalFightFailed(const std::string& error);
+  bool localFightRunning_ = false;
 
   engine::ThreadSafeQueue<std::string> connectionMessageQueue;
   State CurrentState_ = State::NONE;

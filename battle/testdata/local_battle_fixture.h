@@ -1,0 +1,91 @@
+#pragma once
+// Shared set-up of the local battle tests: the unit catalogue of the fixture reply, the
+// battle manager with the local test battlefield's scene, and readers of what the
+// simulator wrote.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "battle/battle_connection.h"
+#include "battle/battle_engine.h"
+#include "battle/battle_manager.h"
+#include "battle/test_fixtures.h"
+#include "battle/testdata/engine_recorder.h"
+#include "battle/testdata/local_battlefield.h"
+#include "battle/user.h"
+#include "engine/headless_harness.h"
+#include "online/army_manager.h"
+#include "online/config.h"
+#include "online/data_manager.h"
+
+namespace Skarnvald::testing {
+
+class LocalBattleEnv {
+ public:
+  using UT = Unit::UnitType;
+
+  // `world` must outlive the environment.
+  explicit LocalBattleEnv(engine::HeadlessHarness& h) : harness(h) {
+    Config::Debug = true;
+    LocalTestBattlefield::Register();
+    LocalTestBattlefield::journal.clear();
+    User user;
+    user.Name = "Tess";
+    DataManager::User(user);
+    army.Sources.UnitAddress = [](UT type) -> std::string { return type == UT::MIRETHANE ? "Units/Mirethane" : ""; };
+    army.ReadCatalogue(LoadFixture("get_units.json"));
+    LocalTestBattlefield::OpenContent(harness.world());
+    BattleManager::GetOrCreate("Battle Manager");
+    engine = BattleManager::Engine();
+    connection = BattleManager::BattleConnection();
+    recorder = std::make_unique<EngineRecorder>(*engine);
+    engine->OnLocalBattleBegin.Add([this] { recorder->entries.push_back({0, "LocalBattleBegin"}); });
+    engine->OnLocalBattleEnd.Add([this] { recorder->entries.push_back({0, "LocalBattleEnd"}); });
+    engine->OnLocalBattleReset.Add([this] { recorder->entries.push_back({0, "LocalBattleReset"}); });
+    engine->OnLocalBenchIsEmpty.Add([this] { recorder->entries.push_back({0, "BenchIsEmpty"}); });
+    engine->OnLocalBenchOneUnitLeft.Add([this] { recorder->entries.push_back({0, "BenchOneUnitLeft"}); });
+    engine->OnLocalBattleFightFailed.Add(
+        [this](const std::string& e) { recorder->entries.push_back({0, "FightFailed " + e}); });
+  }
+  ~LocalBattleEnv() { Config::Debug = false; }
+
+  LocalTestBattlefield* Battlefield() const { return LocalTestBattlefield::current; }
+  BattleInfo& Info() const { return *engine->CurrentBattleInfo(); }
+
+  // Starts a tutorial (or sandbox) battle and waits for its buy round with the players
+  // message read.
+  bool Start(bool tutorial, const std::function<bool(const std::function<bool()>&)>& stepUntil) {
+    if (tutorial) {
+      engine->LocalInitTutorialBattle([this] { ++setupComplete; });
+    } else {
+      engine->LocalInitCustomBattle([this] { ++setupComplete; });
+    }
+    return stepUntil([this] {
+      return engine->CurrentState() == BattleEngine::State::BUY_ROUND && engine->QueuedMessageCount() == 0;
+    });
+  }
+
+  // The last update message the simulator wrote.
+  std::string LastUpdate() const {
+    const auto& lines = harness.logLines();
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+      auto begin = it->find(R"({"action":"update-data","bench")");
+      if (begin == std::string::npos) continue;
+      return it->substr(begin, it->rfind('}') + 1 - begin);
+    }
+    return {};
+  }
+  int Count(const std::string& text) const { return recorder->Count(text); }
+  std::string ShopID(std::size_t i = 0) const {
+    return i < Info().UnitsInShop.size() ? Info().UnitsInShop[i]->BattleID : std::string();
+  }
+
+  engine::HeadlessHarness& harness;
+  ArmyManager army;
+  BattleEngine* engine = nullptr;
+  VelkorConnection::BattleConnection* connection = nullptr;
+  std::unique_ptr<EngineRecorder> recorder;
+  int setupComplete = 0;
+};
+
+}  // namespace Skarnvald::testing
