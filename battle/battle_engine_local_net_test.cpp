@@ -95,6 +95,19 @@ TEST_F(LocalFightNetTest, WithoutAConnectedUserTheMatchupTestIsAsked) {
   EXPECT_TRUE(RequestsTo("/api/tutorial/run-battle").empty());
 }
 
+TEST_F(LocalFightNetTest, AReplyAfterTheBattleClosedIsDropped) {
+  Serve(Rule("test/run-matchup", kReport, 200, 300));
+  StartWithTwoTeams();
+  env->engine->LocalPlayBattle();
+  env->engine->CloseScene();
+  ASSERT_TRUE(RunUntil([&] { return RequestsTo("/api/test/run-matchup").size() == 1; }));
+  ASSERT_TRUE(RunUntilIdle());
+  for (int i = 0; i < 30; ++i) harness.StepFrame();
+  EXPECT_EQ(env->Count("State_Playback"), 0);
+  EXPECT_EQ(env->Count("LocalBattleBegin"), 0);
+  EXPECT_FALSE(env->engine->PlaybackIsRunning());
+}
+
 TEST_F(LocalFightNetTest, AFailedFightIsReportedAndCanBeAskedAgain) {
   // First an error reply, then a reply without a report, then a refused call.
   Serve(R"({"method":"POST","path":"/api/test/run-matchup","times":1,"json":{"error":{"message":"no fight"}}},)"
