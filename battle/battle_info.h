@@ -3,7 +3,6 @@
 // participants, the fights of the current round, the board-level effect events, the
 // spell records and the units on the boards, on the own bench and in the own shop.
 // Main loop only.
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "battle/insertion_ordered_map.h"
 #include "battle/realm.h"
 #include "battle/spell_effect_info.h"
 #include "battle/tick_event.h"
@@ -27,7 +27,8 @@ class Unit;
 class BattleInfo {
  public:
   using UnitList = std::vector<std::shared_ptr<Unit>>;
-  using PlayerMap = std::map<std::string, std::shared_ptr<BattlePlayer>>;
+  // Iterates in the order the participants were first seen.
+  using PlayerMap = InsertionOrderedMap<std::string, std::shared_ptr<BattlePlayer>>;
   using SpellTargetList = std::vector<std::shared_ptr<SpellEffectInfo::Target>>;
 
   std::string GameID;
@@ -42,7 +43,8 @@ class BattleInfo {
   UnitList UnitsInShop;
   UnitList UnitsOnBench;
   std::optional<TickEventList> EffectTickEvents;
-  // Keyed by Stats.ID; a stored participant stays the same object for the match.
+  // Keyed by Stats.ID, first seen first; a stored participant stays the same object
+  // for the match.
   std::optional<PlayerMap> Players;
   std::optional<std::unordered_map<int, std::shared_ptr<SpellEffectInfo>>> SpellEffectInfoDic;
   std::optional<std::unordered_map<int, SpellTargetList>> SpellTargets;

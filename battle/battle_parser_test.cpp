@@ -102,6 +102,25 @@ TEST_F(BattleParserTest, PlayersChangedFiresAtMostOncePerMessage) {
   EXPECT_EQ(PlayersChangedCalls(R"({"players":null,"player":null})"), 0);
 }
 
+TEST_F(BattleParserTest, PlayersIterateInFirstSeenOrder) {
+  auto ids = [&] {
+    std::vector<std::string> out;
+    for (const auto& [id, player] : *info.Players) out.push_back(id);
+    return out;
+  };
+  // Ids that sort otherwise than they arrive.
+  EXPECT_EQ(PlayersChangedCalls(R"({"players":[{"id":"zed","health":40},{"id":"me","health":30},{"id":"abe"}]})"), 1);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"zed", "me", "abe"}));
+  // A later block reorders and adds: the known keep their places, the new one goes last.
+  EXPECT_EQ(PlayersChangedCalls(R"({"players":[{"id":"abe","health":5},{"id":"bob"},{"id":"zed","health":1}]})"), 1);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"zed", "me", "abe", "bob"}));
+  EXPECT_EQ(info.GetPlayerFromID("abe")->Stats.Health, 5);
+  // The own "player" block with an unseen id appends it too.
+  EXPECT_EQ(PlayersChangedCalls(R"({"player":{"id":"amy","health":9}})"), 1);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"zed", "me", "abe", "bob", "amy"}));
+  for (const auto& [id, player] : *info.Players) EXPECT_EQ(info.GetPlayerFromID(id), player);
+}
+
 TEST_F(BattleParserTest, PlayersBlockWithoutTheOwnPlayerLeavesLookUpsEmpty) {
   EXPECT_EQ(PlayersChangedCalls(R"({"players":[{"id":"p2","health":0},{"name":"no id"},null,{}]})"), 1);
   ASSERT_TRUE(info.Players.has_value());
