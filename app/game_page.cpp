@@ -78,7 +78,10 @@ engine::Routine GamePage::LoadDataBeforeShowImpl(std::string url, std::optional<
   LoadData(url, postData ? &*postData : nullptr, success, fail);
 
   const double deadline = engine::Time::unscaledTime() + LOAD_DATA_TIMEOUT_SECONDS;
-  co_await engine::Until([state, deadline] { return state->arrived || engine::Time::unscaledTime() >= deadline; });
+  // Named, not a temporary: g++ 12 destroys the temporaries of a co_await operand twice,
+  // which over-released the captured state.
+  auto arrivedOrLate = engine::Until([state, deadline] { return state->arrived || engine::Time::unscaledTime() >= deadline; });
+  co_await arrivedOrLate;
   if (!state->arrived) {
     state->arrived = true;
     state->message = "no answer from " + url + " in time";

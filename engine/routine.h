@@ -118,6 +118,10 @@ struct RealSeconds {
   void await_resume() const noexcept {}
 };
 
+// With g++ 12, temporaries in a co_await operand can be destroyed twice. A predicate that
+// owns something (a shared_ptr, a string) must be awaited through a named awaiter:
+//   auto wait = engine::Until([state] { return state->done; });
+//   co_await wait;
 struct Until {
   explicit Until(std::function<bool()> p) : pred(std::move(p)) {}
   std::function<bool()> pred;
