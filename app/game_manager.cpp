@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "app/asset_manager.h"
+#include "app/front_end_router.h"
 #include "app/audio_manager.h"
 #include "app/gui_manager.h"
 #include "app/input_manager.h"
@@ -118,6 +119,7 @@ std::int64_t GameManager::UtcNowFileTime() {
 void GameManager::OnInstanceAwake() {
   Util::LogWithColor(Util::DebugColor::GREEN, "GameManager.Instance ready");
   IGameStarter::SetCurrent(this);
+  FrontEndRouter::Install();
   DataManager::CompleteTutorial = [] {
     if (GameManager* gm = GameManager::Instance()) gm->CompleteTutorial();
   };
@@ -125,6 +127,7 @@ void GameManager::OnInstanceAwake() {
 
 void GameManager::OnDestroy() {
   if (IGameStarter::Current() == this) IGameStarter::SetCurrent(nullptr);
+  FrontEndRouter::Uninstall();
 }
 
 void GameManager::Start() {
