@@ -125,7 +125,8 @@ void ArmyManager::APIGetUnitsAndContentVersion(std::function<void(CatalogueOutco
 engine::Routine ArmyManager::APIGetUnitsAndContentVersion() {
   auto finished = std::make_shared<bool>(false);
   APIGetUnitsAndContentVersion([finished](CatalogueOutcome) { *finished = true; });
-  co_await engine::Until([finished] { return *finished; });
+  auto wait = engine::Until([finished] { return *finished; });  // named: see engine/routine.h
+  co_await wait;
 }
 
 engine::Routine ArmyManager::Init(std::function<void(CatalogueOutcome)> OnComplete) {
@@ -146,7 +147,8 @@ engine::Routine ArmyManager::Init(std::function<void(CatalogueOutcome)> OnComple
   // Shared with the request's handler, which may run after this routine was stopped.
   auto outcome = std::make_shared<std::optional<CatalogueOutcome>>();
   APIGetUnitsAndContentVersion([outcome](CatalogueOutcome o) { *outcome = o; });
-  co_await engine::Until([outcome] { return outcome->has_value(); });
+  auto arrived = engine::Until([outcome] { return outcome->has_value(); });  // named: see engine/routine.h
+  co_await arrived;
   Util::LogWithColor(Util::DebugColor::WHITE, std::to_string(allUnits_ ? allUnits_->size() : 0) + " units found.");
   Util::LogWithColor(Util::DebugColor::WHITE, std::to_string(allCaptains_ ? allCaptains_->size() : 0) + " captains found.");
   units.Release();
