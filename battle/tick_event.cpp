@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <fmt/format.h>
@@ -39,7 +40,7 @@ std::shared_ptr<TickEvent> NewTickEvent() {
   thread_local std::shared_ptr<Block> block;
   thread_local std::size_t used = kBlock;
   if (used == kBlock) {
-    block = std::make_shared<Block>();
+    block = std::make_shared_for_overwrite<Block>();  // each element is still constructed
     used = 0;
   }
   return std::shared_ptr<TickEvent>(block, &(*block)[used++]);
@@ -116,8 +117,10 @@ std::string_view EffectEventInfo::GetEffectNameFromDamageType(Skarnvald::Damage:
 }
 
 TickEvent::EventType TickEvent::GetTypeFromString(std::string_view text) {
+  // Runs for every event: the first letter and the length rule out all but one name.
+  if (text.empty()) return EventType::NONE;
   for (const auto& entry : kTypeNames) {
-    if (entry.text == text) return entry.type;
+    if (entry.text.size() == text.size() && entry.text[0] == text[0] && entry.text == text) return entry.type;
   }
   return EventType::NONE;
 }
@@ -196,10 +199,18 @@ namespace {
 // for every event of a round). The first occurrence of a key counts. A null value
 // reads as the default, which for payload fields is the same as an absent key; only
 // the keys whose presence decides something are tested for null.
+// A key against a literal with the length known at compile time, so the compare is
+// inlined instead of a library call per member.
+template <std::size_t N>
+bool KeyIs(std::string_view key, const char (&literal)[N]) {
+  return key.size() == N - 1 && std::memcmp(key.data(), literal, N - 1) == 0;
+}
+
 struct EventFields {
-  std::string uid;
-  std::string target;
-  std::string by;
+  // Ids point into the document while they are strings there (the usual case);
+  // other kinds are converted into the backing strings.
+  std::string_view uid, target, by;
+  std::string uidText, targetText, byText;
   std::string_view type;
   std::string_view damageType;
   engine::Json tile;
@@ -210,6 +221,14 @@ struct EventFields {
   bool hasSpellId = false, hasEffect = false, hasType = false, hasDamageType = false, hasTile = false,
        hasSpell = false;
   std::uint32_t seen = 0;
+
+  static void ReadId(const engine::Json& v, std::string_view& view, std::string& text) {
+    view = v.GetStringView();
+    if (view.empty() && !v.IsString()) {
+      text = v.GetString();
+      view = text;
+    }
+  }
 
   bool Take(int bit) {
     const std::uint32_t mask = 1u << bit;
@@ -222,50 +241,50 @@ struct EventFields {
     eventData.ForEachMember([this](std::string_view key, const engine::Json& v) {
       switch (key.size()) {
         case 1:
-          if (key == "x" && Take(0)) x = v.GetInt();
-          else if (key == "y" && Take(1)) y = v.GetInt();
+          if (KeyIs(key, "x") && Take(0)) x = v.GetInt();
+          else if (KeyIs(key, "y") && Take(1)) y = v.GetInt();
           break;
         case 2:
-          if (key == "by" && Take(2)) by = v.GetString();
+          if (KeyIs(key, "by") && Take(2)) ReadId(v, by, byText);
           break;
         case 3:
-          if (key == "uid" && Take(3)) uid = v.GetString();
+          if (KeyIs(key, "uid") && Take(3)) ReadId(v, uid, uidText);
           break;
         case 4:
-          if (key == "type" && Take(4)) {
+          if (KeyIs(key, "type") && Take(4)) {
             hasType = v.NotNull();
             type = v.GetStringView();
-          } else if (key == "heal" && Take(5)) {
+          } else if (KeyIs(key, "heal") && Take(5)) {
             heal = v.GetInt();
-          } else if (key == "tile" && Take(6) && (hasTile = v.NotNull())) {
+          } else if (KeyIs(key, "tile") && Take(6) && (hasTile = v.NotNull())) {
             tile = v;
           }
           break;
         case 5:
-          if (key == "armor" && Take(7)) armor = v.GetInt();
-          else if (key == "spell" && Take(8) && (hasSpell = v.NotNull())) spell = v;
+          if (KeyIs(key, "armor") && Take(7)) armor = v.GetInt();
+          else if (KeyIs(key, "spell") && Take(8) && (hasSpell = v.NotNull())) spell = v;
           break;
         case 6:
-          if (key == "damage" && Take(9)) damage = v.GetInt();
-          else if (key == "health" && Take(10)) health = v.GetInt();
-          else if (key == "target" && Take(11)) target = v.GetString();
-          else if (key == "amount" && Take(12)) amount = v.GetInt();
-          else if (key == "effect" && Take(13)) hasEffect = v.NotNull();
+          if (KeyIs(key, "damage") && Take(9)) damage = v.GetInt();
+          else if (KeyIs(key, "health") && Take(10)) health = v.GetInt();
+          else if (KeyIs(key, "target") && Take(11)) ReadId(v, target, targetText);
+          else if (KeyIs(key, "amount") && Take(12)) amount = v.GetInt();
+          else if (KeyIs(key, "effect") && Take(13)) hasEffect = v.NotNull();
           break;
         case 7:
-          if (key == "spellId" && Take(14) && (hasSpellId = v.NotNull())) spellId = v.GetInt();
+          if (KeyIs(key, "spellId") && Take(14) && (hasSpellId = v.NotNull())) spellId = v.GetInt();
           break;
         case 8:
-          if (key == "isRanged" && Take(15)) isRanged = v.GetBool();
+          if (KeyIs(key, "isRanged") && Take(15)) isRanged = v.GetBool();
           break;
         case 10:
-          if (key == "damageType" && Take(16) && (hasDamageType = v.NotNull())) damageType = v.GetStringView();
+          if (KeyIs(key, "damageType") && Take(16) && (hasDamageType = v.NotNull())) damageType = v.GetStringView();
           break;
         case 11:
-          if (key == "attackSpeed" && Take(17)) attackSpeed = v.GetFloat();
+          if (KeyIs(key, "attackSpeed") && Take(17)) attackSpeed = v.GetFloat();
           break;
         case 15:
-          if (key == "projectileSpeed" && Take(18)) projectileSpeed = v.GetFloat();
+          if (KeyIs(key, "projectileSpeed") && Take(18)) projectileSpeed = v.GetFloat();
           break;
         default:
           break;
@@ -289,7 +308,7 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
 
   auto evt = NewTickEvent();
   evt->TickTime = tickTime;
-  evt->UnitID = std::move(f.uid);
+  evt->UnitID = f.uid;
   if (f.hasSpellId) ParseSpellID(*evt, battleInfo, f.spellId);
   if (f.hasEffect) battleInfo.AddEffectTickEvent(ParseEffectTickEvent(eventData, tickTime));
 
@@ -310,7 +329,7 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
     }
     case EventType::ATTACK: {
       AttackEventInfo info;
-      info.TargetID = std::move(f.target);
+      info.TargetID = f.target;
       info.AttackSpeed = f.attackSpeed;
       info.ProjectileSpeed = f.projectileSpeed;
       info.IsRanged = f.isRanged;
@@ -364,7 +383,7 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
     }
     case EventType::HIT: {
       HitEventInfo info;
-      info.AttackerID = std::move(f.by);
+      info.AttackerID = f.by;
       info.Damage = f.damage;
       if (f.hasDamageType) {
         info.DamageType = Skarnvald::Damage::GetTypeFromString(f.damageType);

@@ -156,10 +156,11 @@ int TickEventMerger::ReadReportEvents(const engine::Json& report, BattleInfo& in
       engine::Json events;
       bool seenTime = false, seenEvents = false;
       entry.ForEachMember([&](std::string_view key, const engine::Json& value) {
-        if (key == "t" && !seenTime) {
+        // One-letter keys: compared inline, this runs for every tick entry.
+        if (key.size() == 1 && key[0] == 't' && !seenTime) {
           seenTime = true;
           if (value.NotNull()) t = value.GetInt(t);
-        } else if (key == "e" && !seenEvents) {
+        } else if (key.size() == 1 && key[0] == 'e' && !seenEvents) {
           seenEvents = true;
           events = value;
         }

@@ -145,6 +145,18 @@ void BM_RawSimdjsonParse(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSimdjsonParse)->Unit(benchmark::kMillisecond);
 
+// The JSON view's own parse (a copy of the bytes and a fresh document each time),
+// the part of the whole read that the reports do not add.
+void BM_JsonViewParse(benchmark::State& state) {
+  const std::string& text = Message();
+  for (auto _ : state) {
+    engine::Json token = engine::Json::Parse(text);
+    benchmark::DoNotOptimize(token);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_JsonViewParse)->Unit(benchmark::kMillisecond);
+
 // What the engine does with a "round" message: JSON parse, action, players, a fresh
 // round and every report with its units' merged and sorted tick events.
 void BM_WholeRoundRead(benchmark::State& state) {
