@@ -19,6 +19,7 @@
 #include "app/ui_pool_objects_config.h"
 #include "app/widgets/widget_components.h"
 #include "engine/ui/ui_registration.h"
+#include "online/sign_in_component_types.h"
 
 namespace Skarnvald {
 
@@ -44,6 +45,7 @@ void RegisterAppComponentTypes() {
   // The shared widgets and dialogs.
   RegisterWidgetComponentTypes();
   RegisterDialogComponentTypes();
+  RegisterSignInComponentTypes();
 }
 
 }  // namespace Skarnvald

@@ -2,6 +2,8 @@
 
 #include "frontend/auth_change_name_page.h"
 #include "frontend/auth_create_account_page.h"
+#include "frontend/auth_reset_password_page.h"
+#include "frontend/auth_sign_in_page.h"
 #include "frontend/connecting_page.h"
 #include "frontend/create_user_page.h"
 #include "frontend/loading_page.h"
@@ -14,6 +16,8 @@ void RegisterFrontendPageTypes() {
   Connecting_Page::RegisterComponentType();
   CreateUser_Page::RegisterComponentType();
   AuthCreateAccount_Page::RegisterComponentType();
+  AuthSignIn_Page::RegisterComponentType();
+  AuthResetPassword_Page::RegisterComponentType();
   AuthChangeName_Page::RegisterComponentType();
   Main_Page::RegisterComponentType();
 }
