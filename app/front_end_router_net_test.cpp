@@ -52,6 +52,7 @@ TEST_F(SignInReconnectTest, AnAdoptedTokenIsStoredAndTheConnectFlowStartsAgain) 
   ASSERT_TRUE(ShowAndWait(PageState::MAIN, true));
   LoginManager::Instance().IsConnected(true);
 
+  ASSERT_NE(VelkorGames::Authentication::Velkor_FirebaseSignIn::Instance(), nullptr);
   VelkorGames::Authentication::Velkor_FirebaseSignIn::SignInWithToken("ADOPTED-TOKEN");
   // The Secret Service answers on its own thread; the world keeps stepping meanwhile.
   bool reconnected = false;
