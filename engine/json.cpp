@@ -6,11 +6,14 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 namespace engine {
 
 struct Json::Doc {
-  simdjson::padded_string bytes;
+  // The text with simdjson's padding; its capacity is kept when a document is reused.
+  std::unique_ptr<char[]> bytes;
+  std::size_t capacity = 0;
   simdjson::dom::document document;
 };
 
@@ -29,6 +32,32 @@ simdjson::dom::parser& ThreadParser() {
   return parser;
 }
 
+// A document whose last view is gone is kept for the next parse, so a large message
+// does not fetch and touch fresh memory for its text and tape every time. Views may
+// be released on any thread.
+class DocPool {
+ public:
+  std::unique_ptr<Json::Doc> Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::move(spare_);
+  }
+  void Give(Json::Doc* doc) {
+    std::unique_ptr<Json::Doc> owned(doc);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!spare_ || spare_->capacity < owned->capacity) std::swap(spare_, owned);
+    // `owned` (the smaller one) is freed here, under the lock: it is not referenced.
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unique_ptr<Json::Doc> spare_;
+};
+
+DocPool& Pool() {
+  static DocPool* pool = new DocPool();  // never destroyed: views may outlive statics
+  return *pool;
+}
+
 }  // namespace
 
 Json::Json(std::shared_ptr<const Doc> doc, const void* element_storage) : doc_(std::move(doc)) {
@@ -37,12 +66,19 @@ Json::Json(std::shared_ptr<const Doc> doc, const void* element_storage) : doc_(s
 }
 
 Json Json::Parse(std::string_view text, std::string* error) {
-  auto doc = std::make_shared<Doc>();
-  doc->bytes = simdjson::padded_string(text.data(), text.size());
+  std::unique_ptr<Doc> owned = Pool().Take();
+  if (!owned) owned = std::make_unique<Doc>();
+  const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
+  if (owned->capacity < needed) {
+    owned->bytes.reset(new char[needed]);
+    owned->capacity = needed;
+  }
+  if (!text.empty()) std::memcpy(owned->bytes.get(), text.data(), text.size());
+  std::memset(owned->bytes.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+  std::shared_ptr<Doc> doc(owned.release(), [](Doc* d) { Pool().Give(d); });
   auto& parser = ThreadParser();
-  auto result = parser.parse_into_document(doc->document,
-                                           reinterpret_cast<const uint8_t*>(doc->bytes.data()),
-                                           doc->bytes.size());
+  auto result = parser.parse_into_document(doc->document, reinterpret_cast<const uint8_t*>(doc->bytes.get()),
+                                           text.size(), false);
   if (result.error()) {
     if (error) *error = simdjson::error_message(result.error());
     return Json();

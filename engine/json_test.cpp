@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -63,6 +67,48 @@ TEST(Json, ForEachWalksInDocumentOrderAndCopiesStayValid) {
   kept.ForEachMember([&](std::string_view, const Json&) { ++calls; });
   Json().ForEachElement([&](const Json&) { ++calls; });
   EXPECT_EQ(calls, 0);
+}
+
+// Documents are recycled once their last view is gone: a live view must never see a
+// later parse, and a short text after a long one must not read the long one's tail.
+TEST(Json, RecycledDocumentsKeepViewsApart) {
+  std::string longText = R"({"list":[)";
+  for (int i = 0; i < 2000; ++i) longText += std::to_string(i) + ",";
+  longText += R"(0],"tail":"long"})";
+  Json kept = Json::Parse(longText)["list"];
+  Json other = Json::Parse(R"({"tail":"short"})");
+  EXPECT_EQ(kept.size(), 2001u);
+  EXPECT_EQ(kept[1999].GetInt(), 1999);
+  EXPECT_EQ(other["tail"].GetString(), "short");
+  kept = Json();
+  other = Json();
+  for (int round = 0; round < 3; ++round) {
+    Json big = Json::Parse(longText);
+    EXPECT_EQ(big["list"][1500].GetInt(), 1500);
+    big = Json();
+    std::string error;
+    EXPECT_TRUE(Json::Parse(R"({"a":1)", &error).IsMissing());
+    EXPECT_FALSE(error.empty());
+    Json small = Json::Parse("[7]");
+    EXPECT_EQ(small.size(), 1u);
+    EXPECT_EQ(small[0].GetInt(), 7);
+  }
+}
+
+// The last view of a document may go away on another thread while this one parses.
+TEST(Json, ViewsReleasedOnOtherThreads) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t] {
+      for (int i = 0; i < 200; ++i) {
+        Json doc = Json::Parse("{\"t\":" + std::to_string(t) + ",\"i\":" + std::to_string(i) + "}");
+        std::thread release([view = doc["i"], i] { EXPECT_EQ(view.GetInt(), i); });
+        doc = Json();
+        release.join();
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
 }
 
 }  // namespace
