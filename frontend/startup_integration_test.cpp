@@ -30,6 +30,7 @@
 #include "online/device_token_store.h"
 #include "online/login_manager.h"
 #include "online/token_stores.h"
+#include "online/testdata/test_keyring.h"
 #include "tools/test_server/test_server.h"
 
 namespace Skarnvald {
@@ -57,25 +58,14 @@ class StartupIntegrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetStatics();
-    const std::string unique = std::to_string(::getpid()) + "." +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    storage = std::make_shared<engine::CredentialStore>("org.skarnvald.test.startup" + unique);
-    engine::CredentialResult probe = storage->Load(DeviceTokenStore::KEY);
-    if (probe.status == engine::CredentialStatus::Unavailable) {
-      const char* inKeyring = std::getenv("SKV_IN_KEYRING");
-      if (inKeyring && std::string(inKeyring) == "1") FAIL() << "Secret Service did not answer: " << probe.error;
-      GTEST_SKIP() << "no Secret Service reachable; run under tools/with_keyring.sh";
-    }
-    storage->Remove(DeviceTokenStore::KEY);
-    DeviceTokenStore::SetDefaultStorage(storage);
-    dir = std::filesystem::temp_directory_path() / ("skv-startup-" + unique);
-    std::filesystem::create_directories(dir);
-    engine::Prefs::SetDefaultPath(dir / "prefs.json");
+    keyring.Open("startup");
+    SKV_REQUIRE_KEYRING(keyring);
+    storage = keyring.storage;
+    dir = keyring.dir;
   }
   void TearDown() override {
     harness.world().Reset();
-    if (storage) storage->Remove(DeviceTokenStore::KEY);
-    DeviceTokenStore::SetDefaultStorage(nullptr);
+    keyring.Close();
     ::unsetenv("SKV_API_URL");
     ::unsetenv("SKV_CONNECTIVITY_CHECK_URL");
     Config::ReloadSettings();
@@ -124,6 +114,7 @@ class StartupIntegrationTest : public ::testing::Test {
 
   engine::HeadlessHarness harness;
   test_server::TestServer server;
+  testing_env::TestKeyring keyring;
   std::shared_ptr<engine::CredentialStore> storage;
   std::filesystem::path dir;
 };

@@ -21,6 +21,7 @@
 #include "engine/device_info.h"
 #include "engine/prefs.h"
 #include "online/device_token_store.h"
+#include "online/testdata/test_keyring.h"
 #include "engine/headless_harness.h"
 #include "engine/log.h"
 #include "engine/net_settings.h"
@@ -137,31 +138,19 @@ class OnlineKeyringTest : public OnlineNetTest {
  protected:
   void SetUp() override {
     OnlineNetTest::SetUp();
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : test)
-      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    const std::string unique = std::to_string(::getpid()) + "." + test;
-    storage = std::make_shared<engine::CredentialStore>("org.skarnvald.test.p" + unique);
-    engine::CredentialResult probe = storage->Load(DeviceTokenStore::KEY);
-    if (probe.status == engine::CredentialStatus::Unavailable) {
-      const char* inKeyring = std::getenv("SKV_IN_KEYRING");
-      if (inKeyring && std::string(inKeyring) == "1") FAIL() << "Secret Service did not answer: " << probe.error;
-      GTEST_SKIP() << "no Secret Service reachable; run under tools/with_keyring.sh";
-    }
-    storage->Remove(DeviceTokenStore::KEY);
-    DeviceTokenStore::SetDefaultStorage(storage);
-    dir = std::filesystem::temp_directory_path() / ("skv-online-" + unique);
-    std::filesystem::create_directories(dir);
-    engine::Prefs::SetDefaultPath(dir / "prefs.json");
+    keyring.Open("p");
+    SKV_REQUIRE_KEYRING(keyring);
+    storage = keyring.storage;
+    dir = keyring.dir;
   }
   void TearDown() override {
-    if (storage) storage->Remove(DeviceTokenStore::KEY);
+    keyring.Close();
     VelkorGames::TokenStores::ResetForTests();
-    DeviceTokenStore::SetDefaultStorage(nullptr);
     if (!dir.empty()) std::filesystem::remove_all(dir);
     OnlineNetTest::TearDown();
   }
 
+  TestKeyring keyring;
   std::shared_ptr<engine::CredentialStore> storage;
   std::filesystem::path dir;
 };
