@@ -271,6 +271,9 @@ TEST_F(WebSocketNetTest, OneSocketServesConsecutiveConnections) {
   Recorder rec;
   WebSocket ws;
   ASSERT_TRUE(OpenSocket(ws, rec, server_.WsUrl("/match/1")));
+  // The client can see its open before the server has registered the connection; the
+  // server's greeting comes after that, so a close on cue now reaches this connection.
+  ASSERT_TRUE(rec.WaitForPrefix("message:"));
   server_.WsClose(1000, "next");
   ASSERT_TRUE(rec.WaitForPrefix("close:1000:next"));
   ASSERT_TRUE(ws.Connect(server_.WsUrl("/match/2", Endpoint::Tls)));
