@@ -1,5 +1,6 @@
 #include "battle/battle_info.h"
 
+#include <cstring>
 #include <utility>
 
 #include "app/util.h"
@@ -163,10 +164,11 @@ void BattleInfo::AddEffectTickEvent(std::shared_ptr<TickEvent> evt) {
 
 namespace {
 
+// The time's four bytes, then the id: short ids stay within the string's own buffer.
 std::string SpellTargetKey(int tickTime, const std::string& unitID) {
-  std::string key = std::to_string(tickTime);
-  key += ':';
-  key += unitID;
+  std::string key(sizeof(tickTime) + unitID.size(), '\0');
+  std::memcpy(key.data(), &tickTime, sizeof(tickTime));
+  std::memcpy(key.data() + sizeof(tickTime), unitID.data(), unitID.size());
   return key;
 }
 
@@ -175,6 +177,16 @@ std::string SpellTargetKey(int tickTime, const std::string& unitID) {
 void BattleInfo::AddSpellTarget(int spellID, const std::string& unitID, int tickTime) {
   if (!SpellTargets) SpellTargets.emplace();
   SpellTargetList& targets = (*SpellTargets)[spellID];
+  // A spell has a handful of targets: a look along the list beats an index, which
+  // only pays for long lists.
+  constexpr std::size_t kListedTargets = 16;
+  if (targets.size() < kListedTargets) {
+    for (const auto& target : targets) {
+      if (target && target->SpellHitTickTime == tickTime && target->UnitID == unitID) return;
+    }
+    targets.push_back(std::make_shared<SpellEffectInfo::Target>(unitID, tickTime));
+    return;
+  }
   SpellTargetIndex& index = spellTargetIndex_[spellID];
   if (index.size != targets.size()) {
     index.keys.clear();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -16,20 +17,6 @@ namespace Skarnvald {
 namespace {
 
 using EventType = TickEvent::EventType;
-
-struct TypeName {
-  std::string_view text;
-  EventType type;
-};
-
-constexpr TypeName kTypeNames[] = {
-    {"move", EventType::MOVE},     {"unit_tile", EventType::MOVE_INSTANT},
-    {"attack", EventType::ATTACK}, {"stun", EventType::STUN},
-    {"hit", EventType::HIT},       {"heal", EventType::HEAL},
-    {"mana", EventType::MANA},     {"boost", EventType::BOOST},
-    {"dead", EventType::DEAD},     {"ultimate_start", EventType::ULTIMATE_START},
-    {"ultimate_fire", EventType::ULTIMATE_FIRE}, {"invisibility", EventType::INVISIBILITY},
-};
 
 // Events are made by the ten thousand per round and live as long as the round;
 // they are carved out of shared blocks instead of one allocation each. A block is
@@ -91,13 +78,44 @@ std::shared_ptr<TickEvent> HitEffectTickEvent(Skarnvald::Damage::Type type, int 
   return evt;
 }
 
+// A key against a literal with the length known at compile time, so the compare is
+// inlined instead of a library call per member.
+template <std::size_t N>
+bool KeyIs(std::string_view key, const char (&literal)[N]) {
+  return key.size() == N - 1 && std::memcmp(key.data(), literal, N - 1) == 0;
+}
+
+// "x" and "y" of a board point (the first of each), in one walk.
 bool ReadBoardPoint(const engine::Json& point, engine::Vector3& out) {
-  engine::Json x = point["x"];
-  engine::Json y = point["y"];
+  engine::Json x, y;
+  point.ForEachMember([&](std::string_view key, const engine::Json& value) {
+    if (KeyIs(key, "x")) {
+      if (x.IsMissing()) x = value;
+    } else if (KeyIs(key, "y")) {
+      if (y.IsMissing()) y = value;
+    }
+  });
   if (!x.NotNull() || !y.NotNull()) return false;
   out = engine::Vector3(x.GetFloat(), 0.0f, y.GetFloat());
   return true;
 }
+
+// The members of an ultimate's "spell" object, in one walk; the first of each counts.
+struct SpellFields {
+  engine::Json id, castingTime, fireTime, target, targets;
+
+  explicit SpellFields(const engine::Json& spell) {
+    spell.ForEachMember([&](std::string_view key, const engine::Json& value) {
+      engine::Json* slot = nullptr;
+      if (KeyIs(key, "id")) slot = &id;
+      else if (KeyIs(key, "castingTime")) slot = &castingTime;
+      else if (KeyIs(key, "fireTime")) slot = &fireTime;
+      else if (KeyIs(key, "target")) slot = &target;
+      else if (KeyIs(key, "targets")) slot = &targets;
+      if (slot && slot->IsMissing()) *slot = value;
+    });
+  }
+};
 
 }  // namespace
 
@@ -117,10 +135,38 @@ std::string_view EffectEventInfo::GetEffectNameFromDamageType(Skarnvald::Damage:
 }
 
 TickEvent::EventType TickEvent::GetTypeFromString(std::string_view text) {
-  // Runs for every event: the first letter and the length rule out all but one name.
-  if (text.empty()) return EventType::NONE;
-  for (const auto& entry : kTypeNames) {
-    if (entry.text.size() == text.size() && entry.text[0] == text[0] && entry.text == text) return entry.type;
+  // Runs for every event: the length rules out all but a few names.
+  switch (text.size()) {
+    case 3:
+      if (KeyIs(text, "hit")) return EventType::HIT;
+      break;
+    case 4:
+      if (KeyIs(text, "move")) return EventType::MOVE;
+      if (KeyIs(text, "mana")) return EventType::MANA;
+      if (KeyIs(text, "dead")) return EventType::DEAD;
+      if (KeyIs(text, "heal")) return EventType::HEAL;
+      if (KeyIs(text, "stun")) return EventType::STUN;
+      break;
+    case 5:
+      if (KeyIs(text, "boost")) return EventType::BOOST;
+      break;
+    case 6:
+      if (KeyIs(text, "attack")) return EventType::ATTACK;
+      break;
+    case 9:
+      if (KeyIs(text, "unit_tile")) return EventType::MOVE_INSTANT;
+      break;
+    case 12:
+      if (KeyIs(text, "invisibility")) return EventType::INVISIBILITY;
+      break;
+    case 13:
+      if (KeyIs(text, "ultimate_fire")) return EventType::ULTIMATE_FIRE;
+      break;
+    case 14:
+      if (KeyIs(text, "ultimate_start")) return EventType::ULTIMATE_START;
+      break;
+    default:
+      break;
   }
   return EventType::NONE;
 }
@@ -199,18 +245,11 @@ namespace {
 // for every event of a round). The first occurrence of a key counts. A null value
 // reads as the default, which for payload fields is the same as an absent key; only
 // the keys whose presence decides something are tested for null.
-// A key against a literal with the length known at compile time, so the compare is
-// inlined instead of a library call per member.
-template <std::size_t N>
-bool KeyIs(std::string_view key, const char (&literal)[N]) {
-  return key.size() == N - 1 && std::memcmp(key.data(), literal, N - 1) == 0;
-}
-
 struct EventFields {
   // Ids point into the document while they are strings there (the usual case);
-  // other kinds are converted into the backing strings.
+  // other kinds are converted into the backing strings, made only then.
   std::string_view uid, target, by;
-  std::string uidText, targetText, byText;
+  std::optional<std::string> uidText, targetText, byText;
   std::string_view type;
   std::string_view damageType;
   engine::Json tile;
@@ -222,12 +261,9 @@ struct EventFields {
        hasSpell = false;
   std::uint32_t seen = 0;
 
-  static void ReadId(const engine::Json& v, std::string_view& view, std::string& text) {
+  static void ReadId(const engine::Json& v, std::string_view& view, std::optional<std::string>& text) {
     view = v.GetStringView();
-    if (view.empty() && !v.IsString()) {
-      text = v.GetString();
-      view = text;
-    }
+    if (view.empty() && !v.IsString()) view = text.emplace(v.GetString());
   }
 
   bool Take(int bit) {
@@ -237,7 +273,7 @@ struct EventFields {
     return true;
   }
 
-  void Read(const engine::Json& eventData) {
+  [[gnu::flatten]] void Read(const engine::Json& eventData) {
     eventData.ForEachMember([this](std::string_view key, const engine::Json& v) {
       switch (key.size()) {
         case 1:
@@ -328,20 +364,20 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
       break;
     }
     case EventType::ATTACK: {
-      AttackEventInfo info;
+      auto& info = evt->Data.emplace<AttackEventInfo>();
       info.TargetID = f.target;
       info.AttackSpeed = f.attackSpeed;
       info.ProjectileSpeed = f.projectileSpeed;
       info.IsRanged = f.isRanged;
-      evt->Data = std::move(info);
       break;
     }
     case EventType::ULTIMATE_START: {
       UltimateStartEventInfo info;
       if (f.hasSpell) {
-        if (auto id = f.spell["id"]; id.NotNull()) info.SpellInfo = battleInfo.GetSpellEffectInfo(id.GetInt());
-        if (auto v = f.spell["castingTime"]; v.NotNull()) info.CastingTime = v.GetFloat();
-        if (auto v = f.spell["fireTime"]; v.NotNull()) info.FiringTime = v.GetFloat();
+        const SpellFields spell(f.spell);
+        if (spell.id.NotNull()) info.SpellInfo = battleInfo.GetSpellEffectInfo(spell.id.GetInt());
+        if (spell.castingTime.NotNull()) info.CastingTime = spell.castingTime.GetFloat();
+        if (spell.fireTime.NotNull()) info.FiringTime = spell.fireTime.GetFloat();
       }
       if (info.CastingTime > 0) {
         auto cast = NewTickEvent();
@@ -358,13 +394,14 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
     case EventType::ULTIMATE_FIRE: {
       UltimateFireEventInfo info;
       if (f.hasSpell) {
-        if (auto id = f.spell["id"]; id.NotNull()) info.SpellInfo = battleInfo.GetSpellEffectInfo(id.GetInt());
+        const SpellFields spell(f.spell);
+        if (spell.id.NotNull()) info.SpellInfo = battleInfo.GetSpellEffectInfo(spell.id.GetInt());
         if (info.SpellInfo) {
           engine::Vector3 point;
-          if (ReadBoardPoint(f.spell["target"], point)) info.SpellInfo->BoardTarget = point;
-          if (auto targets = f.spell["targets"]; targets.NotNull()) {
+          if (ReadBoardPoint(spell.target, point)) info.SpellInfo->BoardTarget = point;
+          if (spell.targets.NotNull()) {
             info.SpellInfo->BoardTargets.clear();
-            targets.ForEachElement([&](const engine::Json& element) {
+            spell.targets.ForEachElement([&](const engine::Json& element) {
               if (ReadBoardPoint(element, point)) info.SpellInfo->BoardTargets.push_back(point);
             });
           }
@@ -382,7 +419,7 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
       break;
     }
     case EventType::HIT: {
-      HitEventInfo info;
+      auto& info = evt->Data.emplace<HitEventInfo>();
       info.AttackerID = f.by;
       info.Damage = f.damage;
       if (f.hasDamageType) {
@@ -391,7 +428,6 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
       }
       info.Health = f.health;
       info.Armor = f.armor;
-      evt->Data = std::move(info);
       break;
     }
     case EventType::HEAL: {

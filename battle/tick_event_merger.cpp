@@ -1,6 +1,7 @@
 #include "battle/tick_event_merger.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "battle/battle_info.h"
@@ -17,24 +18,60 @@ std::uint64_t KeyOf(std::uint32_t unit, int tickTime) {
   return (static_cast<std::uint64_t>(unit) << 32) | static_cast<std::uint32_t>(tickTime);
 }
 
-std::size_t HashId(std::string_view id) {
-  std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
-  for (unsigned char c : id) {
-    h ^= c;
-    h *= 1099511628211ULL;
+// Unit ids are short: up to 16 bytes are hashed from a few word loads, longer ones
+// byte by byte beyond that.
+inline std::size_t HashId(std::string_view id) {
+  const std::size_t n = id.size();
+  const char* p = id.data();
+  std::uint64_t a = 0, b = 0;
+  if (n >= 8) {
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + n - 8, 8);
+  } else if (n >= 4) {
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + n - 4, 4);
+    a = (static_cast<std::uint64_t>(hi) << 32) | lo;
+  } else {
+    for (std::size_t i = 0; i < n; ++i) a = (a << 8) | static_cast<unsigned char>(p[i]);
   }
-  return static_cast<std::size_t>(h ^ (h >> 29));
+  std::uint64_t h = a ^ ((b ^ n) * 0x9E3779B97F4A7C15ULL);
+  for (std::size_t i = 16; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001B3ULL;
+  // Every input bit reaches the low bits the table uses.
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDULL;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ULL;
+  h ^= h >> 33;
+  return static_cast<std::size_t>(h);
+}
+
+bool SameId(const std::string& a, std::string_view b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), b.size()) == 0;
+}
+
+// Below 8,000 s a millisecond count orders exactly as its time in seconds does, so the
+// integer key serves; beyond, the seconds decide (as they do for playback).
+constexpr int kExactMs = 8'000'000;
+
+bool IsFarTime(int tickTime) { return tickTime <= -kExactMs || tickTime >= kExactMs; }
+
+// Time, then type, as one unsigned number.
+std::uint64_t SortKey(int tickTime, EventType type) {
+  const auto time = static_cast<std::uint32_t>(static_cast<std::int64_t>(tickTime) + 0x80000000LL);
+  const auto kind = static_cast<std::uint32_t>(static_cast<std::int64_t>(type) + 0x80000000LL);
+  return (static_cast<std::uint64_t>(time) << 32) | kind;
 }
 
 }  // namespace
 
-std::int64_t TickEventMerger::FindUnit(std::string_view id) const {
+inline std::int64_t TickEventMerger::FindUnit(std::string_view id) const {
   if (unitSlots_.empty()) return -1;
   const std::size_t mask = unitSlots_.size() - 1;
   for (std::size_t i = HashId(id) & mask;; i = (i + 1) & mask) {
     const std::int32_t slot = unitSlots_[i];
     if (slot < 0) return -1;
-    if (units_[static_cast<std::size_t>(slot)].id == id) return slot;
+    if (SameId(units_[static_cast<std::size_t>(slot)].id, id)) return slot;
   }
 }
 
@@ -77,12 +114,14 @@ TickEventMerger::Bucket* TickEventMerger::Find(std::uint32_t unit, int time) {
   return found == overflow_.end() ? nullptr : &found->second;
 }
 
-TickEventMerger::Bucket& TickEventMerger::FindOrAdd(std::uint32_t unit, int time) {
+inline TickEventMerger::Bucket& TickEventMerger::FindOrAdd(std::uint32_t unit, int time) {
   auto& ordered = units_[unit].ordered;
+  // Ticks come in time order: the moment is new or the unit's latest one.
   if (ordered.empty() || time > ordered.back().time) {
     ordered.push_back(Bucket{time});
     return ordered.back();
   }
+  if (time == ordered.back().time) return ordered.back();
   if (Bucket* bucket = Find(unit, time)) return *bucket;
   Bucket& bucket = overflow_[KeyOf(unit, time)];
   bucket.time = time;
@@ -94,7 +133,7 @@ void TickEventMerger::Append(std::uint32_t unit, std::shared_ptr<TickEvent> evt)
   AppendTo(bucket, unit, std::move(evt));
 }
 
-void TickEventMerger::AppendTo(Bucket& bucket, std::uint32_t unit, std::shared_ptr<TickEvent> evt) {
+inline void TickEventMerger::AppendTo(Bucket& bucket, std::uint32_t unit, std::shared_ptr<TickEvent> evt) {
   UnitState& state = units_[unit];
   const auto position = static_cast<std::uint32_t>(state.events->size());
   ++bucket.liveCount;
@@ -103,6 +142,8 @@ void TickEventMerger::AppendTo(Bucket& bucket, std::uint32_t unit, std::shared_p
     bucket.cancellableHead = static_cast<std::int32_t>(nodes_.size() - 1);
   }
   if (evt->Type == EventType::DEAD) state.hasDead = true;
+  if (IsFarTime(evt->TickTime)) state.hasFarTime = true;
+  state.keys.push_back(SortKey(evt->TickTime, evt->Type));
   state.events->push_back(std::move(evt));
 }
 
@@ -150,6 +191,7 @@ int TickEventMerger::ReadReportEvents(const engine::Json& report, BattleInfo& in
   }
   int lastTickTime = 0;
   if (auto ticks = report["ticks"]; ticks.NotNull()) {
+    Reserve(ticks);
     int t = 0;
     TickEventList read;
     ticks.ForEachElement([&](const engine::Json& entry) {
@@ -183,14 +225,27 @@ int TickEventMerger::ReadReportEvents(const engine::Json& report, BattleInfo& in
   return lastTickTime;
 }
 
+void TickEventMerger::Reserve(const engine::Json& ticks) {
+  if (units_.empty()) return;
+  // An event object takes about sixteen words of the parsed document; events are
+  // spread about evenly over a fight's units. A quarter more than the estimate
+  // spares most lists from growing, and a list past it grows as usual.
+  constexpr std::size_t kWordsPerEvent = 16;
+  const std::size_t total = ticks.Extent() / kWordsPerEvent;
+  const std::size_t perUnit = total / units_.size();
+  const std::size_t want = perUnit + perUnit / 4 + 8;
+  const std::size_t moments = std::min(want, ticks.size());
+  for (UnitState& state : units_) {
+    state.events->reserve(state.events->size() + want);
+    state.keys.reserve(state.keys.size() + want);
+    state.ordered.reserve(state.ordered.size() + moments);
+  }
+  nodes_.reserve(nodes_.size() + total);
+}
+
 void TickEventMerger::SortEvents(TickEventList& events) {
-  // Below 8,000 s a millisecond count orders exactly as its time in seconds does,
-  // so the cheaper integer key serves; beyond, the seconds decide (as they do for
-  // playback).
-  constexpr int kExactMs = 8'000'000;
-  const bool small = std::all_of(events.begin(), events.end(), [](const std::shared_ptr<TickEvent>& e) {
-    return e->TickTime > -kExactMs && e->TickTime < kExactMs;
-  });
+  const bool small = std::none_of(events.begin(), events.end(),
+                                  [](const std::shared_ptr<TickEvent>& e) { return IsFarTime(e->TickTime); });
   auto byType = [](const TickEvent& a, const TickEvent& b) {
     return static_cast<int>(a.Type) < static_cast<int>(b.Type);
   };
@@ -230,6 +285,63 @@ void TickEventMerger::SortEvents(TickEventList& events) {
                    });
 }
 
+void TickEventMerger::FinishUnit(UnitState& state, const std::shared_ptr<TickEvent>& roundStart,
+                                 const std::shared_ptr<TickEvent>& roundEnd) {
+  TickEventList& events = *state.events;
+  std::vector<std::uint64_t>& keys = state.keys;
+  if (state.hasRemoved) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      if (!events[i]) continue;
+      events[kept] = std::move(events[i]);
+      keys[kept] = keys[i];
+      ++kept;
+    }
+    events.resize(kept);
+    keys.resize(kept);
+  }
+  if (state.hasFarTime || IsFarTime(roundEnd->TickTime)) {
+    events.push_back(roundStart);
+    events.push_back(roundEnd);
+    SortEvents(events);
+    return;
+  }
+  // A unit's events arrive nearly in order (only the events of one moment and moved
+  // ultimates are out of place), so a stable insertion sort on the keys does little
+  // work; past a budget of moves the list is ordered the general way.
+  const std::size_t budget = 8 * events.size() + 64;
+  std::size_t moves = 0;
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (keys[i] >= keys[i - 1]) continue;
+    const std::uint64_t key = keys[i];
+    std::shared_ptr<TickEvent> item = std::move(events[i]);
+    std::size_t j = i;
+    while (j > 0 && key < keys[j - 1]) {
+      keys[j] = keys[j - 1];
+      events[j] = std::move(events[j - 1]);
+      --j;
+    }
+    keys[j] = key;
+    events[j] = std::move(item);
+    moves += i - j;
+    if (moves > budget) {
+      events.push_back(roundStart);
+      events.push_back(roundEnd);
+      SortEvents(events);
+      return;
+    }
+  }
+  // The frame goes after every event of its key, as if appended and sorted stably.
+  auto insertFrame = [&](const std::shared_ptr<TickEvent>& frame) {
+    const std::uint64_t key = SortKey(frame->TickTime, frame->Type);
+    const auto at = std::upper_bound(keys.begin(), keys.end(), key) - keys.begin();
+    keys.insert(keys.begin() + at, key);
+    events.insert(events.begin() + at, frame);
+  };
+  insertFrame(roundStart);
+  insertFrame(roundEnd);
+}
+
 void TickEventMerger::Finish(int lastTickTime) {
   auto roundStart = std::make_shared<TickEvent>();
   roundStart->TickTime = 0;
@@ -237,13 +349,7 @@ void TickEventMerger::Finish(int lastTickTime) {
   auto roundEnd = std::make_shared<TickEvent>();
   roundEnd->TickTime = lastTickTime;
   roundEnd->Type = EventType::ROUND_END;
-  for (UnitState& state : units_) {
-    TickEventList& events = *state.events;
-    if (state.hasRemoved) std::erase(events, nullptr);
-    events.push_back(roundStart);
-    events.push_back(roundEnd);
-    SortEvents(events);
-  }
+  for (UnitState& state : units_) FinishUnit(state, roundStart, roundEnd);
   units_.clear();
   unitSlots_.clear();
   overflow_.clear();

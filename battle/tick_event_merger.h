@@ -51,17 +51,22 @@ class TickEventMerger {
   struct UnitState {
     std::string id;
     TickEventList* events = nullptr;
+    // The sort key of each event, beside the list, so that ordering it reads no event.
+    std::vector<std::uint64_t> keys;
     // Buckets in rising time order: ticks arrive in time order, so this is the
     // common case; a bucket made for an earlier time goes to overflow_.
     std::vector<Bucket> ordered;
     bool hasDead = false;
     bool hasRemoved = false;
+    bool hasFarTime = false;  // a time the integer key does not order as playback does
   };
   struct CancellableNode {
     std::uint32_t position;
     std::int32_t next;
   };
 
+  // Room in every unit's list for its share of the events in `ticks`.
+  void Reserve(const engine::Json& ticks);
   // Index of the unit, or -1.
   std::int64_t FindUnit(std::string_view id) const;
   // The bucket may move when another bucket of that unit is added.
@@ -69,6 +74,9 @@ class TickEventMerger {
   Bucket& FindOrAdd(std::uint32_t unit, int time);
   void Append(std::uint32_t unit, std::shared_ptr<TickEvent> evt);
   void AppendTo(Bucket& bucket, std::uint32_t unit, std::shared_ptr<TickEvent> evt);
+  // Removes the cancelled events, adds the frame and orders the list.
+  static void FinishUnit(UnitState& state, const std::shared_ptr<TickEvent>& roundStart,
+                         const std::shared_ptr<TickEvent>& roundEnd);
 
   std::vector<UnitState> units_;
   std::vector<std::int32_t> unitSlots_;  // open addressing over units_, power-of-two size

@@ -4,6 +4,8 @@
 
 #include "battle/testdata/parse_json.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -134,6 +136,73 @@ TEST(TickEventMerger, RepeatedDeathsAtOneMoment) {
   EXPECT_EQ(a.front()->Type, ET::ROUND_START);
   EXPECT_EQ(a[1]->Type, ET::DEAD);
   EXPECT_EQ(a.back()->Type, ET::ROUND_END);
+}
+
+// Whatever order events arrive in, a unit's list ends up as a stable sort of what was
+// merged plus the frame, by time in seconds, then type: nearly ordered lists, shuffled
+// ones (past the insertion budget), negative times and times beyond 8,000 s, where
+// milliseconds apart can be the same second in playback.
+TEST(TickEventMerger, OrderIsAStableSortByTimeThenType) {
+  struct Shape {
+    const char* name;
+    int count;
+    int firstTime;
+    int step;       // between ticks
+    int shuffle;    // 0: in tick order; else events land this many ticks early or late
+  };
+  const Shape shapes[] = {
+      {"in order", 300, 0, 50, 0},
+      {"moved ultimates", 300, 0, 50, 3},
+      {"shuffled", 400, 0, 10, 400},
+      {"negative times", 200, -5000, 50, 2},
+      {"beyond 8000 s", 300, 8'000'000 - 100, 1, 5},
+      {"far and shuffled", 300, 2'000'000'000, 3, 300},
+  };
+  const ET types[] = {ET::MOVE, ET::ATTACK, ET::HIT, ET::MANA, ET::ULTIMATE_START, ET::BOOST, ET::EFFECT};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    std::srand(7);
+    TickEventList list;
+    TickEventMerger merger;
+    merger.AddUnit("a", &list);
+    TickEventList merged;
+    int last = shape.firstTime;
+    for (int i = 0; i < shape.count; ++i) {
+      const int tick = shape.firstTime + (i / 3) * shape.step;
+      int time = tick;
+      if (shape.shuffle > 0) {
+        const long long moved = static_cast<long long>(tick) +
+                                static_cast<long long>(std::rand() % (2 * shape.shuffle + 1) - shape.shuffle) * shape.step;
+        time = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, moved)));
+      }
+      auto e = Ev("a", time, types[std::rand() % 7]);
+      e->Data = HitEventInfo{.Damage = i};  // tells equal events apart
+      merged.push_back(e);
+      ASSERT_TRUE(merger.Merge(tick, e));
+      last = std::max(last, tick);
+    }
+    merger.Finish(last);
+
+    TickEventList expected = merged;
+    std::shared_ptr<TickEvent> start, end;
+    for (const auto& e : list) {
+      if (e->Type == ET::ROUND_START) start = e;
+      if (e->Type == ET::ROUND_END) end = e;
+    }
+    ASSERT_TRUE(start && end);
+    EXPECT_EQ(end->TickTime, last);
+    expected.push_back(start);
+    expected.push_back(end);
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+      if (a->TickTimeInSeconds() != b->TickTimeInSeconds()) return a->TickTimeInSeconds() < b->TickTimeInSeconds();
+      return static_cast<int>(a->Type) < static_cast<int>(b->Type);
+    });
+    ASSERT_EQ(list.size(), expected.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      ASSERT_EQ(list[i], expected[i]) << "at " << i << ": " << list[i]->DebugString() << " vs "
+                                      << expected[i]->DebugString();
+    }
+  }
 }
 
 // Golden rounds: each testdata/rounds/<name>.json holds a "round" message; the

@@ -11,21 +11,41 @@
 namespace engine {
 
 struct Json::Doc {
+  Tape tape;  // into `document`, set after each parse
   // The text with simdjson's padding; its capacity is kept when a document is reused.
   std::unique_ptr<char[]> bytes;
   std::size_t capacity = 0;
   simdjson::dom::document document;
 };
 
-static_assert(sizeof(simdjson::dom::element) <= 16, "element storage too small");
+// Builds simdjson elements for the slow paths: an element is a (document, tape index)
+// pair, which is all a view needs to know.
+struct JsonAccess {
+  struct TapeRef {
+    const simdjson::dom::document* doc;
+    std::size_t index;
+  };
+  static_assert(sizeof(TapeRef) == sizeof(simdjson::dom::element), "element is no longer a tape reference");
+
+  static simdjson::dom::element Element(const Json& j) {
+    simdjson::dom::element e;
+    const TapeRef ref{&j.Owner()->document, j.index_};
+    std::memcpy(static_cast<void*>(&e), &ref, sizeof(ref));
+    return e;
+  }
+  static std::size_t IndexOf(const simdjson::dom::element& e) {
+    TapeRef ref;
+    std::memcpy(&ref, static_cast<const void*>(&e), sizeof(ref));
+    return ref.index;
+  }
+  static Json At(const Json& j, std::size_t index) { return Json(j.Owner(), j.tape_, index); }
+  static Json Root(std::shared_ptr<const Json::Doc> doc, std::size_t index) {
+    const Json::Tape* tape = &doc->tape;
+    return Json(std::move(doc), tape, index);
+  }
+};
 
 namespace {
-
-simdjson::dom::element ElemOf(const unsigned char* storage) {
-  simdjson::dom::element e;
-  std::memcpy(static_cast<void*>(&e), storage, sizeof(e));
-  return e;
-}
 
 simdjson::dom::parser& ThreadParser() {
   thread_local simdjson::dom::parser parser;
@@ -60,11 +80,6 @@ DocPool& Pool() {
 
 }  // namespace
 
-Json::Json(std::shared_ptr<const Doc> doc, const void* element_storage) : doc_(std::move(doc)) {
-  std::memcpy(elem_, element_storage, sizeof(simdjson::dom::element));
-  has_elem_ = true;
-}
-
 Json Json::Parse(std::string_view text, std::string* error) {
   std::unique_ptr<Doc> owned = Pool().Take();
   if (!owned) owned = std::make_unique<Doc>();
@@ -83,50 +98,36 @@ Json Json::Parse(std::string_view text, std::string* error) {
     if (error) *error = simdjson::error_message(result.error());
     return Json();
   }
-  simdjson::dom::element root = result.value_unsafe();
+  doc->tape.words = doc->document.tape.get();
+  doc->tape.strings = doc->document.string_buf.get();
+  const std::size_t root = JsonAccess::IndexOf(result.value_unsafe());
   if (error) error->clear();
-  return Json(std::shared_ptr<const Doc>(std::move(doc)), &root);
-}
-
-Json::Type Json::type() const {
-  if (!has_elem_) return Type::Missing;
-  switch (ElemOf(elem_).type()) {
-    case simdjson::dom::element_type::ARRAY: return Type::Array;
-    case simdjson::dom::element_type::OBJECT: return Type::Object;
-    case simdjson::dom::element_type::INT64:
-    case simdjson::dom::element_type::UINT64: return Type::Int;
-    case simdjson::dom::element_type::DOUBLE: return Type::Double;
-    case simdjson::dom::element_type::STRING: return Type::String;
-    case simdjson::dom::element_type::BOOL: return Type::Bool;
-    case simdjson::dom::element_type::NULL_VALUE: return Type::Null;
-  }
-  return Type::Missing;
+  return JsonAccess::Root(std::shared_ptr<const Doc>(std::move(doc)), root);
 }
 
 Json Json::operator[](std::string_view key) const {
-  if (!has_elem_) return Json();
-  auto e = ElemOf(elem_);
-  simdjson::dom::object obj;
-  if (e.get_object().get(obj)) return Json();
-  for (auto field : obj) {
-    if (field.key == key) return Json(doc_, &field.value);
+  if (!tape_ || Tag() != '{') return Json();
+  const std::uint64_t* words = tape_->words;
+  const std::size_t end = static_cast<std::uint32_t>(words[index_]) - 1;
+  for (std::size_t i = index_ + 1; i < end; i = After(words, i + 1)) {
+    if (StringAt(words[i]) == key) return JsonAccess::At(*this, i + 1);
   }
   return Json();
 }
 
 Json Json::operator[](std::size_t index) const {
-  if (!has_elem_) return Json();
-  auto e = ElemOf(elem_);
-  simdjson::dom::array arr;
-  if (e.get_array().get(arr)) return Json();
-  simdjson::dom::element v;
-  if (arr.at(index).get(v)) return Json();
-  return Json(doc_, &v);
+  if (!tape_ || Tag() != '[') return Json();
+  const std::uint64_t* words = tape_->words;
+  const std::size_t end = static_cast<std::uint32_t>(words[index_]) - 1;
+  std::size_t i = index_ + 1;
+  for (std::size_t n = 0; i < end && n < index; ++n) i = After(words, i);
+  if (i >= end) return Json();
+  return JsonAccess::At(*this, i);
 }
 
 std::size_t Json::size() const {
-  if (!has_elem_) return 0;
-  auto e = ElemOf(elem_);
+  if (!tape_) return 0;
+  auto e = JsonAccess::Element(*this);
   simdjson::dom::array arr;
   if (!e.get_array().get(arr)) return arr.size();
   simdjson::dom::object obj;
@@ -136,21 +137,17 @@ std::size_t Json::size() const {
 
 std::vector<Json> Json::Elements() const {
   std::vector<Json> out;
-  if (!has_elem_) return out;
-  simdjson::dom::array arr;
-  if (ElemOf(elem_).get_array().get(arr)) return out;
-  out.reserve(arr.size());
-  for (simdjson::dom::element v : arr) out.push_back(Json(doc_, &v));
+  if (!IsArray()) return out;
+  out.reserve(size());
+  ForEachElement([&](const Json& v) { out.push_back(v); });
   return out;
 }
 
 std::vector<std::pair<std::string, Json>> Json::Members() const {
   std::vector<std::pair<std::string, Json>> out;
-  if (!has_elem_) return out;
-  simdjson::dom::object obj;
-  if (ElemOf(elem_).get_object().get(obj)) return out;
-  out.reserve(obj.size());
-  for (auto field : obj) out.emplace_back(std::string(field.key), Json(doc_, &field.value));
+  if (!IsObject()) return out;
+  out.reserve(size());
+  ForEachMember([&](std::string_view key, const Json& v) { out.emplace_back(std::string(key), v); });
   return out;
 }
 
@@ -183,9 +180,9 @@ std::int64_t TruncateToInt64(double d, std::int64_t def) {
 
 }  // namespace
 
-std::int64_t Json::GetInt64(std::int64_t def) const {
-  if (!has_elem_) return def;
-  auto e = ElemOf(elem_);
+std::int64_t Json::GetInt64Slow(std::int64_t def) const {
+  if (!tape_) return def;
+  auto e = JsonAccess::Element(*this);
   switch (e.type()) {
     case simdjson::dom::element_type::INT64: return e.get_int64().value_unsafe();
     case simdjson::dom::element_type::UINT64: {
@@ -207,17 +204,17 @@ std::int64_t Json::GetInt64(std::int64_t def) const {
   }
 }
 
-int Json::GetInt(int def) const {
-  if (!has_elem_) return def;
-  std::int64_t v = GetInt64(std::numeric_limits<std::int64_t>::min());
+int Json::GetIntSlow(int def) const {
+  if (!tape_) return def;
+  std::int64_t v = GetInt64Slow(std::numeric_limits<std::int64_t>::min());
   if (v == std::numeric_limits<std::int64_t>::min()) return def;
   if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) return def;
   return static_cast<int>(v);
 }
 
-double Json::GetDouble(double def) const {
-  if (!has_elem_) return def;
-  auto e = ElemOf(elem_);
+double Json::GetDoubleSlow(double def) const {
+  if (!tape_) return def;
+  auto e = JsonAccess::Element(*this);
   switch (e.type()) {
     case simdjson::dom::element_type::INT64: return static_cast<double>(e.get_int64().value_unsafe());
     case simdjson::dom::element_type::UINT64: return static_cast<double>(e.get_uint64().value_unsafe());
@@ -233,9 +230,9 @@ double Json::GetDouble(double def) const {
   }
 }
 
-bool Json::GetBool(bool def) const {
-  if (!has_elem_) return def;
-  auto e = ElemOf(elem_);
+bool Json::GetBoolSlow(bool def) const {
+  if (!tape_) return def;
+  auto e = JsonAccess::Element(*this);
   switch (e.type()) {
     case simdjson::dom::element_type::BOOL: return e.get_bool().value_unsafe();
     case simdjson::dom::element_type::INT64: return e.get_int64().value_unsafe() != 0;
@@ -252,8 +249,8 @@ bool Json::GetBool(bool def) const {
 }
 
 std::string Json::GetString(std::string def) const {
-  if (!has_elem_) return def;
-  auto e = ElemOf(elem_);
+  if (!tape_) return def;
+  auto e = JsonAccess::Element(*this);
   switch (e.type()) {
     case simdjson::dom::element_type::STRING: return std::string(e.get_string().value_unsafe());
     case simdjson::dom::element_type::INT64: return std::to_string(e.get_int64().value_unsafe());
@@ -264,41 +261,9 @@ std::string Json::GetString(std::string def) const {
   }
 }
 
-std::string_view Json::GetStringView() const {
-  if (!has_elem_) return {};
-  auto e = ElemOf(elem_);
-  std::string_view s;
-  if (e.get_string().get(s)) return {};
-  return s;
-}
-
-// One view is reused for every member or element, so the walk neither allocates nor
-// touches the document's reference count per value.
-void Json::ForEachMemberImpl(void* ctx, void (*fn)(void*, std::string_view, const Json&)) const {
-  if (!has_elem_) return;
-  simdjson::dom::object obj;
-  if (ElemOf(elem_).get_object().get(obj)) return;
-  Json value(doc_, elem_);
-  for (auto field : obj) {
-    std::memcpy(value.elem_, static_cast<const void*>(&field.value), sizeof(simdjson::dom::element));
-    fn(ctx, field.key, value);
-  }
-}
-
-void Json::ForEachElementImpl(void* ctx, void (*fn)(void*, const Json&)) const {
-  if (!has_elem_) return;
-  simdjson::dom::array arr;
-  if (ElemOf(elem_).get_array().get(arr)) return;
-  Json value(doc_, elem_);
-  for (simdjson::dom::element v : arr) {
-    std::memcpy(value.elem_, static_cast<const void*>(&v), sizeof(simdjson::dom::element));
-    fn(ctx, value);
-  }
-}
-
 std::string Json::ToString() const {
-  if (!has_elem_) return {};
-  return simdjson::minify(ElemOf(elem_));
+  if (!tape_) return {};
+  return simdjson::minify(JsonAccess::Element(*this));
 }
 
 }  // namespace engine

@@ -69,6 +69,68 @@ TEST(Json, ForEachWalksInDocumentOrderAndCopiesStayValid) {
   EXPECT_EQ(calls, 0);
 }
 
+// The walks lend their values: copying or moving one out of a visit gives a view that
+// holds the document, and the value the walk goes on with is not disturbed by it.
+TEST(Json, ValuesLentByAWalkCanBeCopiedOrMovedOut) {
+  std::vector<Json> kept;
+  Json nestedKept;
+  {
+    Json doc = Json::Parse(R"({"a":{"b":[1,{"c":"deep"}]},"n":-42,"u":18446744073709551615,"d":-0.5,"s":"x"})");
+    doc.ForEachMember([&](std::string_view key, const Json& value) {
+      kept.push_back(value);
+      if (key == "a") {
+        value["b"].ForEachElement([&](const Json& element) {
+          element.ForEachMember([&](std::string_view, const Json& inner) { nestedKept = inner; });
+        });
+        Json moved = std::move(const_cast<Json&>(value));  // a lent view is copied, not emptied
+        EXPECT_TRUE(moved.IsObject());
+        EXPECT_TRUE(value.IsObject());
+      }
+    });
+    ASSERT_EQ(kept.size(), 5u);
+  }
+  // The document is gone but for the kept views.
+  EXPECT_EQ(kept[0]["b"][1]["c"].GetString(), "deep");
+  EXPECT_EQ(nestedKept.GetStringView(), "deep");
+  EXPECT_EQ(kept[1].GetInt(), -42);
+  EXPECT_EQ(kept[1].GetInt64(), -42);
+  EXPECT_DOUBLE_EQ(kept[1].GetDouble(), -42.0);
+  EXPECT_TRUE(kept[2].IsInt());
+  EXPECT_EQ(kept[2].GetInt(9), 9);  // beyond int and int64
+  EXPECT_DOUBLE_EQ(kept[2].GetDouble(), 18446744073709551615.0);
+  EXPECT_DOUBLE_EQ(kept[3].GetDouble(), -0.5);
+  EXPECT_EQ(kept[3].GetInt(), 0);
+  EXPECT_EQ(kept[4].GetStringView(), "x");
+  EXPECT_EQ(kept[4].GetDouble(3.0), 3.0);
+}
+
+// The tape layout the inline reads rely on, through every kind and nesting.
+TEST(Json, InlineReadsAgreeWithTheDocument) {
+  Json j = Json::Parse(R"([{"k":[[],{},[{}]],"v":true},false,null,"",12345678901234,1e300,"\u00e9\n"])");
+  ASSERT_EQ(j.size(), 7u);
+  std::vector<Json::Type> types;
+  j.ForEachElement([&](const Json& v) { types.push_back(v.type()); });
+  EXPECT_EQ(types, (std::vector<Json::Type>{Json::Type::Object, Json::Type::Bool, Json::Type::Null,
+                                            Json::Type::String, Json::Type::Int, Json::Type::Double,
+                                            Json::Type::String}));
+  EXPECT_EQ(j[0]["k"].size(), 3u);
+  EXPECT_EQ(j[0]["k"][2][0].size(), 0u);
+  EXPECT_TRUE(j[0]["v"].GetBool());
+  EXPECT_FALSE(j[1].GetBool(true));
+  EXPECT_EQ(j[4].GetInt64(), 12345678901234);
+  EXPECT_EQ(j[4].GetInt(7), 7);
+  EXPECT_DOUBLE_EQ(j[5].GetDouble(), 1e300);
+  EXPECT_EQ(j[6].GetStringView(), "\xc3\xa9\n");
+  EXPECT_EQ(j[3].GetStringView(), "");
+  EXPECT_TRUE(j[3].IsString());
+  // A value's extent covers its nested values: the next element starts right after it.
+  EXPECT_GT(j[0].Extent(), j[0]["k"].Extent());
+  EXPECT_EQ(j[2].Extent(), 1u);
+  EXPECT_EQ(j[4].Extent(), 2u);
+  EXPECT_EQ(Json().Extent(), 0u);
+  EXPECT_TRUE(j[7].IsMissing());
+}
+
 // Documents are recycled once their last view is gone: a live view must never see a
 // later parse, and a short text after a long one must not read the long one's tail.
 TEST(Json, RecycledDocumentsKeepViewsApart) {
