@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -20,17 +22,38 @@ using EventType = TickEvent::EventType;
 
 // Events are made by the ten thousand per round and live as long as the round;
 // they are carved out of shared blocks instead of one allocation each. A block is
-// freed with the last event that points into it.
-std::shared_ptr<TickEvent> NewTickEvent() {
-  constexpr std::size_t kBlock = 256;
-  using Block = std::array<TickEvent, kBlock>;
-  thread_local std::shared_ptr<Block> block;
-  thread_local std::size_t used = kBlock;
-  if (used == kBlock) {
-    block = std::make_shared_for_overwrite<Block>();  // each element is still constructed
-    used = 0;
+// freed with the last event that points into it; a slot is constructed only when it
+// is handed out, so a block is not written twice.
+class TickEventBlock {
+ public:
+  static constexpr std::size_t kSize = 256;
+
+  TickEventBlock() {}  // leaves the slots raw
+  TickEventBlock(const TickEventBlock&) = delete;
+  TickEventBlock& operator=(const TickEventBlock&) = delete;
+  ~TickEventBlock() {
+    for (std::size_t i = 0; i < used_; ++i) std::destroy_at(Slot(i));
   }
-  return std::shared_ptr<TickEvent>(block, &(*block)[used++]);
+
+  bool Full() const { return used_ == kSize; }
+  TickEvent* Next() {
+    TickEvent* evt = ::new (static_cast<void*>(storage_ + used_ * sizeof(TickEvent))) TickEvent();
+    ++used_;
+    return evt;
+  }
+
+ private:
+  TickEvent* Slot(std::size_t i) { return std::launder(reinterpret_cast<TickEvent*>(storage_ + i * sizeof(TickEvent))); }
+
+  alignas(TickEvent) unsigned char storage_[kSize * sizeof(TickEvent)];
+  std::size_t used_ = 0;
+};
+
+std::shared_ptr<TickEvent> NewTickEvent() {
+  thread_local std::shared_ptr<TickEventBlock> block;
+  if (!block || block->Full()) block = std::make_shared<TickEventBlock>();
+  TickEvent* evt = block->Next();
+  return std::shared_ptr<TickEvent>(block, evt);
 }
 
 // The tick time of an ultimate start moved by its casting time, kept inside the int
@@ -87,35 +110,76 @@ bool KeyIs(std::string_view key, const char (&literal)[N]) {
 
 // "x" and "y" of a board point (the first of each), in one walk.
 bool ReadBoardPoint(const engine::Json& point, engine::Vector3& out) {
-  engine::Json x, y;
+  bool seenX = false, seenY = false, hasX = false, hasY = false;
+  float x = 0, y = 0;
   point.ForEachMember([&](std::string_view key, const engine::Json& value) {
     if (KeyIs(key, "x")) {
-      if (x.IsMissing()) x = value;
+      if (!seenX) {
+        seenX = true;
+        hasX = value.NotNull();
+        x = value.GetFloat();
+      }
     } else if (KeyIs(key, "y")) {
-      if (y.IsMissing()) y = value;
+      if (!seenY) {
+        seenY = true;
+        hasY = value.NotNull();
+        y = value.GetFloat();
+      }
     }
   });
-  if (!x.NotNull() || !y.NotNull()) return false;
-  out = engine::Vector3(x.GetFloat(), 0.0f, y.GetFloat());
+  if (!hasX || !hasY) return false;
+  out = engine::Vector3(x, 0.0f, y);
   return true;
 }
 
-// The members of an ultimate's "spell" object, in one walk; the first of each counts.
+// The numbers of an ultimate's "spell" object, in one walk; the first of each counts.
 struct SpellFields {
-  engine::Json id, castingTime, fireTime, target, targets;
+  bool hasId = false, hasCastingTime = false, hasFireTime = false;
+  int id = 0;
+  float castingTime = 0, fireTime = 0;
+  std::uint32_t seen = 0;
 
   explicit SpellFields(const engine::Json& spell) {
     spell.ForEachMember([&](std::string_view key, const engine::Json& value) {
-      engine::Json* slot = nullptr;
-      if (KeyIs(key, "id")) slot = &id;
-      else if (KeyIs(key, "castingTime")) slot = &castingTime;
-      else if (KeyIs(key, "fireTime")) slot = &fireTime;
-      else if (KeyIs(key, "target")) slot = &target;
-      else if (KeyIs(key, "targets")) slot = &targets;
-      if (slot && slot->IsMissing()) *slot = value;
+      if (KeyIs(key, "id")) {
+        if (Take(0) && (hasId = value.NotNull())) id = value.GetInt();
+      } else if (KeyIs(key, "castingTime")) {
+        if (Take(1) && (hasCastingTime = value.NotNull())) castingTime = value.GetFloat();
+      } else if (KeyIs(key, "fireTime")) {
+        if (Take(2) && (hasFireTime = value.NotNull())) fireTime = value.GetFloat();
+      }
     });
   }
+  bool Take(int bit) {
+    const std::uint32_t mask = 1u << bit;
+    if (seen & mask) return false;
+    seen |= mask;
+    return true;
+  }
 };
+
+// A fired spell's board target and targets (the first "target" and "targets").
+void ReadSpellTargets(const engine::Json& spell, SpellEffectInfo& info) {
+  bool seenTarget = false, seenTargets = false;
+  spell.ForEachMember([&](std::string_view key, const engine::Json& value) {
+    if (KeyIs(key, "target")) {
+      if (seenTarget) return;
+      seenTarget = true;
+      engine::Vector3 point;
+      if (ReadBoardPoint(value, point)) info.BoardTarget = point;
+    } else if (KeyIs(key, "targets")) {
+      if (seenTargets) return;
+      seenTargets = true;
+      if (!value.NotNull()) return;
+      info.BoardTargets.clear();
+      info.BoardTargets.reserve(value.size());
+      value.ForEachElement([&](const engine::Json& element) {
+        engine::Vector3 point;
+        if (ReadBoardPoint(element, point)) info.BoardTargets.push_back(point);
+      });
+    }
+  });
+}
 
 }  // namespace
 
@@ -252,8 +316,6 @@ struct EventFields {
   std::optional<std::string> uidText, targetText, byText;
   std::string_view type;
   std::string_view damageType;
-  engine::Json tile;
-  engine::Json spell;
   int spellId = 0, x = 0, y = 0, damage = 0, health = 0, armor = 0, heal = 0, amount = 0;
   float attackSpeed = 0, projectileSpeed = 0;
   bool isRanged = false;
@@ -292,13 +354,13 @@ struct EventFields {
             type = v.GetStringView();
           } else if (KeyIs(key, "heal") && Take(5)) {
             heal = v.GetInt();
-          } else if (KeyIs(key, "tile") && Take(6) && (hasTile = v.NotNull())) {
-            tile = v;
+          } else if (KeyIs(key, "tile") && Take(6)) {
+            hasTile = v.NotNull();
           }
           break;
         case 5:
           if (KeyIs(key, "armor") && Take(7)) armor = v.GetInt();
-          else if (KeyIs(key, "spell") && Take(8) && (hasSpell = v.NotNull())) spell = v;
+          else if (KeyIs(key, "spell") && Take(8)) hasSpell = v.NotNull();
           break;
         case 6:
           if (KeyIs(key, "damage") && Take(9)) damage = v.GetInt();
@@ -374,10 +436,10 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
     case EventType::ULTIMATE_START: {
       UltimateStartEventInfo info;
       if (f.hasSpell) {
-        const SpellFields spell(f.spell);
-        if (spell.id.NotNull()) info.SpellInfo = battleInfo.GetSpellEffectInfo(spell.id.GetInt());
-        if (spell.castingTime.NotNull()) info.CastingTime = spell.castingTime.GetFloat();
-        if (spell.fireTime.NotNull()) info.FiringTime = spell.fireTime.GetFloat();
+        const SpellFields spell(eventData["spell"]);
+        if (spell.hasId) info.SpellInfo = battleInfo.GetSpellEffectInfo(spell.id);
+        if (spell.hasCastingTime) info.CastingTime = spell.castingTime;
+        if (spell.hasFireTime) info.FiringTime = spell.fireTime;
       }
       if (info.CastingTime > 0) {
         auto cast = NewTickEvent();
@@ -394,18 +456,10 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
     case EventType::ULTIMATE_FIRE: {
       UltimateFireEventInfo info;
       if (f.hasSpell) {
-        const SpellFields spell(f.spell);
-        if (spell.id.NotNull()) info.SpellInfo = battleInfo.GetSpellEffectInfo(spell.id.GetInt());
-        if (info.SpellInfo) {
-          engine::Vector3 point;
-          if (ReadBoardPoint(spell.target, point)) info.SpellInfo->BoardTarget = point;
-          if (spell.targets.NotNull()) {
-            info.SpellInfo->BoardTargets.clear();
-            spell.targets.ForEachElement([&](const engine::Json& element) {
-              if (ReadBoardPoint(element, point)) info.SpellInfo->BoardTargets.push_back(point);
-            });
-          }
-        }
+        const engine::Json spellData = eventData["spell"];
+        const SpellFields spell(spellData);
+        if (spell.hasId) info.SpellInfo = battleInfo.GetSpellEffectInfo(spell.id);
+        if (info.SpellInfo) ReadSpellTargets(spellData, *info.SpellInfo);
       }
       evt->Data = std::move(info);
       break;

@@ -18,8 +18,13 @@ struct TypeText {
 template <typename E>
 constexpr E TypeFromText(std::span<const TypeText<E>> table, std::string_view text, E fallback) {
   if (text.empty()) return fallback;
+  // Hot in report reading: the length and first letter rule out most entries before
+  // any full compare.
+  auto same = [&](std::string_view candidate) {
+    return candidate.size() == text.size() && candidate[0] == text[0] && candidate == text;
+  };
   for (const auto& entry : table) {
-    if (entry.text == text || (!entry.alternative.empty() && entry.alternative == text)) return entry.value;
+    if (same(entry.text) || (!entry.alternative.empty() && same(entry.alternative))) return entry.value;
   }
   return fallback;
 }

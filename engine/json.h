@@ -166,16 +166,12 @@ class Json {
   void ForEachMember(Visit&& visit) const {
     if (!tape_ || Tag() != '{') return;
     const std::uint64_t* words = tape_->words;
+    const std::uint8_t* strings = tape_->strings;
     Json value = Lend();
     const std::size_t end = static_cast<std::uint32_t>(words[index_]) - 1;  // the closing brace
     for (std::size_t i = index_ + 1; i < end; i = After(words, i + 1)) {
       value.index_ = i + 1;
-      const std::string_view key = StringAt(words[i]);
-      // A large document is walked long after its parse: fetch ahead along the tape
-      // and the string buffer, which both run in document order.
-      __builtin_prefetch(words + i + 64);
-      __builtin_prefetch(key.data() + 512);
-      visit(key, static_cast<const Json&>(value));
+      visit(StringAt(strings, words[i]), static_cast<const Json&>(value));
     }
   }
   template <typename Visit>
@@ -196,17 +192,29 @@ class Json {
       : doc_(std::move(doc)), tape_(tape), index_(index) {}
 
   char Tag() const { return static_cast<char>(tape_->words[index_] >> 56); }
-  std::string_view StringAt(std::uint64_t word) const {
-    const std::uint8_t* at = tape_->strings + (word & 0x00FFFFFFFFFFFFFFULL);
+  std::string_view StringAt(std::uint64_t word) const { return StringAt(tape_->strings, word); }
+  static std::string_view StringAt(const std::uint8_t* strings, std::uint64_t word) {
+    const std::uint8_t* at = strings + (word & 0x00FFFFFFFFFFFFFFULL);
     std::uint32_t length;
     std::memcpy(&length, at, sizeof(length));
     return std::string_view(reinterpret_cast<const char*>(at + sizeof(length)), length);
   }
+  // Words a scalar takes by its type letter; 0 for an array's or object's start.
+  static constexpr std::uint8_t kScalarWords[256] = {
+      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1,
+      // 'd' (0x64), 'l' (0x6c), 'u' (0x75) take two words; '{' (0x7b) and '[' (0x5b) none.
+      1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1,
+      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+  };
   static std::size_t After(const std::uint64_t* words, std::size_t index) {
     const std::uint64_t word = words[index];
-    const char tag = static_cast<char>(word >> 56);
-    if (tag == '{' || tag == '[') return static_cast<std::uint32_t>(word);
-    return index + 1 + static_cast<std::size_t>((tag == 'l') | (tag == 'u') | (tag == 'd'));
+    const std::size_t step = kScalarWords[word >> 56];
+    return step ? index + step : static_cast<std::uint32_t>(word);
   }
   const std::shared_ptr<const Doc>& Owner() const { return owner_ ? *owner_ : doc_; }
   // A view for a walk's visits that borrows this view's document instead of holding
