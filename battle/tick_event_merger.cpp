@@ -1,6 +1,7 @@
 #include "battle/tick_event_merger.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -19,8 +20,8 @@ std::uint64_t KeyOf(std::uint32_t unit, int tickTime) {
 }
 
 // Unit ids are short: up to 16 bytes are hashed from a few word loads, longer ones
-// byte by byte beyond that.
-inline std::size_t HashId(std::string_view id) {
+// byte by byte beyond that. The table takes the top bits of the last product.
+inline std::uint64_t HashId(std::string_view id) {
   const std::size_t n = id.size();
   const char* p = id.data();
   std::uint64_t a = 0, b = 0;
@@ -37,13 +38,8 @@ inline std::size_t HashId(std::string_view id) {
   }
   std::uint64_t h = a ^ ((b ^ n) * 0x9E3779B97F4A7C15ULL);
   for (std::size_t i = 16; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001B3ULL;
-  // Every input bit reaches the low bits the table uses.
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDULL;
-  h ^= h >> 33;
-  h *= 0xC4CEB9FE1A85EC53ULL;
-  h ^= h >> 33;
-  return static_cast<std::size_t>(h);
+  h ^= h >> 29;
+  return h * 0xBF58476D1CE4E5B9ULL;
 }
 
 bool SameId(const std::string& a, std::string_view b) {
@@ -86,7 +82,7 @@ std::uint64_t SortKey(int tickTime, EventType type) {
 inline std::int64_t TickEventMerger::FindUnit(std::string_view id) const {
   if (unitSlots_.empty()) return -1;
   const std::size_t mask = unitSlots_.size() - 1;
-  for (std::size_t i = HashId(id) & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = HashId(id) >> slotShift_;; i = (i + 1) & mask) {
     const std::int32_t slot = unitSlots_[i];
     if (slot < 0) return -1;
     if (SameId(units_[static_cast<std::size_t>(slot)].id, id)) return slot;
@@ -97,15 +93,16 @@ bool TickEventMerger::AddUnit(const std::string& unitID, TickEventList* events) 
   if (!events || FindUnit(unitID) >= 0) return false;
   if ((units_.size() + 1) * 2 > unitSlots_.size()) {
     unitSlots_.assign(std::max<std::size_t>(64, unitSlots_.size() * 2), -1);
+    slotShift_ = 64 - static_cast<unsigned>(std::countr_zero(unitSlots_.size()));
     const std::size_t mask = unitSlots_.size() - 1;
     for (std::size_t u = 0; u < units_.size(); ++u) {
-      std::size_t i = HashId(units_[u].id) & mask;
+      std::size_t i = HashId(units_[u].id) >> slotShift_;
       while (unitSlots_[i] >= 0) i = (i + 1) & mask;
       unitSlots_[i] = static_cast<std::int32_t>(u);
     }
   }
   const std::size_t mask = unitSlots_.size() - 1;
-  std::size_t i = HashId(unitID) & mask;
+  std::size_t i = HashId(unitID) >> slotShift_;
   while (unitSlots_[i] >= 0) i = (i + 1) & mask;
   unitSlots_[i] = static_cast<std::int32_t>(units_.size());
   units_.push_back(UnitState{unitID, events});

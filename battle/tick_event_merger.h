@@ -80,6 +80,7 @@ class TickEventMerger {
 
   std::vector<UnitState> units_;
   std::vector<std::int32_t> unitSlots_;  // open addressing over units_, power-of-two size
+  unsigned slotShift_ = 64;              // 64 - log2(slots)
   std::unordered_map<std::uint64_t, Bucket> overflow_;
   std::vector<CancellableNode> nodes_;
 };
