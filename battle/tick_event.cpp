@@ -7,7 +7,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -310,84 +309,115 @@ namespace {
 // reads as the default, which for payload fields is the same as an absent key; only
 // the keys whose presence decides something are tested for null.
 struct EventFields {
-  // Ids point into the document while they are strings there (the usual case);
-  // other kinds are converted into the backing strings, made only then.
-  std::string_view uid, target, by;
-  std::optional<std::string> uidText, targetText, byText;
-  std::string_view type;
-  std::string_view damageType;
-  int spellId = 0, x = 0, y = 0, damage = 0, health = 0, armor = 0, heal = 0, amount = 0;
-  float attackSpeed = 0, projectileSpeed = 0;
-  bool isRanged = false;
-  bool hasSpellId = false, hasEffect = false, hasType = false, hasDamageType = false, hasTile = false,
-       hasSpell = false;
-  std::uint32_t seen = 0;
+  enum Field : int {
+    kX, kY, kBy, kUid, kType, kHeal, kTile, kArmor, kSpell, kDamage, kHealth, kTarget, kAmount, kEffect, kSpellId,
+    kIsRanged, kDamageType, kAttackSpeed, kProjectileSpeed,
+  };
 
-  static void ReadId(const engine::Json& v, std::string_view& view, std::optional<std::string>& text) {
-    view = v.GetStringView();
-    if (view.empty() && !v.IsString()) view = text.emplace(v.GetString());
+  // Set up for every event, so only the masks are: a field is read only once its
+  // key was taken, and an absent key reads as the default.
+  std::uint32_t seen = 0;     // keys taken (the first of each counts)
+  std::uint32_t present = 0;  // taken with a value that is not null
+  std::unique_ptr<std::string[]> texts;  // uid, target, by when the server sent no string
+
+  bool Has(Field field) const { return (present >> field) & 1u; }
+  std::string_view Text(Field field, const std::string_view& value) const {
+    return (seen >> field) & 1u ? value : std::string_view();
+  }
+  template <typename T>
+  T Number(Field field, const T& value) const {
+    return (seen >> field) & 1u ? value : T{};
   }
 
-  bool Take(int bit) {
-    const std::uint32_t mask = 1u << bit;
-    if (seen & mask) return false;
-    seen |= mask;
-    return true;
-  }
+  std::string_view Uid() const { return Text(kUid, uid); }
+  std::string_view Target() const { return Text(kTarget, target); }
+  std::string_view By() const { return Text(kBy, by); }
+  std::string_view Type() const { return Text(kType, type); }
+  std::string_view DamageType() const { return Text(kDamageType, damageType); }
+  int X() const { return Number(kX, x); }
+  int Y() const { return Number(kY, y); }
+  int SpellId() const { return Number(kSpellId, spellId); }
+  int Damage() const { return Number(kDamage, damage); }
+  int Health() const { return Number(kHealth, health); }
+  int Armor() const { return Number(kArmor, armor); }
+  int Heal() const { return Number(kHeal, heal); }
+  int Amount() const { return Number(kAmount, amount); }
+  float AttackSpeed() const { return Number(kAttackSpeed, attackSpeed); }
+  float ProjectileSpeed() const { return Number(kProjectileSpeed, projectileSpeed); }
+  bool IsRanged() const { return Number(kIsRanged, isRanged); }
 
   [[gnu::flatten]] void Read(const engine::Json& eventData) {
     eventData.ForEachMember([this](std::string_view key, const engine::Json& v) {
       switch (key.size()) {
         case 1:
-          if (KeyIs(key, "x") && Take(0)) x = v.GetInt();
-          else if (KeyIs(key, "y") && Take(1)) y = v.GetInt();
+          if (KeyIs(key, "x") && Take(kX, v)) x = v.GetInt();
+          else if (KeyIs(key, "y") && Take(kY, v)) y = v.GetInt();
           break;
         case 2:
-          if (KeyIs(key, "by") && Take(2)) ReadId(v, by, byText);
+          if (KeyIs(key, "by") && Take(kBy, v)) ReadId(v, by, 2);
           break;
         case 3:
-          if (KeyIs(key, "uid") && Take(3)) ReadId(v, uid, uidText);
+          if (KeyIs(key, "uid") && Take(kUid, v)) ReadId(v, uid, 0);
           break;
         case 4:
-          if (KeyIs(key, "type") && Take(4)) {
-            hasType = v.NotNull();
-            type = v.GetStringView();
-          } else if (KeyIs(key, "heal") && Take(5)) {
-            heal = v.GetInt();
-          } else if (KeyIs(key, "tile") && Take(6)) {
-            hasTile = v.NotNull();
-          }
+          if (KeyIs(key, "type") && Take(kType, v)) type = v.GetStringView();
+          else if (KeyIs(key, "heal") && Take(kHeal, v)) heal = v.GetInt();
+          else if (KeyIs(key, "tile")) Take(kTile, v);
           break;
         case 5:
-          if (KeyIs(key, "armor") && Take(7)) armor = v.GetInt();
-          else if (KeyIs(key, "spell") && Take(8)) hasSpell = v.NotNull();
+          if (KeyIs(key, "armor") && Take(kArmor, v)) armor = v.GetInt();
+          else if (KeyIs(key, "spell")) Take(kSpell, v);
           break;
         case 6:
-          if (KeyIs(key, "damage") && Take(9)) damage = v.GetInt();
-          else if (KeyIs(key, "health") && Take(10)) health = v.GetInt();
-          else if (KeyIs(key, "target") && Take(11)) ReadId(v, target, targetText);
-          else if (KeyIs(key, "amount") && Take(12)) amount = v.GetInt();
-          else if (KeyIs(key, "effect") && Take(13)) hasEffect = v.NotNull();
+          if (KeyIs(key, "damage") && Take(kDamage, v)) damage = v.GetInt();
+          else if (KeyIs(key, "health") && Take(kHealth, v)) health = v.GetInt();
+          else if (KeyIs(key, "target") && Take(kTarget, v)) ReadId(v, target, 1);
+          else if (KeyIs(key, "amount") && Take(kAmount, v)) amount = v.GetInt();
+          else if (KeyIs(key, "effect")) Take(kEffect, v);
           break;
         case 7:
-          if (KeyIs(key, "spellId") && Take(14) && (hasSpellId = v.NotNull())) spellId = v.GetInt();
+          if (KeyIs(key, "spellId") && Take(kSpellId, v)) spellId = v.GetInt();
           break;
         case 8:
-          if (KeyIs(key, "isRanged") && Take(15)) isRanged = v.GetBool();
+          if (KeyIs(key, "isRanged") && Take(kIsRanged, v)) isRanged = v.GetBool();
           break;
         case 10:
-          if (KeyIs(key, "damageType") && Take(16) && (hasDamageType = v.NotNull())) damageType = v.GetStringView();
+          if (KeyIs(key, "damageType") && Take(kDamageType, v)) damageType = v.GetStringView();
           break;
         case 11:
-          if (KeyIs(key, "attackSpeed") && Take(17)) attackSpeed = v.GetFloat();
+          if (KeyIs(key, "attackSpeed") && Take(kAttackSpeed, v)) attackSpeed = v.GetFloat();
           break;
         case 15:
-          if (KeyIs(key, "projectileSpeed") && Take(18)) projectileSpeed = v.GetFloat();
+          if (KeyIs(key, "projectileSpeed") && Take(kProjectileSpeed, v)) projectileSpeed = v.GetFloat();
           break;
         default:
           break;
       }
     });
+  }
+
+ private:
+  // Ids point into the document while they are strings there (the usual case).
+  std::string_view uid, target, by, type, damageType;
+  int x, y, spellId, damage, health, armor, heal, amount;
+  float attackSpeed, projectileSpeed;
+  bool isRanged;
+
+  bool Take(Field field, const engine::Json& v) {
+    const std::uint32_t mask = 1u << field;
+    if (seen & mask) return false;
+    seen |= mask;
+    if (v.NotNull()) present |= mask;
+    return true;
+  }
+
+  void ReadId(const engine::Json& v, std::string_view& view, int text) {
+    view = v.GetStringView();
+    if (view.empty() && !v.IsString()) {
+      if (!texts) texts = std::make_unique<std::string[]>(3);
+      texts[text] = v.GetString();
+      view = texts[text];
+    }
   }
 };
 
@@ -406,36 +436,36 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
 
   auto evt = NewTickEvent();
   evt->TickTime = tickTime;
-  evt->UnitID = f.uid;
-  if (f.hasSpellId) ParseSpellID(*evt, battleInfo, f.spellId);
-  if (f.hasEffect) battleInfo.AddEffectTickEvent(ParseEffectTickEvent(eventData, tickTime));
+  evt->UnitID = f.Uid();
+  if (f.Has(EventFields::kSpellId)) ParseSpellID(*evt, battleInfo, f.SpellId());
+  if (f.Has(EventFields::kEffect)) battleInfo.AddEffectTickEvent(ParseEffectTickEvent(eventData, tickTime));
 
-  if (!f.hasType) return;
-  evt->Type = GetTypeFromString(f.type);
+  if (!f.Has(EventFields::kType)) return;
+  evt->Type = GetTypeFromString(f.Type());
 
   switch (evt->Type) {
     case EventType::MOVE:
     case EventType::MOVE_INSTANT: {
       MoveEventInfo info;
-      if (f.hasTile) {
+      if (f.Has(EventFields::kTile)) {
         info = CreateMoveEventInfo(eventData);
       } else {
-        info.Destination = engine::Vector3(static_cast<float>(f.x), 0.0f, static_cast<float>(f.y));
+        info.Destination = engine::Vector3(static_cast<float>(f.X()), 0.0f, static_cast<float>(f.Y()));
       }
       evt->Data = info;
       break;
     }
     case EventType::ATTACK: {
       auto& info = evt->Data.emplace<AttackEventInfo>();
-      info.TargetID = f.target;
-      info.AttackSpeed = f.attackSpeed;
-      info.ProjectileSpeed = f.projectileSpeed;
-      info.IsRanged = f.isRanged;
+      info.TargetID = f.Target();
+      info.AttackSpeed = f.AttackSpeed();
+      info.ProjectileSpeed = f.ProjectileSpeed();
+      info.IsRanged = f.IsRanged();
       break;
     }
     case EventType::ULTIMATE_START: {
       UltimateStartEventInfo info;
-      if (f.hasSpell) {
+      if (f.Has(EventFields::kSpell)) {
         const SpellFields spell(eventData["spell"]);
         if (spell.hasId) info.SpellInfo = battleInfo.GetSpellEffectInfo(spell.id);
         if (spell.hasCastingTime) info.CastingTime = spell.castingTime;
@@ -455,7 +485,7 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
     }
     case EventType::ULTIMATE_FIRE: {
       UltimateFireEventInfo info;
-      if (f.hasSpell) {
+      if (f.Has(EventFields::kSpell)) {
         const engine::Json spellData = eventData["spell"];
         const SpellFields spell(spellData);
         if (spell.hasId) info.SpellInfo = battleInfo.GetSpellEffectInfo(spell.id);
@@ -466,34 +496,34 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
     }
     case EventType::BOOST: {
       BoostEventInfo info;
-      info.Damage = f.damage;
-      info.Health = f.health;
-      info.Armor = f.armor;
+      info.Damage = f.Damage();
+      info.Health = f.Health();
+      info.Armor = f.Armor();
       evt->Data = info;
       break;
     }
     case EventType::HIT: {
       auto& info = evt->Data.emplace<HitEventInfo>();
-      info.AttackerID = f.by;
-      info.Damage = f.damage;
-      if (f.hasDamageType) {
-        info.DamageType = Skarnvald::Damage::GetTypeFromString(f.damageType);
+      info.AttackerID = f.By();
+      info.Damage = f.Damage();
+      if (f.Has(EventFields::kDamageType)) {
+        info.DamageType = Skarnvald::Damage::GetTypeFromString(f.DamageType());
         battleInfo.AddEffectTickEvent(HitEffectTickEvent(info.DamageType, tickTime, evt->UnitID));
       }
-      info.Health = f.health;
-      info.Armor = f.armor;
+      info.Health = f.Health();
+      info.Armor = f.Armor();
       break;
     }
     case EventType::HEAL: {
       HealEventInfo info;
-      info.Health = f.health;
-      info.Heal = f.heal;
+      info.Health = f.Health();
+      info.Heal = f.Heal();
       evt->Data = info;
       break;
     }
     case EventType::MANA: {
       ManaEventInfo info;
-      info.Amount = f.amount;
+      info.Amount = f.Amount();
       evt->Data = info;
       break;
     }
