@@ -91,8 +91,8 @@ inline std::int64_t TickEventMerger::FindUnit(std::string_view id) const {
 
 bool TickEventMerger::AddUnit(const std::string& unitID, TickEventList* events) {
   if (!events || FindUnit(unitID) >= 0) return false;
-  if ((units_.size() + 1) * 2 > unitSlots_.size()) {
-    unitSlots_.assign(std::max<std::size_t>(64, unitSlots_.size() * 2), -1);
+  if ((units_.size() + 1) * 4 > unitSlots_.size()) {  // kept sparse: most look-ups take one probe
+    unitSlots_.assign(std::max<std::size_t>(64, unitSlots_.size() * 4), -1);
     slotShift_ = 64 - static_cast<unsigned>(std::countr_zero(unitSlots_.size()));
     const std::size_t mask = unitSlots_.size() - 1;
     for (std::size_t u = 0; u < units_.size(); ++u) {
