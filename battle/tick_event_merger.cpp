@@ -79,7 +79,7 @@ std::uint64_t SortKey(int tickTime, EventType type) {
 
 }  // namespace
 
-inline std::int64_t TickEventMerger::FindUnit(std::string_view id) const {
+std::int64_t TickEventMerger::FindUnit(std::string_view id) const {
   if (unitSlots_.empty()) return -1;
   const std::size_t mask = unitSlots_.size() - 1;
   for (std::size_t i = HashId(id) >> slotShift_;; i = (i + 1) & mask) {
@@ -129,7 +129,7 @@ TickEventMerger::Bucket* TickEventMerger::Find(std::uint32_t unit, int time) {
   return found == overflow_.end() ? nullptr : &found->second;
 }
 
-inline TickEventMerger::Bucket& TickEventMerger::FindOrAdd(std::uint32_t unit, int time) {
+TickEventMerger::Bucket& TickEventMerger::FindOrAdd(std::uint32_t unit, int time) {
   auto& ordered = units_[unit].ordered;
   // Ticks come in time order: the moment is new or the unit's latest one.
   if (ordered.empty() || time > ordered.back().time) {
@@ -148,7 +148,7 @@ void TickEventMerger::Append(std::uint32_t unit, std::shared_ptr<TickEvent> evt)
   AppendTo(bucket, unit, std::move(evt));
 }
 
-inline void TickEventMerger::AppendTo(Bucket& bucket, std::uint32_t unit, std::shared_ptr<TickEvent> evt) {
+void TickEventMerger::AppendTo(Bucket& bucket, std::uint32_t unit, std::shared_ptr<TickEvent> evt) {
   UnitState& state = units_[unit];
   const auto position = static_cast<std::uint32_t>(state.events->size());
   ++bucket.liveCount;
