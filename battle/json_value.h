@@ -28,12 +28,13 @@ class JsonObject {
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
   bool Remove(std::string_view key);
 
-  std::size_t size() const { return members_.size(); }
-  bool empty() const { return members_.empty(); }
-  auto begin() const { return members_.begin(); }
-  auto end() const { return members_.end(); }
-  auto begin() { return members_.begin(); }
-  auto end() { return members_.end(); }
+  // Defined below JsonValue: the members' type is complete only there.
+  std::size_t size() const;
+  bool empty() const;
+  std::vector<Member>::const_iterator begin() const;
+  std::vector<Member>::const_iterator end() const;
+  std::vector<Member>::iterator begin();
+  std::vector<Member>::iterator end();
 
   friend bool operator==(const JsonObject& a, const JsonObject& b);
 
@@ -97,5 +98,12 @@ class JsonValue {
  private:
   std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, Array, JsonObject> value_{nullptr};
 };
+
+inline std::size_t JsonObject::size() const { return members_.size(); }
+inline bool JsonObject::empty() const { return members_.empty(); }
+inline std::vector<JsonObject::Member>::const_iterator JsonObject::begin() const { return members_.begin(); }
+inline std::vector<JsonObject::Member>::const_iterator JsonObject::end() const { return members_.end(); }
+inline std::vector<JsonObject::Member>::iterator JsonObject::begin() { return members_.begin(); }
+inline std::vector<JsonObject::Member>::iterator JsonObject::end() { return members_.end(); }
 
 }  // namespace Skarnvald
