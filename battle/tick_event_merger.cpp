@@ -42,25 +42,23 @@ inline std::uint64_t HashId(std::string_view id) {
   return h * 0xBF58476D1CE4E5B9ULL;
 }
 
+// The first and last `Word` of two strings of length n (sizeof(Word) <= n <= 2 * that).
+template <typename Word>
+bool SameEnds(const char* a, const char* b, std::size_t n) {
+  Word a0, a1, b0, b1;
+  std::memcpy(&a0, a, sizeof(Word));
+  std::memcpy(&a1, a + n - sizeof(Word), sizeof(Word));
+  std::memcpy(&b0, b, sizeof(Word));
+  std::memcpy(&b1, b + n - sizeof(Word), sizeof(Word));
+  return a0 == b0 && a1 == b1;
+}
+
+// Word compares instead of a library call for the usual id lengths.
 bool SameId(const std::string& a, std::string_view b) {
   const std::size_t n = b.size();
   if (a.size() != n) return false;
-  if (n >= 8 && n <= 16) {  // two word compares instead of a library call
-    std::uint64_t a0, a1, b0, b1;
-    std::memcpy(&a0, a.data(), 8);
-    std::memcpy(&a1, a.data() + n - 8, 8);
-    std::memcpy(&b0, b.data(), 8);
-    std::memcpy(&b1, b.data() + n - 8, 8);
-    return a0 == b0 && a1 == b1;
-  }
-  if (n >= 4 && n < 8) {
-    std::uint32_t a0, a1, b0, b1;
-    std::memcpy(&a0, a.data(), 4);
-    std::memcpy(&a1, a.data() + n - 4, 4);
-    std::memcpy(&b0, b.data(), 4);
-    std::memcpy(&b1, b.data() + n - 4, 4);
-    return a0 == b0 && a1 == b1;
-  }
+  if (n >= 8 && n <= 16) return SameEnds<std::uint64_t>(a.data(), b.data(), n);
+  if (n >= 4 && n < 8) return SameEnds<std::uint32_t>(a.data(), b.data(), n);
   return std::memcmp(a.data(), b.data(), n) == 0;
 }
 
