@@ -9,6 +9,7 @@
 #include "battle/battle_links.h"
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
+#include "battle/testdata/board_unit_lookup.h"
 #include "battle/unit.h"
 
 namespace Skarnvald::testing {
@@ -50,12 +51,7 @@ class FakeBattlefield : public IBattlefieldController {
   void ResetBattleBoardOrientations() override { calls.push_back("ResetBattleBoardOrientations"); }
   void BoardCaptainsVisibilityController() override { calls.push_back("BoardCaptainsVisibilityController"); }
   std::vector<IBoardUnit*> GetBoardUnits(const std::vector<std::shared_ptr<Unit>>& units) override {
-    std::vector<IBoardUnit*> out;
-    for (const auto& unit : units) {
-      auto it = map_.find(unit->BattleID);
-      out.push_back(it == map_.end() ? nullptr : it->second);
-    }
-    return out;
+    return LookUpBoardUnits(map_, units);
   }
   std::vector<IBoardUnit*> GetBoardUnitsForBench(const std::vector<std::shared_ptr<Unit>>& units) override {
     return GetBoardUnits(units);

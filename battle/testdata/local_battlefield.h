@@ -13,6 +13,7 @@
 #include "battle/battle_info.h"
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
+#include "battle/testdata/board_unit_lookup.h"
 #include "battle/unit.h"
 #include "engine/component.h"
 #include "engine/component_registry.h"
@@ -80,12 +81,7 @@ class LocalTestBattlefield : public engine::Cloneable<LocalTestBattlefield>, pub
   void ResetBattleBoardOrientations() override {}
   void BoardCaptainsVisibilityController() override {}
   std::vector<IBoardUnit*> GetBoardUnits(const std::vector<std::shared_ptr<Unit>>& units) override {
-    std::vector<IBoardUnit*> out;
-    for (const auto& unit : units) {
-      auto it = map_.find(unit->BattleID);
-      out.push_back(it == map_.end() ? nullptr : it->second);
-    }
-    return out;
+    return LookUpBoardUnits(map_, units);
   }
   std::vector<IBoardUnit*> GetBoardUnitsForBench(const std::vector<std::shared_ptr<Unit>>& units) override {
     return GetBoardUnits(units);
