@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/util.h"
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 
 namespace Skarnvald {
 

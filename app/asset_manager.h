@@ -11,8 +11,8 @@
 #include "app/i_effect_manager.h"
 #include "app/i_realm_manager.h"
 #include "app/i_video_manager.h"
-#include "engine/routine.h"
-#include "engine/singleton.h"
+#include "engine/core/routine.h"
+#include "engine/core/singleton.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/content_store.h"
-#include "engine/headless_harness.h"
-#include "engine/log_capture.h"
+#include "engine/content/content_store.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/testing/log_capture.h"
 
 namespace Skarnvald {
 namespace {

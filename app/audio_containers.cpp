@@ -1,8 +1,8 @@
 #include "app/audio_containers.h"
 
 #include "app/audio_manager.h"
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 
 namespace Skarnvald {
 

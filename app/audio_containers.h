@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/audio_clip.h"
-#include "engine/audio_source.h"
-#include "engine/json.h"
+#include "engine/media/audio_clip.h"
+#include "engine/media/audio_source.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

@@ -5,12 +5,12 @@
 
 #include "app/prefs_bool.h"
 #include "app/util.h"
-#include "engine/content_store.h"
-#include "engine/log.h"
-#include "engine/node.h"
-#include "engine/prefs.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "engine/content/content_store.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/data/prefs.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
 
 namespace Skarnvald {
 

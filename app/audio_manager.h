@@ -12,11 +12,11 @@
 #include "app/audio_containers.h"
 #include "app/bank_container.h"
 #include "app/content_address_helper.h"
-#include "engine/audio_mixer.h"
-#include "engine/audio_source.h"
-#include "engine/routine.h"
-#include "engine/singleton.h"
-#include "engine/tween.h"
+#include "engine/media/audio_mixer.h"
+#include "engine/media/audio_source.h"
+#include "engine/core/routine.h"
+#include "engine/core/singleton.h"
+#include "engine/core/tween.h"
 
 namespace Skarnvald {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/content_store.h"
-#include "engine/headless_harness.h"
-#include "engine/prefs.h"
+#include "engine/content/content_store.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/data/prefs.h"
 #include "online/config.h"
 
 namespace Skarnvald {

@@ -2,7 +2,7 @@
 // The kinds of menu background a page can ask for.
 #include <span>
 
-#include "engine/enum_table.h"
+#include "engine/core/enum_table.h"
 
 namespace Skarnvald {
 

@@ -4,7 +4,7 @@
 
 #include "app/quality_manager.h"
 #include "app/render_texture_quality_manager.h"
-#include "engine/device_info.h"
+#include "engine/core/device_info.h"
 
 namespace Skarnvald {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/device_info.h"
-#include "engine/headless_harness.h"
-#include "engine/node.h"
+#include "engine/core/device_info.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/core/node.h"
 
 namespace Skarnvald {
 namespace {

@@ -1,7 +1,7 @@
 #include "app/canvas_scaler_extended.h"
 
 #include "app/game_manager.h"
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 
 namespace Skarnvald {
 

@@ -2,7 +2,7 @@
 // The page canvas's scaler: it matches the height (1) in the landscape format and the
 // width (0) in the portrait format.
 #include "app/game_format_type.h"
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace Skarnvald {
 

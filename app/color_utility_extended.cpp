@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace Skarnvald {
 

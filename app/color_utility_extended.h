@@ -2,7 +2,7 @@
 // Colour conversions: HSV to and from 8-bit colours, and hex texts to colours.
 #include <string_view>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace Skarnvald {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 
-#include "engine/log_capture.h"
+#include "engine/testing/log_capture.h"
 
 namespace Skarnvald {
 namespace {

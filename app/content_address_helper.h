@@ -10,7 +10,7 @@
 #include "battle/captain.h"
 #include "battle/realm.h"
 #include "battle/unit.h"
-#include "engine/routine.h"
+#include "engine/core/routine.h"
 
 namespace Skarnvald {
 

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "engine/content_store.h"
-#include "engine/headless_harness.h"
-#include "engine/log_capture.h"
+#include "engine/content/content_store.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/testing/log_capture.h"
 #include "online/config.h"
 
 namespace Skarnvald {

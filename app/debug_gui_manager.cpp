@@ -9,8 +9,8 @@
 #include "app/modal_manager.h"
 #include "app/quality_manager.h"
 #include "app/render_scale_quality_manager.h"
-#include "engine/renderer_settings.h"
-#include "engine/node.h"
+#include "engine/media/renderer_settings.h"
+#include "engine/core/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 

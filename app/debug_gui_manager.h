@@ -7,11 +7,11 @@
 #include <string>
 
 #include "app/modal.h"
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/content_store.h"
-#include "engine/event.h"
-#include "engine/log.h"
+#include "engine/core/component.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/content_store.h"
+#include "engine/core/event.h"
+#include "engine/core/log.h"
 
 namespace engine {
 class Canvas;

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/enum_table.h"
-#include "engine/json.h"
-#include "engine/math.h"
+#include "engine/core/enum_table.h"
+#include "engine/data/json.h"
+#include "engine/core/math.h"
 
 namespace Skarnvald::ExtensionMethods {
 

@@ -5,7 +5,7 @@
 #include "app/game_manager.h"
 #include "app/gui_manager.h"
 #include "app/page_manager.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace Skarnvald {
 

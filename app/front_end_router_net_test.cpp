@@ -9,7 +9,7 @@
 
 #include "app/frame_test_fixture.h"
 #include "app/front_end_router.h"
-#include "engine/credential_store.h"
+#include "engine/net/credential_store.h"
 #include "online/data_manager.h"
 #include "online/device_token_store.h"
 #include "online/login_manager.h"

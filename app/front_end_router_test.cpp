@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_test_fixture.h"
-#include "engine/push_messaging.h"
+#include "engine/services/push_messaging.h"
 #include "online/login_manager.h"
 #include "online/velkor_push_notifications.h"
 

@@ -3,7 +3,7 @@
 // videos is used). The game manager carries it as GameManager::GameFormatType.
 #include <span>
 
-#include "engine/enum_table.h"
+#include "engine/core/enum_table.h"
 
 namespace Skarnvald {
 

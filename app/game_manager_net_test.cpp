@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "engine/node.h"
-#include "engine/prefs.h"
+#include "engine/core/node.h"
+#include "engine/data/prefs.h"
 #include "online/testdata/online_net_env.h"
 
 namespace Skarnvald {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/frame_test_fixture.h"
-#include "engine/prefs.h"
+#include "engine/data/prefs.h"
 
 namespace Skarnvald::frame_test {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "app/gui_manager.h"
 #include "app/page_manager.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "online/api_call_manager.h"
 
 namespace Skarnvald {

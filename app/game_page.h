@@ -10,9 +10,9 @@
 #include "app/background_config.h"
 #include "app/game_format_type.h"
 #include "app/page_options.h"
-#include "engine/component.h"
-#include "engine/json.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/data/json.h"
+#include "engine/core/routine.h"
 #include "online/request.h"
 
 namespace Skarnvald {
@@ -70,7 +70,7 @@ class GamePage : public engine::Cloneable<GamePage> {
 
 }  // namespace Skarnvald
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 
 namespace Skarnvald {
 

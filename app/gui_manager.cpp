@@ -13,8 +13,8 @@
 #include "app/video_player_controller.h"
 #include "app/widgets/hover_box_manager.h"
 #include "battle/rank_config.h"
-#include "engine/component_registry.h"
-#include "engine/node.h"
+#include "engine/content/component_registry.h"
+#include "engine/core/node.h"
 
 namespace Skarnvald {
 

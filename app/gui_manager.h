@@ -3,7 +3,7 @@
 // "Managers/GUI Manager". Its parts sit in that content; the static accessors reach them
 // (null while there is no UI manager or the content lacks the part).
 #include "app/game_format_type.h"
-#include "engine/singleton.h"
+#include "engine/core/singleton.h"
 
 namespace Skarnvald {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/component_registry.h"
-#include "engine/log.h"
+#include "engine/content/component_registry.h"
+#include "engine/core/log.h"
 
 namespace Skarnvald {
 

@@ -8,7 +8,7 @@
 
 #include "app/poolable_ui_object.h"
 #include "app/ui_pool_objects_config.h"
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 namespace Skarnvald {
 

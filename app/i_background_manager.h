@@ -3,7 +3,7 @@
 // the UI manager content): set the background kind (a routine the show sequence waits
 // for) and show or hide the captain in it.
 #include "app/background_config.h"
-#include "engine/routine.h"
+#include "engine/core/routine.h"
 
 namespace Skarnvald {
 

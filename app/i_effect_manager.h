@@ -2,7 +2,7 @@
 // What the asset manager uses of the effect service: collects the addresses of label "VFX".
 #include <functional>
 
-#include "engine/routine.h"
+#include "engine/core/routine.h"
 
 namespace Skarnvald {
 

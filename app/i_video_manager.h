@@ -2,7 +2,7 @@
 // What the asset manager uses of the video service: collects the addresses of label "Video".
 #include <functional>
 
-#include "engine/routine.h"
+#include "engine/core/routine.h"
 
 namespace Skarnvald {
 

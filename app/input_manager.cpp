@@ -1,7 +1,7 @@
 #include "app/input_manager.h"
 
 #include "app/back_logic.h"
-#include "engine/device_info.h"
+#include "engine/core/device_info.h"
 
 namespace Skarnvald {
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "app/skarnvald_input.h"
-#include "engine/event.h"
-#include "engine/math.h"
-#include "engine/singleton.h"
+#include "engine/core/event.h"
+#include "engine/core/math.h"
+#include "engine/core/singleton.h"
 
 namespace Skarnvald {
 

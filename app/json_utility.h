@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/game_format_type.h"
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 
 namespace Skarnvald {
 

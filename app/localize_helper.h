@@ -11,7 +11,7 @@
 #include "battle/captain.h"
 #include "battle/synergy.h"
 #include "battle/unit.h"
-#include "engine/json.h"
+#include "engine/data/json.h"
 #include "text/script_terms.h"
 #include "text/translated_term.h"
 

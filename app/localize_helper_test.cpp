@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/localization.h"
+#include "engine/data/localization.h"
 #include "text/marked_languages.h"
 
 namespace Skarnvald {

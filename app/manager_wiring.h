@@ -14,9 +14,9 @@
 // engine exists, and again when the engine it knew is replaced.
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/object.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class World;

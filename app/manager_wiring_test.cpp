@@ -11,7 +11,7 @@
 #include "battle/battle_engine.h"
 #include "battle/battle_info.h"
 #include "battle/battle_manager.h"
-#include "engine/content_store.h"
+#include "engine/content/content_store.h"
 
 namespace Skarnvald {
 namespace {

@@ -4,8 +4,8 @@
 #include "app/bank_container.h"
 #include "app/gui_manager.h"
 #include "app/modal_manager.h"
-#include "engine/log.h"
-#include "engine/node.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
 
 namespace Skarnvald {
 

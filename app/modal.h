@@ -6,9 +6,9 @@
 
 #include "app/game_format_type.h"
 #include "app/modal_type.h"
-#include "engine/component.h"
-#include "engine/content_store.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/content/content_store.h"
+#include "engine/core/routine.h"
 
 namespace Skarnvald {
 
@@ -57,7 +57,7 @@ class Modal : public engine::Cloneable<Modal> {
 
 }  // namespace Skarnvald
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 
 namespace Skarnvald {
 

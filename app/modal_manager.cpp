@@ -1,8 +1,8 @@
 #include "app/modal_manager.h"
 
 #include "app/back_logic.h"
-#include "engine/log.h"
-#include "engine/node.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 

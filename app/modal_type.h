@@ -2,7 +2,7 @@
 // The dialog identifiers. Value 7 is not used.
 #include <span>
 
-#include "engine/enum_table.h"
+#include "engine/core/enum_table.h"
 
 namespace Skarnvald {
 

@@ -4,8 +4,8 @@
 #include "app/gui_manager.h"
 #include "app/i_background_manager.h"
 #include "app/top_bar_manager.h"
-#include "engine/log.h"
-#include "engine/node.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 

@@ -12,12 +12,12 @@
 #include "app/page_config.h"
 #include "app/page_options.h"
 #include "app/page_state.h"
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/content_store.h"
-#include "engine/event.h"
-#include "engine/routine.h"
-#include "engine/tween.h"
+#include "engine/core/component.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/content_store.h"
+#include "engine/core/event.h"
+#include "engine/core/routine.h"
+#include "engine/core/tween.h"
 #include "online/i_page_service.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // The page identifiers. Values 8, 9 and 28 to 99 are not used.
 #include <span>
 
-#include "engine/enum_table.h"
+#include "engine/core/enum_table.h"
 
 namespace Skarnvald {
 

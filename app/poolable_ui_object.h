@@ -1,7 +1,7 @@
 #pragma once
 // The base of every pooled UI element; records the pool it belongs to.
 #include "app/ui_pool_objects_config.h"
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace Skarnvald {
 

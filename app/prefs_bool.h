@@ -2,7 +2,7 @@
 // Booleans in the preferences store, kept as the integers 1 and 0.
 #include <string_view>
 
-#include "engine/prefs.h"
+#include "engine/data/prefs.h"
 
 namespace Skarnvald {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Quality tiers and the per-platform quality configuration (designer data).
-#include "engine/render_texture.h"
+#include "engine/media/render_texture.h"
 
 namespace Skarnvald {
 

@@ -6,11 +6,11 @@
 #include "app/render_scale_quality_manager.h"
 #include "app/render_texture_quality_manager.h"
 #include "app/util.h"
-#include "engine/device_info.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
-#include "engine/renderer_settings.h"
-#include "engine/world.h"
+#include "engine/core/device_info.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs.h"
+#include "engine/media/renderer_settings.h"
+#include "engine/core/world.h"
 
 namespace Skarnvald {
 

@@ -14,10 +14,10 @@
 #include "app/audio_quality_manager.h"
 #include "app/quality_config.h"
 #include "app/sub_quality_manager.h"
-#include "engine/event.h"
-#include "engine/object.h"
-#include "engine/runtime_platform.h"
-#include "engine/singleton.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/core/runtime_platform.h"
+#include "engine/core/singleton.h"
 
 namespace Skarnvald {
 

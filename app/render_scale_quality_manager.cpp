@@ -4,8 +4,8 @@
 
 #include "app/display_metrics_android.h"
 #include "app/quality_manager.h"
-#include "engine/prefs.h"
-#include "engine/renderer_settings.h"
+#include "engine/data/prefs.h"
+#include "engine/media/renderer_settings.h"
 
 namespace Skarnvald {
 

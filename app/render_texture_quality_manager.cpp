@@ -4,10 +4,10 @@
 
 #include "app/content_address_helper.h"
 #include "app/quality_manager.h"
-#include "engine/device_info.h"
-#include "engine/log.h"
-#include "engine/node.h"
-#include "engine/renderer_settings.h"
+#include "engine/core/device_info.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/media/renderer_settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 

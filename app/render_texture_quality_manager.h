@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/sub_quality_manager.h"
-#include "engine/camera.h"
-#include "engine/object.h"
-#include "engine/render_texture.h"
+#include "engine/media/camera.h"
+#include "engine/core/object.h"
+#include "engine/media/render_texture.h"
 #include "engine/ui/raw_image.h"
 
 namespace Skarnvald {

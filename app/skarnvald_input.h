@@ -3,7 +3,7 @@
 // and the three control schemes.
 #include <memory>
 
-#include "engine/input_action_map.h"
+#include "engine/input/input_action_map.h"
 
 namespace Skarnvald {
 

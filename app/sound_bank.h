@@ -10,7 +10,7 @@
 #include "app/audio_containers.h"
 #include "battle/faction.h"
 #include "battle/unit.h"
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

@@ -2,7 +2,7 @@
 // Base of the quality sub-managers: one per type under the quality manager, told about
 // the start-up tier, tier changes and the start and end of battle-time management.
 #include "app/quality_config.h"
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace Skarnvald {
 

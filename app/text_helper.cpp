@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace Skarnvald {
 

@@ -3,8 +3,8 @@
 #include "app/back_logic.h"
 #include "app/gui_manager.h"
 #include "app/page_manager.h"
-#include "engine/component_registry.h"
-#include "engine/node.h"
+#include "engine/content/component_registry.h"
+#include "engine/core/node.h"
 
 namespace Skarnvald {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The top bar itself: the back button follows the page history on every page change
 // while the bar is enabled; the logo shows only in the landscape format.
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/object.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
 #include "engine/ui/button.h"
 
 namespace Skarnvald {

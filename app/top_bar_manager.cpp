@@ -1,8 +1,8 @@
 #include "app/top_bar_manager.h"
 
-#include "engine/component_registry.h"
-#include "engine/log.h"
-#include "engine/node.h"
+#include "engine/content/component_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
 
 namespace Skarnvald {
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/tween.h"
+#include "engine/core/tween.h"
 
 namespace engine {
 class CanvasGroup;

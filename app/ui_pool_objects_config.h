@@ -3,9 +3,9 @@
 // content by address).
 #include <span>
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/enum_table.h"
+#include "engine/core/component.h"
+#include "engine/content/component_registry.h"
+#include "engine/core/enum_table.h"
 
 namespace Skarnvald {
 

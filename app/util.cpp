@@ -2,7 +2,7 @@
 
 #include <openssl/evp.h>
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "online/config.h"
 
 namespace Skarnvald {

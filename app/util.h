@@ -6,8 +6,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/enum_table.h"
-#include "engine/log.h"
+#include "engine/core/enum_table.h"
+#include "engine/core/log.h"
 
 namespace engine {
 class Node;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
-#include "engine/node.h"
-#include "engine/world.h"
+#include "engine/testing/log_capture.h"
+#include "engine/core/node.h"
+#include "engine/core/world.h"
 #include "online/config.h"
 
 namespace Skarnvald {

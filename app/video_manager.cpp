@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/util.h"
-#include "engine/content_store.h"
+#include "engine/content/content_store.h"
 
 namespace Skarnvald {
 

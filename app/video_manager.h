@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/i_video_manager.h"
-#include "engine/component.h"
-#include "engine/routine.h"
-#include "engine/video_clip.h"
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/media/video_clip.h"
 
 namespace Skarnvald {
 

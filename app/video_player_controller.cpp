@@ -5,9 +5,9 @@
 #include "app/tween_helper.h"
 #include "app/util.h"
 #include "app/video_manager.h"
-#include "engine/node.h"
-#include "engine/tween.h"
-#include "engine/world.h"
+#include "engine/core/node.h"
+#include "engine/core/tween.h"
+#include "engine/core/world.h"
 
 namespace Skarnvald {
 

@@ -5,13 +5,13 @@
 #include <functional>
 
 #include "app/content_address_helper.h"
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/raw_image.h"
-#include "engine/video_player.h"
+#include "engine/media/video_player.h"
 
 namespace Skarnvald {
 

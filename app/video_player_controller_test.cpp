@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "app/video_manager.h"
-#include "engine/content_store.h"
-#include "engine/headless_harness.h"
-#include "engine/node.h"
+#include "engine/content/content_store.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/core/node.h"
 #include "online/config.h"
 
 namespace Skarnvald {

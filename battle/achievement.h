@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "battle/achievement_type.h"
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ease.h"
-#include "engine/math.h"
+#include "engine/core/ease.h"
+#include "engine/core/math.h"
 
 namespace Skarnvald {
 

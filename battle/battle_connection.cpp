@@ -8,10 +8,10 @@
 
 #include "battle/i_local_battle_commands.h"
 #include "battle/json_helper.h"
-#include "engine/log.h"
-#include "engine/net_url.h"
-#include "engine/web_socket.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/net/net_url.h"
+#include "engine/net/web_socket.h"
+#include "engine/core/world.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald::VelkorConnection {

@@ -23,9 +23,9 @@
 #include "app/util.h"
 #include "battle/connection_settings.h"
 #include "battle/connection_state.h"
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class WebSocket;

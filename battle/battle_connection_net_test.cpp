@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "battle/testdata/battle_net_fixture.h"
-#include "engine/node.h"
-#include "engine/world.h"
+#include "engine/core/node.h"
+#include "engine/core/world.h"
 
 namespace Skarnvald {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "battle/i_local_battle_commands.h"
-#include "engine/headless_harness.h"
-#include "engine/node.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/core/node.h"
 #include "online/config.h"
 
 namespace Skarnvald {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "battle/battle_parser.h"
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

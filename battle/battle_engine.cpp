@@ -14,10 +14,10 @@
 #include "battle/intermission_data.h"
 #include "battle/post_match_data.h"
 #include "battle/unit.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/prefs.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/data/prefs.h"
+#include "engine/core/world.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

@@ -25,14 +25,14 @@
 #include "battle/local_battle_records.h"
 #include "battle/shop_data.h"
 #include "battle/unit.h"
-#include "engine/component.h"
-#include "engine/enum_table.h"
-#include "engine/event.h"
-#include "engine/json.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/routine.h"
-#include "engine/thread_safe_queue.h"
+#include "engine/core/component.h"
+#include "engine/core/enum_table.h"
+#include "engine/core/event.h"
+#include "engine/data/json.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/thread_safe_queue.h"
 
 namespace Skarnvald {
 

@@ -7,7 +7,7 @@
 #include "battle/battle_player.h"
 #include "battle/debug_mode_unit_hooks.h"
 #include "battle/testdata/local_battle_fixture.h"
-#include "engine/headless_harness.h"
+#include "engine/testing/headless_harness.h"
 
 namespace Skarnvald {
 namespace {

@@ -18,8 +18,8 @@
 #include "battle/testdata/match_script.h"
 #include "battle/testdata/test_battlefield.h"
 #include "battle/user.h"
-#include "engine/headless_harness.h"
-#include "engine/scene_manager.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/content/scene_manager.h"
 #include "online/config.h"
 #include "online/data_manager.h"
 

@@ -14,7 +14,7 @@
 #include "battle/realm.h"
 #include "battle/spell_effect_info.h"
 #include "battle/tick_event.h"
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace Skarnvald {
 

@@ -6,7 +6,7 @@
 #include "battle/battle_links.h"
 #include "battle/battle_parser.h"
 #include "battle/battle_scene_controller.h"
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 namespace Skarnvald {
 

@@ -5,7 +5,7 @@
 // run; it adds the engine, the scene controller and the connection to its own node.
 #include "battle/battle_config.h"
 #include "battle/connection_settings.h"
-#include "engine/singleton.h"
+#include "engine/core/singleton.h"
 
 #include <memory>
 

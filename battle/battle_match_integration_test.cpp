@@ -15,7 +15,7 @@
 #include "battle/testdata/engine_recorder.h"
 #include "battle/testdata/match_script.h"
 #include "battle/testdata/test_battlefield.h"
-#include "engine/net_settings.h"
+#include "engine/net/net_settings.h"
 
 namespace Skarnvald {
 namespace {

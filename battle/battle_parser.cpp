@@ -14,7 +14,7 @@
 #include "battle/realm.h"
 #include "battle/tick_event_merger.h"
 #include "battle/unit.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {

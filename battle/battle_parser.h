@@ -10,8 +10,8 @@
 
 #include "battle/bench_data.h"
 #include "battle/shop_data.h"
-#include "engine/event.h"
-#include "engine/json.h"
+#include "engine/core/event.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "battle/test_fixtures.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "fuzz/battle_parser_fuzz_entry.h"
 #include "online/army_manager.h"
 

@@ -11,7 +11,7 @@
 #include "battle/testdata/fake_battlefield.h"
 #include "battle/testdata/round_dump.h"
 #include "battle/unit.h"
-#include "engine/log_capture.h"
+#include "engine/testing/log_capture.h"
 #include "online/army_manager.h"
 #include "online/config.h"
 #include "online/data_manager.h"

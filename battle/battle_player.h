@@ -11,7 +11,7 @@
 #include "battle/post_round_data.h"
 #include "battle/rank.h"
 #include "battle/unit.h"
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

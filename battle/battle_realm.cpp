@@ -1,6 +1,6 @@
 #include "battle/battle_realm.h"
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 
 namespace Skarnvald {
 

@@ -3,10 +3,10 @@
 // clear colour. Loaded by address with the battlefield.
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/node.h"
-#include "engine/object.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/node.h"
+#include "engine/core/object.h"
 
 namespace Skarnvald {
 

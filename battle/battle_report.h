@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "battle/unit.h"
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

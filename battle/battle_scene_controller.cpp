@@ -1,9 +1,9 @@
 #include "battle/battle_scene_controller.h"
 
-#include "engine/log.h"
-#include "engine/node.h"
-#include "engine/scene_manager.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/content/scene_manager.h"
+#include "engine/core/world.h"
 
 namespace Skarnvald {
 namespace {

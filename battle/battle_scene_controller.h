@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/event.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
 
 namespace engine {
 struct Scene;

@@ -8,8 +8,8 @@
 #include "battle/alliance.h"
 #include "battle/faction.h"
 #include "battle/unit.h"
-#include "engine/json.h"
-#include "engine/math.h"
+#include "engine/data/json.h"
+#include "engine/core/math.h"
 
 namespace Skarnvald {
 

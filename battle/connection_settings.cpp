@@ -2,8 +2,8 @@
 
 #include "battle/json_helper.h"
 #include "battle/json_value.h"
-#include "engine/http.h"
-#include "engine/log.h"
+#include "engine/net/http.h"
+#include "engine/core/log.h"
 #include "online/data_manager.h"
 #include "online/server_info.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/log.h"
-#include "engine/log_capture.h"
+#include "engine/core/log.h"
+#include "engine/testing/log_capture.h"
 #include "online/data_manager.h"
 #include "online/server_info.h"
 

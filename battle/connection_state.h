@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/enum_table.h"
+#include "engine/core/enum_table.h"
 
 namespace Skarnvald::VelkorConnection {
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/event.h"
-#include "engine/math.h"
+#include "engine/core/event.h"
+#include "engine/core/math.h"
 
 namespace Skarnvald {
 

@@ -3,7 +3,7 @@
 // unit on the board, the bench or in the shop). The battlefield implements it.
 #include <memory>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace Skarnvald {
 

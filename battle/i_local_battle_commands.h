@@ -3,7 +3,7 @@
 // battle, in which nothing goes to the socket. The local battle simulator implements it.
 #include <string>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace Skarnvald {
 

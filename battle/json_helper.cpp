@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/json_writer.h"
+#include "engine/data/json_writer.h"
 
 namespace Skarnvald {
 

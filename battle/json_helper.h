@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "battle/json_value.h"
-#include "engine/enum_table.h"
-#include "engine/json.h"
-#include "engine/log.h"
-#include "engine/math.h"
+#include "engine/core/enum_table.h"
+#include "engine/data/json.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
 
 namespace Skarnvald {
 

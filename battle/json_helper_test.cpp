@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/log_capture.h"
+#include "engine/testing/log_capture.h"
 
 namespace Skarnvald {
 

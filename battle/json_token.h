@@ -1,6 +1,6 @@
 #pragma once
 // Small tests the readers of the game data model share.
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

@@ -8,7 +8,7 @@
 #include "battle/captain.h"
 #include "battle/post_round_data.h"
 #include "battle/unit.h"
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "battle/battle_player.h"
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

@@ -5,7 +5,7 @@
 
 #include "battle/captain.h"
 #include "battle/synergy.h"
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A player's rank: rank points, rank number (30 the lowest, 1 the highest) and the
 // rating. The field names are also the JSON keys.
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

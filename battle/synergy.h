@@ -8,7 +8,7 @@
 #include "battle/alliance.h"
 #include "battle/class.h"
 #include "battle/faction.h"
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

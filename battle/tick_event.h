@@ -11,8 +11,8 @@
 #include "app/address_config.h"
 #include "battle/damage.h"
 #include "battle/spell_effect_info.h"
-#include "engine/json.h"
-#include "engine/math.h"
+#include "engine/data/json.h"
+#include "engine/core/math.h"
 
 namespace Skarnvald {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "battle/tick_event.h"
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "battle/json_token.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {

@@ -15,8 +15,8 @@
 #include "battle/class.h"
 #include "battle/faction.h"
 #include "battle/synergy.h"
-#include "engine/json.h"
-#include "engine/math.h"
+#include "engine/data/json.h"
+#include "engine/core/math.h"
 
 namespace Skarnvald {
 

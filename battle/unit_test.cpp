@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "battle/test_fixtures.h"
-#include "engine/log_capture.h"
+#include "engine/testing/log_capture.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "battle/rank.h"
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

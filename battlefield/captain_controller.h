@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "battle/captain.h"
-#include "engine/component.h"
-#include "engine/component_registry.h"
+#include "engine/core/component.h"
+#include "engine/content/component_registry.h"
 
 namespace Skarnvald {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The presentation component on the root of every unit model. The catalogue hands it to
 // whoever asked for the model; the battlefield gives it its behaviour.
-#include "engine/component.h"
-#include "engine/component_registry.h"
+#include "engine/core/component.h"
+#include "engine/content/component_registry.h"
 
 namespace Skarnvald {
 

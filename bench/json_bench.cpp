@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace {
 

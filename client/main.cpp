@@ -17,8 +17,8 @@
 #include <thread>
 
 #include "app/game_manager.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "frontend/client_startup.h"
 #include "online/config.h"
 

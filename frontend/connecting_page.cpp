@@ -1,7 +1,7 @@
 #include "frontend/connecting_page.h"
 
-#include "engine/log.h"
-#include "engine/node.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "online/connect_flow.h"

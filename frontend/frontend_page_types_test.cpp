@@ -9,8 +9,8 @@
 #include "app/modal_manager.h"
 #include "app/page_manager.h"
 #include "app/top_bar_manager.h"
-#include "engine/content_store.h"
-#include "engine/headless_harness.h"
+#include "engine/content/content_store.h"
+#include "engine/testing/headless_harness.h"
 #include "frontend/connecting_page.h"
 #include "frontend/loading_page.h"
 

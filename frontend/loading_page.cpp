@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/game_manager.h"
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "app/game_page.h"
-#include "engine/event.h"
-#include "engine/object.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class Image;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/game_manager.h"
-#include "engine/headless_harness.h"
-#include "engine/node.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/core/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"

@@ -19,8 +19,8 @@
 #include "battle/tick_event.h"
 #include "battle/tick_event_merger.h"
 #include "battle/unit.h"
-#include "engine/event.h"
-#include "engine/json.h"
+#include "engine/core/event.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald::fuzzing {
 

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "battle/json_value.h"
-#include "engine/device_info.h"
-#include "engine/event.h"
-#include "engine/http.h"
-#include "engine/json.h"
-#include "engine/singleton.h"
+#include "engine/core/device_info.h"
+#include "engine/core/event.h"
+#include "engine/net/http.h"
+#include "engine/data/json.h"
+#include "engine/core/singleton.h"
 #include "online/request.h"
 
 namespace Skarnvald {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <set>
 
-#include "engine/log_capture.h"
-#include "engine/node.h"
+#include "engine/testing/log_capture.h"
+#include "engine/core/node.h"
 #include "online/testdata/online_net_env.h"
 
 namespace Skarnvald {

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "engine/device_info.h"
-#include "engine/headless_harness.h"
-#include "engine/node.h"
+#include "engine/core/device_info.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/core/node.h"
 
 namespace Skarnvald {
 namespace {

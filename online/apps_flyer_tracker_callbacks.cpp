@@ -1,7 +1,7 @@
 #include "online/apps_flyer_tracker_callbacks.h"
 
-#include "engine/log.h"
-#include "engine/url_opener.h"
+#include "engine/core/log.h"
+#include "engine/core/url_opener.h"
 #include "online/velkor_apps_flyer.h"
 
 namespace Skarnvald {

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
 
 namespace Skarnvald {
 

@@ -7,8 +7,8 @@
 #include "app/util.h"
 #include "battlefield/captain_controller.h"
 #include "battlefield/unit_controller.h"
-#include "engine/content_store.h"
-#include "engine/log.h"
+#include "engine/content/content_store.h"
+#include "engine/core/log.h"
 #include "online/api_call_manager.h"
 #include "online/config.h"
 
@@ -125,7 +125,7 @@ void ArmyManager::APIGetUnitsAndContentVersion(std::function<void(CatalogueOutco
 engine::Routine ArmyManager::APIGetUnitsAndContentVersion() {
   auto finished = std::make_shared<bool>(false);
   APIGetUnitsAndContentVersion([finished](CatalogueOutcome) { *finished = true; });
-  auto wait = engine::Until([finished] { return *finished; });  // named: see engine/routine.h
+  auto wait = engine::Until([finished] { return *finished; });  // named: see engine/core/routine.h
   co_await wait;
 }
 
@@ -147,7 +147,7 @@ engine::Routine ArmyManager::Init(std::function<void(CatalogueOutcome)> OnComple
   // Shared with the request's handler, which may run after this routine was stopped.
   auto outcome = std::make_shared<std::optional<CatalogueOutcome>>();
   APIGetUnitsAndContentVersion([outcome](CatalogueOutcome o) { *outcome = o; });
-  auto arrived = engine::Until([outcome] { return outcome->has_value(); });  // named: see engine/routine.h
+  auto arrived = engine::Until([outcome] { return outcome->has_value(); });  // named: see engine/core/routine.h
   co_await arrived;
   Util::LogWithColor(Util::DebugColor::WHITE, std::to_string(allUnits_ ? allUnits_->size() : 0) + " units found.");
   Util::LogWithColor(Util::DebugColor::WHITE, std::to_string(allCaptains_ ? allCaptains_->size() : 0) + " captains found.");

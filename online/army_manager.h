@@ -20,10 +20,10 @@
 #include "battle/captain.h"
 #include "battle/synergy.h"
 #include "battle/unit.h"
-#include "engine/content_handle.h"
-#include "engine/json.h"
-#include "engine/node.h"
-#include "engine/routine.h"
+#include "engine/content/content_handle.h"
+#include "engine/data/json.h"
+#include "engine/core/node.h"
+#include "engine/core/routine.h"
 
 namespace Skarnvald {
 

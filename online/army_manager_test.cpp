@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle/test_fixtures.h"
-#include "engine/log_capture.h"
+#include "engine/testing/log_capture.h"
 #include "online/config.h"
 
 namespace Skarnvald {

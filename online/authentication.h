@@ -2,7 +2,7 @@
 // The holder of a signed-in user. Nothing in the game raises its event or fills it.
 #include <memory>
 
-#include "engine/event.h"
+#include "engine/core/event.h"
 #include "online/i_auth_user.h"
 
 namespace Skarnvald::VelkorGames::Authentication {

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "app/util.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs.h"
 #include "online/config.h"
 
 namespace Skarnvald {

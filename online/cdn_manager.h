@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "app/i_cdn_manager.h"
-#include "engine/component.h"
-#include "engine/http.h"
-#include "engine/image_info.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/net/http.h"
+#include "engine/content/image_info.h"
+#include "engine/core/routine.h"
 #include "engine/ui/image.h"
 
 namespace Skarnvald {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "engine/ui/image.h"
 #include "online/testdata/online_net_env.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/json.h"
-#include "engine/log.h"
+#include "engine/data/json.h"
+#include "engine/core/log.h"
 
 namespace Skarnvald {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace Skarnvald {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "online/token_store.h"
 
 namespace Skarnvald {

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/credential_store.h"
-#include "engine/log_capture.h"
-#include "engine/node.h"
-#include "engine/prefs.h"
+#include "engine/net/credential_store.h"
+#include "engine/testing/log_capture.h"
+#include "engine/core/node.h"
+#include "engine/data/prefs.h"
 #include "online/device_token_store.h"
 #include "online/testdata/online_net_env.h"
 

@@ -4,8 +4,8 @@
 
 #include "app/prefs_bool.h"
 #include "app/util.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "engine/json.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
+#include "engine/data/json.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs.h"
 #include "online/army_manager.h"
 #include "online/config.h"
 

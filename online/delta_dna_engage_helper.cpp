@@ -5,7 +5,7 @@
 #include "app/extension_methods.h"
 #include "app/util.h"
 #include "battle/json_helper.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "online/api_call_manager.h"
 
 namespace Skarnvald {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "battle/json_value.h"
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

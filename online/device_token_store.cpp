@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/prefs.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs.h"
+#include "engine/core/world.h"
 
 namespace Skarnvald {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/credential_store.h"
+#include "engine/net/credential_store.h"
 #include "online/token_store.h"
 
 namespace Skarnvald {

@@ -6,8 +6,8 @@
 // (and the creation) ended.
 #include <string>
 
-#include "engine/component.h"
-#include "engine/event.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/input_field.h"

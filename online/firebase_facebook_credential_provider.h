@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 

@@ -3,7 +3,7 @@
 // stays disabled and `statusLabel` (when set) says why.
 #include <string>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 

@@ -1,8 +1,8 @@
 #include "online/firebase_module.h"
 
-#include "engine/enum_table.h"
-#include "engine/dependency_status.h"
-#include "engine/log.h"
+#include "engine/core/enum_table.h"
+#include "engine/services/dependency_status.h"
+#include "engine/core/log.h"
 #include "online/config.h"
 
 namespace Skarnvald::VelkorGames::Authentication {

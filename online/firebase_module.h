@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/identity_service.h"
+#include "engine/services/identity_service.h"
 
 namespace Skarnvald::VelkorGames::Authentication {
 

@@ -4,8 +4,8 @@
 // after which the sign-in page shows, whatever the outcome.
 #include <string>
 
-#include "engine/component.h"
-#include "engine/event.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/input_field.h"

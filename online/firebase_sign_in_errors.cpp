@@ -1,7 +1,7 @@
 #include "online/firebase_sign_in_errors.h"
 
-#include "engine/log.h"
-#include "engine/node.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "engine/ui/label.h"
 
 namespace Skarnvald::VelkorGames::Authentication {

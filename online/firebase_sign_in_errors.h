@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/routine.h"
 #include "engine/ui/label.h"
 #include "online/velkor_firebase_sign_in.h"
 

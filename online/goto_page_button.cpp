@@ -1,7 +1,7 @@
 #include "online/goto_page_button.h"
 
-#include "engine/log.h"
-#include "engine/node.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "online/i_front_end_router.h"
 
 namespace Skarnvald::VelkorGames::Authentication {

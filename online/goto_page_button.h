@@ -1,7 +1,7 @@
 #pragma once
 // A button of the account pages that shows another page.
 #include "app/page_state.h"
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/ui/button.h"
 
 namespace Skarnvald::VelkorGames::Authentication {

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace Skarnvald {
 

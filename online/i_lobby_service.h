@@ -4,7 +4,7 @@
 #include <string>
 
 #include "battle/connection_settings.h"
-#include "engine/thread_safe_queue.h"
+#include "engine/core/thread_safe_queue.h"
 #include "online/lobby_message.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle/connection_settings.h"
-#include "engine/json.h"
+#include "engine/data/json.h"
 #include "online/lobby_user.h"
 
 namespace Skarnvald {

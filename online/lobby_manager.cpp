@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "app/util.h"
-#include "engine/log.h"
-#include "engine/node.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "online/api_call_manager.h"
 #include "online/army_manager.h"
 #include "online/config.h"

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "battle/connection_settings.h"
-#include "engine/component.h"
-#include "engine/event.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "online/i_lobby_captain_sink.h"
 #include "online/i_lobby_service.h"
 #include "online/lobby.h"

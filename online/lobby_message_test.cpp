@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/log_capture.h"
+#include "engine/testing/log_capture.h"
 #include "online/lobby_ws_service.h"
 
 namespace Skarnvald {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

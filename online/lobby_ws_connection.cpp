@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "engine/log.h"
-#include "engine/net_url.h"
-#include "engine/web_socket.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/net/net_url.h"
+#include "engine/net/web_socket.h"
+#include "engine/core/world.h"
 
 namespace Skarnvald {
 

@@ -21,8 +21,8 @@
 
 #include "app/util.h"
 #include "battle/connection_state.h"
-#include "engine/component.h"
-#include "engine/event.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
 
 namespace engine {
 class WebSocket;

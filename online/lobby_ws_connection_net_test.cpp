@@ -8,8 +8,8 @@
 #include <string>
 
 #include "battle/user.h"
-#include "engine/log_capture.h"
-#include "engine/node.h"
+#include "engine/testing/log_capture.h"
+#include "engine/core/node.h"
 #include "online/data_manager.h"
 #include "online/lobby_ws_service.h"
 #include "online/testdata/lobby_net_env.h"

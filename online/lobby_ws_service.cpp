@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "battle/json_helper.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

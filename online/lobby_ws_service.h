@@ -7,7 +7,7 @@
 #include <string>
 
 #include "battle/json_value.h"
-#include "engine/event.h"
+#include "engine/core/event.h"
 #include "online/i_lobby_service.h"
 #include "online/lobby.h"
 #include "online/lobby_ws_connection.h"

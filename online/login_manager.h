@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

@@ -7,8 +7,8 @@
 #include "battle/battle_realm.h"
 #include "battlefield/captain_controller.h"
 #include "battlefield/unit_controller.h"
-#include "engine/component_registry.h"
-#include "engine/content_store.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/content_store.h"
 
 namespace Skarnvald {
 

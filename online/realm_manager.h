@@ -9,9 +9,9 @@
 
 #include "app/i_realm_manager.h"
 #include "battle/realm.h"
-#include "engine/component.h"
-#include "engine/node.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "engine/core/routine.h"
 
 namespace Skarnvald {
 

@@ -11,8 +11,8 @@
 #include "battle/test_fixtures.h"
 #include "battlefield/captain_controller.h"
 #include "battlefield/unit_controller.h"
-#include "engine/content_store.h"
-#include "engine/headless_harness.h"
+#include "engine/content/content_store.h"
+#include "engine/testing/headless_harness.h"
 #include "online/army_manager.h"
 #include "online/config.h"
 

@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "battle/json_value.h"
-#include "engine/enum_table.h"
-#include "engine/http.h"
-#include "engine/json.h"
+#include "engine/core/enum_table.h"
+#include "engine/net/http.h"
+#include "engine/data/json.h"
 #include "online/handler.h"
 
 namespace Skarnvald {

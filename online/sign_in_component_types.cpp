@@ -1,6 +1,6 @@
 #include "online/sign_in_component_types.h"
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 #include "engine/ui/input_field.h"
 #include "online/firebase_email_credential_provider.h"
 #include "online/firebase_facebook_credential_provider.h"

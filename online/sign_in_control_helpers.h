@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/node.h"
-#include "engine/object.h"
+#include "engine/core/node.h"
+#include "engine/core/object.h"
 #include "engine/ui/button.h"
 
 namespace Skarnvald::VelkorGames::Authentication {

@@ -4,7 +4,7 @@
 
 #include "app/extension_methods.h"
 #include "app/util.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "online/api_call_manager.h"
 #include "online/device_token_store.h"
 #include "online/login_manager.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/enum_table.h"
+#include "engine/core/enum_table.h"
 #include "online/token_store.h"
 
 namespace Skarnvald::VelkorGames {

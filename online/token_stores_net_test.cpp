@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/credential_store.h"
-#include "engine/prefs.h"
+#include "engine/net/credential_store.h"
+#include "engine/data/prefs.h"
 #include "online/device_token_store.h"
 #include "online/testdata/online_net_env.h"
 

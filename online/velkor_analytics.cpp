@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "engine/analytics_sink.h"
-#include "engine/log.h"
-#include "engine/node.h"
-#include "engine/world.h"
+#include "engine/services/analytics_sink.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/world.h"
 #include "online/config.h"
 #include "online/velkor_apps_flyer.h"
 

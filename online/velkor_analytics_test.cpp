@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/analytics_sink.h"
-#include "engine/attribution_sink.h"
-#include "engine/headless_harness.h"
+#include "engine/services/analytics_sink.h"
+#include "engine/services/attribution_sink.h"
+#include "engine/testing/headless_harness.h"
 #include "online/velkor_apps_flyer.h"
 
 namespace Skarnvald {

@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "app/util.h"
-#include "engine/attribution_sink.h"
-#include "engine/log.h"
-#include "engine/node.h"
+#include "engine/services/attribution_sink.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "online/apps_flyer_tracker_callbacks.h"
 
 namespace Skarnvald {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

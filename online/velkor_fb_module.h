@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/util.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace Skarnvald {
 

@@ -4,8 +4,8 @@
 
 #include "app/extension_methods.h"
 #include "app/util.h"
-#include "engine/log.h"
-#include "engine/node.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "online/api_call_manager.h"
 #include "online/config.h"
 #include "online/data_manager.h"

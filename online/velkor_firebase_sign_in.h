@@ -14,10 +14,10 @@
 #include <string>
 
 #include "battle/user.h"
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/identity_service.h"
-#include "engine/json.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/services/identity_service.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald::VelkorGames::Authentication {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/log_capture.h"
-#include "engine/node.h"
+#include "engine/testing/log_capture.h"
+#include "engine/core/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"

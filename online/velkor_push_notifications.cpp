@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "app/util.h"
-#include "engine/device_info.h"
-#include "engine/log.h"
-#include "engine/node.h"
+#include "engine/core/device_info.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "online/config.h"
 #include "online/data_manager.h"
 #include "online/i_front_end_router.h"

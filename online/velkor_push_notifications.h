@@ -15,11 +15,11 @@
 
 #include "app/page_options.h"
 #include "app/page_state.h"
-#include "engine/component.h"
-#include "engine/dependency_status.h"
-#include "engine/event.h"
-#include "engine/http.h"
-#include "engine/push_messaging.h"
+#include "engine/core/component.h"
+#include "engine/services/dependency_status.h"
+#include "engine/core/event.h"
+#include "engine/net/http.h"
+#include "engine/services/push_messaging.h"
 
 namespace Skarnvald {
 

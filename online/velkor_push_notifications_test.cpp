@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/headless_harness.h"
+#include "engine/testing/headless_harness.h"
 #include "online/config.h"
 #include "online/i_front_end_router.h"
 #include "online/login_manager.h"

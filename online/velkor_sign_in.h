@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/util.h"
-#include "engine/identity_service.h"
-#include "engine/json.h"
+#include "engine/services/identity_service.h"
+#include "engine/data/json.h"
 
 class Velkor_SignIn {
  public:

@@ -3,7 +3,7 @@
 // term's key, so a test sees which key a text came from and in which language.
 #include <string>
 
-#include "engine/localization.h"
+#include "engine/data/localization.h"
 #include "text/term_catalogue.h"
 
 namespace Skarnvald {

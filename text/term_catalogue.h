@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "engine/localization.h"
+#include "engine/data/localization.h"
 
 namespace Skarnvald {
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "engine/json.h"
-#include "engine/localization.h"
+#include "engine/data/json.h"
+#include "engine/data/localization.h"
 #include "text/marked_languages.h"
 #include "text/script_terms.h"
 #include "text/translated_term.h"

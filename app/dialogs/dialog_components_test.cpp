@@ -15,10 +15,10 @@
 #include "app/page_config.h"
 #include "app/page_manager.h"
 #include "app/widgets/main_button.h"
-#include "engine/content_store.h"
-#include "engine/content_template.h"
-#include "engine/headless_harness.h"
-#include "engine/log_capture.h"
+#include "engine/content/content_store.h"
+#include "engine/content/content_template.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/testing/log_capture.h"
 
 namespace Skarnvald {
 namespace {

@@ -3,7 +3,7 @@
 #include "app/back_logic.h"
 #include "app/label_setup.h"
 #include "app/widgets/main_button.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "engine/ui/label.h"
 #include "online/api_call_manager.h"
 

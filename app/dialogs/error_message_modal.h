@@ -8,7 +8,7 @@
 
 #include "app/i_error_message_modal.h"
 #include "app/modal.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class Label;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/modal.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace Skarnvald {
 

@@ -8,8 +8,8 @@
 
 #include "app/i_settings_menu.h"
 #include "app/modal.h"
-#include "engine/event.h"
-#include "engine/object.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class Label;

@@ -5,7 +5,7 @@
 #include "app/back_logic.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/main_button.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace Skarnvald {
 

@@ -2,7 +2,7 @@
 // A placeholder settings page: four section buttons and a language test button that only
 // log what was pressed, and a back button.
 #include "app/game_page.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace Skarnvald {
 

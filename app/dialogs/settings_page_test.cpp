@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/dialogs/dialog_test_fixture.h"
-#include "engine/log_capture.h"
+#include "engine/testing/log_capture.h"
 
 namespace Skarnvald {
 namespace {

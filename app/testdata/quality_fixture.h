@@ -10,11 +10,11 @@
 #include "app/quality_manager.h"
 #include "app/render_scale_quality_manager.h"
 #include "app/render_texture_quality_manager.h"
-#include "engine/device_info.h"
-#include "engine/headless_harness.h"
-#include "engine/node.h"
-#include "engine/prefs.h"
-#include "engine/renderer_settings.h"
+#include "engine/core/device_info.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/core/node.h"
+#include "engine/data/prefs.h"
+#include "engine/media/renderer_settings.h"
 
 namespace Skarnvald::testing {
 

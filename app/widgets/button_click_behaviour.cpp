@@ -2,7 +2,7 @@
 
 #include "app/util.h"
 #include "app/widgets/swipeable.h"
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "engine/ui/screen_units.h"
 
 namespace Skarnvald {

@@ -5,9 +5,9 @@
 // scroll view around the button so a list of buttons still scrolls.
 #include <functional>
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/scroll_rect.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class Label;

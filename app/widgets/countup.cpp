@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "engine/ui/label.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace Skarnvald {
 

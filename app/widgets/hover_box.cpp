@@ -1,6 +1,6 @@
 #include "app/widgets/hover_box.h"
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 namespace Skarnvald {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the information pop-ups and the payload they are filled from.
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace Skarnvald {
 

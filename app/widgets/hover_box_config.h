@@ -1,8 +1,8 @@
 #pragma once
 // The box template of each hover-box kind, landscape and portrait. A portrait kind is the
 // landscape one plus 1.
-#include "engine/node.h"
-#include "engine/object.h"
+#include "engine/core/node.h"
+#include "engine/core/object.h"
 
 namespace Skarnvald {
 

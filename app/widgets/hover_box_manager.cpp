@@ -1,7 +1,7 @@
 #include "app/widgets/hover_box_manager.h"
 
 #include "app/widgets/button_click_behaviour.h"
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "engine/ui/canvas.h"
 
 namespace Skarnvald {

@@ -7,9 +7,9 @@
 
 #include "app/widgets/hover_box.h"
 #include "app/widgets/hover_box_config.h"
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui_event.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class Canvas;

@@ -8,7 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_router.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace Skarnvald {
 namespace {

@@ -1,8 +1,8 @@
 #include "app/widgets/hoverbox_helper.h"
 
 #include "app/util.h"
-#include "engine/device_info.h"
-#include "engine/node.h"
+#include "engine/core/device_info.h"
+#include "engine/core/node.h"
 #include "engine/ui/rect_transform.h"
 
 namespace Skarnvald {

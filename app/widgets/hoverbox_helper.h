@@ -1,6 +1,6 @@
 #pragma once
 // Keeps a hover box inside the screen horizontally.
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class Node;

@@ -4,11 +4,11 @@
 // real time without Hide it gives up: OnTimeOut when set, else the main page.
 #include <functional>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/routine.h"
-#include "engine/tween.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/tween.h"
 
 namespace engine {
 class Camera;

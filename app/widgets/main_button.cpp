@@ -1,8 +1,8 @@
 #include "app/widgets/main_button.h"
 
 #include "app/label_setup.h"
-#include "engine/node.h"
-#include "engine/tween.h"
+#include "engine/core/node.h"
+#include "engine/core/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

@@ -8,9 +8,9 @@
 
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/main_button_config.h"
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"

@@ -4,7 +4,7 @@
 
 #include "app/widgets/sprite_button.h"
 #include "app/widgets/widget_test_support.h"
-#include "engine/log_capture.h"
+#include "engine/testing/log_capture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"

@@ -2,7 +2,7 @@
 // Hands the drags over its area to whoever listens.
 #include <functional>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/ui/pointer_event_data.h"
 
 namespace Skarnvald {

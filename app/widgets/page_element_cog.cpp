@@ -1,6 +1,6 @@
 #include "app/widgets/page_element_cog.h"
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "engine/ui/image.h"
 
 namespace Skarnvald {

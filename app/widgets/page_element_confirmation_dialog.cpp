@@ -3,7 +3,7 @@
 #include "app/label_setup.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/main_button.h"
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "engine/ui/label.h"
 
 namespace Skarnvald {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class Label;

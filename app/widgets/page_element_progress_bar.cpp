@@ -4,7 +4,7 @@
 
 #include "app/label_setup.h"
 #include "app/tween_helper.h"
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"

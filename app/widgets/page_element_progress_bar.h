@@ -1,8 +1,8 @@
 #pragma once
 // A horizontal progress bar: a fill between two margins, a flash marker at its end while
 // not full, quarter ticks on wide bars and an optional "3/10" label.
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class Image;

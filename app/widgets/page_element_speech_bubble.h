@@ -2,9 +2,9 @@
 // A speech bubble that fades in with its header and description.
 #include <string>
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/tween.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/tween.h"
 
 namespace engine {
 class CanvasGroup;

@@ -1,8 +1,8 @@
 #pragma once
 // A page dot: its marker shows while its page is the current one.
-#include "engine/component.h"
-#include "engine/node.h"
-#include "engine/object.h"
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "engine/core/object.h"
 
 namespace Skarnvald {
 

@@ -1,7 +1,7 @@
 #include "app/widgets/sprite_button.h"
 
 #include "app/tween_helper.h"
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "engine/ui/image.h"
 
 namespace Skarnvald {

@@ -5,7 +5,7 @@
 // pointer events (OnPointerDown, OnDrag, OnPointerUp).
 #include <functional>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/ui/pointer_event_data.h"
 
 namespace Skarnvald {

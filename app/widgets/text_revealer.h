@@ -3,10 +3,10 @@
 // characters appear every 0.02 s; shortly after the last one the finishing action runs.
 #include <functional>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/ui/text_layout.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 #include "app/widgets/ui_rotate.h"
 
-#include "engine/node.h"
-#include "engine/tween.h"
+#include "engine/core/node.h"
+#include "engine/core/tween.h"
 #include "engine/ui/image.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace Skarnvald {
 

@@ -2,9 +2,9 @@
 // Small UI fixtures shared by the widget tests.
 #include <string>
 
-#include "engine/device_info.h"
-#include "engine/headless_harness.h"
-#include "engine/node.h"
+#include "engine/core/device_info.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/core/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "battle/user.h"
-#include "engine/headless_harness.h"
-#include "engine/log.h"
-#include "engine/net_settings.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/core/log.h"
+#include "engine/net/net_settings.h"
 #include "online/config.h"
 #include "online/data_manager.h"
 #include "tools/test_server/test_server.h"

@@ -10,8 +10,8 @@
 #include "battle/battle_player.h"
 #include "battle/intermission_data.h"
 #include "battle/post_match_data.h"
-#include "engine/enum_table.h"
-#include "engine/world.h"
+#include "engine/core/enum_table.h"
+#include "engine/core/world.h"
 
 namespace Skarnvald::testing {
 

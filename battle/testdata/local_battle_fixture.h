@@ -13,7 +13,7 @@
 #include "battle/testdata/engine_recorder.h"
 #include "battle/testdata/local_battlefield.h"
 #include "battle/user.h"
-#include "engine/headless_harness.h"
+#include "engine/testing/headless_harness.h"
 #include "online/army_manager.h"
 #include "online/config.h"
 #include "online/data_manager.h"

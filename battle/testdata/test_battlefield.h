@@ -14,10 +14,10 @@
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
 #include "battle/unit.h"
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/content_store.h"
-#include "engine/world.h"
+#include "engine/core/component.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/content_store.h"
+#include "engine/core/world.h"
 
 namespace Skarnvald::testing {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/canvas.h"
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 // among canvases.
 #include <string>
 
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Group settings for a UI subtree: alpha, interactable and blocks-raycasts multiply (AND)
 // down the tree from every group above a node, up to a group that ignores its parents.
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/graphic.h"
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
 
 namespace engine {

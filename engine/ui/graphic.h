@@ -1,7 +1,7 @@
 #pragma once
 // Base of drawn UI elements: colour and whether pointer hit-testing sees it.
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 // last character out, Return submits and leaves the field, Escape leaves it.
 #include <string>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui_event.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/pointer_event_data.h"
 

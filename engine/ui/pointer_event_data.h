@@ -2,7 +2,7 @@
 // One pointer's event as the UI handlers receive it, and the handler interfaces a
 // component implements to take part (press, release, hover, drag, focus). PointerInput
 // routes them; components may also hand an event on to another handler themselves.
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace engine {
 

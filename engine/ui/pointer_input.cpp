@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/node.h"
+#include "engine/core/component.h"
+#include "engine/core/node.h"
 #include "engine/ui/button.h"
 
 namespace engine {

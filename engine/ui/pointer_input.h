@@ -16,10 +16,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/pointer_router.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace engine {
 

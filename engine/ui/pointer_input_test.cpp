@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless_harness.h"
+#include "engine/testing/headless_harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace engine {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/math.h"
-#include "engine/node.h"
+#include "engine/core/math.h"
+#include "engine/core/node.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/content_template.h"
-#include "engine/headless_harness.h"
+#include "engine/content/content_template.h"
+#include "engine/testing/headless_harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A UI picture that shows a texture (a camera's or a video's output) instead of a sprite.
-#include "engine/render_texture.h"
+#include "engine/media/render_texture.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {

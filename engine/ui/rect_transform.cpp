@@ -1,4 +1,4 @@
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Rectangle of a UI node: anchors (fractions of the parent rectangle), pivot, position of
 // the pivot relative to the anchors, and size beyond the anchored span.
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace engine {
 

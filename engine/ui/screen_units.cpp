@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/device_info.h"
+#include "engine/core/device_info.h"
 
 namespace engine {
 

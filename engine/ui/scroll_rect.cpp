@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 // about `elasticity` seconds), clamped edges or none. Mouse-wheel scrolling moves it by
 // `scrollSensitivity` per wheel unit. Its drag callbacks are virtual, so a derived view
 // can add to them.
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui_event.h"
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/pointer_router.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_transform.h"

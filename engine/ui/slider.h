@@ -2,9 +2,9 @@
 // A horizontal slider from minValue to maxValue: a press or drag over it sets the value
 // from the pointer's place along its rectangle (no drag threshold); the fill and the
 // handle follow the value.
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui_event.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "engine/ui/pointer_event_data.h"
 
 namespace engine {

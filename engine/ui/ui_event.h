@@ -1,7 +1,7 @@
 #pragma once
 // The multicast event of a UI component. A copy (a component cloned from a template)
 // starts without listeners: handlers belong to the instance that added them.
-#include "engine/event.h"
+#include "engine/core/event.h"
 
 namespace engine {
 

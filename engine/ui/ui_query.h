@@ -3,7 +3,7 @@
 // is shown and takes input as a person would find it.
 #include <string_view>
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 namespace engine {
 

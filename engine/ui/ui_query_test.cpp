@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/headless_harness.h"
+#include "engine/testing/headless_harness.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"

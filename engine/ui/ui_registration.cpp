@@ -1,6 +1,6 @@
 #include "engine/ui/ui_registration.h"
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"

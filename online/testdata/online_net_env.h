@@ -17,14 +17,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/credential_store.h"
-#include "engine/device_info.h"
-#include "engine/prefs.h"
+#include "engine/net/credential_store.h"
+#include "engine/core/device_info.h"
+#include "engine/data/prefs.h"
 #include "online/device_token_store.h"
 #include "online/testdata/test_keyring.h"
-#include "engine/headless_harness.h"
-#include "engine/log.h"
-#include "engine/net_settings.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/core/log.h"
+#include "engine/net/net_settings.h"
 #include "online/api_call_manager.h"
 #include "online/config.h"
 #include "online/data_manager.h"

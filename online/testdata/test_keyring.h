@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/credential_store.h"
-#include "engine/prefs.h"
+#include "engine/net/credential_store.h"
+#include "engine/data/prefs.h"
 #include "online/device_token_store.h"
 
 namespace Skarnvald::testing_env {

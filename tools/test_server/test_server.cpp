@@ -22,7 +22,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/net_settings.h"
+#include "engine/net/net_settings.h"
 #include "tools/test_server/test_ca.h"
 
 namespace test_server {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/http.h"
-#include "engine/net_settings.h"
+#include "engine/net/http.h"
+#include "engine/net/net_settings.h"
 
 namespace test_server {
 namespace {

@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/json.h"
+#include "engine/data/json.h"
 
 namespace test_server {
 

@@ -1,0 +1,181 @@
+#include "engine/core/world.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/testing/headless_harness.h"
+#include "engine/core/node.h"
+#include "engine/core/singleton.h"
+
+namespace engine {
+namespace {
+
+class PhaseProbe : public Component {
+ public:
+  explicit PhaseProbe(HeadlessHarness* h) : h_(h) {}
+
+ protected:
+  void Update() override { h_->Record("update"); }
+  void LateUpdate() override { h_->Record("late"); }
+  void OnDestroy() override { h_->Record("destroy"); }
+
+ private:
+  HeadlessHarness* h_;
+};
+
+TEST(WorldFrame, PhasesRunInOrder) {
+  HeadlessHarness h;
+  World& w = h.world();
+  const std::vector<std::pair<FramePhase, std::string>> hooks = {
+      {FramePhase::Render, "render"},         {FramePhase::Input, "input"},
+      {FramePhase::EndOfFrame, "endOfFrame"}, {FramePhase::Tweens, "tweens"},
+      {FramePhase::Network, "network"},       {FramePhase::Routines, "routines"},
+  };
+  for (auto& [phase, name] : hooks) {
+    std::string n = name;
+    FramePhase p = phase;
+    w.AddHook(phase, [&h, &w, n, p] {
+      EXPECT_EQ(w.phase(), p);
+      h.Record(n);
+    });
+  }
+  EventHandle logHandle = Log::OnMessage().Add([&](LogLevel, const std::string& line) {
+    if (line == "from worker") h.Record("log");
+  });
+  std::thread([] { Log::Info("from worker"); }).join();
+  Node* n = Node::Create("n");
+  n->AddComponent<PhaseProbe>(&h);
+  Destroy(n);  // destroyed nodes skip Update: use a second one for the order
+  Node::Create("m")->AddComponent<PhaseProbe>(&h);
+  h.StepFrame();
+  Log::OnMessage().Remove(logHandle);
+  EXPECT_EQ(h.EventsJoined(), "input log network update routines tweens late endOfFrame render destroy");
+}
+
+TEST(WorldFrame, HookRemovedWhileItsPhaseRuns) {
+  HeadlessHarness h;
+  World& w = h.world();
+  EventHandle second = 0;
+  w.AddHook(FramePhase::Network, [&] {
+    h.Record("first");
+    w.RemoveHook(FramePhase::Network, second);
+  });
+  second = w.AddNetworkPump([&] { h.Record("second"); });
+  h.StepFrames(2);
+  EXPECT_EQ(h.EventsJoined(), "first first");
+}
+
+TEST(WorldClock, ScaledAndUnscaledClocks) {
+  struct Case {
+    float scale;
+    float dt;
+    int frames;
+    double time;
+    double unscaled;
+    float delta;
+  };
+  const std::vector<Case> cases = {
+      {1.0f, 0.25f, 4, 1.0, 1.0, 0.25f},
+      {0.5f, 0.25f, 4, 0.5, 1.0, 0.125f},
+      {0.0f, 0.25f, 4, 0.0, 1.0, 0.0f},
+      {2.0f, 0.125f, 8, 2.0, 1.0, 0.25f},
+      {-1.0f, 0.25f, 2, 0.0, 0.5, 0.0f},  // a negative scale counts as 0
+      {1.0f, 5.0f, 1, 1.0 / 3.0, 1.0 / 3.0, 1.0f / 3.0f},  // stalls are capped
+      {1.0f, -1.0f, 3, 0.0, 0.0, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << " dt " << c.dt);
+    HeadlessHarness h(c.dt);
+    h.world().SetTimeScale(c.scale);
+    h.StepFrames(c.frames);
+    EXPECT_NEAR(Time::time(), c.time, 1e-6);
+    EXPECT_NEAR(Time::unscaledTime(), c.unscaled, 1e-6);
+    EXPECT_NEAR(Time::deltaTime(), c.delta, 1e-6);
+    EXPECT_EQ(Time::frameCount(), c.frames);
+  }
+}
+
+TEST(WorldClock, HarnessStepsWholeFramesBySeconds) {
+  HeadlessHarness h(0.1f);
+  EXPECT_EQ(h.StepSeconds(0.3), 3);  // float steps of 0.1 still make three frames
+  EXPECT_EQ(h.StepSeconds(0.05), 1);
+  int frames = 0;
+  EXPECT_TRUE(h.StepUntil([&] { return ++frames > 5; }));
+  EXPECT_FALSE(h.StepUntil([] { return false; }, 3));
+}
+
+class Manager : public Singleton<Manager> {
+ public:
+  static inline int enables = 0;
+  static inline int instanceAwakes = 0;
+
+ protected:
+  void OnInstanceAwake() override { ++instanceAwakes; }
+  void OnEnable() override { ++enables; }
+};
+
+class SharedNodeManager : public Singleton<SharedNodeManager> {
+ protected:
+  bool RemoveNodeWhenDuplicate() const override { return false; }
+};
+
+TEST(WorldSingleton, FirstInstanceWinsAndCopiesRemoveThemselves) {
+  Manager::enables = Manager::instanceAwakes = 0;
+  {
+    HeadlessHarness h;
+    EXPECT_EQ(Manager::Instance(), nullptr);
+    Node* first = Node::Create("first");
+    Manager* m = first->AddComponent<Manager>();
+    EXPECT_EQ(Manager::Instance(), m);
+    EXPECT_TRUE(first->persistent());
+
+    Node* second = Node::Create("second");
+    Manager* copy = second->AddComponent<Manager>();
+    EXPECT_TRUE(copy->isDuplicate());
+    EXPECT_TRUE(second->IsDestroying());
+    EXPECT_EQ(Manager::enables, 1);  // the copy does nothing else
+    Weak<Node> ws = second;
+    h.StepFrame();
+    EXPECT_FALSE(ws);
+    EXPECT_EQ(Manager::Instance(), m);
+    EXPECT_EQ(Manager::instanceAwakes, 1);
+
+    EXPECT_EQ(Manager::GetOrCreate("again"), m);
+
+    Node* host = Node::Create("host");
+    host->AddComponent<SharedNodeManager>();
+    host->AddComponent<SharedNodeManager>();
+    h.StepFrame();
+    EXPECT_TRUE(host->activeSelf());
+    EXPECT_EQ(host->componentCount(), 1);
+  }
+  // A new world starts without an instance; GetOrCreate makes one.
+  HeadlessHarness h2;
+  EXPECT_EQ(Manager::Instance(), nullptr);
+  Manager* made = Manager::GetOrCreate("Manager");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->node()->name(), "Manager");
+}
+
+TEST(WorldReset, ClearsNodesClocksAndHooks) {
+  HeadlessHarness h;
+  Node::Create("n")->AddComponent<PhaseProbe>(&h);
+  int pumps = 0;
+  h.world().AddNetworkPump([&] { ++pumps; });
+  h.world().SetTimeScale(0.5f);
+  h.StepFrames(3);
+  h.ClearEvents();
+  h.world().Reset();
+  EXPECT_EQ(h.EventsJoined(), "destroy");
+  EXPECT_TRUE(h.world().roots().empty());
+  EXPECT_EQ(Time::frameCount(), 0);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  h.StepFrame();
+  EXPECT_EQ(pumps, 3);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// A video player on a node. Prepare() readies the clip (it takes `prepareFrames` frames,
+// headless: a backend reports its own); Play() starts it (preparing first when needed).
+// Play time advances with the world's unscaled clock; at the end of a clip the player
+// raises loopPointReached and either starts over (looping) or stops. Errors come from the
+// decoder (ReportError: a backend, or a test) and are raised as errorReceived.
+#include <string>
+
+#include "engine/media/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/media/render_texture.h"
+#include "engine/media/video_clip.h"
+
+namespace engine {
+
+class VideoPlayer : public Cloneable<VideoPlayer> {
+ public:
+  VideoPlayer() = default;
+  // A copy takes the clip and settings, not the play state or the subscribers.
+  VideoPlayer(const VideoPlayer& other)
+      : Cloneable(other), prepareFrames(other.prepareFrames), clip_(other.clip_), looping_(other.looping_) {}
+
+  const VideoClipPtr& clip() const { return clip_; }
+  // Setting a clip (or none) stops and unprepares the player.
+  void SetClip(VideoClipPtr clip);
+  bool isLooping() const { return looping_; }
+  void SetLooping(bool loop) { looping_ = loop; }
+
+  void Prepare();
+  bool isPrepared() const { return prepared_; }
+  bool isPreparing() const { return preparing_; }
+  void Play();
+  void Pause();
+  void Stop();
+  bool isPlaying() const { return playing_; }
+  double time() const { return time_; }
+  double length() const { return clip_ ? clip_->length() : 0.0; }
+
+  // The picture, made when the clip is prepared; none without a prepared clip.
+  const RenderTexturePtr& texture() const { return texture_; }
+
+  // Where audio track `track` goes.
+  void SetTargetAudioSource(int track, AudioSource* source);
+  AudioSource* GetTargetAudioSource(int track) const;
+
+  // Frames a preparation takes; negative: never completes by itself (CompletePreparation).
+  int prepareFrames = 1;
+  void CompletePreparation();
+  void ReportError(const std::string& message);
+
+  Event<VideoPlayer&> prepareCompleted;
+  Event<VideoPlayer&> started;
+  Event<VideoPlayer&> loopPointReached;
+  Event<VideoPlayer&, const std::string&> errorReceived;
+
+ protected:
+  void Update() override;
+
+ private:
+  VideoClipPtr clip_;
+  RenderTexturePtr texture_;
+  Weak<AudioSource> audioTarget_;
+  double time_ = 0;
+  int prepareLeft_ = 0;
+  std::int64_t playFrame_ = -1;
+  bool looping_ = false;
+  bool preparing_ = false;
+  bool prepared_ = false;
+  bool playing_ = false;
+  bool playWhenPrepared_ = false;
+};
+
+}  // namespace engine

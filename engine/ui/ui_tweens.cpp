@@ -1,0 +1,23 @@
+// The UI's tweens: canvas-group alpha and graphic colour. They live with the UI types
+// so the runtime core does not depend on the UI.
+#include "engine/core/object_tween.h"
+#include "engine/core/tween.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+Tween Tweens::Alpha(CanvasGroup* group, float to, float time) {
+  return ObjectTween(
+      group, time, [](CanvasGroup& g) { return g.alpha(); }, [](CanvasGroup& g, float a) { g.SetAlpha(a); },
+      [to](float from, float e) { return from + (to - from) * e; }, [](float a, float) { return a; });
+}
+
+Tween Tweens::ColorTo(Graphic* graphic, Color to, float time) {
+  return ObjectTween(
+      graphic, time, [](Graphic& g) { return g.color(); }, [](Graphic& g, Color c) { g.SetColor(c); },
+      [to](Color from, float e) { return Color::LerpUnclamped(from, to, e); },
+      kReportEase);
+}
+
+}  // namespace engine
