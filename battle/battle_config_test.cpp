@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/user.h"
+#include "battle/model/user.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

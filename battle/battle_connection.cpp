@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "battle/i_local_battle_commands.h"
-#include "battle/json_helper.h"
+#include "battle/model/json_helper.h"
 #include "engine/core/log.h"
 #include "engine/net/net_url.h"
 #include "engine/net/web_socket.h"

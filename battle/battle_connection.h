@@ -20,7 +20,7 @@
 #include <random>
 #include <string>
 
-#include "app/util.h"
+#include "app/base/util.h"
 #include "battle/connection_settings.h"
 #include "battle/connection_state.h"
 #include "engine/core/component.h"

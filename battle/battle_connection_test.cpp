@@ -10,7 +10,7 @@
 #include "battle/i_local_battle_commands.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
-#include "online/config.h"
+#include "online/base/config.h"
 
 namespace Skarnvald {
 namespace {

@@ -3,17 +3,17 @@
 #include <system_error>
 #include <utility>
 
-#include "app/util.h"
+#include "app/base/util.h"
 #include "battle/battle_config.h"
 #include "battle/battle_connection.h"
-#include "battle/battle_player.h"
-#include "battle/battle_report.h"
+#include "battle/model/battle_player.h"
+#include "battle/model/battle_report.h"
 #include "battle/battle_scene_controller.h"
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
-#include "battle/intermission_data.h"
-#include "battle/post_match_data.h"
-#include "battle/unit.h"
+#include "battle/model/intermission_data.h"
+#include "battle/model/post_match_data.h"
+#include "battle/model/unit.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/data/prefs.h"

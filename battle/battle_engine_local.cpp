@@ -7,16 +7,16 @@
 #include <ctime>
 #include <unordered_set>
 
-#include "app/util.h"
+#include "app/base/util.h"
 #include "battle/battle_config.h"
 #include "battle/battle_connection.h"
 #include "battle/battle_engine.h"
-#include "battle/battle_report.h"
+#include "battle/model/battle_report.h"
 #include "battle/battle_scene_controller.h"
 #include "battle/debug_mode_unit_hooks.h"
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
-#include "battle/unit.h"
+#include "battle/model/unit.h"
 #include "engine/core/log.h"
 #include "engine/core/tween.h"
 #include "online/api_call_manager.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "battle/battle_engine.h"
-#include "battle/battle_report.h"
+#include "battle/model/battle_report.h"
 #include "battle/testdata/local_battle_fixture.h"
 #include "online/login_manager.h"
 #include "online/testdata/online_net_env.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "battle/battle_engine.h"
-#include "battle/battle_player.h"
+#include "battle/model/battle_player.h"
 #include "battle/debug_mode_unit_hooks.h"
 #include "battle/testdata/local_battle_fixture.h"
 #include "engine/testing/headless_harness.h"

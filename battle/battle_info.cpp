@@ -3,13 +3,13 @@
 #include <cstring>
 #include <utility>
 
-#include "app/util.h"
+#include "app/base/util.h"
 #include "battle/battle_links.h"
-#include "battle/battle_player.h"
-#include "battle/battle_report.h"
+#include "battle/model/battle_player.h"
+#include "battle/model/battle_report.h"
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
-#include "battle/unit.h"
+#include "battle/model/unit.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

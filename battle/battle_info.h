@@ -10,9 +10,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "battle/insertion_ordered_map.h"
-#include "battle/realm.h"
-#include "battle/spell_effect_info.h"
+#include "battle/model/insertion_ordered_map.h"
+#include "battle/model/realm.h"
+#include "battle/model/spell_effect_info.h"
 #include "battle/tick_event.h"
 #include "engine/core/math.h"
 

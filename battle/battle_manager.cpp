@@ -1,6 +1,6 @@
 #include "battle/battle_manager.h"
 
-#include "app/util.h"
+#include "app/base/util.h"
 #include "battle/battle_connection.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_links.h"

@@ -4,16 +4,16 @@
 #include <utility>
 #include <vector>
 
-#include "app/util.h"
+#include "app/base/util.h"
 #include "battle/battle_info.h"
 #include "battle/battle_links.h"
-#include "battle/battle_player.h"
-#include "battle/battle_report.h"
-#include "battle/intermission_data.h"
-#include "battle/post_match_data.h"
-#include "battle/realm.h"
+#include "battle/model/battle_player.h"
+#include "battle/model/battle_report.h"
+#include "battle/model/intermission_data.h"
+#include "battle/model/post_match_data.h"
+#include "battle/model/realm.h"
 #include "battle/tick_event_merger.h"
-#include "battle/unit.h"
+#include "battle/model/unit.h"
 #include "engine/core/log.h"
 #include "online/army_manager.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "battle/bench_data.h"
-#include "battle/shop_data.h"
+#include "battle/model/bench_data.h"
+#include "battle/model/shop_data.h"
 #include "engine/core/event.h"
 #include "engine/data/json.h"
 

@@ -5,15 +5,15 @@
 #include "battle/testdata/parse_json.h"
 
 #include "battle/battle_info.h"
-#include "battle/battle_player.h"
-#include "battle/battle_report.h"
+#include "battle/model/battle_player.h"
+#include "battle/model/battle_report.h"
 #include "battle/test_fixtures.h"
 #include "battle/testdata/fake_battlefield.h"
 #include "battle/testdata/round_dump.h"
-#include "battle/unit.h"
+#include "battle/model/unit.h"
 #include "engine/testing/log_capture.h"
 #include "online/army_manager.h"
-#include "online/config.h"
+#include "online/base/config.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

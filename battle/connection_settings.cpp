@@ -1,7 +1,7 @@
 #include "battle/connection_settings.h"
 
-#include "battle/json_helper.h"
-#include "battle/json_value.h"
+#include "battle/model/json_helper.h"
+#include "battle/model/json_value.h"
 #include "engine/net/http.h"
 #include "engine/core/log.h"
 #include "online/data_manager.h"

@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/address_config.h"
-#include "battle/damage.h"
-#include "battle/spell_effect_info.h"
+#include "app/base/address_config.h"
+#include "battle/model/damage.h"
+#include "battle/model/spell_effect_info.h"
 #include "engine/data/json.h"
 #include "engine/core/math.h"
 

@@ -3,7 +3,7 @@
 // record the model shows: a copy, set by the catalogue before the model is activated.
 #include <memory>
 
-#include "battle/captain.h"
+#include "battle/model/captain.h"
 #include "engine/core/component.h"
 #include "engine/content/component_registry.h"
 

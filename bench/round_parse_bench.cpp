@@ -10,7 +10,7 @@
 
 #include "battle/battle_info.h"
 #include "battle/battle_parser.h"
-#include "battle/battle_report.h"
+#include "battle/model/battle_report.h"
 #include "battle/tick_event_merger.h"
 #include "engine/data/json.h"
 #include "online/army_manager.h"

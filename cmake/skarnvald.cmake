@@ -7,8 +7,12 @@
 
 set(SKV_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
-function(skv_collect_sources dir out_lib out_unit out_net out_integ)
+function(skv_collect_sources dir excluded out_lib out_unit out_net out_integ)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS "${dir}/*.cpp")
+  # sub-folders that are libraries of their own
+  foreach(ex IN LISTS excluded)
+    list(FILTER all EXCLUDE REGEX "^${dir}/${ex}/")
+  endforeach()
   set(lib "")
   set(unit "")
   set(net "")
@@ -49,10 +53,11 @@ function(skv_add_tests target label)
                ENVIRONMENT "SKV_SOURCE_DIR=${CMAKE_SOURCE_DIR};SKV_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
-# skv_folder_library(<name> <dir> LINKS <public libs...> TEST_LINKS <extra test libs...>)
+# skv_folder_library(<name> <dir> LINKS <public libs...> TEST_LINKS <extra test libs...>
+#                    EXCLUDE <sub-folders that are libraries of their own>)
 function(skv_folder_library name dir)
-  cmake_parse_arguments(ARG "" "" "LINKS;TEST_LINKS" ${ARGN})
-  skv_collect_sources("${dir}" lib unit net integ)
+  cmake_parse_arguments(ARG "" "" "LINKS;TEST_LINKS;EXCLUDE" ${ARGN})
+  skv_collect_sources("${dir}" "${ARG_EXCLUDE}" lib unit net integ)
   if(NOT lib)
     # an empty folder still gives a target so others can link it
     set(lib "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")

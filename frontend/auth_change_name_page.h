@@ -1,6 +1,6 @@
 #pragma once
 // The change-name page (page state AUTH_CHANGE_NAME); no behaviour of its own yet.
-#include "app/game_page.h"
+#include "app/pages/game_page.h"
 
 namespace Skarnvald {
 

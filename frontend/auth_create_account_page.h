@@ -1,6 +1,6 @@
 #pragma once
 // The account page of page state AUTH_CREATE_USER; no behaviour of its own yet.
-#include "app/game_page.h"
+#include "app/pages/game_page.h"
 
 namespace Skarnvald {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The account page of page state AUTH_SIGN_IN; its layout carries the sign-in controls,
 // the page itself has no behaviour.
-#include "app/game_page.h"
+#include "app/pages/game_page.h"
 
 namespace Skarnvald {
 

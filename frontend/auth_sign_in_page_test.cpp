@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_components.h"
-#include "app/gui_manager.h"
-#include "app/page_manager.h"
+#include "app/startup/app_components.h"
+#include "app/pages/gui_manager.h"
+#include "app/pages/page_manager.h"
 #include "engine/content/content_store.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"

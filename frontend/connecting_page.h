@@ -4,7 +4,7 @@
 // button that starts the flow again.
 #include <string>
 
-#include "app/game_page.h"
+#include "app/pages/game_page.h"
 
 namespace engine {
 class Button;

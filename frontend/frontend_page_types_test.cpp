@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_components.h"
-#include "app/debug_gui_manager.h"
-#include "app/gui_manager.h"
-#include "app/gui_pool_manager.h"
-#include "app/modal_manager.h"
-#include "app/page_manager.h"
-#include "app/top_bar_manager.h"
+#include "app/startup/app_components.h"
+#include "app/startup/debug_gui_manager.h"
+#include "app/pages/gui_manager.h"
+#include "app/pages/gui_pool_manager.h"
+#include "app/pages/modal_manager.h"
+#include "app/pages/page_manager.h"
+#include "app/pages/top_bar_manager.h"
 #include "engine/content/content_store.h"
 #include "engine/testing/headless_harness.h"
 #include "frontend/connecting_page.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/game_manager.h"
+#include "app/startup/game_manager.h"
 #include "engine/core/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"

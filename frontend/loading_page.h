@@ -3,7 +3,7 @@
 // download reports, then the download content with its progress bar.
 #include <cstdint>
 
-#include "app/game_page.h"
+#include "app/pages/game_page.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_manager.h"
+#include "app/startup/game_manager.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The main page, the hub between matches (page state MAIN); no behaviour of its own yet.
-#include "app/game_page.h"
+#include "app/pages/game_page.h"
 
 namespace Skarnvald {
 

@@ -12,13 +12,13 @@
 
 #include "battle/battle_info.h"
 #include "battle/battle_parser.h"
-#include "battle/battle_player.h"
-#include "battle/battle_report.h"
-#include "battle/intermission_data.h"
-#include "battle/post_match_data.h"
+#include "battle/model/battle_player.h"
+#include "battle/model/battle_report.h"
+#include "battle/model/intermission_data.h"
+#include "battle/model/post_match_data.h"
 #include "battle/tick_event.h"
 #include "battle/tick_event_merger.h"
-#include "battle/unit.h"
+#include "battle/model/unit.h"
 #include "engine/core/event.h"
 #include "engine/data/json.h"
 

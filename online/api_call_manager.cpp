@@ -7,12 +7,12 @@
 #include <sstream>
 #include <utility>
 
-#include "app/extension_methods.h"
-#include "app/util.h"
-#include "battle/json_helper.h"
+#include "app/base/extension_methods.h"
+#include "app/base/util.h"
+#include "battle/model/json_helper.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "online/config.h"
+#include "online/base/config.h"
 #include "online/data_manager.h"
 #include "online/i_page_service.h"
 #include "online/login_manager.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/json_value.h"
+#include "battle/model/json_value.h"
 #include "engine/core/device_info.h"
 #include "engine/core/event.h"
 #include "engine/net/http.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/achievement.h"
-#include "battle/rank.h"
+#include "battle/model/achievement.h"
+#include "battle/model/rank.h"
 
 namespace Skarnvald {
 

@@ -17,9 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "battle/captain.h"
-#include "battle/synergy.h"
-#include "battle/unit.h"
+#include "battle/model/captain.h"
+#include "battle/model/synergy.h"
+#include "battle/model/unit.h"
+#include "battle/model/unit_catalogue.h"
 #include "engine/content/content_handle.h"
 #include "engine/data/json.h"
 #include "engine/core/node.h"
@@ -56,7 +57,7 @@ class CatalogueMap {
   std::unordered_map<Key, std::size_t> index_;
 };
 
-class ArmyManager {
+class ArmyManager : public UnitCatalogue {
  public:
   static constexpr std::string_view LABEL_UNITS = "Unit";
   static constexpr std::string_view LABEL_CAPTAINS = "Captain";
@@ -136,8 +137,8 @@ class ArmyManager {
 
   std::shared_ptr<const Unit> GetUnitFromTypeID(std::int32_t id) const;
   std::shared_ptr<const Captain> GetCaptainFromType(Captain::CaptainType type) const;
-  std::shared_ptr<Unit> CloneUnitData(std::int32_t typeID) const;
-  std::shared_ptr<Captain> CloneCaptainData(Captain::CaptainType type) const;
+  std::shared_ptr<Unit> CloneUnitData(std::int32_t typeID) const override;
+  std::shared_ptr<Captain> CloneCaptainData(Captain::CaptainType type) const override;
 
   // A copy of the first record (in catalogue order) with this content address; null
   // and a logged error when there is none.

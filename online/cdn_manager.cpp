@@ -6,10 +6,10 @@
 #include <system_error>
 #include <utility>
 
-#include "app/util.h"
+#include "app/base/util.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
-#include "online/config.h"
+#include "online/base/config.h"
 
 namespace Skarnvald {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/i_cdn_manager.h"
+#include "app/base/i_cdn_manager.h"
 #include "engine/core/component.h"
 #include "engine/net/http.h"
 #include "engine/content/image_info.h"

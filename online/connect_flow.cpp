@@ -1,6 +1,6 @@
 #include "online/connect_flow.h"
 
-#include "app/util.h"
+#include "app/base/util.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "online/data_manager.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/prefs_bool.h"
-#include "app/util.h"
+#include "app/base/prefs_bool.h"
+#include "app/base/util.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
 #include "online/army_manager.h"
@@ -145,5 +145,12 @@ void DataManager::Firebase::ID(std::string id) {
 }
 
 void DataManager::Reset() { S() = Session(); }
+
+// --- Rank against the stored rank (declared with the record in the data model)
+
+bool Rank::HasRankChanged() const {
+  const Rank& stored = DataManager::UserRank();
+  return points != stored.points || elo_rank != stored.elo_rank;
+}
 
 }  // namespace Skarnvald

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "battle/captain.h"
-#include "battle/post_match_data.h"
-#include "battle/rank.h"
-#include "battle/user.h"
+#include "battle/model/captain.h"
+#include "battle/model/post_match_data.h"
+#include "battle/model/rank.h"
+#include "battle/model/user.h"
 #include "online/i_lobby_captain_sink.h"
 
 namespace Skarnvald {

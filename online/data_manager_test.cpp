@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
 #include "online/army_manager.h"
-#include "online/config.h"
+#include "online/base/config.h"
 
 namespace Skarnvald {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "app/extension_methods.h"
-#include "app/util.h"
-#include "battle/json_helper.h"
+#include "app/base/extension_methods.h"
+#include "app/base/util.h"
+#include "battle/model/json_helper.h"
 #include "engine/core/log.h"
 #include "online/api_call_manager.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "battle/json_value.h"
+#include "battle/model/json_value.h"
 #include "engine/data/json.h"
 
 namespace Skarnvald {

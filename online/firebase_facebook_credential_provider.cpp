@@ -1,6 +1,6 @@
 #include "online/firebase_facebook_credential_provider.h"
 
-#include "app/util.h"
+#include "app/base/util.h"
 #include "engine/services/facebook_sign_in.h"
 #include "engine/core/log.h"
 #include "online/sign_in_control_helpers.h"

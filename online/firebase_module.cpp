@@ -3,7 +3,7 @@
 #include "engine/core/enum_table.h"
 #include "engine/services/dependency_status.h"
 #include "engine/core/log.h"
-#include "online/config.h"
+#include "online/base/config.h"
 
 namespace Skarnvald::VelkorGames::Authentication {
 

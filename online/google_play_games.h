@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/util.h"
+#include "app/base/util.h"
 
 namespace Skarnvald::VelkorGames {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A button of the account pages that shows another page.
-#include "app/page_state.h"
+#include "app/base/page_state.h"
 #include "engine/core/component.h"
 #include "engine/ui/button.h"
 

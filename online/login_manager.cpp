@@ -3,9 +3,9 @@
 #include <memory>
 #include <utility>
 
-#include "app/extension_methods.h"
-#include "app/util.h"
-#include "battle/user.h"
+#include "app/base/extension_methods.h"
+#include "app/base/util.h"
+#include "battle/model/user.h"
 #include "engine/data/localization.h"
 #include "engine/core/log.h"
 #include "online/api_call_manager.h"

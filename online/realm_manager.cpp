@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "app/content_address_helper.h"
-#include "app/util.h"
-#include "battle/battle_realm.h"
-#include "battlefield/captain_controller.h"
-#include "battlefield/unit_controller.h"
+#include "app/base/content_address_helper.h"
+#include "app/base/util.h"
+#include "battle/model/battle_realm.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_store.h"
 
@@ -64,8 +62,6 @@ std::string RealmManager::GetRandomRealmAddress() {
 void RealmManager::RegisterComponentType() {
   engine::ComponentRegistry::Instance().Register<RealmManager>("RealmManager");
   BattleRealm::RegisterComponentType();
-  UnitController::RegisterComponentType();
-  CaptainController::RegisterComponentType();
 }
 
 }  // namespace Skarnvald

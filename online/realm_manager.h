@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/i_realm_manager.h"
-#include "battle/realm.h"
+#include "app/base/i_realm_manager.h"
+#include "battle/model/realm.h"
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/routine.h"

@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "app/content_address_helper.h"
-#include "battle/battle_realm.h"
-#include "battle/captain.h"
+#include "app/base/content_address_helper.h"
+#include "battle/model/battle_realm.h"
+#include "battle/model/captain.h"
+#include "battlefield/battlefield_components.h"
 #include "battle/test_fixtures.h"
 #include "battlefield/captain_controller.h"
 #include "battlefield/unit_controller.h"
 #include "engine/content/content_store.h"
 #include "engine/testing/headless_harness.h"
 #include "online/army_manager.h"
-#include "online/config.h"
+#include "online/base/config.h"
 
 namespace Skarnvald {
 namespace {
@@ -25,6 +26,7 @@ class ContentModelsTest : public ::testing::Test {
   void SetUp() override {
     Config::Debug = true;
     RealmManager::RegisterComponentType();
+    BattlefieldComponents::RegisterComponentTypes();
     std::string error;
     ASSERT_TRUE(store().OpenDefault(&error)) << error;
     parent = engine::Node::Create("Parent");

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "battle/json_value.h"
+#include "battle/model/json_value.h"
 #include "engine/core/enum_table.h"
 #include "engine/net/http.h"
 #include "engine/data/json.h"

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "app/util.h"
-#include "online/config.h"
+#include "app/base/util.h"
+#include "online/base/config.h"
 
 namespace Skarnvald::VelkorGames {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/extension_methods.h"
-#include "app/util.h"
+#include "app/base/extension_methods.h"
+#include "app/base/util.h"
 #include "engine/core/log.h"
 #include "online/api_call_manager.h"
 #include "online/device_token_store.h"

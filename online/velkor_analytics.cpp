@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
-#include "online/config.h"
+#include "online/base/config.h"
 #include "online/velkor_apps_flyer.h"
 
 namespace Skarnvald {

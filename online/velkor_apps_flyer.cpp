@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/util.h"
+#include "app/base/util.h"
 #include "engine/services/attribution_sink.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/user.h"
+#include "battle/model/user.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/services/identity_service.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/page_options.h"
-#include "app/page_state.h"
+#include "app/base/page_options.h"
+#include "app/base/page_state.h"
 #include "engine/core/component.h"
 #include "engine/services/dependency_status.h"
 #include "engine/core/event.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/util.h"
+#include "app/base/util.h"
 #include "engine/services/identity_service.h"
 #include "engine/data/json.h"
 

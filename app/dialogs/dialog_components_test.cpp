@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "app/app_components.h"
+#include "app/startup/app_components.h"
 #include "app/dialogs/error_message_modal.h"
 #include "app/dialogs/generic_confirm_modal.h"
 #include "app/dialogs/settings_menu_modal.h"
 #include "app/dialogs/settings_page.h"
-#include "app/gui_manager.h"
-#include "app/modal_config.h"
-#include "app/modal_manager.h"
-#include "app/page_config.h"
-#include "app/page_manager.h"
+#include "app/pages/gui_manager.h"
+#include "app/pages/modal_config.h"
+#include "app/pages/modal_manager.h"
+#include "app/pages/page_config.h"
+#include "app/pages/page_manager.h"
 #include "app/widgets/main_button.h"
 #include "engine/content/content_store.h"
 #include "engine/content/content_template.h"

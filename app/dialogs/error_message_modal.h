@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/i_error_message_modal.h"
-#include "app/modal.h"
+#include "app/pages/i_error_message_modal.h"
+#include "app/pages/modal.h"
 #include "engine/core/object.h"
 
 namespace engine {

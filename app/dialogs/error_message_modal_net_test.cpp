@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/app_components.h"
+#include "app/startup/app_components.h"
 #include "app/dialogs/error_message_modal.h"
 #include "app/widgets/main_button.h"
 #include "engine/content/content_store.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/generic_confirm_modal.h"
 
-#include "app/gui_manager.h"
-#include "app/modal_manager.h"
+#include "app/pages/gui_manager.h"
+#include "app/pages/modal_manager.h"
 #include "app/widgets/page_element_confirmation_dialog.h"
 
 namespace Skarnvald {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/modal.h"
+#include "app/pages/modal.h"
 #include "engine/core/object.h"
 
 namespace Skarnvald {

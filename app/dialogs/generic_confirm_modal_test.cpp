@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/dialogs/dialog_test_fixture.h"
+#include "app/dialogs/testdata/dialog_test_fixture.h"
 
 namespace Skarnvald {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "app/audio_manager.h"
-#include "app/back_logic.h"
+#include "app/media/audio_manager.h"
+#include "app/pages/back_logic.h"
 #include "app/dialogs/generic_confirm_modal.h"
-#include "app/gui_manager.h"
-#include "app/label_setup.h"
-#include "app/modal_manager.h"
+#include "app/pages/gui_manager.h"
+#include "app/base/label_setup.h"
+#include "app/pages/modal_manager.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/main_button.h"
 #include "app/widgets/page_element_confirmation_dialog.h"
@@ -18,7 +18,7 @@
 #include "engine/core/tween.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
-#include "online/config.h"
+#include "online/base/config.h"
 
 namespace Skarnvald {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "app/i_settings_menu.h"
-#include "app/modal.h"
+#include "app/pages/i_settings_menu.h"
+#include "app/pages/modal.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 

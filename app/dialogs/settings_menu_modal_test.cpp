@@ -5,10 +5,10 @@
 #include <cmath>
 #include <functional>
 
-#include "app/dialogs/dialog_test_fixture.h"
+#include "app/dialogs/testdata/dialog_test_fixture.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
-#include "online/config.h"
+#include "online/base/config.h"
 
 namespace Skarnvald {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/back_logic.h"
+#include "app/pages/back_logic.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/main_button.h"
 #include "engine/core/log.h"

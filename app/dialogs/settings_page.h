@@ -1,7 +1,7 @@
 #pragma once
 // A placeholder settings page: four section buttons and a language test button that only
 // log what was pressed, and a back button.
-#include "app/game_page.h"
+#include "app/pages/game_page.h"
 #include "engine/core/object.h"
 
 namespace Skarnvald {

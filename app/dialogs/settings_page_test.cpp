@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dialogs/dialog_test_fixture.h"
+#include "app/dialogs/testdata/dialog_test_fixture.h"
 #include "engine/testing/log_capture.h"
 
 namespace Skarnvald {

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/audio_quality_manager.h"
-#include "app/display_metrics_android.h"
-#include "app/quality_manager.h"
-#include "app/render_scale_quality_manager.h"
-#include "app/render_texture_quality_manager.h"
+#include "app/media/audio_quality_manager.h"
+#include "app/startup/display_metrics_android.h"
+#include "app/device/quality_manager.h"
+#include "app/device/render_scale_quality_manager.h"
+#include "app/device/render_texture_quality_manager.h"
 #include "engine/core/device_info.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"

@@ -1,6 +1,6 @@
 #include "app/widgets/button_click_behaviour.h"
 
-#include "app/util.h"
+#include "app/base/util.h"
 #include "app/widgets/swipeable.h"
 #include "engine/core/node.h"
 #include "engine/ui/screen_units.h"

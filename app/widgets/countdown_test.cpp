@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/widgets/countup.h"
-#include "app/widgets/widget_test_support.h"
+#include "app/widgets/testdata/widget_test_support.h"
 #include "engine/ui/label.h"
 
 namespace Skarnvald {

@@ -4,7 +4,7 @@
 
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/hoverbox_helper.h"
-#include "app/widgets/widget_test_support.h"
+#include "app/widgets/testdata/widget_test_support.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_router.h"

@@ -1,6 +1,6 @@
 #include "app/widgets/hoverbox_helper.h"
 
-#include "app/util.h"
+#include "app/base/util.h"
 #include "engine/core/device_info.h"
 #include "engine/core/node.h"
 #include "engine/ui/rect_transform.h"

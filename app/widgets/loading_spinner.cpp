@@ -1,8 +1,8 @@
 #include "app/widgets/loading_spinner.h"
 
-#include "app/back_logic.h"
-#include "app/gui_manager.h"
-#include "app/page_manager.h"
+#include "app/pages/back_logic.h"
+#include "app/pages/gui_manager.h"
+#include "app/pages/page_manager.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "engine/media/camera.h"
 #include "engine/core/node.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/frame_test_fixture.h"
+#include "app/testdata/frame_test_fixture.h"
 #include "engine/media/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"

@@ -1,6 +1,6 @@
 #include "app/widgets/main_button.h"
 
-#include "app/label_setup.h"
+#include "app/base/label_setup.h"
 #include "engine/core/node.h"
 #include "engine/core/tween.h"
 #include "engine/ui/button.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/widgets/sprite_button.h"
-#include "app/widgets/widget_test_support.h"
+#include "app/widgets/testdata/widget_test_support.h"
 #include "engine/testing/log_capture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -11,7 +11,7 @@
 #include "engine/ui/pointer_input.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
-#include "online/config.h"
+#include "online/base/config.h"
 
 namespace Skarnvald {
 namespace {

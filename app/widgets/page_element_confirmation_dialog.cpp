@@ -1,6 +1,6 @@
 #include "app/widgets/page_element_confirmation_dialog.h"
 
-#include "app/label_setup.h"
+#include "app/base/label_setup.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/main_button.h"
 #include "engine/core/node.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/label_setup.h"
-#include "app/tween_helper.h"
+#include "app/base/label_setup.h"
+#include "app/base/tween_helper.h"
 #include "engine/core/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"

@@ -1,6 +1,6 @@
 #include "app/widgets/page_element_speech_bubble.h"
 
-#include "app/label_setup.h"
+#include "app/base/label_setup.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 

@@ -1,6 +1,6 @@
 #include "app/widgets/sprite_button.h"
 
-#include "app/tween_helper.h"
+#include "app/base/tween_helper.h"
 #include "engine/core/node.h"
 #include "engine/ui/image.h"
 

@@ -10,7 +10,7 @@
 #include "app/widgets/scroll_indicator.h"
 #include "app/widgets/scroll_rect_extended.h"
 #include "app/widgets/touchable.h"
-#include "app/widgets/widget_test_support.h"
+#include "app/widgets/testdata/widget_test_support.h"
 #include "engine/ui/button.h"
 #include "engine/ui/pointer_input.h"
 #include "engine/ui/pointer_router.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/widgets/widget_test_support.h"
+#include "app/widgets/testdata/widget_test_support.h"
 #include "engine/ui/label.h"
 
 namespace Skarnvald {

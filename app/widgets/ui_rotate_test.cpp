@@ -7,7 +7,7 @@
 #include "app/widgets/page_element_cog.h"
 #include "app/widgets/page_element_progress_bar.h"
 #include "app/widgets/page_element_speech_bubble.h"
-#include "app/widgets/widget_test_support.h"
+#include "app/widgets/testdata/widget_test_support.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 

@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "battle/user.h"
+#include "battle/model/user.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/core/log.h"
 #include "engine/net/net_settings.h"
-#include "online/config.h"
+#include "online/base/config.h"
 #include "online/data_manager.h"
 #include "tools/test_server/test_server.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "battle/battle_engine.h"
-#include "battle/battle_player.h"
-#include "battle/intermission_data.h"
-#include "battle/post_match_data.h"
+#include "battle/model/battle_player.h"
+#include "battle/model/intermission_data.h"
+#include "battle/model/post_match_data.h"
 #include "engine/core/enum_table.h"
 #include "engine/core/world.h"
 

@@ -12,10 +12,10 @@
 #include "battle/test_fixtures.h"
 #include "battle/testdata/engine_recorder.h"
 #include "battle/testdata/local_battlefield.h"
-#include "battle/user.h"
+#include "battle/model/user.h"
 #include "engine/testing/headless_harness.h"
 #include "online/army_manager.h"
-#include "online/config.h"
+#include "online/base/config.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald::testing {

@@ -14,7 +14,7 @@
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
 #include "battle/testdata/board_unit_lookup.h"
-#include "battle/unit.h"
+#include "battle/model/unit.h"
 #include "engine/core/component.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_store.h"

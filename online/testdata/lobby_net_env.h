@@ -11,7 +11,7 @@
 
 #include "engine/testing/headless_harness.h"
 #include "engine/net/net_settings.h"
-#include "online/config.h"
+#include "online/base/config.h"
 #include "tools/test_server/test_server.h"
 
 namespace Skarnvald::testing_env {

@@ -26,7 +26,7 @@
 #include "engine/core/log.h"
 #include "engine/net/net_settings.h"
 #include "online/api_call_manager.h"
-#include "online/config.h"
+#include "online/base/config.h"
 #include "online/data_manager.h"
 #include "online/i_game_starter.h"
 #include "online/i_page_service.h"

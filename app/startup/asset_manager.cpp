@@ -1,0 +1,82 @@
+#include "app/startup/asset_manager.h"
+
+#include <string>
+
+#include "app/base/util.h"
+#include "engine/content/component_registry.h"
+
+namespace Skarnvald {
+
+ArmyManager* AssetManager::Army() {
+  AssetManager* self = Instance();
+  if (self && self->armyManager) return self->armyManager;
+  return ArmyManager::Instance();
+}
+
+IEffectManager* AssetManager::Effects() { return Instance() ? Instance()->effectManager : nullptr; }
+IRealmManager* AssetManager::Realms() { return Instance() ? Instance()->realmManager : nullptr; }
+IVideoManager* AssetManager::Video() { return Instance() ? Instance()->videoManager : nullptr; }
+IAchievementManager* AssetManager::Achievements() { return Instance() ? Instance()->achievementManager : nullptr; }
+ICDNManager* AssetManager::CDN() { return Instance() ? Instance()->cdnManager : nullptr; }
+
+const Skarnvald::AddressConfig& AssetManager::AddressConfig() {
+  static const Skarnvald::AddressConfig config;
+  return config;
+}
+
+void AssetManager::OnInstanceAwake() {
+  Util::LogWithColor(Util::DebugColor::GREEN, "AssetManager.Instance ready");
+}
+
+engine::Routine AssetManager::Init() {
+  using Start = std::function<engine::Routine(std::function<void()>)>;
+  auto viaInterface = [](auto* service) -> Start {
+    if (!service) return nullptr;
+    return [service](std::function<void()> done) { return service->Init(std::move(done)); };
+  };
+  const std::array<std::pair<const char*, Start>, SUB_MANAGER_COUNT> services = {{
+      {"ArmyManager", armyInit},
+      {"EffectManager", viaInterface(effectManager)},
+      {"RealmManager", viaInterface(realmManager)},
+      {"VideoManager", viaInterface(videoManager)},
+  }};
+  engine::Weak<AssetManager> self(this);
+  for (int i = 0; i < SUB_MANAGER_COUNT; ++i) {
+    const std::string name = services[i].first;
+    auto done = [self, i, name] {
+      AssetManager* m = self.Get();
+      if (!m) return;
+      if (m->reported_[i]) {
+        engine::Log::Warning("AssetManager: " + name + " reported ready more than once");
+        return;
+      }
+      m->reported_[i] = true;
+      m->SubManagerInitialized();
+    };
+    if (!services[i].second) {
+      engine::Log::Error("AssetManager: no " + name + " in the asset manager content");
+      done();
+      continue;
+    }
+    // A routine that ends at once gives no running reference; that is not a failure.
+    if (!isActiveAndEnabled()) {
+      engine::Log::Error("AssetManager: " + name + " could not start: the asset manager is inactive");
+      done();
+      continue;
+    }
+    StartRoutine(services[i].second(done));
+  }
+  co_await engine::Until([self] { return !self.IsAlive() || self->initCounter == SUB_MANAGER_COUNT; });
+}
+
+void AssetManager::RegisterComponentType() {
+  engine::ComponentRegistry::Instance()
+      .Register<AssetManager>("AssetManager")
+      .Field("achievementManager", &AssetManager::achievementManager)
+      .Field("cdnManager", &AssetManager::cdnManager)
+      .Field("effectManager", &AssetManager::effectManager)
+      .Field("realmManager", &AssetManager::realmManager)
+      .Field("videoManager", &AssetManager::videoManager);
+}
+
+}  // namespace Skarnvald

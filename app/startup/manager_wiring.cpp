@@ -1,0 +1,149 @@
+#include "app/startup/manager_wiring.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/startup/asset_manager.h"
+#include "app/media/audio_manager.h"
+#include "app/base/content_address_helper.h"
+#include "app/startup/game_manager.h"
+#include "app/pages/gui_manager.h"
+#include "app/device/quality_manager.h"
+#include "app/media/video_manager.h"
+#include "app/widgets/hover_box_manager.h"
+#include "battle/battle_config.h"
+#include "battle/battle_engine.h"
+#include "battle/battle_manager.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/content_store.h"
+#include "engine/net/http.h"
+#include "engine/core/node.h"
+#include "online/army_manager.h"
+#include "online/realm_manager.h"
+
+namespace Skarnvald {
+
+namespace {
+
+// Keeps the catalogue the asset manager was given alive exactly as long as the asset
+// manager's node.
+class ArmyManagerHolder : public engine::Component {
+ public:
+  std::unique_ptr<ArmyManager> army;
+};
+
+bool LayoutIsLandscape() { return GUIManager::ContentFormatIsLandscape(); }
+
+}  // namespace
+
+void ManagerWiring::RegisterComponentTypes() {
+  auto& registry = engine::ComponentRegistry::Instance();
+  registry.Register<BattleManager>("BattleManager");
+  registry.Register<QualityManager>("QualityManager");
+  registry.Register<AudioManager>("AudioManager");
+  registry.Register<VideoManager>("VideoManager");
+  RealmManager::RegisterComponentType();
+  registry.Register<ManagerWiring>("ManagerWiring");
+}
+
+void ManagerWiring::InstallHooks(engine::World& world) {
+  ContentAddressHelper::ContentFormatIsLandscape = &LayoutIsLandscape;
+  HoverBoxManager::ContentFormatIsLandscape = &LayoutIsLandscape;
+  BattleConfig::ContentFormatIsLandscape = &LayoutIsLandscape;
+  // Remote content over http(s) goes through the same client (and the same certificate
+  // rules) as the REST calls.
+  engine::ContentStore::Of(world).SetHttpFetcher(
+      [](const std::string& url, std::function<void(bool, std::string, std::string)> done) {
+        engine::Http::Main().Download(url, {}, [done = std::move(done)](const engine::HttpResponse& response) {
+          if (done) done(response.Ok(), response.body, response.error);
+        });
+      });
+}
+
+void ManagerWiring::ProvideServices(AssetManager& assets) {
+  if (!assets.realmManager) assets.realmManager = assets.node()->AddComponent<RealmManager>();
+  if (!assets.videoManager) assets.videoManager = assets.node()->AddComponent<VideoManager>();
+  if (assets.armyInit) return;
+  ArmyManager* army = assets.armyManager;
+  if (!army) {
+    auto* holder = assets.node()->AddComponent<ArmyManagerHolder>();
+    holder->army = std::make_unique<ArmyManager>();
+    army = holder->army.get();
+    assets.armyManager = army;
+  }
+  ArmyManager::CatalogueSources& sources = army->Sources;
+  if (!sources.UnitAddress) sources.UnitAddress = &ContentAddressHelper::GetUnitAddressFromID;
+  if (!sources.CaptainAddress) sources.CaptainAddress = &ContentAddressHelper::GetCaptainAddressFromID;
+  if (!sources.HasCustomContentVersion)
+    sources.HasCustomContentVersion = [] {
+      GameManager* gm = GameManager::Instance();
+      return gm && gm->useCustomContentInfoVersion;
+    };
+  if (!sources.ContentVersionPostData)
+    sources.ContentVersionPostData = []() -> std::vector<std::pair<std::string, std::string>> {
+      GameManager* gm = GameManager::Instance();
+      if (!gm) return {};
+      return gm->GetContentVersionPostData().fields();
+    };
+  assets.armyInit = [army](std::function<void()> done) {
+    return army->Init([done = std::move(done)](ArmyManager::CatalogueOutcome) {
+      if (done) done();
+    });
+  };
+}
+
+BattleEngine* ManagerWiring::AttachedEngine() const { return engine_.Get(); }
+
+void ManagerWiring::OnEnable() { Attach(); }
+
+void ManagerWiring::Update() {
+  if (engine_.Get() != BattleManager::Engine()) {
+    Detach();
+    Attach();
+  }
+}
+
+void ManagerWiring::OnDisable() { Detach(); }
+
+void ManagerWiring::Attach() {
+  BattleEngine* battle = BattleManager::Engine();
+  if (!battle || engine_.Get() == battle) return;
+  engine_ = battle;
+  handles_ = {
+      battle->OnEnterAndBattleSceneInitComplete.Add([](BattleInfo&) {
+        if (QualityManager* q = QualityManager::Instance()) q->SetDynamicQualityManagementActive();
+      }),
+      battle->OnLocalBattleBegin.Add([] {
+        if (QualityManager* q = QualityManager::Instance()) q->SetDynamicQualityManagementActiveLocal();
+      }),
+      battle->OnCloseScene_Start.Add([] {
+        if (QualityManager* q = QualityManager::Instance()) q->SetDynamicQualityManagementInactive();
+      }),
+      battle->OnLocalBattleEnd.Add([] {
+        if (QualityManager* q = QualityManager::Instance()) q->SetDynamicQualityManagementInactive();
+      }),
+      battle->OnStart.Add([] {
+        if (AudioManager* audio = AudioManager::Instance()) audio->ClearUnusedReferencesOnAudioSources();
+      }),
+      battle->OnCloseScene_Start.Add([] {
+        if (AudioManager* audio = AudioManager::Instance()) audio->ClearUnusedReferencesOnAudioSources();
+      }),
+  };
+}
+
+void ManagerWiring::Detach() {
+  BattleEngine* battle = engine_.Get();
+  if (battle && handles_.size() == 6) {
+    battle->OnEnterAndBattleSceneInitComplete.Remove(handles_[0]);
+    battle->OnLocalBattleBegin.Remove(handles_[1]);
+    battle->OnCloseScene_Start.Remove(handles_[2]);
+    battle->OnLocalBattleEnd.Remove(handles_[3]);
+    battle->OnStart.Remove(handles_[4]);
+    battle->OnCloseScene_Start.Remove(handles_[5]);
+  }
+  handles_.clear();
+  engine_ = nullptr;
+}
+
+}  // namespace Skarnvald

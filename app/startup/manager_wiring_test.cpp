@@ -1,0 +1,141 @@
+#include "app/startup/manager_wiring.h"
+
+#include <gtest/gtest.h>
+
+#include "app/startup/asset_manager.h"
+#include "app/media/audio_manager.h"
+#include "app/base/content_address_helper.h"
+#include "app/testdata/quality_fixture.h"
+#include "app/widgets/hover_box_manager.h"
+#include "battle/battle_config.h"
+#include "battle/battle_engine.h"
+#include "battle/battle_info.h"
+#include "battle/battle_manager.h"
+#include "engine/content/content_store.h"
+
+namespace Skarnvald {
+namespace {
+
+class ManagerWiringTest : public testing::QualityFixture {
+ protected:
+  void SetUp() override {
+    QualityFixture::SetUp();
+    QualityConfig config;
+    Make(config);
+    audioManager = AudioManager::CreateDefault(2);
+    wiring = engine::Node::Create("Game Manager")->AddComponent<ManagerWiring>();
+  }
+  void TearDown() override {
+    h.world().Reset();
+    ContentAddressHelper::ContentFormatIsLandscape = nullptr;
+    HoverBoxManager::ContentFormatIsLandscape = nullptr;
+    BattleConfig::ContentFormatIsLandscape = nullptr;
+    QualityFixture::TearDown();
+  }
+  BattleEngine* MakeBattleManager() {
+    engine::Node::Create("Battle Manager")->AddComponent<BattleManager>();
+    h.StepFrame();
+    return BattleManager::Engine();
+  }
+  int StoredTier() { return engine::Prefs::Default().GetInt(QualityManager::PREFS_KEY, -1); }
+
+  AudioManager* audioManager = nullptr;
+  ManagerWiring* wiring = nullptr;
+};
+
+TEST_F(ManagerWiringTest, AdaptationRunsFromSceneReadyOrLocalBeginUntilCloseOrLocalEnd) {
+  // The battle manager comes later in the start-up than the wiring.
+  EXPECT_EQ(wiring->AttachedEngine(), nullptr);
+  BattleEngine* battle = MakeBattleManager();
+  ASSERT_NE(battle, nullptr);
+  EXPECT_EQ(wiring->AttachedEngine(), battle);
+
+  BattleInfo info;
+  battle->OnEnterAndBattleSceneInitComplete.Invoke(info);
+  EXPECT_TRUE(q->dynamicQualityManagementActive);
+  battle->OnCloseScene_Start.Invoke();
+  EXPECT_FALSE(q->dynamicQualityManagementActive);
+  EXPECT_EQ(StoredTier(), static_cast<int>(q->CurrentQualityTier));
+
+  engine::Prefs::Default().SetInt(QualityManager::PREFS_KEY, -1);
+  battle->OnLocalBattleBegin.Invoke();
+  EXPECT_TRUE(q->dynamicQualityManagementActive);
+  battle->OnLocalBattleEnd.Invoke();
+  EXPECT_FALSE(q->dynamicQualityManagementActive);
+  EXPECT_EQ(StoredTier(), static_cast<int>(q->CurrentQualityTier));
+}
+
+TEST_F(ManagerWiringTest, IdleAudioSourcesDropTheirClipsWhenAMatchStartsAndWhenTheSceneCloses) {
+  BattleEngine* battle = MakeBattleManager();
+  auto clip = std::make_shared<engine::AudioClip>("hit", 0.5f);
+  auto load = [&] {
+    for (auto* s : audioManager->soundSources) s->SetClip(clip);
+    audioManager->musicSource->SetClip(clip);
+    audioManager->musicSource->Play();
+  };
+  load();
+  battle->OnStart.Invoke();
+  for (auto* s : audioManager->soundSources) EXPECT_EQ(s->clip(), nullptr);
+  EXPECT_EQ(audioManager->musicSource->clip(), clip);  // still playing: kept
+
+  load();
+  battle->OnCloseScene_Start.Invoke();
+  for (auto* s : audioManager->soundSources) EXPECT_EQ(s->clip(), nullptr);
+}
+
+TEST_F(ManagerWiringTest, DisabledWiringHearsNothingAndAReplacedEngineIsFollowed) {
+  BattleEngine* battle = MakeBattleManager();
+  wiring->node()->SetActive(false);
+  battle->OnLocalBattleBegin.Invoke();
+  EXPECT_FALSE(q->dynamicQualityManagementActive);
+  EXPECT_FALSE(battle->OnLocalBattleBegin.HasSubscribers());
+
+  wiring->node()->SetActive(true);
+  battle->OnLocalBattleBegin.Invoke();
+  EXPECT_TRUE(q->dynamicQualityManagementActive);
+  battle->OnLocalBattleEnd.Invoke();
+
+  // A new battle manager (a new run of the world's start-up) gets the subscriptions.
+  engine::Destroy(BattleManager::Instance()->node());
+  h.StepFrame();
+  BattleEngine* next = MakeBattleManager();
+  ASSERT_NE(next, nullptr);
+  h.StepFrame();
+  EXPECT_EQ(wiring->AttachedEngine(), next);
+  next->OnLocalBattleBegin.Invoke();
+  EXPECT_TRUE(q->dynamicQualityManagementActive);
+}
+
+TEST_F(ManagerWiringTest, LayoutHooksReadTheRunsLayoutAndTheStoreGetsAFetcher) {
+  ManagerWiring::InstallHooks(h.world());
+  ASSERT_TRUE(ContentAddressHelper::ContentFormatIsLandscape);
+  ASSERT_TRUE(HoverBoxManager::ContentFormatIsLandscape);
+  ASSERT_TRUE(BattleConfig::ContentFormatIsLandscape);
+  // Without a game manager the run is portrait.
+  EXPECT_FALSE(ContentAddressHelper::ContentFormatIsLandscape());
+  EXPECT_FALSE(BattleConfig::ContentFormatIsLandscape());
+  EXPECT_TRUE(static_cast<bool>(engine::ContentStore::Of(h.world()).httpFetcher()));
+}
+
+TEST_F(ManagerWiringTest, AnAssetManagerWithoutServicesGetsThemAndTheCatalogueLivesWithIt) {
+  auto* assets = engine::Node::Create("Asset Manager")->AddComponent<AssetManager>();
+  ManagerWiring::ProvideServices(*assets);
+  EXPECT_NE(assets->realmManager, nullptr);
+  EXPECT_NE(assets->videoManager, nullptr);
+  ASSERT_NE(assets->armyManager, nullptr);
+  EXPECT_TRUE(static_cast<bool>(assets->armyInit));
+  EXPECT_EQ(ArmyManager::Instance(), assets->armyManager);
+  EXPECT_EQ(assets->armyManager->Sources.UnitAddress(Unit::UnitType(9)),
+            ContentAddressHelper::GetUnitAddressFromID(Unit::UnitType(9)));
+  // A second call keeps what is there.
+  ArmyManager* first = assets->armyManager;
+  ManagerWiring::ProvideServices(*assets);
+  EXPECT_EQ(assets->armyManager, first);
+
+  engine::Destroy(assets->node());
+  h.StepFrame();
+  EXPECT_EQ(ArmyManager::Instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace Skarnvald
