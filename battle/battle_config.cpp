@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "app/base/content_address_helper.h"
+#include "battle/i_battle_host.h"
+#include "engine/core/links.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {
+
+bool BattleConfig::IsLandscape() { return ContentAddressHelper::ContentFormatIsLandscape(); }
 
 float BattleConfig::BenchWidthWorldUnits() {
   return IsLandscape() ? BENCH_WIDTH_WORLD_UNITS_LANDSCAPE : BENCH_WIDTH_WORLD_UNITS_PORTRAIT;
@@ -15,7 +20,8 @@ float BattleConfig::BenchPositionInterval() { return BenchWidthWorldUnits() / BE
 float BattleConfig::BenchPositionOffset() { return IsLandscape() ? -0.5f : 0.0f; }
 
 std::string BattleConfig::LOCAL_PLAYER_ONE_ID() {
-  if (IsSignedIn && IsSignedIn()) return DataManager::UserID();
+  const IBattleHost* host = engine::Links::Get<IBattleHost>();
+  if (host && host->IsSignedIn()) return DataManager::UserID();
   return "1";
 }
 

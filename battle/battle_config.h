@@ -33,12 +33,8 @@ class BattleConfig {
   static constexpr const char* LOCAL_PLAYER_TWO_ID = "2";
   static constexpr int LOCAL_ROUND_END_TIME_ADDITION_MS = 2000;
 
-  // Filled by the app frame: the run's content layout and whether the player is signed
-  // in. Until then the layout is portrait and nobody is signed in.
-  static inline std::function<bool()> ContentFormatIsLandscape;
-  static inline std::function<bool()> IsSignedIn;
-
-  static bool IsLandscape() { return ContentFormatIsLandscape && ContentFormatIsLandscape(); }
+  // The run's content layout (the IContentFormat link; portrait without one).
+  static bool IsLandscape();
   static float BenchWidthWorldUnits();
   static float BenchPositionInterval();
   static float BenchPositionOffset();

@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/base/testdata/fake_content_format.h"
 #include "battle/model/user.h"
+#include "battle/testdata/fake_battle_host.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {
 namespace {
 
-struct ScopedLayout {
-  explicit ScopedLayout(bool landscape) { BattleConfig::ContentFormatIsLandscape = [landscape] { return landscape; }; }
-  ~ScopedLayout() { BattleConfig::ContentFormatIsLandscape = nullptr; }
-};
+using testing::ScopedLayout;
 
 TEST(BattleConfig, TheBenchSpansItsWidthInBothLayouts) {
   const struct {
@@ -33,9 +32,10 @@ TEST(BattleConfig, LocalPlayerOneIsTheUserOnceSignedIn) {
   user.ID = "u-9";
   DataManager::User(user);
   EXPECT_EQ(BattleConfig::LOCAL_PLAYER_ONE_ID(), "1");
-  BattleConfig::IsSignedIn = [] { return true; };
+  testing::ScopedBattleHost host;
+  EXPECT_EQ(BattleConfig::LOCAL_PLAYER_ONE_ID(), "1");
+  host.host.signedIn = true;
   EXPECT_EQ(BattleConfig::LOCAL_PLAYER_ONE_ID(), "u-9");
-  BattleConfig::IsSignedIn = nullptr;
 }
 
 TEST(BattleConfig, CameraSettingsFollowTheLayoutsCurvesAndRememberTheAspect) {

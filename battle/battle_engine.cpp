@@ -6,6 +6,8 @@
 #include "app/base/util.h"
 #include "battle/battle_config.h"
 #include "battle/battle_connection.h"
+#include "battle/i_battle_host.h"
+#include "battle/i_battle_page.h"
 #include "battle/model/battle_player.h"
 #include "battle/model/battle_report.h"
 #include "battle/battle_scene_controller.h"
@@ -14,6 +16,7 @@
 #include "battle/model/intermission_data.h"
 #include "battle/model/post_match_data.h"
 #include "battle/model/unit.h"
+#include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/data/prefs.h"
@@ -207,7 +210,7 @@ void BattleEngine::MessageActionController(const engine::Json& token) {
 }
 
 void BattleEngine::RecordDebugLog(MessageActionType type, const engine::Json& token) {
-  if (!(IsInTestingMode && IsInTestingMode())) return;
+  if (!IsInTestingMode()) return;
   if (!CurrentBattleInfo_ || CurrentBattleInfo_->GameID.empty()) return;
   DebugAddBattleDataLog(BattleDebugLog(CurrentBattleInfo_->GameID, type, token));
 }
@@ -289,8 +292,8 @@ engine::Routine BattleEngine::InitializeBattleScene(engine::Json messageToken, s
   CurrentBattleInfo_ = std::make_shared<BattleInfo>();
 
   auto shown = std::make_shared<bool>(false);
-  if (ShowBattlePage) {
-    ShowBattlePage([shown] { *shown = true; });
+  if (IBattlePage* page = engine::Links::Get<IBattlePage>()) {
+    page->ShowBattlePage([shown] { *shown = true; });
   } else {
     *shown = true;
   }
@@ -438,10 +441,15 @@ void BattleEngine::SetGameSpeed(float timeScale) { engine::Time::SetTimeScale(ti
 // --- testing-mode log
 
 void BattleEngine::DebugAddBattleDataLog(BattleDebugLog log) {
-  if (!(IsInTestingMode && IsInTestingMode())) return;
+  if (!IsInTestingMode()) return;
   if (log.type != MessageActionType::ROUND) return;
   DebugBattleDataLogs.clear();
   DebugBattleDataLogs.push_back(std::move(log));
+}
+
+bool BattleEngine::IsInTestingMode() {
+  const IBattleHost* host = engine::Links::Get<IBattleHost>();
+  return host && host->IsInTestingMode();
 }
 
 const BattleDebugLog* BattleEngine::DebugGetLatestRoundData() {

@@ -54,10 +54,8 @@ class BattleEngine : public engine::Component, public ILocalBattleCommands {
 
   static constexpr const char* BATTLE_LOG_FOLDER_PATH = "Battle Logs";
 
-  // Filled by the app frame. ShowBattlePage shows the battle page (not added to the
-  // history) and calls onShown once it is up; unset, the page counts as shown at once.
-  static inline std::function<void(std::function<void()> onShown)> ShowBattlePage;
-  static inline std::function<bool()> IsInTestingMode;
+  // The developer testing mode (the IBattleHost link; off without one).
+  static bool IsInTestingMode();
 
   BattleEngine();
   ~BattleEngine() override;
@@ -158,9 +156,9 @@ class BattleEngine : public engine::Component, public ILocalBattleCommands {
   static constexpr const char* API_TEST_RUN_MATCHUP = "test/run-matchup";
   static constexpr int LOCAL_BATTLE_ID_START = 1000;
 
-  // The players message of the tutorial; the battle tutorial may replace it. Unset:
+  // The players message of the tutorial; the battle tutorial may replace it. Empty:
   // LocalTutorialPlayersData.
-  static inline std::function<std::string()> TutorialPlayersData;
+  std::string TutorialPlayersData;
   static std::string LocalTutorialPlayersData();
   std::string LocalCustomCreatePlayers() const;
 

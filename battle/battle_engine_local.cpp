@@ -147,7 +147,7 @@ void BattleEngine::LocalInitCustomBattle(std::function<void()> OnBattleSceneSetu
 
 void BattleEngine::LocalInitTutorialBattle(std::function<void()> OnBattleSceneSetupComplete) {
   LocalStart(false);
-  connectionMessageQueue.Push(TutorialPlayersData ? TutorialPlayersData() : LocalTutorialPlayersData());
+  connectionMessageQueue.Push(TutorialPlayersData.empty() ? LocalTutorialPlayersData() : TutorialPlayersData);
   LocalInit(std::move(OnBattleSceneSetupComplete));
 }
 

@@ -14,6 +14,7 @@
 #include "battle/battle_scene_controller.h"
 #include "battle/battle_links.h"
 #include "battle/testdata/engine_recorder.h"
+#include "battle/testdata/fake_battle_host.h"
 #include "battle/testdata/fake_battlefield.h"
 #include "battle/testdata/match_script.h"
 #include "battle/testdata/test_battlefield.h"
@@ -63,7 +64,6 @@ class BattleEngineTest : public ::testing::Test {
   }
   void TearDown() override {
     recorder.reset();
-    BattleEngine::IsInTestingMode = nullptr;
     BattleEngine::DebugBattleDataLogs.clear();
     Config::Debug = false;
   }
@@ -380,7 +380,8 @@ TEST_F(BattleEngineTest, TheRoundDebugRecordIsKeptOnlyInTestingMode) {
   Feed(RoundMessage({{"f1", 100, {"u-42", "p2"}}}));
   harness.StepFrame();
   EXPECT_EQ(BattleEngine::DebugGetLatestRoundData(), nullptr);
-  BattleEngine::IsInTestingMode = [] { return true; };
+  testing::ScopedBattleHost host;
+  host.host.testingMode = true;
   EXPECT_EQ(BattleEngine::DebugGetLatestRoundData(), nullptr);  // no round since
   Feed(RoundMessage({{"f2", 100, {"u-42", "p2"}}}));
   Feed(R"({"action":"startround"})");

@@ -1,35 +1,42 @@
 #pragma once
-// What the match state and the parser ask of the battle engine: the battlefield of
-// the loaded scene and the kind of battle. The engine assigns these; until then a
-// match has no battlefield and is an online one.
-#include <functional>
+// What the match state and the parser ask of the running battle: the battlefield of the
+// loaded scene and the kind of battle. The battle manager provides it as a link
+// (engine/core/links.h) while it lives; without one a match has no battlefield and is an
+// online one.
 #include <string>
+
+#include "engine/core/links.h"
 
 namespace Skarnvald {
 
 class IBattlefieldController;
 
-struct BattleLinks {
-  static inline std::function<IBattlefieldController*()> BattlefieldController;
-  static inline std::function<bool()> IsLocalBattle;
-  static inline std::function<bool()> IsTutorialBattle;
+class BattleLinks {
+ public:
+  virtual ~BattleLinks() = default;
+  virtual IBattlefieldController* BattlefieldController() const = 0;
+  virtual bool IsLocalBattle() const = 0;
+  virtual bool IsTutorialBattle() const = 0;
   // The own side of local battles: the user id when signed in, else "1".
-  static inline std::function<std::string()> LocalPlayerOneID;
+  virtual std::string LocalPlayerOneID() const = 0;
 
   static IBattlefieldController* GetBattlefieldController() {
-    return BattlefieldController ? BattlefieldController() : nullptr;
+    const BattleLinks* links = engine::Links::Get<BattleLinks>();
+    return links ? links->BattlefieldController() : nullptr;
   }
-  static bool GetIsLocalBattle() { return IsLocalBattle && IsLocalBattle(); }
-  static bool GetIsTutorialBattle() { return IsTutorialBattle && IsTutorialBattle(); }
-  static std::string GetLocalPlayerOneID() { return LocalPlayerOneID ? LocalPlayerOneID() : std::string("1"); }
+  static bool GetIsLocalBattle() {
+    const BattleLinks* links = engine::Links::Get<BattleLinks>();
+    return links && links->IsLocalBattle();
+  }
+  static bool GetIsTutorialBattle() {
+    const BattleLinks* links = engine::Links::Get<BattleLinks>();
+    return links && links->IsTutorialBattle();
+  }
+  static std::string GetLocalPlayerOneID() {
+    const BattleLinks* links = engine::Links::Get<BattleLinks>();
+    return links ? links->LocalPlayerOneID() : std::string("1");
+  }
   static constexpr const char* LOCAL_PLAYER_TWO_ID = "2";
-
-  static void Reset() {
-    BattlefieldController = nullptr;
-    IsLocalBattle = nullptr;
-    IsTutorialBattle = nullptr;
-    LocalPlayerOneID = nullptr;
-  }
 };
 
 }  // namespace Skarnvald

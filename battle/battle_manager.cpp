@@ -10,6 +10,20 @@
 
 namespace Skarnvald {
 
+namespace {
+
+class RunningBattleLinks final : public BattleLinks {
+ public:
+  IBattlefieldController* BattlefieldController() const override {
+    return BattleManager::Engine() ? BattleManager::Engine()->BattlefieldController() : nullptr;
+  }
+  bool IsLocalBattle() const override { return BattleManager::IsLocalBattle(); }
+  bool IsTutorialBattle() const override { return BattleManager::IsTutorialBattle(); }
+  std::string LocalPlayerOneID() const override { return BattleConfig::LOCAL_PLAYER_ONE_ID(); }
+};
+
+}  // namespace
+
 BattleManager::BattleManager() : battleParser(std::make_unique<BattleParser>()) {}
 
 BattleManager::~BattleManager() = default;
@@ -41,10 +55,8 @@ void BattleManager::OnInstanceAwake() {
   battleConnection = self->AddComponent<VelkorConnection::BattleConnection>();
   battleEngine->Attach(battleParser.get(), battleConnection, battleSceneController);
 
-  BattleLinks::BattlefieldController = [] { return Engine() ? Engine()->BattlefieldController() : nullptr; };
-  BattleLinks::IsLocalBattle = [] { return IsLocalBattle(); };
-  BattleLinks::IsTutorialBattle = [] { return IsTutorialBattle(); };
-  BattleLinks::LocalPlayerOneID = [] { return BattleConfig::LOCAL_PLAYER_ONE_ID(); };
+  links_ = std::make_unique<RunningBattleLinks>();
+  engine::Links::Of(*self->world()).Provide<BattleLinks>(links_.get());
 }
 
 void BattleManager::OnEnable() {
@@ -61,7 +73,7 @@ void BattleManager::OnDisable() {
 
 void BattleManager::OnDestroy() {
   if (isDuplicate()) return;
-  BattleLinks::Reset();
+  if (engine::Links* links = engine::Links::Current()) links->Withdraw<BattleLinks>(links_.get());
 }
 
 }  // namespace Skarnvald

@@ -12,6 +12,7 @@
 namespace Skarnvald {
 
 class BattleEngine;
+class BattleLinks;
 class BattleParser;
 class BattleSceneController;
 class LobbyManager;
@@ -59,6 +60,8 @@ class BattleManager : public engine::Singleton<BattleManager> {
   VelkorConnection::BattleConnection* battleConnection = nullptr;
   LobbyManager* lobbyManager = nullptr;
   bool parserEnabled_ = false;
+  // What the match state asks of the running battle, provided as a link while it lives.
+  std::unique_ptr<BattleLinks> links_;
 };
 
 }  // namespace Skarnvald

@@ -1,5 +1,6 @@
 #include "battle/connection_settings.h"
 
+#include "battle/battle_engine.h"
 #include "battle/model/json_helper.h"
 #include "battle/model/json_value.h"
 #include "engine/net/http.h"
@@ -59,7 +60,7 @@ std::string ConnectionSettings::GetLobbyCreateSettingsAsJson(const std::string& 
                      {"userId", userId},
                      {"captainId", CaptainID},
                      {"mode", GetQueueTypeAsString(QueueType).value_or(std::string_view())}};
-  if (IsInTestingMode && IsInTestingMode()) {
+  if (BattleEngine::IsInTestingMode()) {
     const Timers& t = timerSettings;
     command.Set("gameSettings",
                 JsonObject{{"gold", JsonObject{{"start", goldSettings.start},

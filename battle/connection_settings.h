@@ -59,8 +59,6 @@ class ConnectionSettings {
   // The "lobby-create" command text; the game settings and unit pool are added only in
   // testing mode.
   std::string GetLobbyCreateSettingsAsJson(const std::string& userId) const;
-  // Whether the run is in the developer testing mode (the game manager sets it).
-  static inline std::function<bool()> IsInTestingMode;
 };
 
 }  // namespace Skarnvald

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "battle/testdata/fake_battle_host.h"
 #include "engine/core/log.h"
 #include "engine/testing/log_capture.h"
 #include "online/data_manager.h"
@@ -18,7 +19,6 @@ class ConnectionSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override { DataManager::Reset(); }
   void TearDown() override {
-    ConnectionSettings::IsInTestingMode = nullptr;
     DataManager::Reset();
   }
   static ServerInfo Server(std::string domain, std::string path) {
@@ -97,13 +97,14 @@ TEST_F(ConnectionSettingsTest, LobbyCreateOutsideTestingModeHoldsFourMembers) {
   settings.CustomUnitPool = "1,2";
   EXPECT_EQ(settings.GetLobbyCreateSettingsAsJson("u-7"),
             R"({"cmd":"lobby-create","userId":"u-7","captainId":"ordrugg_one","mode":"casual"})");
-  ConnectionSettings::IsInTestingMode = [] { return false; };
+  testing::ScopedBattleHost host;  // not in testing mode
   EXPECT_EQ(ConnectionSettings().GetLobbyCreateSettingsAsJson(""),
             R"({"cmd":"lobby-create","userId":"","captainId":"","mode":"bots"})");
 }
 
 TEST_F(ConnectionSettingsTest, LobbyCreateInTestingModeAddsGameSettingsAndUnits) {
-  ConnectionSettings::IsInTestingMode = [] { return true; };
+  testing::ScopedBattleHost host;
+  host.host.testingMode = true;
   ConnectionSettings settings;
   settings.CaptainID = "c";
   settings.timerSettings.buy = 7000;

@@ -9,6 +9,7 @@
 #include "app/startup/manager_wiring.h"
 #include "app/pages/page_manager.h"
 #include "battlefield/battlefield_components.h"
+#include "client/composition_root.h"
 #include "engine/content/content_store.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -54,6 +55,7 @@ std::filesystem::path ClientStartup::FindContentRoot(const std::filesystem::path
 GameManager* ClientStartup::Begin(engine::World& world, const std::filesystem::path& contentRoot,
                                   std::string* error) {
   RegisterTypes();
+  if (!CompositionRoot::Connect(world, error)) return nullptr;
   engine::ContentStore& store = engine::ContentStore::Of(world);
   if (!store.AddCatalogue(contentRoot / "catalogue.json", error)) return nullptr;
   engine::Node* node = engine::Node::Create("Game Manager");

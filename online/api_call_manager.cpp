@@ -10,11 +10,13 @@
 #include "app/base/extension_methods.h"
 #include "app/base/util.h"
 #include "battle/model/json_helper.h"
+#include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "online/base/config.h"
 #include "online/data_manager.h"
 #include "online/i_page_service.h"
+#include "online/i_session_host.h"
 #include "online/login_manager.h"
 
 namespace Skarnvald {
@@ -524,8 +526,8 @@ void APICallManager::SendErrorLog(const std::string& errorid, ErrorType type, co
     }
     // The body may echo the token (a generate-token reply): it goes out masked.
     if (request) report.Set("data", engine::Log::Redact(request->text));
-    if (DebugGetLatestRoundData)
-      if (auto round = DebugGetLatestRoundData()) report.Set("report_data", *round);
+    if (const ISessionHost* host = engine::Links::Get<ISessionHost>())
+      if (auto round = host->DebugGetLatestRoundData()) report.Set("report_data", *round);
     report.Set("type", ErrorTypeName(type));
     if (request && !request->headers.empty()) report.Set("headers", HeadersJson(request->headers));
     if (request) report.Set("code", std::to_string(request->code));
@@ -548,8 +550,8 @@ void APICallManager::SendErrorLogSimple(const std::string& type, const std::vect
     std::string message;
     for (const auto& value : values) message += value.value_or("") + " ";
     report.Set("error_message", message);
-    if (DebugGetLatestRoundData)
-      if (auto round = DebugGetLatestRoundData()) report.Set("report_data", *round);
+    if (const ISessionHost* host = engine::Links::Get<ISessionHost>())
+      if (auto round = host->DebugGetLatestRoundData()) report.Set("report_data", *round);
     PostSilent(report, "public/log-error");
   } catch (...) {
   }

@@ -110,7 +110,6 @@ class APICallManager : public engine::Singleton<APICallManager> {
   void SendErrorLogSimple(const std::string& type, const std::vector<std::optional<std::string>>& values);
 
   // Newest round debug record's data text, when the battle engine has one.
-  static inline std::function<std::optional<std::string>()> DebugGetLatestRoundData;
 
   // The HTTP client the calls go through (the process-wide one unless a test sets
   // another before the first call).

@@ -4,9 +4,11 @@
 
 #include "app/base/prefs_bool.h"
 #include "app/base/util.h"
+#include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
 #include "online/army_manager.h"
+#include "online/i_session_host.h"
 
 namespace Skarnvald {
 
@@ -118,7 +120,7 @@ void DataManager::SetSelectedCaptain(Captain::CaptainType type) {
 bool DataManager::TutorialIsCompleted() { return PrefsBool::GetBool(PREFS_TUTORIAL_COMPLETED); }
 
 void DataManager::TutorialIsCompleted(bool /*completed*/) {
-  if (auto complete = CompleteTutorial) complete();
+  if (ISessionHost* host = engine::Links::Get<ISessionHost>()) host->CompleteTutorial();
   PrefsBool::SetBool(PREFS_TUTORIAL_COMPLETED, true);
   SavePrefs();
 }

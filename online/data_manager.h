@@ -70,7 +70,6 @@ class DataManager {
   // Filled by the lobby manager; null while there is none.
   static void LobbyCaptainSink(ILobbyCaptainSink* sink);
   // Filled by the game manager: leaves tutorial mode.
-  static inline std::function<void()> CompleteTutorial;
 
   struct Facebook {
     static const std::string& ID();

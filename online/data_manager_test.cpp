@@ -10,6 +10,7 @@
 #include "engine/data/prefs.h"
 #include "online/army_manager.h"
 #include "online/base/config.h"
+#include "online/testdata/fake_session_host.h"
 
 namespace Skarnvald {
 namespace {
@@ -36,7 +37,6 @@ class DataManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     DataManager::LobbyCaptainSink(nullptr);
-    DataManager::CompleteTutorial = nullptr;
     DataManager::Reset();
     engine::Log::ClearSecrets();
     engine::Prefs::SetDefaultPath(dir_ / "unused.json");
@@ -116,15 +116,14 @@ TEST_F(DataManagerTest, SetSelectedCaptainGoesThroughTheCatalogue) {
 }
 
 TEST_F(DataManagerTest, TutorialFlagIsStoredAsOneAndLeavesTutorialMode) {
-  int completions = 0;
-  DataManager::CompleteTutorial = [&] { ++completions; };
-  EXPECT_FALSE(DataManager::TutorialIsCompleted());
-  DataManager::TutorialIsCompleted(false);  // any value marks it completed
-  EXPECT_EQ(completions, 1);
-  EXPECT_TRUE(DataManager::TutorialIsCompleted());
-  EXPECT_EQ(OnDisk().GetInt("TutorialCompleted"), 1);
-
-  DataManager::CompleteTutorial = nullptr;
+  {
+    testing::ScopedSessionHost host;
+    EXPECT_FALSE(DataManager::TutorialIsCompleted());
+    DataManager::TutorialIsCompleted(false);  // any value marks it completed
+    EXPECT_EQ(host.host.completions, 1);
+    EXPECT_TRUE(DataManager::TutorialIsCompleted());
+    EXPECT_EQ(OnDisk().GetInt("TutorialCompleted"), 1);
+  }
   DataManager::TutorialIsCompleted(true);  // no game manager: still stored
   EXPECT_TRUE(DataManager::TutorialIsCompleted());
 }

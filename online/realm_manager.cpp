@@ -40,7 +40,7 @@ void RealmManager::Instantiate(std::string_view address, engine::Node* parent,
 }
 
 std::string RealmManager::AddressFor(Realm::RealmType type) {
-  const bool landscape = ContentAddressHelper::ContentFormatIsLandscape && ContentAddressHelper::ContentFormatIsLandscape();
+  const bool landscape = ContentAddressHelper::ContentFormatIsLandscape();
   return ContentAddressHelper::GetRealmAddressFromID(type, landscape ? GameFormatType::LANDSCAPE : GameFormatType::PORTRAIT);
 }
 

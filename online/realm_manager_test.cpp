@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/base/content_address_helper.h"
+#include "app/base/testdata/fake_content_format.h"
 #include "battle/model/battle_realm.h"
 #include "battle/model/captain.h"
 #include "battlefield/battlefield_components.h"
@@ -32,7 +33,6 @@ class ContentModelsTest : public ::testing::Test {
     parent = engine::Node::Create("Parent");
   }
   void TearDown() override {
-    ContentAddressHelper::ContentFormatIsLandscape = nullptr;
     Config::Debug = false;
   }
   engine::ContentStore& store() { return engine::ContentStore::Of(harness.world()); }
@@ -61,7 +61,7 @@ TEST_F(ContentModelsTest, RealmsAreFoundAndTheLayoutPicksTheirContent) {
   EXPECT_FALSE(realms.RealmAddressExists(""));
 
   for (bool landscape : {true, false}) {
-    ContentAddressHelper::ContentFormatIsLandscape = [landscape] { return landscape; };
+    testing::ScopedLayout layout(landscape);
     std::vector<BattleRealm*> got;
     realms.Instantiate(Realm::RealmType::OSTREL, parent, [&](BattleRealm* realm) { got.push_back(realm); });
     ASSERT_TRUE(harness.StepUntil([&] { return !got.empty(); }, 10));

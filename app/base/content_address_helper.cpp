@@ -2,8 +2,10 @@
 
 #include <cctype>
 
+#include "app/base/i_content_format.h"
 #include "app/base/util.h"
 #include "engine/content/content_store.h"
+#include "engine/core/links.h"
 
 namespace Skarnvald {
 
@@ -95,8 +97,12 @@ std::string ContentAddressHelper::GetVideoAddressFromType(VideoType videoType, b
 }
 
 std::string ContentAddressHelper::GetVideoAddressFromType(VideoType videoType) {
-  auto hook = ContentFormatIsLandscape;
-  return GetVideoAddressFromType(videoType, hook && hook());
+  return GetVideoAddressFromType(videoType, ContentFormatIsLandscape());
+}
+
+bool ContentAddressHelper::ContentFormatIsLandscape() {
+  const IContentFormat* format = engine::Links::Get<IContentFormat>();
+  return format && format->ContentFormatIsLandscape();
 }
 
 engine::Routine ContentAddressHelper::CheckForAssetUpdates(

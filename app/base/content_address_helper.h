@@ -60,9 +60,8 @@ class ContentAddressHelper {
   static std::string GetVideoAddressFromType(VideoType videoType);
   static std::string GetVideoAddressFromType(VideoType videoType, bool landscape);
 
-  // Where the video address reads the run's content format from (the UI manager sets
-  // it up; portrait until then).
-  static inline std::function<bool()> ContentFormatIsLandscape;
+  // The run's content format, from the IContentFormat link (portrait without one).
+  static bool ContentFormatIsLandscape();
 
   // Checks the size of what label "RemoteContent" still has to fetch and fetches it,
   // reporting (downloaded bytes, total bytes) once per frame and once more at the end.

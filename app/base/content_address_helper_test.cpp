@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/base/testdata/fake_content_format.h"
 #include "engine/content/content_store.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/testing/log_capture.h"
@@ -53,12 +54,15 @@ TEST(ContentAddressHelperTest, UnitAddressesAreCamelCaseWithFourExceptions) {
 }
 
 TEST(ContentAddressHelperTest, TheVideoFollowsTheRunsFormat) {
-  H::ContentFormatIsLandscape = [] { return true; };
-  EXPECT_EQ(H::GetVideoAddressFromType(H::VideoType::LOADING_SPLASH), "Videos/Video_GameStartupSplash Landscape");
-  H::ContentFormatIsLandscape = [] { return false; };
-  EXPECT_EQ(H::GetVideoAddressFromType(H::VideoType::LOADING_SPLASH), "Videos/Video_GameStartupSplash Portrait");
-  EXPECT_EQ(H::GetVideoAddressFromType(H::VideoType(1)), "");
-  H::ContentFormatIsLandscape = nullptr;
+  {
+    testing::ScopedLayout layout(true);
+    EXPECT_EQ(H::GetVideoAddressFromType(H::VideoType::LOADING_SPLASH), "Videos/Video_GameStartupSplash Landscape");
+  }
+  {
+    testing::ScopedLayout layout(false);
+    EXPECT_EQ(H::GetVideoAddressFromType(H::VideoType::LOADING_SPLASH), "Videos/Video_GameStartupSplash Portrait");
+    EXPECT_EQ(H::GetVideoAddressFromType(H::VideoType(1)), "");
+  }
   EXPECT_EQ(H::GetVideoAddressFromType(H::VideoType::LOADING_SPLASH), "Videos/Video_GameStartupSplash Portrait");
 }
 

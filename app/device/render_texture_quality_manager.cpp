@@ -16,7 +16,7 @@ namespace Skarnvald {
 namespace {
 
 bool ContentFormatIsLandscape() {
-  return ContentAddressHelper::ContentFormatIsLandscape && ContentAddressHelper::ContentFormatIsLandscape();
+  return ContentAddressHelper::ContentFormatIsLandscape();
 }
 
 }  // namespace

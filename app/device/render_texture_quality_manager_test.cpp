@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/base/testdata/fake_content_format.h"
 #include "app/device/camera_manager.h"
 #include "app/testdata/quality_fixture.h"
 #include "app/base/content_address_helper.h"
@@ -129,14 +130,13 @@ TEST_F(RenderTextureTest, ScreenChangesResizeAndAnUnchangedSizeKeepsTheTexture) 
 
 TEST_F(RenderTextureTest, LandscapeMatchesHeight) {
   Make(QualityConfig{});
-  ContentAddressHelper::ContentFormatIsLandscape = [] { return true; };
+  testing::ScopedLayout layout(true);
   engine::DeviceInfo::SetScreen(3840, 2160, 96);
   canvas->GetComponent<engine::Canvas>()->size = {1920, 1080};
   auto request = NewRequest({400, 200});
   ASSERT_TRUE(textures->Assign(request));
   EXPECT_EQ(request->Width, 800);
   EXPECT_EQ(request->Height, 400);
-  ContentAddressHelper::ContentFormatIsLandscape = nullptr;
 }
 
 TEST_F(RenderTextureTest, ZeroSizedImageIsRefused) {

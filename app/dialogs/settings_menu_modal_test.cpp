@@ -8,6 +8,7 @@
 #include "app/dialogs/testdata/dialog_test_fixture.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
+#include "engine/core/world.h"
 #include "online/base/config.h"
 
 namespace Skarnvald {
@@ -22,8 +23,9 @@ class SettingsMenuTest : public dialog_test::DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    BackLogic::QuitApplication = [] { frame_test::Record("quit"); };
   }
+  // The quit confirmation asks the world's loop to end.
+  static bool QuitRequested() { return engine::World::Current() && engine::World::Current()->quitRequested(); }
   // Opened the way the top bar and the back action open it.
   SettingsMenu_Modal* Open() {
     BackLogic::OpenSettingsMenu();
@@ -125,7 +127,7 @@ TEST_F(SettingsMenuTest, LiveLevelsAreStoredOnEveryKindOfClose) {
     Modals().HideInstantly();
     BackLogic::ClearStack(BackLogic::InterceptType::ALL);
   }
-  EXPECT_TRUE(Recorded("quit"));
+  EXPECT_TRUE(QuitRequested());
 }
 
 TEST_F(SettingsMenuTest, QuitQuestionGoesBackToTheMenuBeforeItCloses) {
@@ -153,7 +155,7 @@ TEST_F(SettingsMenuTest, QuitQuestionGoesBackToTheMenuBeforeItCloses) {
   BackLogic::GoBack();
   Settle();
   EXPECT_FALSE(Modals().ModalIsVisible());
-  EXPECT_FALSE(Recorded("quit"));
+  EXPECT_FALSE(QuitRequested());
   EXPECT_EQ(StoredFloat("musicVol"), 0);
 }
 
@@ -162,7 +164,7 @@ TEST_F(SettingsMenuTest, ConfirmingTheQuitRunsTheQuitAction) {
   ASSERT_TRUE(Click("Quit Button").clicked);
   Settle();
   ASSERT_TRUE(Click("Confirm Button").clicked);
-  EXPECT_TRUE(Recorded("quit"));
+  EXPECT_TRUE(QuitRequested());
   Settle();
   EXPECT_FALSE(Modals().ModalIsVisible());
 }

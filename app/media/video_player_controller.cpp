@@ -13,7 +13,7 @@ namespace Skarnvald {
 
 namespace {
 bool Landscape() {
-  return ContentAddressHelper::ContentFormatIsLandscape && ContentAddressHelper::ContentFormatIsLandscape();
+  return ContentAddressHelper::ContentFormatIsLandscape();
 }
 void ShowImage(engine::RawImage* image, bool show) {
   if (image && image->node()) image->node()->SetActive(show);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/base/testdata/fake_content_format.h"
 #include "app/media/video_manager.h"
 #include "engine/content/content_store.h"
 #include "engine/testing/headless_harness.h"
@@ -29,7 +30,6 @@ class VideoTest : public ::testing::Test {
     controller->OnPlaybackStart = [&] { h.Record("start@" + Now()); };
     controller->OnPlaybackStop = [&] { h.Record("stop@" + Now()); };
   }
-  void TearDown() override { ContentAddressHelper::ContentFormatIsLandscape = nullptr; }
   std::string Now() {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", h.world().unscaledTime());
@@ -98,7 +98,7 @@ TEST_F(VideoTest, StopWithMinDurationAfterTheMinimumOrWhenIdleCallsBackAtOnce) {
 }
 
 TEST_F(VideoTest, MaxDurationLongerThanTheClipEndsAtTheClipsEnd) {
-  ContentAddressHelper::ContentFormatIsLandscape = [] { return true; };
+  testing::ScopedLayout layout(true);
   VideoPlayerController::PlaybackSettings s;
   s.MaxDuration = 10;
   PlayAndStart(s);

@@ -7,6 +7,8 @@
 #include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/base/util.h"
+#include "app/widgets/loading_spinner.h"
+#include "engine/core/world.h"
 
 namespace Skarnvald {
 
@@ -81,7 +83,7 @@ void BackLogic::InvokeAction() {
 }
 
 void BackLogic::GoBack() {
-  if (LoadingSpinnerIsActive && LoadingSpinnerIsActive()) return;
+  if (LoadingSpinner::LoadingSpinnerIsActive()) return;
   if (DebugGUIManager* debug = GUIManager::Debug(); debug && debug->ModalIsVisible()) {
     debug->Hide();
     return;
@@ -108,15 +110,17 @@ void BackLogic::GoBack() {
   OpenSettingsMenu();
 }
 
+void BackLogic::QuitApplication() {
+  if (engine::World* world = engine::World::Current()) world->RequestQuit();
+}
+
 void BackLogic::OpenSettingsMenu() {
   ModalManager* modal = GUIManager::Modal();
   if (!modal) return;
   modal->Instantiate(ModalType::SETTINGS_MENU, [](Modal* m) {
     if (auto* settings = dynamic_cast<ISettingsMenu*>(m)) {
       settings->Setup();
-      settings->SetOnQuitConfirm([] {
-        if (QuitApplication) QuitApplication();
-      });
+      settings->SetOnQuitConfirm([] { QuitApplication(); });
       settings->SetOnClose([] {
         if (ModalManager* mm = GUIManager::Modal()) mm->Hide(false);
       });

@@ -27,10 +27,9 @@ class BackLogic {
   static std::size_t PageStackSize() { return backInterceptActionsPage().size(); }
   static std::size_t ModalStackSize() { return backInterceptActionsModal().size(); }
 
-  // The blocking loading spinner (while it is up, back does nothing); none: never up.
-  static inline std::function<bool()> LoadingSpinnerIsActive;
-  // What quitting the application means here (the settings menu's quit confirmation).
-  static inline std::function<void()> QuitApplication;
+  // Quitting the application: the world's loop ends after this frame (the settings
+  // menu's quit confirmation).
+  static void QuitApplication();
 
   // Loads the settings menu, sets it up (quit confirmed: quit; close: hide the dialog)
   // and shows it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/testdata/frame_test_fixture.h"
+#include "app/widgets/loading_spinner.h"
 
 namespace Skarnvald::frame_test {
 namespace {
@@ -75,12 +76,14 @@ TEST_F(BackLogicTest, LoadingSpinnerBlocksEverythingEvenTheDebugDialog) {
   engine::Log::Error("something broke");
   Settle();
   ASSERT_TRUE(GUIManager::Debug()->ModalIsVisible());
-  bool spinner = true;
-  BackLogic::LoadingSpinnerIsActive = [&] { return spinner; };
+  auto* spinner = engine::Node::Create("Loading Spinner")->AddComponent<LoadingSpinner>();
+  spinner->Show();
+  ASSERT_TRUE(LoadingSpinner::LoadingSpinnerIsActive());
   Back();
   EXPECT_TRUE(GUIManager::Debug()->ModalIsVisible());
   EXPECT_EQ(Current(), PageState::MAIN);
-  spinner = false;
+  spinner->Hide();  // no fade without a canvas group
+  ASSERT_FALSE(LoadingSpinner::LoadingSpinnerIsActive());
   Back();  // first the debug dialog
   EXPECT_FALSE(GUIManager::Debug()->ModalIsVisible());
   EXPECT_EQ(Current(), PageState::MAIN);
@@ -96,15 +99,13 @@ TEST_F(BackLogicTest, SettingsMenuOnlyOnceTheAppStarted) {
   StartApp();  // shows MAIN for the returning user
   ASSERT_TRUE(GameManager::AppStartedNow());
   ASSERT_FALSE(Pages().HistoryExists());
-  int quits = 0;
-  BackLogic::QuitApplication = [&] { ++quits; };
   Back();
   auto* settings = dynamic_cast<TestSettingsModal*>(Modals().CurrentModal());
   ASSERT_NE(settings, nullptr);
   EXPECT_TRUE(Recorded("settingsSetup"));
   EXPECT_TRUE(Modals().ModalIsVisible());
   settings->onQuit();
-  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(h.world().quitRequested());
   settings->onClose();
   Settle();
   EXPECT_FALSE(Modals().ModalIsVisible());

@@ -32,7 +32,6 @@ T* PartOf(T* named) {
 
 void GUIManager::OnInstanceAwake() {
   Util::LogWithColor(Util::DebugColor::GREEN, "GUIManager.Instance ready");
-  ContentAddressHelper::ContentFormatIsLandscape = [] { return GUIManager::ContentFormatIsLandscape(); };
   // The camera register and the video player are built in code; a content that does not
   // bring its own gets them here, so the services always exist.
   if (!Camera()) cameraManager = node()->AddComponent<CameraManager>();

@@ -3,7 +3,9 @@
 #include "app/media/audio_manager.h"
 #include "app/media/bank_container.h"
 #include "app/pages/gui_manager.h"
+#include "app/pages/i_common_ui_sounds.h"
 #include "app/pages/modal_manager.h"
+#include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 
@@ -17,8 +19,8 @@ engine::Routine Modal::RunOnShow() { co_await OnShow(); }
 namespace {
 
 void PlayCommon(int sound) {
-  if (Modal::PlayCommonUISound) {
-    Modal::PlayCommonUISound(sound);
+  if (ICommonUISounds* sounds = engine::Links::Get<ICommonUISounds>()) {
+    sounds->PlayCommonUISound(sound);
     return;
   }
   if (BankContainer* banks = AudioManager::SoundBanks())

@@ -17,8 +17,6 @@ class Modal : public engine::Cloneable<Modal> {
   // The common UI sounds the base plays (values of the common UI sound bank).
   static constexpr int SOUND_BUTTON_CONFIRM = 1;
   static constexpr int SOUND_BUTTON_CANCEL = 2;
-  // Where the common UI sounds go instead of the audio manager's sound banks (tests).
-  static inline std::function<void(int soundType)> PlayCommonUISound;
 
   ModalType Type() const { return type_; }
   void Type(ModalType type) { type_ = type; }

@@ -41,8 +41,8 @@ class DebugGUIManager : public engine::Component {
   // The statistics line: tier, render scale, frame rate and the render-scale bounds;
   // none until the quality manager exists and is initialized.
   static std::optional<std::string> QualityStats();
-  // Replaces QualityStats (tests).
-  static inline std::function<std::optional<std::string>()> QualityStatsText;
+  // Replaces QualityStats for this overlay (tests).
+  std::function<std::optional<std::string>()> QualityStatsText;
 
   static void RegisterComponentType();
 

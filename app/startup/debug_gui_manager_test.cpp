@@ -71,7 +71,7 @@ TEST_F(DebugGUIManagerTest, ErrorTextCarriesNoApiToken) {
 
 TEST_F(DebugGUIManagerTest, StatisticsKeepTheCanvasOn) {
   debug->ToggleQualityManagementStats(true);
-  DebugGUIManager::QualityStatsText = [] { return std::optional<std::string>(" Quality tier: HIGH"); };
+  debug->QualityStatsText = [] { return std::optional<std::string>(" Quality tier: HIGH"); };
   h.StepFrame();
   EXPECT_EQ(debug->qualityManagementText->text(), " Quality tier: HIGH");
   engine::Log::Error("boom");
@@ -80,7 +80,6 @@ TEST_F(DebugGUIManagerTest, StatisticsKeepTheCanvasOn) {
   EXPECT_TRUE(debug->canvas->enabled());
   debug->ToggleQualityManagementStats(false);
   EXPECT_FALSE(debug->canvas->enabled());
-  DebugGUIManager::QualityStatsText = nullptr;
 }
 
 TEST_F(DebugGUIManagerTest, StatisticsLineReadsTheQualityManager) {

@@ -39,7 +39,6 @@ GameManager::Services GameManager::DefaultServices() {
   s.addRestClient = [](engine::Node& node) { node.AddComponent<APICallManager>(); };
   s.addInputManager = [](engine::Node& node) { node.AddComponent<InputManager>(); };
   s.addManagerWiring = [](engine::Node& node) {
-    if (engine::World* world = node.world()) ManagerWiring::InstallHooks(*world);
     if (!node.GetComponent<ManagerWiring>()) node.AddComponent<ManagerWiring>();
   };
   s.setGameInputIsTouch = [](bool touch) {
@@ -120,9 +119,6 @@ void GameManager::OnInstanceAwake() {
   Util::LogWithColor(Util::DebugColor::GREEN, "GameManager.Instance ready");
   IGameStarter::SetCurrent(this);
   FrontEndRouter::Install();
-  DataManager::CompleteTutorial = [] {
-    if (GameManager* gm = GameManager::Instance()) gm->CompleteTutorial();
-  };
 }
 
 void GameManager::OnDestroy() {

@@ -33,8 +33,6 @@ class ArmyManagerHolder : public engine::Component {
   std::unique_ptr<ArmyManager> army;
 };
 
-bool LayoutIsLandscape() { return GUIManager::ContentFormatIsLandscape(); }
-
 }  // namespace
 
 void ManagerWiring::RegisterComponentTypes() {
@@ -45,20 +43,6 @@ void ManagerWiring::RegisterComponentTypes() {
   registry.Register<VideoManager>("VideoManager");
   RealmManager::RegisterComponentType();
   registry.Register<ManagerWiring>("ManagerWiring");
-}
-
-void ManagerWiring::InstallHooks(engine::World& world) {
-  ContentAddressHelper::ContentFormatIsLandscape = &LayoutIsLandscape;
-  HoverBoxManager::ContentFormatIsLandscape = &LayoutIsLandscape;
-  BattleConfig::ContentFormatIsLandscape = &LayoutIsLandscape;
-  // Remote content over http(s) goes through the same client (and the same certificate
-  // rules) as the REST calls.
-  engine::ContentStore::Of(world).SetHttpFetcher(
-      [](const std::string& url, std::function<void(bool, std::string, std::string)> done) {
-        engine::Http::Main().Download(url, {}, [done = std::move(done)](const engine::HttpResponse& response) {
-          if (done) done(response.Ok(), response.body, response.error);
-        });
-      });
 }
 
 void ManagerWiring::ProvideServices(AssetManager& assets) {

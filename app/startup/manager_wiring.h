@@ -5,8 +5,6 @@
 //    battle scene being ready or a local battle beginning until the scene closes or the
 //    local battle ends) and that let idle audio sources drop their clips (a match starts,
 //    the battle scene is about to close);
-//  - the layout hooks of the look-ups that cannot include the UI manager;
-//  - the content store's HTTP fetcher (the process-wide HTTP client);
 //  - the content services the asset manager starts when its content brings none.
 //
 // The component sits on the game manager's node. The battle engine appears with the
@@ -31,8 +29,6 @@ class ManagerWiring : public engine::Cloneable<ManagerWiring> {
  public:
   // The component types of the managers the start-up makes from content.
   static void RegisterComponentTypes();
-  // Hooks that need no manager: the layout look-ups and the world's content fetcher.
-  static void InstallHooks(engine::World& world);
   // Gives the asset manager the services its content did not bring: a unit catalogue
   // (kept on its node), a realm manager and a video manager.
   static void ProvideServices(AssetManager& assets);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/base/i_content_format.h"
 #include "app/startup/asset_manager.h"
 #include "app/media/audio_manager.h"
 #include "app/base/content_address_helper.h"
@@ -11,7 +12,9 @@
 #include "battle/battle_engine.h"
 #include "battle/battle_info.h"
 #include "battle/battle_manager.h"
+#include "client/composition_root.h"
 #include "engine/content/content_store.h"
+#include "engine/core/links.h"
 
 namespace Skarnvald {
 namespace {
@@ -27,9 +30,6 @@ class ManagerWiringTest : public testing::QualityFixture {
   }
   void TearDown() override {
     h.world().Reset();
-    ContentAddressHelper::ContentFormatIsLandscape = nullptr;
-    HoverBoxManager::ContentFormatIsLandscape = nullptr;
-    BattleConfig::ContentFormatIsLandscape = nullptr;
     QualityFixture::TearDown();
   }
   BattleEngine* MakeBattleManager() {
@@ -106,14 +106,13 @@ TEST_F(ManagerWiringTest, DisabledWiringHearsNothingAndAReplacedEngineIsFollowed
   EXPECT_TRUE(q->dynamicQualityManagementActive);
 }
 
-TEST_F(ManagerWiringTest, LayoutHooksReadTheRunsLayoutAndTheStoreGetsAFetcher) {
-  ManagerWiring::InstallHooks(h.world());
-  ASSERT_TRUE(ContentAddressHelper::ContentFormatIsLandscape);
-  ASSERT_TRUE(HoverBoxManager::ContentFormatIsLandscape);
-  ASSERT_TRUE(BattleConfig::ContentFormatIsLandscape);
+TEST_F(ManagerWiringTest, TheCompositionRootLinksTheRunsLayoutAndTheStoreGetsAFetcher) {
+  std::string error;
+  ASSERT_TRUE(CompositionRoot::Connect(h.world(), &error)) << error;
+  ASSERT_NE(engine::Links::Get<IContentFormat>(), nullptr);
   // Without a game manager the run is portrait.
   EXPECT_FALSE(ContentAddressHelper::ContentFormatIsLandscape());
-  EXPECT_FALSE(BattleConfig::ContentFormatIsLandscape());
+  EXPECT_FALSE(BattleConfig::IsLandscape());
   EXPECT_TRUE(static_cast<bool>(engine::ContentStore::Of(h.world()).httpFetcher()));
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/i_common_ui_sounds.h"
 #include "app/startup/app_components.h"
 #include "app/pages/back_logic.h"
 #include "app/startup/debug_gui_manager.h"
@@ -24,6 +25,7 @@
 #include "app/pages/page_manager.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_store.h"
+#include "engine/core/links.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -173,12 +175,10 @@ class FrameTest : public ::testing::Test {
     TestPage::reply = TestPage::Reply::Success;
     TestPage::requests.clear();
     BackLogic::ClearStack(BackLogic::InterceptType::ALL);
-    BackLogic::LoadingSpinnerIsActive = nullptr;
-    BackLogic::QuitApplication = nullptr;
     IPageService::SetCurrent(nullptr);
     IGameStarter::SetCurrent(nullptr);
     PageManager::OnPageChange().Clear();
-    Modal::PlayCommonUISound = [](int sound) { Record("sound:" + std::to_string(sound)); };
+    engine::Links::Of(h.world()).Provide<ICommonUISounds>(&sounds_);
     RegisterTestTypes();
     std::string error;
     ASSERT_TRUE(engine::ContentStore::Of(h.world()).AddCatalogue(
@@ -189,10 +189,16 @@ class FrameTest : public ::testing::Test {
   void TearDown() override {
     h.world().Reset();
     GameManager::services() = GameManager::DefaultServices();
-    Modal::PlayCommonUISound = nullptr;
     engine::Log::ClearSecrets();
     std::filesystem::remove_all(prefsDir_);
   }
+
+  // The common UI sounds are recorded as "sound:<type>".
+  class RecordedSounds final : public ICommonUISounds {
+   public:
+    void PlayCommonUISound(int sound) override { Record("sound:" + std::to_string(sound)); }
+  };
+  RecordedSounds sounds_;
 
   // Services that record their calls; nothing of the real network or media.
   GameManager::Services FakeServices() {

@@ -1,6 +1,8 @@
 #include "app/widgets/hover_box_manager.h"
 
+#include "app/base/i_content_format.h"
 #include "app/widgets/button_click_behaviour.h"
+#include "engine/core/links.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas.h"
 
@@ -13,8 +15,8 @@ void HoverBoxManager::OnCloned(const engine::CloneMap& map) {
 }
 
 bool HoverBoxManager::Landscape() {
-  auto f = ContentFormatIsLandscape;
-  return !f || f();
+  const IContentFormat* format = engine::Links::Get<IContentFormat>();
+  return !format || format->ContentFormatIsLandscape();
 }
 
 void HoverBoxManager::Awake() {

@@ -27,7 +27,6 @@ class HoverBoxManager : public engine::Cloneable<HoverBoxManager> {
   engine::Weak<ButtonClickBehaviour> portraitHoverBoxClose;
 
   // The UI manager's content format (landscape when unset).
-  static inline std::function<bool()> ContentFormatIsLandscape;
 
   engine::UiEvent<> OnShow;
   engine::UiEvent<> OnHide;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/base/testdata/fake_content_format.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/hoverbox_helper.h"
 #include "app/widgets/testdata/widget_test_support.h"
@@ -112,7 +113,7 @@ TEST(HoverBoxManager, BlockedHideAndThePortraitCloseCatcher) {
   UiFixture f;
   Host host;
   Make(f, host);
-  HoverBoxManager::ContentFormatIsLandscape = [] { return false; };
+  auto portrait = std::make_unique<testing::ScopedLayout>(false);
   UnitInfo data;
   host.manager->Show(Type::POSTMATCH_UNITINFO_PORTRAIT, data);
   f.h.StepFrame();
@@ -140,7 +141,7 @@ TEST(HoverBoxManager, BlockedHideAndThePortraitCloseCatcher) {
   EXPECT_FALSE(host.manager->layer->enabled());
 
   // Landscape never turns the catcher on.
-  HoverBoxManager::ContentFormatIsLandscape = nullptr;
+  portrait.reset();
   host.manager->Show(Type::POSTMATCH_UNITINFO, data);
   EXPECT_FALSE(host.close->activeSelf());
   EXPECT_TRUE(host.manager->layer->enabled());

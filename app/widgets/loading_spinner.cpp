@@ -26,7 +26,6 @@ void LoadingSpinner::Awake() {
   isActive_ = false;
   ToggleLayer(false);
   // Back navigation asks the overlay whether it is up.
-  BackLogic::LoadingSpinnerIsActive = &LoadingSpinner::LoadingSpinnerIsActive;
 }
 
 void LoadingSpinner::OnEnable() {

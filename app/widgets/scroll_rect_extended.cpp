@@ -1,6 +1,7 @@
 #include "app/widgets/scroll_rect_extended.h"
 
 #include <cmath>
+#include "app/device/input_manager.h"
 
 namespace Skarnvald {
 
@@ -12,7 +13,7 @@ void Raise(const std::function<void(engine::PointerEventData&)>& slot, engine::P
 }  // namespace
 
 void ScrollRectExtended::Start() {
-  if (auto sensitivity = InputScrollSensitivity) scrollSensitivity = sensitivity();
+  scrollSensitivity = InputManager::ScrollSensitivity();
 }
 
 void ScrollRectExtended::Update() {

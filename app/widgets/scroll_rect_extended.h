@@ -16,8 +16,6 @@ class ScrollRectExtended : public engine::Cloneable<ScrollRectExtended, engine::
 
   std::function<void(engine::PointerEventData&)> OnOnBeginDrag, OnOnDrag, OnOnEndDrag;
 
-  // Wheel and pad scrolling of the input manager, when one is set up.
-  static inline std::function<float()> InputScrollSensitivity;
 
   void OnBeginDrag(engine::PointerEventData& eventData) override;
   void OnDrag(engine::PointerEventData& eventData) override;

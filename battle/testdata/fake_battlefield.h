@@ -7,6 +7,7 @@
 
 #include "battle/battle_info.h"
 #include "battle/battle_links.h"
+#include "engine/testing/scoped_link.h"
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
 #include "battle/testdata/board_unit_lookup.h"
@@ -67,16 +68,27 @@ class FakeBattlefield : public IBattlefieldController {
   std::vector<engine::Vector3> bench_ = std::vector<engine::Vector3>(6);
 };
 
-// Installs the links for one test and restores the defaults afterwards.
-struct ScopedBattleLinks {
+// Provides the running battle's links for one test and withdraws them afterwards.
+class ScopedBattleLinks final : public BattleLinks {
+ public:
   explicit ScopedBattleLinks(IBattlefieldController* battlefield, bool local = false, bool tutorial = false,
-                             std::string localPlayerOne = "1") {
-    BattleLinks::BattlefieldController = [battlefield] { return battlefield; };
-    BattleLinks::IsLocalBattle = [local] { return local; };
-    BattleLinks::IsTutorialBattle = [tutorial] { return tutorial; };
-    BattleLinks::LocalPlayerOneID = [localPlayerOne] { return localPlayerOne; };
-  }
-  ~ScopedBattleLinks() { BattleLinks::Reset(); }
+                             std::string localPlayerOne = "1")
+      : battlefield_(battlefield),
+        local_(local),
+        tutorial_(tutorial),
+        localPlayerOne_(std::move(localPlayerOne)),
+        link_(this) {}
+
+  IBattlefieldController* BattlefieldController() const override { return battlefield_; }
+  bool IsLocalBattle() const override { return local_; }
+  bool IsTutorialBattle() const override { return tutorial_; }
+  std::string LocalPlayerOneID() const override { return localPlayerOne_; }
+
+ private:
+  IBattlefieldController* battlefield_;
+  bool local_, tutorial_;
+  std::string localPlayerOne_;
+  engine::testing::ScopedLink<BattleLinks> link_;
 };
 
 }  // namespace Skarnvald::testing

@@ -270,6 +270,7 @@ void World::Reset() {
   timeScale_ = 1;
   frameCount_ = 0;
   paused_ = false;
+  quitRequested_ = false;
 }
 
 }  // namespace engine

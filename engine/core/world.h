@@ -78,6 +78,11 @@ class World {
   void Destroy(Object* object);
   std::size_t pendingDestroyCount() const { return pendingDestroy_.size(); }
 
+  // The application asked to end (back navigation's quit, the settings' Quit, the window's
+  // close button): the loop that drives the world ends after the current frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
   // OnApplicationPause(paused) on every active and enabled component.
   void SetApplicationPaused(bool paused);
   bool applicationPaused() const { return paused_; }
@@ -139,6 +144,7 @@ class World {
   FramePhase phase_ = FramePhase::Idle;
   bool paused_ = false;
   bool inFrame_ = false;
+  bool quitRequested_ = false;
 };
 
 // Clocks of the current world (zero when there is none).

@@ -1,0 +1,92 @@
+#include "client/composition_root.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/base/i_content_format.h"
+#include "app/pages/gui_manager.h"
+#include "app/startup/game_manager.h"
+#include "battle/battle_debug_log.h"
+#include "battle/battle_engine.h"
+#include "battle/i_battle_host.h"
+#include "battle/i_battle_page.h"
+#include "engine/content/content_store.h"
+#include "engine/core/links.h"
+#include "engine/core/url_opener.h"
+#include "engine/core/world.h"
+#include "engine/net/http.h"
+#include "online/i_session_host.h"
+#include "online/login_manager.h"
+
+namespace Skarnvald {
+
+namespace {
+
+class ContentFormatLink final : public IContentFormat {
+ public:
+  bool ContentFormatIsLandscape() const override { return GUIManager::ContentFormatIsLandscape(); }
+};
+
+class BattleHostLink final : public IBattleHost {
+ public:
+  bool IsInTestingMode() const override { return GameManager::IsInTestingMode(); }
+  bool IsSignedIn() const override { return LoginManager::Instance().IsConnected(); }
+};
+
+class SessionHostLink final : public ISessionHost {
+ public:
+  void CompleteTutorial() override {
+    if (GameManager* gm = GameManager::Instance()) gm->CompleteTutorial();
+  }
+  std::optional<std::string> DebugGetLatestRoundData() const override {
+    if (const BattleDebugLog* round = BattleEngine::DebugGetLatestRoundData()) return round->data;
+    return std::nullopt;
+  }
+};
+
+// The link objects live exactly as long as the world they are connected in.
+class ClientLinks : public engine::WorldService {
+ public:
+  explicit ClientLinks(engine::World&) {}
+  ContentFormatLink contentFormat;
+  BattleHostLink battleHost;
+  SessionHostLink sessionHost;
+};
+
+}  // namespace
+
+bool CompositionRoot::Connect(engine::World& world, std::string* error) {
+  ClientLinks& own = world.Service<ClientLinks>();
+  engine::Links& links = engine::Links::Of(world);
+
+  links.Provide<IContentFormat>(&own.contentFormat);
+  links.Need<IContentFormat>("the UI manager's content format");
+  links.Provide<IBattleHost>(&own.battleHost);
+  links.Need<IBattleHost>("the game manager's testing mode and the sign-in");
+  links.Provide<ISessionHost>(&own.sessionHost);
+  links.Need<ISessionHost>("the game manager's tutorial step and the battle core's round records");
+  links.Absent<IBattlePage>("the battle page is not built yet; a match runs without it");
+  if (!links.Has<engine::IUrlHandler>())
+    links.Absent<engine::IUrlHandler>("no desktop backend: outside links are recorded, not opened");
+
+  // Remote content over http(s) goes through the same client (and the same certificate
+  // rules) as the REST calls.
+  engine::ContentStore::Of(world).SetHttpFetcher(
+      [](const std::string& url, std::function<void(bool, std::string, std::string)> done) {
+        engine::Http::Main().Download(url, {}, [done = std::move(done)](const engine::HttpResponse& response) {
+          if (done) done(response.Ok(), response.body, response.error);
+        });
+      });
+
+  const std::vector<std::string> unmet = links.Unmet();
+  if (unmet.empty()) return true;
+  if (error) {
+    *error = "links not connected:";
+    for (const auto& line : unmet) *error += " [" + line + "]";
+  }
+  return false;
+}
+
+}  // namespace Skarnvald
