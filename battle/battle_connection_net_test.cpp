@@ -30,8 +30,8 @@ class BattleConnectionNetTest : public testing::BattleNetTest {
     connection->OnReconnectScheduled.Add([this](int attempt, float delay) {
       attempts.push_back(attempt);
       delays.push_back(delay);
-    });
-    connection->OnReconnected.Add([this] { ++reconnected; });
+    }).Detach();
+    connection->OnReconnected.Add([this] { ++reconnected; }).Detach();
   }
 
   void Start(Endpoint endpoint = Endpoint::Tls) {

@@ -108,8 +108,8 @@ void BattleEngine::OnDestroy() {
     connection->OnOpen = nullptr;
     connection->OnDisconnected = nullptr;
     connection->OnMessage = nullptr;
-    connection->OnReconnectScheduled.Remove(reconnectScheduledHandle_);
-    connection->OnReconnected.Remove(reconnectedHandle_);
+    reconnectScheduledHandle_.Reset();
+    reconnectedHandle_.Reset();
   }
   DetachSceneHandlers();
 }
@@ -349,8 +349,7 @@ void BattleEngine::SceneReadyCheck() {
 }
 
 void BattleEngine::DetachSceneHandlers() {
-  if (awakeHandle_) IBattlefieldController::OnBattlefieldControllerAwake.Remove(awakeHandle_);
-  awakeHandle_ = 0;
+  awakeHandle_.Reset();
   if (BattleSceneController* scenes = sceneController_.Get()) scenes->OnSceneLoaded = nullptr;
 }
 

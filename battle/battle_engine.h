@@ -269,14 +269,14 @@ class BattleEngine : public engine::Component, public ILocalBattleCommands {
   bool startupRunning_ = false;
   bool holdQueueForScene_ = false;
   std::uint64_t startupGeneration_ = 0;
-  engine::EventHandle awakeHandle_ = 0;
+  engine::Subscription awakeHandle_;
 
   BattleParser* parser_ = nullptr;
   // Live on the same node, but may be destroyed first.
   engine::Weak<VelkorConnection::BattleConnection> connection_;
   engine::Weak<BattleSceneController> sceneController_;
-  engine::EventHandle reconnectScheduledHandle_ = 0;
-  engine::EventHandle reconnectedHandle_ = 0;
+  engine::Subscription reconnectScheduledHandle_;
+  engine::Subscription reconnectedHandle_;
 };
 
 inline constexpr engine::EnumEntry<BattleEngine::State> kBattleEngineStateEntries[] = {

@@ -221,7 +221,7 @@ TEST_F(LocalBattleTest, TheTutorialRemovesOneSideOfTheBoard) {
 TEST_F(LocalBattleTest, TheRoundEndTimerWaitsTheFightAndTwoSecondsInWholeSeconds) {
   const float started = engine::Time::time();
   float endedAt = -1;
-  env.engine->OnLocalBattleEnd.Add([&] { endedAt = engine::Time::time(); });
+  env.engine->OnLocalBattleEnd.Add([&] { endedAt = engine::Time::time(); }).Detach();
   env.engine->StartRoundEndTimer(12500);
   ASSERT_TRUE(harness.StepUntil([&] { return endedAt >= 0; }, 400));
   EXPECT_GE(endedAt - started, 14.0f);

@@ -71,10 +71,10 @@ class BattleMatchTest : public testing::BattleNetTest {
       c->RefreshShop();
       c->ToggleShopLock();
       c->BuyBoardUnitSlot();
-    });
+    }).Detach();
     engine->OnAction_IntermissionStart.Add(
-        [](const IntermissionData&) { BattleManager::BattleConnection()->PickIntermissionBonus("o2"); });
-    engine->OnState_GameEnd.Add([] { BattleManager::BattleConnection()->GetGameStatus(); });
+        [](const IntermissionData&) { BattleManager::BattleConnection()->PickIntermissionBonus("o2"); }).Detach();
+    engine->OnState_GameEnd.Add([] { BattleManager::BattleConnection()->GetGameStatus(); }).Detach();
   }
 
   void ConnectToMatch() {

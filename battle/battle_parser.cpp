@@ -89,9 +89,8 @@ void BattleParser::OnEnable(engine::Event<>& onStateRoundEnd) {
 }
 
 void BattleParser::OnDisable() {
-  if (roundEndEvent_) roundEndEvent_->Remove(roundEndHandle_);
+  roundEndHandle_.Reset();
   roundEndEvent_ = nullptr;
-  roundEndHandle_ = 0;
 }
 
 BattleParser::MessageActionType BattleParser::ParseWSMessage(const engine::Json& token) {

@@ -114,7 +114,7 @@ class BattleParser {
 
   int reportsParsedThisRound_ = 0;
   engine::Event<>* roundEndEvent_ = nullptr;
-  engine::EventHandle roundEndHandle_ = 0;
+  engine::Subscription roundEndHandle_;
 };
 
 }  // namespace Skarnvald

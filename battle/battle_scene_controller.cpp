@@ -25,11 +25,8 @@ void BattleSceneController::OnEnable() {
 }
 
 void BattleSceneController::OnDisable() {
-  if (engine::SceneManager* scenes = Scenes()) {
-    scenes->sceneLoaded.Remove(loadedHandle_);
-    scenes->sceneUnloaded.Remove(unloadedHandle_);
-  }
-  loadedHandle_ = unloadedHandle_ = 0;
+  loadedHandle_.Reset();
+  unloadedHandle_.Reset();
 }
 
 bool BattleSceneController::battleSceneIsLoading() const {

@@ -45,8 +45,8 @@ class BattleSceneController : public engine::Component {
   bool unloadWhenLoaded_ = false;
   bool unloading_ = false;
   bool loadWhenUnloaded_ = false;
-  engine::EventHandle loadedHandle_ = 0;
-  engine::EventHandle unloadedHandle_ = 0;
+  engine::Subscription loadedHandle_;
+  engine::Subscription unloadedHandle_;
 };
 
 }  // namespace Skarnvald

@@ -22,8 +22,7 @@ void Loading_Page::OnEnable() {
 }
 
 void Loading_Page::OnDisable() {
-  if (GameManager* gm = GameManager::Instance(); gm && progressHandle_) gm->OnDownloadProgress.Remove(progressHandle_);
-  progressHandle_ = 0;
+  progressHandle_.Reset();
 }
 
 void Loading_Page::OnDownloadProgress(std::int64_t downloaded, std::int64_t total) {

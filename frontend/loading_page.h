@@ -30,7 +30,7 @@ class Loading_Page : public engine::Cloneable<Loading_Page, GamePage> {
   void OnDisable() override;
 
  private:
-  engine::EventHandle progressHandle_ = 0;
+  engine::Subscription progressHandle_;
 };
 
 }  // namespace Skarnvald

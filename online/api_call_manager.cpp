@@ -148,17 +148,15 @@ void APICallManager::OnEnable() {
 
 void APICallManager::OnDisable() {
   OnApiData().Remove(dataHook_);
-  OnApiError().Remove(errorHook_);
-  dataHook_ = errorHook_ = 0;
+  dataHook_ = 0;
+  errorHook_.Reset();
 }
 
 void APICallManager::Update() { CheckNetworkState(); }
 
 void APICallManager::OnDestroy() {
   if (isDuplicate()) return;
-  if (pumpHook_)
-    if (engine::World* world = engine::World::Current()) world->RemoveHook(engine::FramePhase::Network, pumpHook_);
-  pumpHook_ = 0;
+  pumpHook_.Reset();
   for (const auto& request : pending_)
     if (request->http) http_->Cancel(request->http);
   pending_.clear();

@@ -159,9 +159,9 @@ class APICallManager : public engine::Singleton<APICallManager> {
   engine::NetworkReachability _networkState = engine::NetworkReachability::NotReachable;
 
   engine::Http* http_ = &engine::Http::Main();
-  engine::EventHandle pumpHook_ = 0;
-  engine::EventHandle dataHook_ = 0;
-  engine::EventHandle errorHook_ = 0;
+  engine::Subscription pumpHook_;
+  engine::EventHandle dataHook_ = 0;  // a reply hook (ApiDataHooks keeps its own handles)
+  engine::Subscription errorHook_;
   std::vector<RequestPtr> pending_;
 };
 

@@ -17,7 +17,7 @@ TEST(APICallManagerTest, OfflineDeviceRaisesDisconnectedAtEveryCheck) {
   APICallManager* api = APICallManager::GetOrCreate("APICallManager");
   ASSERT_NE(api, nullptr);
   int raised = 0;
-  api->OnCheckNetworkDisconnected.Add([&] { ++raised; });
+  api->OnCheckNetworkDisconnected.Add([&] { ++raised; }).Detach();
   harness.StepSeconds(6.0);
   EXPECT_EQ(raised, 0);  // online: the first check only logs the change
   engine::DeviceInfo::SetInternetReachability(engine::NetworkReachability::NotReachable);

@@ -21,8 +21,7 @@ std::shared_ptr<engine::CredentialStore>& DefaultSlot() {
 class TokenStoragePump : public engine::WorldService {
  public:
   explicit TokenStoragePump(engine::World& world) {
-    // The world clears its hooks before it drops its services.
-    world.AddNetworkPump([this] { Run(); });
+    pump_ = world.AddNetworkPump([this] { Run(); });
   }
   void Watch(const std::shared_ptr<engine::CredentialStore>& storage) {
     for (const auto& w : stores_)
@@ -38,6 +37,7 @@ class TokenStoragePump : public engine::WorldService {
       if (auto s = w.lock()) s->Pump();
   }
   std::vector<std::weak_ptr<engine::CredentialStore>> stores_;
+  engine::Subscription pump_;
 };
 
 void Remember(const std::string& secret) {

@@ -26,8 +26,8 @@ void FirebaseEmailCredentialProvider::Start() {
 }
 
 void FirebaseEmailCredentialProvider::OnDestroy() {
-  if (auto* f = inputFieldEmail.Get()) f->onValueChanged.Remove(emailHandle_);
-  if (auto* f = inputFieldPassword.Get()) f->onValueChanged.Remove(passwordHandle_);
+  emailHandle_.Reset();
+  passwordHandle_.Reset();
   password.clear();
 }
 

@@ -37,8 +37,8 @@ class FirebaseEmailCredentialProvider : public engine::Cloneable<FirebaseEmailCr
   void UpdateButton();
   void Finish();
 
-  engine::EventHandle emailHandle_ = 0;
-  engine::EventHandle passwordHandle_ = 0;
+  engine::Subscription emailHandle_;
+  engine::Subscription passwordHandle_;
   bool busy_ = false;
 };
 

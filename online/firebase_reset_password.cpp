@@ -19,7 +19,7 @@ void FirebaseResetPassword::Start() {
 }
 
 void FirebaseResetPassword::OnDestroy() {
-  if (auto* f = inputFieldEmail.Get()) f->onValueChanged.Remove(emailHandle_);
+  emailHandle_.Reset();
 }
 
 bool FirebaseResetPassword::IsValid() {

@@ -30,7 +30,7 @@ class FirebaseResetPassword : public engine::Cloneable<FirebaseResetPassword> {
 
  private:
   bool IsValid();
-  engine::EventHandle emailHandle_ = 0;
+  engine::Subscription emailHandle_;
 };
 
 }  // namespace Skarnvald::VelkorGames::Authentication

@@ -18,8 +18,7 @@ void FirebaseSignInErrors::OnEnable() {
 }
 
 void FirebaseSignInErrors::OnDisable() {
-  if (auto* signIn = source_.Get()) signIn->OnError.Remove(handle_);
-  handle_ = 0;
+  handle_.Reset();
 }
 
 std::string FirebaseSignInErrors::TextFor(const Velkor_FirebaseSignIn::Error& error) const {

@@ -46,7 +46,7 @@ class FirebaseSignInErrors : public engine::Cloneable<FirebaseSignInErrors> {
  private:
   engine::Routine Display(std::string text);
   engine::Weak<Velkor_FirebaseSignIn> source_;
-  engine::EventHandle handle_ = 0;
+  engine::Subscription handle_;
 };
 
 }  // namespace Skarnvald::VelkorGames::Authentication

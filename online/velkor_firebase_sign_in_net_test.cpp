@@ -89,7 +89,7 @@ class SignInNetTest : public testing_env::OnlineKeyringTest {
     signIn->OnError.Add([this](const Velkor_FirebaseSignIn::Error& e) {
       errors.push_back(e.Message);
       calls.list.push_back("error");
-    });
+    }).Detach();
   }
 
   void StoreOldToken() {

@@ -85,14 +85,13 @@ void Velkor_PushNotifications::OnEnable() {
 }
 
 void Velkor_PushNotifications::OnDisable() {
-  OnMessage().Remove(ownHandle_);
-  ownHandle_ = 0;
+  ownHandle_.Reset();
 }
 
 void Velkor_PushNotifications::OnDestroy() {
   if (messaging) {
-    messaging->MessageReceived.Remove(messageHandle_);
-    messaging->TokenReceived.Remove(tokenHandle_);
+    messageHandle_.Reset();
+    tokenHandle_.Reset();
   }
   if (Slot().Get() == this) Slot() = {};
   isInstantiated_ = isInitialized_ = false;

@@ -102,7 +102,7 @@ class Velkor_PushNotifications : public engine::Component {
   std::string apiToken;
   std::string userID;
   std::string appVersion;
-  engine::EventHandle messageHandle_ = 0, tokenHandle_ = 0, ownHandle_ = 0;
+  engine::Subscription messageHandle_, tokenHandle_, ownHandle_;
   std::vector<Post> posts_;
 };
 

@@ -94,8 +94,8 @@ TEST_F(CameraManagerTest, ScreenChecks) {
 
   CameraManager m;  // not in the world: no Awake, nothing checked yet
   EXPECT_EQ(m.CurrentAspectRatio(), 0);
-  m.OnAspectRatioChanged.Add([&](float a) { aspects.push_back(a); });
-  m.OnScreenResolutionChanged.Add([&] { ++resolutionChanges; });
+  m.OnAspectRatioChanged.Add([&](float a) { aspects.push_back(a); }).Detach();
+  m.OnScreenResolutionChanged.Add([&] { ++resolutionChanges; }).Detach();
   m.CheckScreenSize();
   EXPECT_EQ(aspects.size(), 1u);
   EXPECT_EQ(resolutionChanges, 1);

@@ -14,11 +14,10 @@ void InputManager::ToggleInputMapUI(bool toggle) {
   if (!inputAsset_) return;
   SkarnvaldInput& in = *inputAsset_;
   // Remove first, so toggling on twice still leaves one handler per action.
-  in.NavigateHistoryBack().performed.Remove(backHandle_);
-  in.Click().performed.Remove(clickHandle_);
-  in.RightClick().performed.Remove(rightClickHandle_);
-  in.Submit().performed.Remove(submitHandle_);
-  backHandle_ = clickHandle_ = rightClickHandle_ = submitHandle_ = 0;
+  backHandle_.Reset();
+  clickHandle_.Reset();
+  rightClickHandle_.Reset();
+  submitHandle_.Reset();
   if (!toggle) {
     in.UI().Disable();
     return;

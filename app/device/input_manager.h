@@ -48,7 +48,7 @@ class InputManager : public engine::Singleton<InputManager> {
   void OnSubmitAction(const Context&) { SubmitPerformed(); }
 
   std::unique_ptr<SkarnvaldInput> inputAsset_;
-  engine::EventHandle backHandle_ = 0, clickHandle_ = 0, rightClickHandle_ = 0, submitHandle_ = 0;
+  engine::Subscription backHandle_, clickHandle_, rightClickHandle_, submitHandle_;
 };
 
 }  // namespace Skarnvald

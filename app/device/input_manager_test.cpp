@@ -24,13 +24,13 @@ class InputManagerTest : public ::testing::Test {
   engine::InputActionMap& ui() { return input->inputAsset().UI(); }
   void Log(const std::string& s) { log += (log.empty() ? "" : " ") + s; }
   void Subscribe() {
-    input->OnClickStarted.Add([&] { Log("down"); });
-    input->OnClickStartedWithScreenPosition.Add([&](engine::Vector2 p) { Log("down@" + Pos(p)); });
-    input->OnClickPerformed.Add([&] { Log("up"); });
-    input->OnClickPerformedWithScreenPosition.Add([&](engine::Vector2 p) { Log("up@" + Pos(p)); });
-    input->OnRightClickPerformed.Add([&] { Log("right"); });
-    input->OnRightClickPerformedWithScreenPosition.Add([&](engine::Vector2 p) { Log("right@" + Pos(p)); });
-    input->OnSubmit.Add([&] { Log("submit"); });
+    input->OnClickStarted.Add([&] { Log("down"); }).Detach();
+    input->OnClickStartedWithScreenPosition.Add([&](engine::Vector2 p) { Log("down@" + Pos(p)); }).Detach();
+    input->OnClickPerformed.Add([&] { Log("up"); }).Detach();
+    input->OnClickPerformedWithScreenPosition.Add([&](engine::Vector2 p) { Log("up@" + Pos(p)); }).Detach();
+    input->OnRightClickPerformed.Add([&] { Log("right"); }).Detach();
+    input->OnRightClickPerformedWithScreenPosition.Add([&](engine::Vector2 p) { Log("right@" + Pos(p)); }).Detach();
+    input->OnSubmit.Add([&] { Log("submit"); }).Detach();
   }
   static std::string Pos(engine::Vector2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); }
 

@@ -45,8 +45,7 @@ void SettingsMenu_Modal::OnCloned(const engine::CloneMap& map) {
   musicSliderLabel = map.Remap(musicSliderLabel);
   soundEffectsSliderLabel = map.Remap(soundEffectsSliderLabel);
   labelGameVersion = map.Remap(labelGameVersion);
-  // A copy listens to nothing yet.
-  masterHandle_ = musicHandle_ = effectsHandle_ = 0;
+  // A copy listens to nothing yet (its subscriptions start empty).
 }
 
 std::string SettingsMenu_Modal::SliderText(const std::string& prefix, float number) {
@@ -84,7 +83,7 @@ void SettingsMenu_Modal::Setup() {
   ExtensionMethods::Setup(labelGameVersion.Get(), "App Version: " + Config::GetAppVersionString());
 }
 
-void SettingsMenu_Modal::Listen(engine::Slider* slider, engine::EventHandle& handle,
+void SettingsMenu_Modal::Listen(engine::Slider* slider, engine::Subscription& handle,
                                 void (SettingsMenu_Modal::*change)(float)) {
   if (!slider) return;
   engine::Weak<SettingsMenu_Modal> self(this);
@@ -94,10 +93,9 @@ void SettingsMenu_Modal::Listen(engine::Slider* slider, engine::EventHandle& han
 }
 
 void SettingsMenu_Modal::StopListening() {
-  if (engine::Slider* s = masterSlider.Get(); s && masterHandle_) s->onValueChanged.Remove(masterHandle_);
-  if (engine::Slider* s = musicSlider.Get(); s && musicHandle_) s->onValueChanged.Remove(musicHandle_);
-  if (engine::Slider* s = soundEffectSlider.Get(); s && effectsHandle_) s->onValueChanged.Remove(effectsHandle_);
-  masterHandle_ = musicHandle_ = effectsHandle_ = 0;
+  masterHandle_.Reset();
+  musicHandle_.Reset();
+  effectsHandle_.Reset();
 }
 
 void SettingsMenu_Modal::OnDestroy() { StopListening(); }

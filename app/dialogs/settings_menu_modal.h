@@ -65,10 +65,10 @@ class SettingsMenu_Modal : public engine::Cloneable<SettingsMenu_Modal, Modal>, 
   void QuitQuestion();
   // Writes the mixer's three levels (dB) to the preferences store.
   static void StoreVolumes();
-  void Listen(engine::Slider* slider, engine::EventHandle& handle, void (SettingsMenu_Modal::*change)(float));
+  void Listen(engine::Slider* slider, engine::Subscription& handle, void (SettingsMenu_Modal::*change)(float));
   void StopListening();
 
-  engine::EventHandle masterHandle_ = 0, musicHandle_ = 0, effectsHandle_ = 0;
+  engine::Subscription masterHandle_, musicHandle_, effectsHandle_;
 };
 
 }  // namespace Skarnvald

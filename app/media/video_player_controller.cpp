@@ -57,9 +57,9 @@ void VideoPlayerController::OnEnable() {
 
 void VideoPlayerController::OnDisable() {
   if (!videoPlayer) return;
-  videoPlayer->prepareCompleted.Remove(prepared_);
-  videoPlayer->loopPointReached.Remove(ended_);
-  videoPlayer->errorReceived.Remove(error_);
+  prepared_.Reset();
+  ended_.Reset();
+  error_.Reset();
 }
 
 void VideoPlayerController::Play(const PlaybackSettings& settings) {

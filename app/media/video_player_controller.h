@@ -68,7 +68,7 @@ class VideoPlayerController : public engine::Component {
 
  private:
   VideoManager* Videos() const;
-  engine::EventHandle prepared_ = 0, ended_ = 0, error_ = 0;
+  engine::Subscription prepared_, ended_, error_;
 };
 
 }  // namespace Skarnvald

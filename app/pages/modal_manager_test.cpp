@@ -48,7 +48,7 @@ TEST_F(ModalManagerTest, ShowsLoadedDialogWithFadeAndSound) {
 TEST_F(ModalManagerTest, ANewDialogReplacesTheShownOneAtOnce) {
   ASSERT_TRUE(Open(ModalType::TEST));
   int hideEvents = 0;
-  Modals().OnHide.Add([&] { ++hideEvents; });
+  Modals().OnHide.Add([&] { ++hideEvents; }).Detach();
   BackLogic::AddInterception([] {}, BackLogic::InterceptType::MODAL);
   Events().clear();
   Modals().Instantiate(ModalType::LOBBY, [](Modal* m) { m->Show(); });
@@ -115,9 +115,9 @@ TEST_F(ModalManagerTest, ShowTwiceRunsOnceAndHideDuringFadeInIsIgnored) {
 
 TEST_F(ModalManagerTest, EventsBelongToOneShowing) {
   int early = 0, late = 0;
-  Modals().OnShow.Add([&] { ++early; });
+  Modals().OnShow.Add([&] { ++early; }).Detach();
   Modals().Instantiate(ModalType::TEST, [&](Modal* m) {
-    Modals().OnShow.Add([&] { ++late; });
+    Modals().OnShow.Add([&] { ++late; }).Detach();
     m->Show();
   });
   Settle();
@@ -145,7 +145,7 @@ TEST_F(ModalManagerTest, UnknownDialogLeavesTheManagerEmpty) {
 TEST_F(ModalManagerTest, HideFadeReportsValuesDownToZero) {
   ASSERT_TRUE(Open(ModalType::TEST));
   std::vector<float> fades;
-  Modals().OnHideFade.Add([&](float v) { fades.push_back(v); });
+  Modals().OnHideFade.Add([&](float v) { fades.push_back(v); }).Detach();
   Modals().HideLogic();
   Settle();
   ASSERT_FALSE(fades.empty());

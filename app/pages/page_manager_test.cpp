@@ -79,7 +79,7 @@ TEST_F(PageManagerTest, ShowSequenceRunsTheHooksInOrder) {
     ++pageChanges;
     Record("pageChange");
     topBarShownAtPageChange = GUIManager::TopBar()->TopBar()->node()->activeSelf();
-  });
+  }).Detach();
   Events().clear();
   ASSERT_TRUE(ShowAndWait(PageState::MAIN, true));
   EXPECT_EQ(Joined(Events()),
@@ -130,7 +130,7 @@ TEST_F(PageManagerTest, FailedPageLeavesTheHolderHiddenAndTouchesNothing) {
   for (PageState state : {PageState::SETTINGS, PageState::EMPTY, PageState::INVENTORY_HUB}) {
     SCOPED_TRACE(std::string(engine::EnumName(state)));
     int pageChanges = 0;
-    engine::EventHandle handle = PageManager::OnPageChange().Add([&] { ++pageChanges; });
+    engine::Subscription handle = PageManager::OnPageChange().Add([&] { ++pageChanges; });
     h.ClearLog();
     Events().clear();
     ASSERT_TRUE(ShowAndWait(state, true));
@@ -140,7 +140,7 @@ TEST_F(PageManagerTest, FailedPageLeavesTheHolderHiddenAndTouchesNothing) {
     EXPECT_FLOAT_EQ(Pages().mainCanvasGroup->alpha(), 0.0f);
     EXPECT_EQ(pageChanges, 0);
     EXPECT_FALSE(Recorded("background:NONE"));
-    PageManager::OnPageChange().Remove(handle);
+    handle.Reset();
   }
 }
 

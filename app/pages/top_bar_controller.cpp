@@ -33,8 +33,7 @@ void TopBarController::OnEnable() {
 }
 
 void TopBarController::OnDisable() {
-  PageManager::OnPageChange().Remove(pageChangeHandle_);
-  pageChangeHandle_ = 0;
+  pageChangeHandle_.Reset();
 }
 
 void TopBarController::RegisterComponentType() {

@@ -26,7 +26,7 @@ class TopBarController : public engine::Cloneable<TopBarController> {
   void OnDisable() override;
 
  private:
-  engine::EventHandle pageChangeHandle_ = 0;
+  engine::Subscription pageChangeHandle_;
 };
 
 }  // namespace Skarnvald

@@ -37,8 +37,7 @@ void DebugGUIManager::OnDestroy() {
 }
 
 void DebugGUIManager::StopListening() {
-  if (logHandle_) engine::Log::OnMessage().Remove(logHandle_);
-  logHandle_ = 0;
+  logHandle_.Reset();
 }
 
 void DebugGUIManager::OnLogMessage(engine::LogLevel level, const std::string& text) {

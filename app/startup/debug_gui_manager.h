@@ -29,7 +29,7 @@ class DebugGUIManager : public engine::Component {
   bool ModalIsVisible() const { return modalIsVisible_; }
   Modal* CurrentModal() const { return currentModal_.Get(); }
   bool showQualityManagementStats() const { return showQualityManagementStats_; }
-  bool IsListening() const { return logHandle_ != 0; }
+  bool IsListening() const { return logHandle_.active(); }
 
   void ShowErrorModal(const std::string& text);
   void Hide();
@@ -61,7 +61,7 @@ class DebugGUIManager : public engine::Component {
   bool modalIsVisible_ = false;
   engine::Weak<Modal> currentModal_;
   bool showQualityManagementStats_ = false;
-  engine::EventHandle logHandle_ = 0;
+  engine::Subscription logHandle_;
 };
 
 }  // namespace Skarnvald

@@ -94,38 +94,28 @@ void ManagerWiring::Attach() {
   BattleEngine* battle = BattleManager::Engine();
   if (!battle || engine_.Get() == battle) return;
   engine_ = battle;
-  handles_ = {
-      battle->OnEnterAndBattleSceneInitComplete.Add([](BattleInfo&) {
-        if (QualityManager* q = QualityManager::Instance()) q->SetDynamicQualityManagementActive();
-      }),
-      battle->OnLocalBattleBegin.Add([] {
-        if (QualityManager* q = QualityManager::Instance()) q->SetDynamicQualityManagementActiveLocal();
-      }),
-      battle->OnCloseScene_Start.Add([] {
-        if (QualityManager* q = QualityManager::Instance()) q->SetDynamicQualityManagementInactive();
-      }),
-      battle->OnLocalBattleEnd.Add([] {
-        if (QualityManager* q = QualityManager::Instance()) q->SetDynamicQualityManagementInactive();
-      }),
-      battle->OnStart.Add([] {
-        if (AudioManager* audio = AudioManager::Instance()) audio->ClearUnusedReferencesOnAudioSources();
-      }),
-      battle->OnCloseScene_Start.Add([] {
-        if (AudioManager* audio = AudioManager::Instance()) audio->ClearUnusedReferencesOnAudioSources();
-      }),
-  };
+  handles_.clear();
+  handles_.push_back(battle->OnEnterAndBattleSceneInitComplete.Add([](BattleInfo&) {
+    if (QualityManager* q = QualityManager::Instance()) q->SetDynamicQualityManagementActive();
+  }));
+  handles_.push_back(battle->OnLocalBattleBegin.Add([] {
+    if (QualityManager* q = QualityManager::Instance()) q->SetDynamicQualityManagementActiveLocal();
+  }));
+  handles_.push_back(battle->OnCloseScene_Start.Add([] {
+    if (QualityManager* q = QualityManager::Instance()) q->SetDynamicQualityManagementInactive();
+  }));
+  handles_.push_back(battle->OnLocalBattleEnd.Add([] {
+    if (QualityManager* q = QualityManager::Instance()) q->SetDynamicQualityManagementInactive();
+  }));
+  handles_.push_back(battle->OnStart.Add([] {
+    if (AudioManager* audio = AudioManager::Instance()) audio->ClearUnusedReferencesOnAudioSources();
+  }));
+  handles_.push_back(battle->OnCloseScene_Start.Add([] {
+    if (AudioManager* audio = AudioManager::Instance()) audio->ClearUnusedReferencesOnAudioSources();
+  }));
 }
 
 void ManagerWiring::Detach() {
-  BattleEngine* battle = engine_.Get();
-  if (battle && handles_.size() == 6) {
-    battle->OnEnterAndBattleSceneInitComplete.Remove(handles_[0]);
-    battle->OnLocalBattleBegin.Remove(handles_[1]);
-    battle->OnCloseScene_Start.Remove(handles_[2]);
-    battle->OnLocalBattleEnd.Remove(handles_[3]);
-    battle->OnStart.Remove(handles_[4]);
-    battle->OnCloseScene_Start.Remove(handles_[5]);
-  }
   handles_.clear();
   engine_ = nullptr;
 }

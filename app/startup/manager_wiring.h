@@ -46,7 +46,7 @@ class ManagerWiring : public engine::Cloneable<ManagerWiring> {
   void Detach();
 
   engine::Weak<BattleEngine> engine_;
-  std::vector<engine::EventHandle> handles_;
+  std::vector<engine::Subscription> handles_;
 };
 
 }  // namespace Skarnvald

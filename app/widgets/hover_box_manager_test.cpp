@@ -70,8 +70,8 @@ void Make(UiFixture& f, Host& host) {
   hostNode->SetActive(true);
   host.manager = m;
   host.close = close;
-  m->OnShow.Add([&host] { ++host.shows; });
-  m->OnHide.Add([&host] { ++host.hides; });
+  m->OnShow.Add([&host] { ++host.shows; }).Detach();
+  m->OnHide.Add([&host] { ++host.hides; }).Detach();
   (void)f;
 }
 

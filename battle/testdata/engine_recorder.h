@@ -24,43 +24,43 @@ class EngineRecorder {
 
   explicit EngineRecorder(BattleEngine& engine) : engine_(engine) {
     auto add = [this](std::string text) { entries.push_back({engine::Time::frameCount(), std::move(text)}); };
-    engine.OnEnterAndBattleSceneInitComplete.Add([add](BattleInfo& info) { add("EnterComplete " + info.GameID); });
-    engine.OnStart.Add([add] { add("Start"); });
-    engine.OnCloseScene_Start.Add([add] { add("CloseScene_Start"); });
-    engine.OnCloseScene_Complete.Add([add] { add("CloseScene_Complete"); });
-    engine.OnState_Buy.Add([add] { add("State_Buy"); });
-    engine.OnState_BuyEnd.Add([add] { add("State_BuyEnd"); });
-    engine.OnState_Playback.Add([add] { add("State_Playback"); });
-    engine.OnState_RoundEnd.Add([add] { add("State_RoundEnd"); });
-    engine.OnState_GameEnd.Add([add] { add("State_GameEnd"); });
-    engine.OnAction_IntermissionStart.Add([add](const IntermissionData& d) { add("IntermissionStart " + Describe(d)); });
-    engine.OnAction_IntermissionNext.Add([add](const IntermissionData& d) { add("IntermissionNext " + Describe(d)); });
-    engine.OnAction_IntermissionPick.Add([add](const IntermissionData& d) { add("IntermissionPick " + Describe(d)); });
-    engine.OnAction_IntermissionEnd.Add([add] { add("IntermissionEnd"); });
-    engine.OnAction_Countdown.Add([add](float seconds, BattleEngine::State state) {
+    subs += engine.OnEnterAndBattleSceneInitComplete.Add([add](BattleInfo& info) { add("EnterComplete " + info.GameID); });
+    subs += engine.OnStart.Add([add] { add("Start"); });
+    subs += engine.OnCloseScene_Start.Add([add] { add("CloseScene_Start"); });
+    subs += engine.OnCloseScene_Complete.Add([add] { add("CloseScene_Complete"); });
+    subs += engine.OnState_Buy.Add([add] { add("State_Buy"); });
+    subs += engine.OnState_BuyEnd.Add([add] { add("State_BuyEnd"); });
+    subs += engine.OnState_Playback.Add([add] { add("State_Playback"); });
+    subs += engine.OnState_RoundEnd.Add([add] { add("State_RoundEnd"); });
+    subs += engine.OnState_GameEnd.Add([add] { add("State_GameEnd"); });
+    subs += engine.OnAction_IntermissionStart.Add([add](const IntermissionData& d) { add("IntermissionStart " + Describe(d)); });
+    subs += engine.OnAction_IntermissionNext.Add([add](const IntermissionData& d) { add("IntermissionNext " + Describe(d)); });
+    subs += engine.OnAction_IntermissionPick.Add([add](const IntermissionData& d) { add("IntermissionPick " + Describe(d)); });
+    subs += engine.OnAction_IntermissionEnd.Add([add] { add("IntermissionEnd"); });
+    subs += engine.OnAction_Countdown.Add([add](float seconds, BattleEngine::State state) {
       std::string s = std::to_string(seconds);
       s.erase(s.find_last_not_of('0') + 1);
       if (s.back() == '.') s.pop_back();
       add("Countdown " + s + " " + std::string(engine::EnumName(state)));
     });
-    engine.OnAction_PlayerSelfLost.Add([add] { add("PlayerSelfLost"); });
-    engine.OnAction_WaitingForOpponentsBattleToEnd.Add([add] { add("WaitingForOpponents"); });
-    engine.OnAction_PostRoundData.Add([add](const std::shared_ptr<BattlePlayer>&) { add("PostRoundData"); });
-    engine.OnAction_BattlePlayersUpdated.Add(
+    subs += engine.OnAction_PlayerSelfLost.Add([add] { add("PlayerSelfLost"); });
+    subs += engine.OnAction_WaitingForOpponentsBattleToEnd.Add([add] { add("WaitingForOpponents"); });
+    subs += engine.OnAction_PostRoundData.Add([add](const std::shared_ptr<BattlePlayer>&) { add("PostRoundData"); });
+    subs += engine.OnAction_BattlePlayersUpdated.Add(
         [add](const BattleInfo::PlayerMap& players, const std::shared_ptr<BattlePlayer>& self) {
           add("PlayersUpdated " + std::to_string(players.size()) + " " + (self ? self->Stats.ID : "-"));
         });
-    engine.OnAction_BenchUpdate.Add([add](const std::shared_ptr<BenchData>&) { add("BenchUpdate"); });
-    engine.OnAction_ShopUpdate.Add([add](const std::shared_ptr<ShopData>&) { add("ShopUpdate"); });
-    engine.OnAction_BoardUpdate.Add([add](const BattleInfo::UnitList&) { add("BoardUpdate"); });
-    engine.OnAction_ConnectionLost.Add([add](int attempt, float) { add("ConnectionLost " + std::to_string(attempt)); });
-    engine.OnAction_ConnectionRestored.Add([add] { add("ConnectionRestored"); });
-    engine.OnPlaybackTimeUpdate.Add([this](float t) { playback.push_back({engine::Time::frameCount(), t}); });
+    subs += engine.OnAction_BenchUpdate.Add([add](const std::shared_ptr<BenchData>&) { add("BenchUpdate"); });
+    subs += engine.OnAction_ShopUpdate.Add([add](const std::shared_ptr<ShopData>&) { add("ShopUpdate"); });
+    subs += engine.OnAction_BoardUpdate.Add([add](const BattleInfo::UnitList&) { add("BoardUpdate"); });
+    subs += engine.OnAction_ConnectionLost.Add([add](int attempt, float) { add("ConnectionLost " + std::to_string(attempt)); });
+    subs += engine.OnAction_ConnectionRestored.Add([add] { add("ConnectionRestored"); });
+    subs += engine.OnPlaybackTimeUpdate.Add([this](float t) { playback.push_back({engine::Time::frameCount(), t}); });
   }
 
   // Subscribes to the status reply, which is only read when someone listens.
   void ListenForStatus() {
-    engine_.OnAction_MatchStatusReceived.Add([this](const PostMatchData& d) {
+    subs += engine_.OnAction_MatchStatusReceived.Add([this](const PostMatchData& d) {
       entries.push_back({engine::Time::frameCount(),
                          "MatchStatus " + std::to_string(d.Players ? d.Players->size() : 0)});
     });
@@ -91,6 +91,7 @@ class EngineRecorder {
            std::to_string(d.Options ? d.Options->size() : 0);
   }
   BattleEngine& engine_;
+  engine::Subscriptions subs;
 };
 
 }  // namespace Skarnvald::testing

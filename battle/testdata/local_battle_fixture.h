@@ -39,12 +39,12 @@ class LocalBattleEnv {
     engine = BattleManager::Engine();
     connection = BattleManager::BattleConnection();
     recorder = std::make_unique<EngineRecorder>(*engine);
-    engine->OnLocalBattleBegin.Add([this] { recorder->entries.push_back({0, "LocalBattleBegin"}); });
-    engine->OnLocalBattleEnd.Add([this] { recorder->entries.push_back({0, "LocalBattleEnd"}); });
-    engine->OnLocalBattleReset.Add([this] { recorder->entries.push_back({0, "LocalBattleReset"}); });
-    engine->OnLocalBenchIsEmpty.Add([this] { recorder->entries.push_back({0, "BenchIsEmpty"}); });
-    engine->OnLocalBenchOneUnitLeft.Add([this] { recorder->entries.push_back({0, "BenchOneUnitLeft"}); });
-    engine->OnLocalBattleFightFailed.Add(
+    subs += engine->OnLocalBattleBegin.Add([this] { recorder->entries.push_back({0, "LocalBattleBegin"}); });
+    subs += engine->OnLocalBattleEnd.Add([this] { recorder->entries.push_back({0, "LocalBattleEnd"}); });
+    subs += engine->OnLocalBattleReset.Add([this] { recorder->entries.push_back({0, "LocalBattleReset"}); });
+    subs += engine->OnLocalBenchIsEmpty.Add([this] { recorder->entries.push_back({0, "BenchIsEmpty"}); });
+    subs += engine->OnLocalBenchOneUnitLeft.Add([this] { recorder->entries.push_back({0, "BenchOneUnitLeft"}); });
+    subs += engine->OnLocalBattleFightFailed.Add(
         [this](const std::string& e) { recorder->entries.push_back({0, "FightFailed " + e}); });
   }
   ~LocalBattleEnv() { Config::Debug = false; }
@@ -85,6 +85,7 @@ class LocalBattleEnv {
   BattleEngine* engine = nullptr;
   VelkorConnection::BattleConnection* connection = nullptr;
   std::unique_ptr<EngineRecorder> recorder;
+  engine::Subscriptions subs;
   int setupComplete = 0;
 };
 

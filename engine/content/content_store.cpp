@@ -409,7 +409,7 @@ ContentStore::ContentStore(World& world) : world_(world) {
 }
 
 ContentStore::~ContentStore() {
-  world_.RemoveHook(FramePhase::Network, pumpHook_);
+  pumpHook_.Reset();
   DropLink(this);
 }
 

@@ -164,7 +164,7 @@ class ContentStore : public WorldService {
                                                       std::string& error);
 
   World& world_;
-  EventHandle pumpHook_ = 0;
+  Subscription pumpHook_;
   std::vector<Entry> entries_;
   std::map<std::string, std::size_t, std::less<>> index_;
   std::map<std::string, std::weak_ptr<const ContentTemplate>, std::less<>> templateCache_;

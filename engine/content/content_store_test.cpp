@@ -62,7 +62,7 @@ TEST_F(ContentStoreTest, AnOperationStartedInsideAFrameCompletesInTheNextOne) {
     startedIn = harness_.world().frameCount();
     handle = store().InstantiateAsync("Widgets/Box");
     handle.Completed([&](const InstanceHandle&) { completedIn = harness_.world().frameCount(); });
-  });
+  }).Detach();
   harness_.StepFrames(3);
   EXPECT_EQ(startedIn, 1);
   EXPECT_EQ(completedIn, 2);

@@ -9,7 +9,7 @@ SceneManager::SceneManager(World& world) : world_(world) {
 }
 
 SceneManager::~SceneManager() {
-  world_.RemoveHook(FramePhase::Network, pumpHook_);
+  pumpHook_.Reset();
   for (auto& s : slots_) s.load.Release();
 }
 

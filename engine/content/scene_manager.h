@@ -64,7 +64,7 @@ class SceneManager : public WorldService {
   void Pump();
 
   World& world_;
-  EventHandle pumpHook_ = 0;
+  Subscription pumpHook_;
   std::vector<Slot> slots_;
 };
 

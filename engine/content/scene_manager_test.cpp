@@ -30,8 +30,8 @@ class SceneManagerTest : public ::testing::Test {
                     .AddCatalogue(std::filesystem::path(src ? src : ".") / "engine/testdata/content/catalogue.json"));
     scenes().RegisterScene(1, "Arena", "Scenes/Arena");
     scenes().RegisterScene(2, "Missing", "Scenes/Missing");
-    scenes().sceneLoaded.Add([this](const Scene& s) { record_.push_back("loaded " + s.name); });
-    scenes().sceneUnloaded.Add([this](const Scene& s) { record_.push_back("unloaded " + s.name); });
+    scenes().sceneLoaded.Add([this](const Scene& s) { record_.push_back("loaded " + s.name); }).Detach();
+    scenes().sceneUnloaded.Add([this](const Scene& s) { record_.push_back("unloaded " + s.name); }).Detach();
   }
   void TearDown() override { g_record = nullptr; }
   SceneManager& scenes() { return SceneManager::Of(harness_.world()); }

@@ -16,11 +16,11 @@ class LogSink : public ::testing::Test {
     handle_ = Log::OnMessage().Add([this](LogLevel, const std::string& line) { lines_.push_back(line); });
   }
   void TearDown() override {
-    Log::OnMessage().Remove(handle_);
+    handle_.Reset();
     Log::ClearSecrets();
   }
   std::vector<std::string> lines_;
-  EventHandle handle_ = 0;
+  Subscription handle_;
 };
 
 TEST_F(LogSink, NeverWritesTheRegisteredSecret) {

@@ -98,8 +98,8 @@ RoutineScheduler::RoutineScheduler(World& world) : world_(world) {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-  world_.RemoveHook(FramePhase::Routines, routineHook_);
-  world_.RemoveHook(FramePhase::EndOfFrame, endOfFrameHook_);
+  routineHook_.Reset();
+  endOfFrameHook_.Reset();
   for (auto& t : tasks_) {
     t->running = false;
     Kill(*t);

@@ -197,8 +197,8 @@ class RoutineScheduler : public WorldService {
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
   std::uint64_t nextId_ = 1;
   int depth_ = 0;
-  EventHandle routineHook_ = 0;
-  EventHandle endOfFrameHook_ = 0;
+  Subscription routineHook_;
+  Subscription endOfFrameHook_;
 };
 
 }  // namespace engine

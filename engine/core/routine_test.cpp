@@ -143,7 +143,7 @@ TEST(RoutineWaits, EachWaitResumesOnItsFrame) {
       {"async completed by a pump", 0, WaitAsync,
        [](Ctx& c) {
          if (c.h.world().frameCount() == 2)
-           c.h.world().AddNetworkPump([op = c.op]() mutable { op.Complete(7); });
+           c.h.world().AddNetworkPump([op = c.op]() mutable { op.Complete(7); }).Detach();
        },
        "resumed7@3:Routines"},
       {"async already complete does not wait", 1, WaitAsync, [](Ctx& c) { c.op.Complete(3); }, "resumed3@1:Update"},

@@ -74,7 +74,7 @@ TweenManager::TweenManager(World& world) : world_(world) {
   hook_ = world_.AddHook(FramePhase::Tweens, [this] { Step(); });
 }
 
-TweenManager::~TweenManager() { world_.RemoveHook(FramePhase::Tweens, hook_); }
+TweenManager::~TweenManager() { hook_.Reset(); }
 
 TweenRecord& TweenManager::Add(Object* owner, float duration) {
   auto r = std::make_unique<TweenRecord>();

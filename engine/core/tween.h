@@ -100,7 +100,7 @@ class TweenManager : public WorldService {
   std::vector<std::unique_ptr<TweenRecord>> records_;
   std::unordered_map<TweenId, TweenRecord*> byId_;
   TweenId nextId_ = 1;
-  EventHandle hook_ = 0;
+  Subscription hook_;
 };
 
 // The tweens of the current world.

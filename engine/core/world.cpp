@@ -41,11 +41,9 @@ World* World::Current() { return g_current; }
 
 void World::SetTimeScale(float scale) { timeScale_ = std::isfinite(scale) && scale > 0 ? scale : 0.0f; }
 
-EventHandle World::AddHook(FramePhase phase, std::function<void()> fn) {
+Subscription World::AddHook(FramePhase phase, std::function<void()> fn) {
   return hooks_[static_cast<int>(phase)].Add(std::move(fn));
 }
-
-void World::RemoveHook(FramePhase phase, EventHandle handle) { hooks_[static_cast<int>(phase)].Remove(handle); }
 
 std::vector<Node*> World::roots() const {
   std::vector<Node*> out;

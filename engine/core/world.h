@@ -62,11 +62,11 @@ class World {
   void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds > 0 ? seconds : maximumDeltaTime_; }
 
   // --- phase hooks (Input, Network, Routines, Tweens, EndOfFrame, Render)
-  EventHandle AddHook(FramePhase phase, std::function<void()> fn);
-  void RemoveHook(FramePhase phase, EventHandle handle);
-  EventHandle AddNetworkPump(std::function<void()> fn) { return AddHook(FramePhase::Network, std::move(fn)); }
-  EventHandle AddInputHook(std::function<void()> fn) { return AddHook(FramePhase::Input, std::move(fn)); }
-  EventHandle AddRenderHook(std::function<void()> fn) { return AddHook(FramePhase::Render, std::move(fn)); }
+  // The hook stays while its subscription lives.
+  Subscription AddHook(FramePhase phase, std::function<void()> fn);
+  Subscription AddNetworkPump(std::function<void()> fn) { return AddHook(FramePhase::Network, std::move(fn)); }
+  Subscription AddInputHook(std::function<void()> fn) { return AddHook(FramePhase::Input, std::move(fn)); }
+  Subscription AddRenderHook(std::function<void()> fn) { return AddHook(FramePhase::Render, std::move(fn)); }
 
   // --- tree
   std::vector<Node*> roots() const;

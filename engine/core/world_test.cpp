@@ -38,11 +38,11 @@ TEST(WorldFrame, PhasesRunInOrder) {
     std::string n = name;
     FramePhase p = phase;
     w.AddHook(phase, [&h, &w, n, p] {
-      EXPECT_EQ(w.phase(), p);
-      h.Record(n);
-    });
+       EXPECT_EQ(w.phase(), p);
+       h.Record(n);
+     }).Detach();
   }
-  EventHandle logHandle = Log::OnMessage().Add([&](LogLevel, const std::string& line) {
+  Subscription logHandle = Log::OnMessage().Add([&](LogLevel, const std::string& line) {
     if (line == "from worker") h.Record("log");
   });
   std::thread([] { Log::Info("from worker"); }).join();
@@ -51,17 +51,17 @@ TEST(WorldFrame, PhasesRunInOrder) {
   Destroy(n);  // destroyed nodes skip Update: use a second one for the order
   Node::Create("m")->AddComponent<PhaseProbe>(&h);
   h.StepFrame();
-  Log::OnMessage().Remove(logHandle);
+  logHandle.Reset();
   EXPECT_EQ(h.EventsJoined(), "input log network update routines tweens late endOfFrame render destroy");
 }
 
 TEST(WorldFrame, HookRemovedWhileItsPhaseRuns) {
   HeadlessHarness h;
   World& w = h.world();
-  EventHandle second = 0;
-  w.AddHook(FramePhase::Network, [&] {
+  Subscription second;
+  Subscription first = w.AddHook(FramePhase::Network, [&] {
     h.Record("first");
-    w.RemoveHook(FramePhase::Network, second);
+    second.Reset();
   });
   second = w.AddNetworkPump([&] { h.Record("second"); });
   h.StepFrames(2);
@@ -164,7 +164,7 @@ TEST(WorldReset, ClearsNodesClocksAndHooks) {
   HeadlessHarness h;
   Node::Create("n")->AddComponent<PhaseProbe>(&h);
   int pumps = 0;
-  h.world().AddNetworkPump([&] { ++pumps; });
+  Subscription pump = h.world().AddNetworkPump([&] { ++pumps; });
   h.world().SetTimeScale(0.5f);
   h.StepFrames(3);
   h.ClearEvents();

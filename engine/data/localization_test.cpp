@@ -25,11 +25,11 @@ class LocalizationTest : public ::testing::Test {
       if (level >= LogLevel::Error) errors_.push_back(line);
     });
   }
-  void TearDown() override { Log::OnMessage().Remove(handle_); }
+  void TearDown() override { handle_.Reset(); }
 
   Localization loc_;
   std::vector<std::string> errors_;
-  EventHandle handle_ = 0;
+  Subscription handle_;
 };
 
 TEST_F(LocalizationTest, MissingTermGivesTheMarkerNeitherKeyNorEmpty) {

@@ -29,12 +29,12 @@ TEST(InputActionTest, PhasesByActionType) {
     map.Enable();
     std::string log;
     auto add = [&](std::string s) { log += (log.empty() ? "" : " ") + s; };
-    a.started.Add([&](const InputAction::CallbackContext&) { add("started"); });
+    a.started.Add([&](const InputAction::CallbackContext&) { add("started"); }).Detach();
     a.performed.Add([&](const InputAction::CallbackContext& ctx) {
       add(c.type == InputActionType::PassThrough ? std::string("performed(") + (ctx.control->isPressed ? "down)" : "up)")
                                                  : "performed");
-    });
-    a.canceled.Add([&](const InputAction::CallbackContext&) { add("canceled"); });
+    }).Detach();
+    a.canceled.Add([&](const InputAction::CallbackContext&) { add("canceled"); }).Detach();
     EXPECT_EQ(map.FeedButton("<Keyboard>/enter", true), 1);
     map.FeedButton("<Keyboard>/enter", false);
     EXPECT_EQ(log, c.expected) << static_cast<int>(c.type);

@@ -13,8 +13,8 @@ TEST(VideoPlayerTest, PreparesThenPlaysToTheEnd) {
   VideoPlayer* p = Node::Create("V")->AddComponent<VideoPlayer>();
   p->prepareFrames = 2;
   int prepared = 0, ended = 0;
-  p->prepareCompleted.Add([&](VideoPlayer&) { ++prepared; });
-  p->loopPointReached.Add([&](VideoPlayer&) { ++ended; });
+  p->prepareCompleted.Add([&](VideoPlayer&) { ++prepared; }).Detach();
+  p->loopPointReached.Add([&](VideoPlayer&) { ++ended; }).Detach();
   p->SetClip(std::make_shared<VideoClip>("intro", 2.0));
   p->Prepare();
   h.StepFrame();
@@ -35,7 +35,7 @@ TEST(VideoPlayerTest, LoopsAndStops) {
   HeadlessHarness h(0.25f);
   VideoPlayer* p = Node::Create("V")->AddComponent<VideoPlayer>();
   int ended = 0;
-  p->loopPointReached.Add([&](VideoPlayer&) { ++ended; });
+  p->loopPointReached.Add([&](VideoPlayer&) { ++ended; }).Detach();
   p->SetClip(std::make_shared<VideoClip>("loop", 1.0));
   p->SetLooping(true);
   p->Play();  // prepares first
@@ -62,7 +62,7 @@ TEST(VideoPlayerTest, PreparationThatNeverCompletesByItself) {
   p->CompletePreparation();
   EXPECT_TRUE(p->isPrepared());
   std::string error;
-  p->errorReceived.Add([&](VideoPlayer&, const std::string& m) { error = m; });
+  p->errorReceived.Add([&](VideoPlayer&, const std::string& m) { error = m; }).Detach();
   p->ReportError("decoder");
   EXPECT_EQ(error, "decoder");
 }

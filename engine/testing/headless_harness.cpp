@@ -9,7 +9,7 @@ HeadlessHarness::HeadlessHarness(float frameTime) : frameTime_(frameTime) {
 
 HeadlessHarness::~HeadlessHarness() {
   world_.Reset();
-  Log::OnMessage().Remove(logHandle_);
+  logHandle_.Reset();
 }
 
 void HeadlessHarness::StepFrames(int count) {

@@ -44,7 +44,7 @@ class HeadlessHarness {
   float frameTime_;
   std::vector<std::string> events_;
   std::vector<std::string> logLines_;
-  EventHandle logHandle_ = 0;
+  Subscription logHandle_;
   World world_;
 };
 

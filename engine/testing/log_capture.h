@@ -16,7 +16,7 @@ class LogCapture {
     Log::SetMainThread();
     handle_ = Log::OnMessage().Add([this](LogLevel level, const std::string& line) { lines_.emplace_back(level, line); });
   }
-  ~LogCapture() { Log::OnMessage().Remove(handle_); }
+  ~LogCapture() { handle_.Reset(); }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
@@ -36,7 +36,7 @@ class LogCapture {
 
  private:
   std::vector<std::pair<LogLevel, std::string>> lines_;
-  EventHandle handle_ = 0;
+  Subscription handle_;
 };
 
 }  // namespace engine

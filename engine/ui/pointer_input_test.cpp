@@ -149,7 +149,7 @@ TEST(PointerInput, SliderFollowsPressAndDragWithoutThreshold) {
   auto* slider = s->AddComponent<Slider>();
   slider->fillRect = fill;
   std::vector<float> seen;
-  slider->onValueChanged.Add([&](float v) { seen.push_back(v); });
+  slider->onValueChanged.Add([&](float v) { seen.push_back(v); }).Detach();
   h.StepFrame();
   PointerInput::Press({400, 500});
   EXPECT_FLOAT_EQ(slider->value(), 0.25f);
@@ -181,8 +181,8 @@ TEST(PointerInput, TypingGoesToTheClickedInputField) {
   field->textComponent = label;
   field->characterLimit = 5;
   std::string submitted, ended;
-  field->onSubmit.Add([&](const std::string& s) { submitted = s; });
-  field->onEndEdit.Add([&](const std::string& s) { ended = s; });
+  field->onSubmit.Add([&](const std::string& s) { submitted = s; }).Detach();
+  field->onEndEdit.Add([&](const std::string& s) { ended = s; }).Detach();
   Node* other = Box("Elsewhere", canvas, {100, 100}, {0, -300});
   h.StepFrame();
 

@@ -83,9 +83,9 @@ class LobbyManagerNetTest : public ::testing::Test, public testing_env::LobbyNet
     battle = node->AddComponent<BattleManager>();
     lobbyManager = node->AddComponent<LobbyManager>();
     battle->SetLobbyManager(lobbyManager);
-    lobbyManager->OnLobbyUpdated.Add([this](const Lobby& lobby) { updates.push_back(lobby); });
-    lobbyManager->OnMatchFound.Add([this](const LobbyMessage& message) { found.push_back(message); });
-    lobbyManager->OnErrorMessage.Add([this](const std::string& error) { errors.push_back(error); });
+    lobbyManager->OnLobbyUpdated.Add([this](const Lobby& lobby) { updates.push_back(lobby); }).Detach();
+    lobbyManager->OnMatchFound.Add([this](const LobbyMessage& message) { found.push_back(message); }).Detach();
+    lobbyManager->OnErrorMessage.Add([this](const std::string& error) { errors.push_back(error); }).Detach();
   }
   void TearDown() override {
     server.Stop();
@@ -137,7 +137,7 @@ TEST_F(LobbyManagerNetTest, SoloRoadFromLookUpToTheBattleSocketsConnect) {
   // What the play dialog does: queue on the first update, hand the match off when found.
   lobbyManager->OnLobbyUpdated.Add([this](const Lobby& lobby) {
     if (!lobby.IsQueued && updates.size() == 1) lobbyManager->StartQueue();
-  });
+  }).Detach();
   lobbyManager->OnMatchFound.Add([this](const LobbyMessage& message) {
     ConnectionSettings& s = *BattleManager::ConnectionSettings();
     s.CaptainID = DataManager::SelectedCaptainID();
@@ -146,7 +146,7 @@ TEST_F(LobbyManagerNetTest, SoloRoadFromLookUpToTheBattleSocketsConnect) {
     s.MatchURL = ConnectionSettings::GetURLFromServerInfo(*message.serverInfo);
     lobbyManager->Close();
     BattleManager::Engine()->ConnectToMatch(s);
-  });
+  }).Detach();
   lobbyManager->GetLobbyAndCreate(settings, [this](const std::string& e) { failures.push_back(e); });
 
   ASSERT_TRUE(StepUntil([&] { return MatchFrames().size() == 1; }));

@@ -55,7 +55,7 @@ class LobbyWSService : public ILobbyService {
   CurrentLobbySource currentLobby_;
   // Shared with the socket-thread handler, which may outlive this service by one call.
   std::shared_ptr<MessageQueue> incoming_;
-  engine::EventHandle messageHandle_ = 0;
+  engine::EventHandle messageHandle_ = 0;  // of the connection's thread-safe event
 };
 
 }  // namespace Skarnvald
