@@ -117,6 +117,11 @@ int main(int argc, char** argv) {
       world.Frame(kFrameTime);
       ++frame;
       elapsed += kFrameTime;
+      if (world.quitRequested()) {
+        engine::Log::Info("Quit requested");
+        exitCode = 0;
+        break;
+      }
 
       const Phase phase = Skarnvald::ClientStartup::Observe();
       if (phase != last) {

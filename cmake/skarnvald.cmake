@@ -6,6 +6,11 @@
 # Sources are globbed (recursively, subfolders included) so new files need no CMake edit.
 
 set(SKV_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# CI builds the project's own code with warnings as errors.
+option(SKV_WERROR "Treat warnings in the project's own code as errors" OFF)
+if(SKV_WERROR)
+  list(APPEND SKV_WARNINGS -Werror)
+endif()
 
 function(skv_collect_sources dir excluded out_lib out_unit out_net out_integ)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS "${dir}/*.cpp")

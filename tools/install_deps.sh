@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need. Safe to run again.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git clang
+  build-essential cmake ninja-build ccache pkg-config git clang clang-format python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsimdjson-dev libfmt-dev libboost-dev libboost-system-dev
   libcurl4-openssl-dev libssl-dev openssl ca-certificates

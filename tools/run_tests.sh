@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh
-cmake --preset default >/dev/null
+cmake --preset default -DSKV_WERROR="${SKV_WERROR:-OFF}" >/dev/null
 cmake --build --preset default -j"$(nproc)"
 tools/with_keyring.sh ctest --preset default -j"$(nproc)" "$@"

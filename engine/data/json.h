@@ -200,6 +200,7 @@ class Json {
     return std::string_view(reinterpret_cast<const char*>(at + sizeof(length)), length);
   }
   // Words a scalar takes by its type letter; 0 for an array's or object's start.
+  // clang-format off
   static constexpr std::uint8_t kScalarWords[256] = {
       1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
       1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
@@ -211,6 +212,7 @@ class Json {
       1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
       1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
   };
+  // clang-format on
   static std::size_t After(const std::uint64_t* words, std::size_t index) {
     const std::uint64_t word = words[index];
     const std::size_t step = kScalarWords[word >> 56];

@@ -23,11 +23,15 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SOURCE_EXT = ('.h', '.hpp', '.cpp', '.cc')
 
 
+class TableError(Exception):
+    pass
+
+
 def read_table(root):
     text = open(os.path.join(root, 'ARCHITECTURE.md'), encoding='utf-8').read()
     m = re.search(r'<!-- layers:begin -->(.*?)<!-- layers:end -->', text, re.S)
     if not m:
-        raise SystemExit('ARCHITECTURE.md: no layers table between the markers')
+        raise TableError('ARCHITECTURE.md: no layers table between the markers')
     libs = {}  # name -> dict(folder, uses, tests_only)
     for line in m.group(1).splitlines():
         cells = [c.strip() for c in line.strip().strip('|').split('|')]
@@ -49,9 +53,9 @@ def closure(libs):
             return result[name]
         if name in active:
             cycle = active[active.index(name):] + [name]
-            raise SystemExit('ARCHITECTURE.md: the layers table has a cycle: ' + ' -> '.join(cycle))
+            raise TableError('ARCHITECTURE.md: the layers table has a cycle: ' + ' -> '.join(cycle))
         if name not in libs:
-            raise SystemExit('ARCHITECTURE.md: unknown library ' + name)
+            raise TableError('ARCHITECTURE.md: unknown library ' + name)
         active.append(name)
         reach = set()
         for u in libs[name]['uses']:
@@ -127,7 +131,7 @@ def check_cmake(path, rel, libs, reach):
         else:
             linked = words[1:]
         for w in linked:
-            if w.startswith('skv_') and w in libs and w != lib and w not in reach[lib]:
+            if w in libs and w != lib and w not in reach[lib]:
                 problems.append(f'{rel}: {lib} may not link {w}')
             elif w.startswith('skv_') and w not in libs:
                 problems.append(f'{rel}: {lib} links {w}, which the layers table does not list')
@@ -136,7 +140,11 @@ def check_cmake(path, rel, libs, reach):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
-    problems = check(os.path.abspath(root))
+    try:
+        problems = check(os.path.abspath(root))
+    except TableError as e:
+        print(e)
+        return 2
     for p in problems:
         print(p)
     if problems:
