@@ -34,8 +34,12 @@ void GlyphAtlas::Clear() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const std::uint8_t white[9] = {255, 255, 255, 255, 255, 255, 255, 255, 255};
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 3, 3, GL_RED, GL_UNSIGNED_BYTE, white);
   entries_.clear();
-  shelfX_ = shelfY_ = shelfHeight_ = 0;
+  shelfX_ = 3 + kPadding;
+  shelfY_ = 0;
+  shelfHeight_ = 3;
   full_ = false;
 }
 

@@ -25,6 +25,9 @@ class GlyphAtlas {
   // The glyph's place, rasterised on first use; invalid for blank glyphs or a full atlas.
   const Entry& Get(int face, std::uint32_t glyph, int pixelSize);
   unsigned texture() const { return texture_; }
+  // A fully covered texel: plain-coloured quads sample it, so they batch with text.
+  float whiteU() const { return 1.5f / static_cast<float>(size_); }
+  float whiteV() const { return 1.5f / static_cast<float>(size_); }
   std::size_t glyphCount() const { return entries_.size(); }
 
  private:

@@ -93,8 +93,10 @@ void UiRenderPass::DrawNode(Node& node, const Clip& clip, bool isRoot) {
     } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
       const GlTexture& t = textures_->Texture(raw->texture());
       batch_.SetTexture(t.id, false);
+      Color c = raw->color();
+      c.a = 1;  // EffectiveAlpha holds the colour's alpha
       Rect(batch_, {at.rect.min.x * sx_, at.rect.min.y * sy_}, {at.rect.max.x * sx_, at.rect.max.y * sy_},
-           Uv(t, 0, 0), Uv(t, 1, 1), Tint(raw->color(), alpha / std::max(raw->color().a, 1e-6f) * raw->color().a));
+           Uv(t, 0, 0), Uv(t, 1, 1), Tint(c, alpha));
     } else if (auto* label = dynamic_cast<Label*>(g)) {
       DrawLabel(node, *label, at, alpha);
     }
@@ -118,8 +120,12 @@ void UiRenderPass::DrawNode(Node& node, const Clip& clip, bool isRoot) {
 }
 
 void UiRenderPass::DrawImage(const Image& image, const UiPlacement& at, float alpha) {
-  const GlTexture& t = textures_->Sprite(image.sprite());
-  batch_.SetTexture(t.id, false);
+  const bool plain = image.sprite().empty();
+  const GlTexture& t = plain ? textures_->White() : textures_->Sprite(image.sprite());
+  if (plain)
+    batch_.SetTexture(atlas_.texture(), true);  // the atlas's white texel: batches with text
+  else
+    batch_.SetTexture(t.id, false);
   // EffectiveAlpha already holds the colour's alpha.
   Color c = image.color();
   c.a = 1;
@@ -146,6 +152,15 @@ void UiRenderPass::DrawImage(const Image& image, const UiPlacement& at, float al
   }
   const float f = image.type() == Image::Type::Filled ? image.fillAmount() : 1.0f;
   if (f <= 0) return;
+  if (plain) {
+    const Vector2 w{atlas_.whiteU(), atlas_.whiteV()};
+    if (image.type() != Image::Type::Filled || image.fillMethod() != Image::FillMethod::Radial360 || f >= 1) {
+      const bool vertical = image.fillMethod() == Image::FillMethod::Vertical;
+      const Vector2 end{vertical ? max.x : min.x + (max.x - min.x) * f, vertical ? min.y + (max.y - min.y) * f : max.y};
+      Rect(batch_, min, end, w, w, col);
+      return;
+    }
+  }
   if (f >= 1 || image.fillMethod() == Image::FillMethod::Horizontal) {
     Rect(batch_, min, {min.x + (max.x - min.x) * f, max.y}, Uv(t, 0, 0), Uv(t, f, 1), col);
   } else if (image.fillMethod() == Image::FillMethod::Vertical) {
@@ -168,6 +183,7 @@ void UiRenderPass::DrawImage(const Image& image, const UiPlacement& at, float al
       Vector2 uv[3];
       uv[0] = Uv(t, 0.5f, 0.5f);
       const Vector2 p[3] = {c0, point(a1, uv[1]), point(a0, uv[2])};
+      if (plain) uv[0] = uv[1] = uv[2] = {atlas_.whiteU(), atlas_.whiteV()};
       batch_.Triangle(p, uv, col);
     }
   }
