@@ -1,6 +1,8 @@
 // The Skarnvald client. Without a desktop backend it runs the real start-up headless at a
 // fixed 60 Hz: the managers from content, the loading page, the remote content, the
 // catalogues, the sound banks and the connect flow, until the connect flow has ended.
+// Sound goes to the sound card through SDL2_mixer (SDL_AUDIODRIVER=dummy: mixed, not
+// heard); without an audio device the run goes on silent, with a warning.
 //
 // Exit codes: 0 when the first page after the connect is shown, and also when the connect
 // flow failed and the connecting page showed the failure for a few seconds (no server
@@ -18,7 +20,9 @@
 
 #include "app/game_manager.h"
 #include "engine/core/log.h"
+#include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/core/world.h"
+#include "engine/media/audio_output.h"
 #include "frontend/client_startup.h"
 #include "online/config.h"
 
@@ -93,6 +97,11 @@ int main(int argc, char** argv) {
   {
     engine::World world;
     std::string error;
+    if (auto device = engine::SdlAudioDevice::Open(error))
+      engine::AudioOutput::Of(world).SetDevice(std::move(device));
+    else
+      engine::Log::Warning("No sound: " + error);
+    error.clear();
     if (!Skarnvald::ClientStartup::Begin(world, contentRoot, &error)) {
       engine::Log::Error("Start-up failed: " + error);
       return 1;
