@@ -25,10 +25,12 @@ def run(args):
 
 
 def encode(name, graph, seconds, rate=RATE, quality=1):
-    """Renders a lavfi audio graph to sounds/<name>.ogg (mono Vorbis)."""
+    """Renders a lavfi audio graph to sounds/<name>.ogg (mono Vorbis). Short Ogg pages: a
+    clip that fits in one page has no granule before its last, and decoders then drop its
+    first block."""
     out = SOUNDS / f"{name}.ogg"
     run(["-f", "lavfi", "-i", graph, "-t", f"{seconds}", "-ac", "1", "-ar", str(rate),
-         "-c:a", "libvorbis", "-q:a", str(quality), "-map_metadata", "-1", str(out)])
+         "-c:a", "libvorbis", "-q:a", str(quality), "-page_duration", "10000", "-map_metadata", "-1", str(out)])
     return name
 
 
@@ -98,7 +100,6 @@ def make_sounds():
     s["ui_cancel"] = tone_clip("ui_cancel", notes([659.3, 440], 0.07, 16), 0.24)
     s["ui_complete"] = tone_clip("ui_complete", notes([523.3, 659.3, 784, 1046.5], 0.08, 7), 0.7)
     s["ui_toggle"] = tone_clip("ui_toggle", sweep(900, 1400, 0.04, 70), 0.05)
-    s["page_swipe"] = noise_clip("page_swipe", 0.3, "pink", 400, 3500, 5, attack=0.12)
     # Battle UI
     s["play_click"] = tone_clip("play_click", notes([392, 784], 0.05, 14, 0.45), 0.3)
     s["queue_tick"] = tone_clip("queue_tick", sweep(1200, 1100, 0.08, 40), 0.1)
