@@ -7,6 +7,8 @@ packages=(
   libsimdjson-dev libfmt-dev libboost-dev libboost-system-dev
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
   libsecret-1-dev libsecret-tools gnome-keyring dbus dbus-bin dbus-x11 libglib2.0-bin
+  libsdl2-dev libsdl2-mixer-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  ffmpeg fonts-dejavu-core python3
 )
 missing=()
 for p in "${packages[@]}"; do

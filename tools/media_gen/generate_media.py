@@ -8,7 +8,6 @@ Run once from the repository root when the list changes; the output is committed
 Needs: ffmpeg (Debian package "ffmpeg", with libvorbis and libvpx), fonts-dejavu-core.
 """
 import json
-import math
 import pathlib
 import subprocess
 import sys
@@ -21,7 +20,11 @@ FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
 
 def run(args):
-    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", *args], check=True)
+    # Bit-exact output (fixed Ogg serial numbers, no encoder tags): the same script
+    # writes the same files, so a rerun shows only real changes.
+    *inputs, out = args
+    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", *inputs, "-fflags", "+bitexact",
+                    "-flags:a", "+bitexact", "-flags:v", "+bitexact", out], check=True)
 
 
 def encode(name, graph, seconds, rate=RATE, quality=1):
@@ -219,10 +222,11 @@ def banks():
                             "holyShieldHit": single("shield_hit")}}
     # Placeholder rosters: the unit types in catalogue order, shared out over the factions,
     # each with an attack, a hit and an announce of its own.
-    per = math.ceil(len(UNIT_TYPES) / len(FACTIONS))
+    n = len(FACTIONS)
     for f, faction in enumerate(FACTIONS):
         infos = []
-        for i, unit in enumerate(UNIT_TYPES[f * per:(f + 1) * per]):
+        roster = UNIT_TYPES[f * len(UNIT_TYPES) // n:(f + 1) * len(UNIT_TYPES) // n]
+        for i, unit in enumerate(roster):
             infos.append({"type": unit, "attackType": ATTACKS[(unit * 7) % len(ATTACKS)],
                           "hitType": HITS[(unit * 5 + i) % len(HITS)], "attackDelay": round(0.15 + 0.05 * (unit % 4), 2),
                           "announce": single("play_click" if i % 2 else "character_appear", 0.7, "VO")})
@@ -243,7 +247,7 @@ def make_video(name, width, height, seconds=4, fps=24):
     title = int(min(size * 0.14, width * 0.1))
     sub = int(size * 0.05)
     graph = (
-        f"gradients=s={width}x{height}:c0=0x140c28:c1=0x3a1d4a:c2=0x0f2a3a:n=3:speed=0.02:r={fps}:d={seconds},"
+        f"gradients=s={width}x{height}:c0=0x140c28:c1=0x3a1d4a:c2=0x0f2a3a:n=3:speed=0.02:seed=5:r={fps}:d={seconds},"
         f"drawbox=x='(t/{seconds})*{width * 1.6}-{width * 0.3}':y=0:w={width // 6}:h={height}:color=0xffd88a@0.18:t=fill,"
         f"drawbox=x={size // 16}:y={size // 16}:w={width - size // 8}:h={height - size // 8}:color=0xd8b060@0.9:t=4,"
         f"drawtext=fontfile={FONT}:text=SKARNVALD:fontsize={title}:fontcolor=0xf4e4c0:"
@@ -252,7 +256,8 @@ def make_video(name, width, height, seconds=4, fps=24):
         f"x=(w-text_w)/2:y=(h+text_h)/2+{title // 2}:alpha='min(1,max(0,(t-1.2)/1.0))',"
         f"fade=t=out:st={seconds - 0.5}:d=0.5,format=yuv420p")
     out = VIDEOS / f"{name}.webm"
-    run(["-f", "lavfi", "-i", graph, "-t", str(seconds), "-c:v", "libvpx", "-b:v", "300k", "-crf", "30",
+    run(["-f", "lavfi", "-i", graph, "-t", str(seconds), "-threads", "1", "-c:v", "libvpx", "-deadline", "good",
+         "-cpu-used", "1", "-b:v", "300k", "-crf", "30",
          "-auto-alt-ref", "0", "-an", "-map_metadata", "-1", str(out)])
 
 
