@@ -1,9 +1,11 @@
 #include "engine/mediaio/ffmpeg_input.h"
 
+#include <mutex>
 #include <system_error>
 
 extern "C" {
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
 
 namespace engine {
@@ -20,6 +22,10 @@ std::string FfmpegInput::ErrorText(int code) {
 }
 
 bool FfmpegInput::Open(const std::filesystem::path& file, AVMediaType type, std::string& error) {
+  // FFmpeg's own notes (timestamps of trimmed Vorbis blocks, recovered damage) would go to
+  // stderr; failures are reported through `error` instead.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     error = "no file '" + file.string() + "'";

@@ -48,18 +48,20 @@ class FfmpegVideoStream : public VideoStream {
 
   Present PresentAt(double t, RenderTexture& texture) override {
     std::vector<std::uint8_t> due;
+    std::size_t dueBytes = 0;
     Present result;
     {
       std::lock_guard lock(mutex_);
       while (!queue_.empty() && queue_.front().time <= t + 1e-6) {
         if (!due.empty()) spare_.push_back(std::move(due));
         due = std::move(queue_.front().rgba);
+        dueBytes = queue_.front().bytes;
         queue_.pop_front();
       }
       result = !queue_.empty() ? Present::Shown : ended_ ? Present::Ended : Present::Waiting;
     }
     wake_.notify_all();
-    if (!due.empty() && texture.SetPixels(due.data(), due.size())) ++shown_;
+    if (!due.empty() && texture.SetPixels(due.data(), dueBytes)) ++shown_;
     if (!due.empty()) {
       std::lock_guard lock(mutex_);
       spare_.push_back(std::move(due));
@@ -81,7 +83,8 @@ class FfmpegVideoStream : public VideoStream {
  private:
   struct Picture {
     double time;
-    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> rgba;  // padded: swscale writes whole vector blocks past the end
+    std::size_t bytes;               // of the picture itself
   };
 
   void Fail(const std::string& message) {
@@ -107,7 +110,8 @@ class FfmpegVideoStream : public VideoStream {
     }
     lock.unlock();
     const int w = frame.width, h = frame.height;
-    rgba.resize(std::size_t(w) * std::size_t(h) * 4);
+    const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4;
+    rgba.resize(bytes + std::size_t(w) * 4 + 64);
     scaler_ = sws_getCachedContext(scaler_, w, h, static_cast<AVPixelFormat>(frame.format), w, h, AV_PIX_FMT_RGBA,
                                    SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler_) return false;
@@ -116,7 +120,7 @@ class FfmpegVideoStream : public VideoStream {
     sws_scale(scaler_, frame.data, frame.linesize, 0, h, planes, strides);
     lock.lock();
     if (stop_ || restart_) return false;
-    queue_.push_back({time, std::move(rgba)});
+    queue_.push_back({time, std::move(rgba), bytes});
     if (state_ == State::Opening) state_ = State::Ready;
     return true;
   }
