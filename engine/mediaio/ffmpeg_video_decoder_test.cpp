@@ -85,11 +85,12 @@ TEST_F(VideoDecodeTest, TheStartupVideoDecodesEveryPictureInTimeToItsEnd) {
   EXPECT_EQ(player->texture()->height(), 360);
   // The first picture is up at once: the title has not faded in yet.
   const RenderTexture& picture = *player->texture();
-  EXPECT_LT(Brightness(picture, 250, 150, 140, 40), 90);
+  const double titleBefore = Brightness(picture, 250, 150, 140, 40);
+  EXPECT_LT(titleBefore, 90);
 
   ASSERT_TRUE(StepUntil([&] { return player->time() >= 2.0 || !errors.empty(); }));
   // Two seconds in: the light title stands on the dark field.
-  EXPECT_GT(Brightness(picture, 250, 150, 140, 40), 110);
+  EXPECT_GT(Brightness(picture, 250, 150, 140, 40), titleBefore + 40);
   EXPECT_LT(Brightness(picture, 5, 100, 40, 40), 90);
   const auto version = picture.pixelsVersion();
   h.StepFrames(3);
