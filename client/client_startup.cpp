@@ -13,6 +13,8 @@
 #include "engine/content/content_store.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/media/video_decoders.h"
+#include "engine/mediaio/ffmpeg_video_decoder.h"
 #include "engine/ui/label.h"
 #include "frontend/connecting_page.h"
 #include "frontend/frontend_page_types.h"
@@ -58,6 +60,10 @@ GameManager* ClientStartup::Begin(engine::World& world, const std::filesystem::p
   if (!CompositionRoot::Connect(world, error)) return nullptr;
   engine::ContentStore& store = engine::ContentStore::Of(world);
   if (!store.AddCatalogue(contentRoot / "catalogue.json", error)) return nullptr;
+  // Videos are decoded in every run, headless too; what sounds is the caller's choice of
+  // audio device (the null device unless it set one).
+  engine::VideoDecoders& videos = engine::VideoDecoders::Of(world);
+  if (!videos.decoder()) videos.SetDecoder(std::make_unique<engine::FfmpegVideoDecoder>());
   engine::Node* node = engine::Node::Create("Game Manager");
   return node->AddComponent<GameManager>();
 }

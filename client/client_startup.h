@@ -31,8 +31,9 @@ class ClientStartup {
   static void RegisterTypes();
   // The first folder of the search order that holds a catalogue.json; empty when none.
   static std::filesystem::path FindContentRoot(const std::filesystem::path& executable);
-  // Opens the catalogue of `contentRoot` in the world's content store and creates the game
-  // manager, whose start routine runs from the next frame. Null, with the reason in
+  // Opens the catalogue of `contentRoot` in the world's content store, gives the world the
+  // FFmpeg video decoder (unless it has one) and creates the game manager, whose start
+  // routine runs from the next frame. Null, with the reason in
   // `error`, when the catalogue cannot be opened.
   static GameManager* Begin(engine::World& world, const std::filesystem::path& contentRoot, std::string* error);
   // How far the start-up of the live game manager got.

@@ -2,7 +2,9 @@
 // window and runs until the window is closed through the quit path; otherwise it runs
 // the real start-up headless at a fixed 60 Hz: the managers from content, the loading
 // page, the remote content, the catalogues, the sound banks and the connect flow, until
-// the connect flow has ended.
+// the connect flow has ended. Sound goes to the sound card through SDL2_mixer
+// (SDL_AUDIODRIVER=dummy: mixed, not heard); without an audio device the run goes on
+// silent, with a warning.
 //
 // Exit codes: 0 when the first page after the connect is shown, and also when the connect
 // flow failed and the connecting page showed the failure for a few seconds (no server
@@ -23,8 +25,10 @@
 #include "app/startup/game_manager.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/core/log.h"
+#include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/core/world.h"
 #include "client/client_startup.h"
+#include "engine/media/audio_output.h"
 #include "online/base/config.h"
 
 namespace {
@@ -132,6 +136,12 @@ int main(int argc, char** argv) {
     } else if (!screenshot.empty()) {
       engine::Log::Warning("--screenshot needs the window (a display and no --headless); none is written");
     }
+    error.clear();
+    if (auto device = engine::SdlAudioDevice::Open(error))
+      engine::AudioOutput::Of(world).SetDevice(std::move(device));
+    else
+      engine::Log::Warning("No sound: " + error);
+    error.clear();
     if (!Skarnvald::ClientStartup::Begin(world, contentRoot, &error)) {
       engine::Log::Error("Start-up failed: " + error);
       return 1;

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,9 +18,10 @@
 #include <string>
 #include <thread>
 
-#include "app/startup/game_manager.h"
+#include "app/media/video_player_controller.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
+#include "app/startup/game_manager.h"
 #include "engine/net/credential_store.h"
 #include "engine/core/device_info.h"
 #include "engine/testing/headless_harness.h"
@@ -93,9 +95,9 @@ class StartupIntegrationTest : public ::testing::Test {
   std::string StartupScript() { return ReadText(SourceDir() / "tools/test_server/testdata/startup.json"); }
 
   // Runs the start-up until the connect flow has ended (or a generous bound).
-  ClientStartup::Phase Run() {
+  ClientStartup::Phase Run(const std::filesystem::path& contentRoot = SourceDir() / "content") {
     std::string error;
-    EXPECT_NE(ClientStartup::Begin(harness.world(), SourceDir() / "content", &error), nullptr) << error;
+    EXPECT_NE(ClientStartup::Begin(harness.world(), contentRoot, &error), nullptr) << error;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     ClientStartup::Phase phase = ClientStartup::Phase::STARTING;
     while (phase == ClientStartup::Phase::STARTING && std::chrono::steady_clock::now() < deadline) {
@@ -168,6 +170,51 @@ TEST_F(StartupIntegrationTest, AFailedConnectIsShownOnTheConnectingPage) {
   int connects = 0;
   for (const auto& path : Paths()) connects += path == "/api/auth/connect";
   EXPECT_EQ(connects, 1);  // sent once, never re-sent
+}
+
+TEST_F(StartupIntegrationTest, TheStartupVideoPlaysToItsEndWithItsPicturesDecoded) {
+  Serve(StartupScript());
+  ASSERT_EQ(Run(), ClientStartup::Phase::SIGNED_IN) << ClientStartup::ConnectFailureText();
+  VideoPlayerController* video = GUIManager::Video();
+  ASSERT_NE(video, nullptr);
+  ASSERT_TRUE(video->IsPlaying()) << "the start-up video is not playing";
+  engine::VideoPlayer* player = video->videoPlayer;
+  EXPECT_TRUE(player->isDecoding());
+  EXPECT_EQ(player->clip()->name(), "Videos/Video_GameStartupSplash Portrait");
+  int ended = 0, pictures = 0;
+  // The controller stops the player at its end, which drops the stream: count before.
+  player->loopPointReached.Add([&](engine::VideoPlayer&) { ++ended; }).Detach();
+  for (int i = 0; i < 3000 && !ended; ++i) {
+    pictures = std::max(pictures, player->picturesShown());
+    harness.StepFrame();
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  ASSERT_EQ(ended, 1);
+  EXPECT_FALSE(video->errorReceived);
+  EXPECT_NEAR(pictures, 96, 2);  // 4 s at 24 a second
+  EXPECT_FALSE(video->IsPlaying());
+}
+
+TEST_F(StartupIntegrationTest, ADamagedStartupVideoStillReachesTheMainPage) {
+  const std::filesystem::path copy = dir / "content";
+  std::filesystem::copy(SourceDir() / "content", copy, std::filesystem::copy_options::recursive);
+  for (const char* name : {"startup_splash_landscape.webm", "startup_splash_portrait.webm"}) {
+    std::string bytes = ReadText(copy / "videos" / name);
+    ASSERT_GT(bytes.size(), 4096u);
+    // The header is gone: no decoder can make sense of what is left.
+    for (std::size_t i = 0; i < 4096; ++i) bytes[i] = char(i * 37);
+    std::ofstream(copy / "videos" / name, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  Serve(StartupScript());
+  ASSERT_EQ(Run(copy), ClientStartup::Phase::SIGNED_IN) << ClientStartup::ConnectFailureText();
+  EXPECT_EQ(GUIManager::Page()->CurrentPageInfo().pageState, PageState::MAIN);
+  ASSERT_NE(GUIManager::Video(), nullptr);
+  for (int i = 0; i < 200 && !GUIManager::Video()->errorReceived; ++i) {
+    harness.StepFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(GUIManager::Video()->errorReceived);
+  EXPECT_FALSE(GUIManager::Video()->IsPlaying());
 }
 
 }  // namespace

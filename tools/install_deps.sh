@@ -9,6 +9,7 @@ packages=(
   libsecret-1-dev libsecret-tools gnome-keyring dbus dbus-bin dbus-x11 libglib2.0-bin
   libsdl2-dev libepoxy-dev libegl1 libegl-mesa0 libgl1-mesa-dri xvfb xauth
   libfreetype-dev libharfbuzz-dev libfribidi-dev libstb-dev fonts-dejavu-core fonts-noto-core
+  libsdl2-mixer-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -9,8 +9,9 @@ namespace Skarnvald {
 namespace {
 
 // {"name": "...", "length": seconds}; null or missing: no clip.
-engine::AudioClipPtr ClipFromJson(const engine::Json& j) {
+engine::AudioClipPtr ClipFromJson(const engine::Json& j, const ClipReader& readClip) {
   if (!j.IsObject()) return nullptr;
+  if (readClip) return readClip(j);
   std::string name = j["name"].GetString();
   if (name.empty()) return nullptr;
   return std::make_shared<engine::AudioClip>(name, j["length"].GetFloat(0));
@@ -72,9 +73,9 @@ void AudioContainerMusic::PlayWithFadeOut(float fadeOutDelay, float fadeOutTime)
   audio->PlayClipWithFadeOut(audio->musicSource, clip, volume, fadeOutDelay, fadeOutTime, mixerChannel, nullptr);
 }
 
-AudioContainerMusic AudioContainerMusic::FromJson(const engine::Json& json) {
+AudioContainerMusic AudioContainerMusic::FromJson(const engine::Json& json, const ClipReader& readClip) {
   AudioContainerMusic c;
-  c.clip = ClipFromJson(json["clip"]);
+  c.clip = ClipFromJson(json["clip"], readClip);
   c.volume = json["volume"].GetFloat(c.volume);
   c.mixerChannel = ChannelFromJson(json["mixerChannel"], c.mixerChannel);
   return c;
@@ -119,9 +120,9 @@ engine::AudioSource* AudioContainerSound::PlayWithDelay(float timeDelayInSeconds
   return source;
 }
 
-AudioContainerSound AudioContainerSound::FromJson(const engine::Json& json) {
+AudioContainerSound AudioContainerSound::FromJson(const engine::Json& json, const ClipReader& readClip) {
   AudioContainerSound c;
-  c.clip = ClipFromJson(json["clip"]);
+  c.clip = ClipFromJson(json["clip"], readClip);
   c.volume = json["volume"].GetFloat(c.volume);
   c.usePitchVariation = json["usePitchVariation"].GetBool(false);
   c.mixerChannel = ChannelFromJson(json["mixerChannel"], c.mixerChannel);
@@ -175,9 +176,9 @@ engine::AudioSource* AudioContainerSoundArray::PlayWithFadeOut(int clipIndex, fl
   return source;
 }
 
-AudioContainerSoundArray AudioContainerSoundArray::FromJson(const engine::Json& json) {
+AudioContainerSoundArray AudioContainerSoundArray::FromJson(const engine::Json& json, const ClipReader& readClip) {
   AudioContainerSoundArray c;
-  for (const engine::Json& e : json["clips"].Elements()) c.clips.push_back(ClipFromJson(e));
+  for (const engine::Json& e : json["clips"].Elements()) c.clips.push_back(ClipFromJson(e, readClip));
   c.volume = json["volume"].GetFloat(c.volume);
   c.usePitchVariation = json["usePitchVariation"].GetBool(false);
   c.mixerChannel = ChannelFromJson(json["mixerChannel"], c.mixerChannel);

@@ -15,6 +15,10 @@ enum class MixerChannel { AUTOATTACKS = 0, HITS = 1, ABILITIES = 2, VO = 3, UI =
 
 using PlaybackDone = std::function<void()>;
 
+// Makes the clip of one clip record of a bank; null: no clip. Without a reader a record
+// {"name": "...", "length": seconds} gives a silent clip of that length.
+using ClipReader = std::function<engine::AudioClipPtr(const engine::Json& clipRecord)>;
+
 class AudioContainerMusic {
  public:
   engine::AudioClipPtr clip;
@@ -27,7 +31,7 @@ class AudioContainerMusic {
   void PlayWithDelay(float timeDelayInSeconds) const;
   void PlayWithFadeOut(float fadeOutDelay, float fadeOutTime) const;
 
-  static AudioContainerMusic FromJson(const engine::Json& json);
+  static AudioContainerMusic FromJson(const engine::Json& json, const ClipReader& readClip = {});
 };
 
 class AudioContainerSound {
@@ -43,7 +47,7 @@ class AudioContainerSound {
                                        PlaybackDone OnPlaybackDone = nullptr) const;
   engine::AudioSource* PlayWithDelay(float timeDelayInSeconds, PlaybackDone OnPlaybackDone = nullptr) const;
 
-  static AudioContainerSound FromJson(const engine::Json& json);
+  static AudioContainerSound FromJson(const engine::Json& json, const ClipReader& readClip = {});
 };
 
 class AudioContainerSoundArray {
@@ -62,7 +66,7 @@ class AudioContainerSoundArray {
   engine::AudioSource* PlayWithFadeOut(int clipIndex, float fadeOutDelay, float fadeOutTime,
                                        PlaybackDone OnPlaybackDone) const;
 
-  static AudioContainerSoundArray FromJson(const engine::Json& json);
+  static AudioContainerSoundArray FromJson(const engine::Json& json, const ClipReader& readClip = {});
 
  private:
   const engine::AudioClipPtr* ClipAt(int clipIndex) const;

@@ -11,6 +11,7 @@
 #include "engine/data/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/mediaio/audio_file_decoder.h"
 
 namespace Skarnvald {
 
@@ -50,12 +51,22 @@ void AudioManager::FillMissingDefaults(int poolSize) {
     audioMixer = std::make_shared<engine::AudioMixer>("Master");
     for (const char* p : {"masterVol", "musicVol", "effectsVol"}) audioMixer->ExposeParameter(p, 0);
   }
-  if (mixerGroups.empty())
-    for (const char* g : {"AutoAttacks", "Hits", "Abilities", "VO", "UI", "Music"})
-      mixerGroups.push_back(audioMixer->AddGroup(g));
-  if (!musicSource) musicSource = engine::Node::Create("Music", self)->AddComponent<engine::AudioSource>();
-  if (!videoPlayerAudioSource)
+  if (mixerGroups.empty()) {
+    engine::AudioMixerGroup* master = audioMixer->FindGroup("Master");
+    if (!master) master = audioMixer->AddGroup("Master", nullptr, "masterVol");
+    engine::AudioMixerGroup* effects = audioMixer->AddGroup("Effects", master, "effectsVol");
+    for (const char* g : {"AutoAttacks", "Hits", "Abilities", "VO", "UI"})
+      mixerGroups.push_back(audioMixer->AddGroup(g, effects));
+    mixerGroups.push_back(audioMixer->AddGroup("Music", master, "musicVol"));
+  }
+  if (!musicSource) {
+    musicSource = engine::Node::Create("Music", self)->AddComponent<engine::AudioSource>();
+    musicSource->SetOutputAudioMixerGroup(mixerGroups.size() > 5 ? mixerGroups[5] : nullptr);
+  }
+  if (!videoPlayerAudioSource) {
     videoPlayerAudioSource = engine::Node::Create("Video", self)->AddComponent<engine::AudioSource>();
+    videoPlayerAudioSource->SetOutputAudioMixerGroup(audioMixer->FindGroup("Master"));
+  }
   if (soundSources.empty())
     for (int i = 0; i < poolSize; ++i)
       soundSources.push_back(engine::Node::Create("Sound " + std::to_string(i), self)->AddComponent<engine::AudioSource>());
@@ -73,13 +84,14 @@ engine::Routine AudioManager::Init() {
   GetSoundMutedPrefs();
   co_await engine::NextFrame();
   soundbanks = std::make_unique<BankContainer>();
+  decodedClips_.clear();
   banksLoaded_ = 0;
   double start = engine::Time::time();
   co_await engine::NextFrame();
   for (int i = 0; i < SOUND_BANKS_LOAD_AMOUNT; ++i) {
     auto type = static_cast<SoundBankType>(i);
-    StartRoutine(LoadSoundBank(type, [this, type](const engine::Json& json) {
-      StoreBank(type, json);
+    StartRoutine(LoadSoundBank(type, [this, type](const engine::ContentAsset& asset) {
+      StoreBank(type, asset);
       ++banksLoaded_;
     }));
   }
@@ -97,10 +109,13 @@ engine::Routine AudioManager::Init() {
     audioMixer->SetFloat("musicVol", prefs.GetFloat("musicVol", 0));
     audioMixer->SetFloat("effectsVol", prefs.GetFloat("effectsVol", 0));
   }
+  // Clips stay alive through the banks; the cache only joins records of one Init.
+  decodedClips_.clear();
   initDone_ = true;
 }
 
-engine::Routine AudioManager::LoadSoundBank(SoundBankType type, std::function<void(const engine::Json&)> OnSuccess) {
+engine::Routine AudioManager::LoadSoundBank(SoundBankType type,
+                                           std::function<void(const engine::ContentAsset&)> OnSuccess) {
   engine::ContentStore* store = engine::ContentStore::Current();
   std::string name = kBankNames[static_cast<int>(type)];
   if (!store) {
@@ -117,38 +132,59 @@ engine::Routine AudioManager::LoadSoundBank(SoundBankType type, std::function<vo
     handle.Release();
     co_return;
   }
-  OnSuccess(asset->json);
+  OnSuccess(*asset);
 }
 
-void AudioManager::StoreBank(SoundBankType type, const engine::Json& json) {
+engine::AudioClipPtr AudioManager::ReadClip(const engine::Json& record, const std::filesystem::path& bankFolder,
+                                            const std::string& bankName) {
+  std::string name = record["name"].GetString();
+  std::string file = record["file"].GetString();
+  if (name.empty()) return nullptr;
+  if (file.empty()) return std::make_shared<engine::AudioClip>(name, record["length"].GetFloat(0));
+  std::filesystem::path path = (bankFolder / file).lexically_normal();
+  auto cached = decodedClips_.find(path);
+  if (cached != decodedClips_.end()) return cached->second;
+  std::string error;
+  engine::AudioClipPtr clip = engine::AudioFileDecoder::Decode(path, name, error);
+  if (!clip)
+    engine::Log::Error("Sound clip '" + name + "' of SoundBank '" + bankName + "' not loaded: " + error +
+                       ". The record plays nothing; check the file named in the bank.");
+  decodedClips_[path] = clip;
+  return clip;
+}
+
+void AudioManager::StoreBank(SoundBankType type, const engine::ContentAsset& asset) {
   BankContainer& b = *soundbanks;
+  const engine::Json& json = asset.json;
+  const std::filesystem::path folder = asset.path.parent_path();
+  const std::string bankName = kBankNames[static_cast<int>(type)];
+  ClipReader readClip = [this, folder, bankName](const engine::Json& record) {
+    return ReadClip(record, folder, bankName);
+  };
   switch (type) {
-    case SoundBankType::MUSIC: b.Music = std::make_shared<Music_SoundBank>(Music_SoundBank::FromJson(json)); break;
+    case SoundBankType::MUSIC: b.Music = std::make_shared<Music_SoundBank>(Music_SoundBank::FromJson(json, readClip)); break;
     case SoundBankType::UI_COMMON:
-      b.UI_Common = std::make_shared<UICommon_SoundBank>(UICommon_SoundBank::FromJson(json));
+      b.UI_Common = std::make_shared<UICommon_SoundBank>(UICommon_SoundBank::FromJson(json, readClip));
       break;
     case SoundBankType::UI_BATTLE:
-      b.UI_Battle = std::make_shared<UIBattle_SoundBank>(UIBattle_SoundBank::FromJson(json));
+      b.UI_Battle = std::make_shared<UIBattle_SoundBank>(UIBattle_SoundBank::FromJson(json, readClip));
       break;
     case SoundBankType::ATTACKS:
-      b.Attacks = std::make_shared<Attacks_SoundBank>(Attacks_SoundBank::FromJson(json));
+      b.Attacks = std::make_shared<Attacks_SoundBank>(Attacks_SoundBank::FromJson(json, readClip));
       break;
-    case SoundBankType::VFX: b.VFX = std::make_shared<VFX_SoundBank>(VFX_SoundBank::FromJson(json)); break;
+    case SoundBankType::VFX: b.VFX = std::make_shared<VFX_SoundBank>(VFX_SoundBank::FromJson(json, readClip)); break;
     default: {
       auto faction = static_cast<Faction::Type>(static_cast<int>(type) - 4);
-      b.AddFaction(faction, std::make_shared<FactionSoundBank>(FactionSoundBank::FromJson(json)));
+      b.AddFaction(faction, std::make_shared<FactionSoundBank>(FactionSoundBank::FromJson(json, readClip)));
     }
   }
 }
 
 // --- volumes and mute switches
 
-float AudioManager::LinearToDecibel(float value) {
-  if (!(value > 0)) return MIN_VOLUME_DB;
-  return std::max(MIN_VOLUME_DB, 20.0f * std::log10(value));
-}
+float AudioManager::LinearToDecibel(float value) { return engine::AudioMixer::LinearToDecibel(value); }
 
-float AudioManager::DecibelToLinear(float dB) { return dB <= MIN_VOLUME_DB ? 0.0f : std::pow(10.0f, dB / 20.0f); }
+float AudioManager::DecibelToLinear(float dB) { return engine::AudioMixer::DecibelToLinear(dB); }
 
 void AudioManager::SetVolume(const char* parameter, float value) {
   if (audioMixer) audioMixer->SetFloat(parameter, LinearToDecibel(value));
@@ -212,7 +248,8 @@ void AudioManager::PlayClipWithDelay(engine::AudioSource* source, engine::AudioC
                                      float timeDelay, bool usePitchVariation, MixerChannel channel,
                                      PlaybackDone OnPlaybackDone) {
   if (!source) return;
-  // Hold the source meanwhile (looping, so a delay longer than the silence still holds).
+  // Hold the source meanwhile (looping, so a delay longer than the silence still holds;
+  // ReleaseStaleReservations ends the hold when the call goes without firing).
   source->SetClip(reservationSilence);
   source->SetLoop(true);
   source->Play();
@@ -221,10 +258,12 @@ void AudioManager::PlayClipWithDelay(engine::AudioSource* source, engine::AudioC
   engine::Weak<engine::AudioSource> weakSource(source);
   *id = engine::Tweens::DelayedCall(this, timeDelay, [this, weakSource, clip, volume, usePitchVariation, channel,
                                                       done = std::move(OnPlaybackDone), music, id]() mutable {
+          std::erase_if(reservations_, [&](const Reservation& r) { return r.call == *id; });
           if (engine::AudioSource* s = weakSource.Get()) PlayClip(s, clip, volume, usePitchVariation, channel, done);
           RemoveId(music ? delayedMusicCallIDs : delayedSoundCallIDs, *id);
         }).id();
   (music ? delayedMusicCallIDs : delayedSoundCallIDs).push_back(*id);
+  reservations_.push_back({weakSource, *id});
 }
 
 void AudioManager::PlayClipWithFadeOut(engine::AudioSource* source, engine::AudioClipPtr clip, float volume,
@@ -259,7 +298,25 @@ void AudioManager::PlayClipWithFadeIn(engine::AudioSource* source, engine::Audio
   if (source == musicSource) musicFadeTweenId = id;
 }
 
-engine::AudioSource* AudioManager::GetFreeAudioSource() const {
+void AudioManager::ReleaseStaleReservations() {
+  if (reservations_.empty()) return;
+  std::vector<engine::Weak<engine::AudioSource>> ended;
+  std::erase_if(reservations_, [&](const Reservation& r) {
+    if (engine::Tweens::IsRunning(r.call)) return false;
+    ended.push_back(r.source);
+    return true;
+  });
+  for (const auto& weak : ended) {
+    engine::AudioSource* s = weak.Get();
+    if (!s || s->clip() != reservationSilence || !s->isPlaying()) continue;
+    bool stillHeld = std::any_of(reservations_.begin(), reservations_.end(),
+                                 [&](const Reservation& r) { return r.source.Get() == s; });
+    if (!stillHeld) s->Stop();
+  }
+}
+
+engine::AudioSource* AudioManager::GetFreeAudioSource() {
+  ReleaseStaleReservations();
   for (engine::AudioSource* s : soundSources)
     if (s && !s->isPlaying()) return s;
   return soundSources.empty() ? nullptr : soundSources.front();

@@ -2,16 +2,25 @@
 // Owner of everything that sounds: the mixer (volumes "masterVol", "musicVol",
 // "effectsVol" in dB, one group per channel), the music source, a fixed pool of sound
 // sources, the video sound source and the loaded sound banks. Init loads the eighteen
-// banks at once and waits at most 10 s for them; the containers of the banks call the
-// play operations.
+// banks at once and waits at most 10 s for them, decoding the sound files they name (a
+// file used by many records is decoded once); the containers of the banks call the play
+// operations.
+//
+// The default mixer: "Master" (masterVol) feeds the output; "Music" (musicVol) and
+// "Effects" (effectsVol) feed Master; the channel groups AutoAttacks, Hits, Abilities, VO
+// and UI feed Effects, and channel MUSIC is the Music group. The video source sends into
+// Master.
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/base/content_address_helper.h"
 #include "app/media/audio_containers.h"
 #include "app/media/bank_container.h"
-#include "app/base/content_address_helper.h"
+#include "engine/content/content_store.h"
 #include "engine/media/audio_mixer.h"
 #include "engine/media/audio_source.h"
 #include "engine/core/routine.h"
@@ -29,7 +38,7 @@ class AudioManager : public engine::Singleton<AudioManager> {
   static constexpr float SOUND_BANK_LOADING_TIMEOUT = 10.0f;
   static constexpr float PITCH_VARIATION = 0.1f;
   // What a slider at its lowest position sets: silence, not the logarithm of zero.
-  static constexpr float MIN_VOLUME_DB = -80.0f;
+  static constexpr float MIN_VOLUME_DB = engine::AudioMixer::kSilenceDecibels;
 
   // --- editor data (CreateDefault builds a working set)
   std::shared_ptr<engine::AudioMixer> audioMixer;
@@ -82,7 +91,8 @@ class AudioManager : public engine::Singleton<AudioManager> {
                            float fadeOutTime, MixerChannel channel, PlaybackDone OnPlaybackDone);
   void PlayClipWithFadeIn(engine::AudioSource* source, engine::AudioClipPtr clip, float targetVolume,
                           float fadeInTime, MixerChannel channel, PlaybackDone OnPlaybackDone);
-  engine::AudioSource* GetFreeAudioSource() const;
+  // Also frees the sources whose delayed play was cancelled before it fired.
+  engine::AudioSource* GetFreeAudioSource();
   void FadeOutMusic(float fadeDuration, std::function<void()> OnComplete = nullptr);
   void AlterMusicVolume(float fadeOutTime, float fadeToThisLevel);
   void StopSoundPlayback();
@@ -95,17 +105,30 @@ class AudioManager : public engine::Singleton<AudioManager> {
 
  protected:
   void OnInstanceAwake() override;
+  void LateUpdate() override { ReleaseStaleReservations(); }
 
  private:
+  struct Reservation {
+    engine::Weak<engine::AudioSource> source;
+    engine::TweenId call;
+  };
+  // A source held for a delayed play whose call no longer runs (cancelled, or its owner
+  // gone) stops holding the silence, so it is free again.
+  void ReleaseStaleReservations();
+  engine::AudioClipPtr ReadClip(const engine::Json& record, const std::filesystem::path& bankFolder,
+                                const std::string& bankName);
   void SetVolume(const char* parameter, float value);
   float GetVolume(const char* parameter) const;
   void PrepareSource(engine::AudioSource* source, const engine::AudioClipPtr& clip, float volume,
                      MixerChannel channel);
-  engine::Routine LoadSoundBank(SoundBankType type, std::function<void(const engine::Json&)> OnSuccess);
-  void StoreBank(SoundBankType type, const engine::Json& json);
+  engine::Routine LoadSoundBank(SoundBankType type, std::function<void(const engine::ContentAsset&)> OnSuccess);
+  void StoreBank(SoundBankType type, const engine::ContentAsset& asset);
 
   bool initDone_ = false;
   int banksLoaded_ = 0;
+  std::vector<Reservation> reservations_;
+  // Decoded files of this Init's banks, by path.
+  std::map<std::filesystem::path, engine::AudioClipPtr> decodedClips_;
 };
 
 }  // namespace Skarnvald

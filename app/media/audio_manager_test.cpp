@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/content/content_store.h"
 #include "engine/testing/headless_harness.h"
@@ -211,6 +212,64 @@ TEST_F(AudioPlayTest, IdleSourcesDropTheirClips) {
   h.StepSeconds(1);
   audio->ClearUnusedReferencesOnAudioSources();
   for (auto* s : audio->soundSources) EXPECT_EQ(s->clip(), nullptr);
+}
+
+TEST_F(AudioPlayTest, ADelayedPlayCancelledWithoutAStopFreesItsSource) {
+  const AudioContainerSoundArray& attack = banks->Attacks->lightAttack;
+  struct Case {
+    const char* how;
+    std::function<void()> cancel;
+  } cases[] = {
+      {"the sound list", [&] { audio->CancelDelayedPlaysSound(); }},
+      {"every call", [&] { audio->CancelAllDelayedPlays(); }},
+      {"the owner's tweens", [&] { engine::Tweens::CancelAll(audio); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    audio->StopSoundPlayback();
+    engine::AudioSource* held = attack.PlayWithDelay(0, 5.0f, nullptr);
+    ASSERT_EQ(held, audio->soundSources[0]);
+    // Held for the whole delay, longer than the silence clip.
+    h.StepSeconds(3);
+    EXPECT_TRUE(held->isPlaying());
+    EXPECT_EQ(audio->GetFreeAudioSource(), audio->soundSources[1]);
+    c.cancel();
+    EXPECT_EQ(audio->GetFreeAudioSource(), held);
+    h.StepFrame();
+    EXPECT_FALSE(held->isPlaying());
+    h.StepSeconds(3);
+    EXPECT_NE(held->clip(), attack.clips[0]);  // and the cancelled play never comes
+  }
+}
+
+TEST_F(AudioPlayTest, TheDefaultMixerFeedsEachVolumeIntoItsOwnSources) {
+  banks->Music->menu.Play();
+  engine::AudioSource* ui = banks->UI_Common->buttonDown.Play(0, nullptr);
+  engine::AudioSource* music = audio->musicSource;
+  const float uiVolume = ui->volume(), musicVolume = music->volume();
+  struct Case {
+    float master, music, effects;
+    float musicGain, uiGain;
+  } cases[] = {
+      {1, 1, 1, 1, 1},
+      {0, 1, 1, 0, 0},  // master at its lowest: -80 dB silences everything
+      {1, 0, 1, 0, 1},  // music muted: the effects stay at full gain
+      {1, 1, 0, 1, 0},
+      {0.5f, 0.5f, 1, 0.25f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.master << " " << c.music << " " << c.effects);
+    audio->SetMasterVolume(c.master);
+    audio->SetMusicVolume(c.music);
+    audio->SetEffectsVolume(c.effects);
+    EXPECT_NEAR(music->effectiveGain(), musicVolume * c.musicGain, 1e-4);
+    EXPECT_NEAR(ui->effectiveGain(), uiVolume * c.uiGain, 1e-4);
+  }
+  // The video's sound follows the master level only.
+  audio->SetMasterVolume(0.5f);
+  audio->SetMusicVolume(0);
+  audio->SetEffectsVolume(0);
+  EXPECT_NEAR(audio->videoPlayerAudioSource->effectiveGain(), 0.5f, 1e-4);
 }
 
 }  // namespace

@@ -62,16 +62,16 @@ constexpr const char* kHitNames[] = {"HIT_METAL", "HIT_LEATHER", "HIT_CHITIN", "
 
 template <typename Bank, std::size_t N>
 void ReadArrays(Bank& bank, const engine::Json& json, AudioContainerSoundArray Bank::* const (&fields)[N],
-                const char* const (&names)[N]) {
-  for (std::size_t i = 0; i < N; ++i) bank.*fields[i] = AudioContainerSoundArray::FromJson(json[names[i]]);
+                const char* const (&names)[N], const ClipReader& readClip) {
+  for (std::size_t i = 0; i < N; ++i) bank.*fields[i] = AudioContainerSoundArray::FromJson(json[names[i]], readClip);
 }
 
 }  // namespace
 
-Music_SoundBank Music_SoundBank::FromJson(const engine::Json& json) {
+Music_SoundBank Music_SoundBank::FromJson(const engine::Json& json, const ClipReader& readClip) {
   Music_SoundBank b;
-  b.menu = AudioContainerMusic::FromJson(json["menu"]);
-  b.battle = AudioContainerMusic::FromJson(json["battle"]);
+  b.menu = AudioContainerMusic::FromJson(json["menu"], readClip);
+  b.battle = AudioContainerMusic::FromJson(json["battle"], readClip);
   return b;
 }
 
@@ -79,10 +79,10 @@ const AudioContainerSoundArray& UICommon_SoundBank::GeUISound(SoundType type) co
   return Pick(*this, static_cast<int>(type), kCommon, static_cast<int>(SoundType::buttonConfirm));
 }
 
-UICommon_SoundBank UICommon_SoundBank::FromJson(const engine::Json& json) {
+UICommon_SoundBank UICommon_SoundBank::FromJson(const engine::Json& json, const ClipReader& readClip) {
   static constexpr const char* kNames[] = {"buttonDown", "buttonConfirm", "buttonCancel", "completion"};
   UICommon_SoundBank b;
-  ReadArrays(b, json, kCommon, kNames);
+  ReadArrays(b, json, kCommon, kNames, readClip);
   return b;
 }
 
@@ -90,9 +90,9 @@ const AudioContainerSoundArray& UIBattle_SoundBank::GetBattleUISound(SoundTypeBa
   return Pick(*this, static_cast<int>(type), kBattle, 0);
 }
 
-UIBattle_SoundBank UIBattle_SoundBank::FromJson(const engine::Json& json) {
+UIBattle_SoundBank UIBattle_SoundBank::FromJson(const engine::Json& json, const ClipReader& readClip) {
   UIBattle_SoundBank b;
-  ReadArrays(b, json, kBattle, kBattleNames);
+  ReadArrays(b, json, kBattle, kBattleNames, readClip);
   return b;
 }
 
@@ -104,14 +104,14 @@ const AudioContainerSoundArray& Attacks_SoundBank::GetHitAudioContainer(HitType 
   return Pick(*this, static_cast<int>(hitType), kHits, static_cast<int>(HitType::HIT_GENERIC));
 }
 
-Attacks_SoundBank Attacks_SoundBank::FromJson(const engine::Json& json) {
+Attacks_SoundBank Attacks_SoundBank::FromJson(const engine::Json& json, const ClipReader& readClip) {
   Attacks_SoundBank b;
-  ReadArrays(b, json, kAttacks, kAttackFields);
-  ReadArrays(b, json, kHits, kHitFields);
+  ReadArrays(b, json, kAttacks, kAttackFields, readClip);
+  ReadArrays(b, json, kHits, kHitFields, readClip);
   return b;
 }
 
-FactionSoundBank FactionSoundBank::FromJson(const engine::Json& json) {
+FactionSoundBank FactionSoundBank::FromJson(const engine::Json& json, const ClipReader& readClip) {
   FactionSoundBank b;
   b.factionType = static_cast<Faction::Type>(json["factionType"].GetInt(0));
   for (const engine::Json& e : json["unitAudioInfos"].Elements()) {
@@ -121,22 +121,22 @@ FactionSoundBank FactionSoundBank::FromJson(const engine::Json& json) {
     info.attackType = EnumFromJson(e["attackType"], kAttackNames, Attacks_SoundBank::AttackType{});
     info.hitType = EnumFromJson(e["hitType"], kHitNames, Attacks_SoundBank::HitType{});
     info.attackDelay = e["attackDelay"].GetFloat(0);
-    info.announce = AudioContainerSound::FromJson(e["announce"]);
+    info.announce = AudioContainerSound::FromJson(e["announce"], readClip);
     b.unitAudioInfos.push_back(std::move(info));
   }
   return b;
 }
 
-VFX_SoundBank VFX_SoundBank::FromJson(const engine::Json& json) {
+VFX_SoundBank VFX_SoundBank::FromJson(const engine::Json& json, const ClipReader& readClip) {
   VFX_SoundBank b;
   const engine::Json impacts = json["impacts"];
-  b.impacts.fireballHit01 = AudioContainerSound::FromJson(impacts["fireballHit01"]);
-  b.impacts.fireballHit02 = AudioContainerSound::FromJson(impacts["fireballHit02"]);
-  b.impacts.meteorBangBang = AudioContainerSound::FromJson(impacts["meteorBangBang"]);
+  b.impacts.fireballHit01 = AudioContainerSound::FromJson(impacts["fireballHit01"], readClip);
+  b.impacts.fireballHit02 = AudioContainerSound::FromJson(impacts["fireballHit02"], readClip);
+  b.impacts.meteorBangBang = AudioContainerSound::FromJson(impacts["meteorBangBang"], readClip);
   const engine::Json shields = json["shields"];
-  b.shields.holyShield = AudioContainerSound::FromJson(shields["holyShield"]);
-  b.shields.holyShieldBreak = AudioContainerSound::FromJson(shields["holyShieldBreak"]);
-  b.shields.holyShieldHit = AudioContainerSound::FromJson(shields["holyShieldHit"]);
+  b.shields.holyShield = AudioContainerSound::FromJson(shields["holyShield"], readClip);
+  b.shields.holyShieldBreak = AudioContainerSound::FromJson(shields["holyShieldBreak"], readClip);
+  b.shields.holyShieldHit = AudioContainerSound::FromJson(shields["holyShieldHit"], readClip);
   return b;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The sound banks: content assets holding sound containers in named fields, read from
-// their JSON. A container field that is missing stays empty (plays nothing).
+// their JSON. A container field that is missing stays empty (plays nothing). A clip
+// record names its sound file, relative to the bank (the audio manager's clip reader
+// decodes it), or only a length (a silent clip, for tests):
 //
-//   { "menu": { "clip": { "name": "menu_theme", "length": 95.0 }, "volume": 0.8, "mixerChannel": "MUSIC" } }
+//   { "menu": { "clip": { "name": "menu_theme", "file": "sounds/menu_theme.ogg" }, "volume": 0.8,
+//               "mixerChannel": "MUSIC" } }
 //   { "factionType": 1, "unitAudioInfos": [ { "type": 3, "attackType": "HARD", "hitType": "HIT_WOOD",
 //                                            "attackDelay": 0.25 } ] }
 #include <vector>
@@ -22,7 +25,7 @@ class SoundBank {
 class Music_SoundBank : public SoundBank {
  public:
   AudioContainerMusic menu, battle;
-  static Music_SoundBank FromJson(const engine::Json& json);
+  static Music_SoundBank FromJson(const engine::Json& json, const ClipReader& readClip = {});
 };
 
 class UICommon_SoundBank : public SoundBank {
@@ -31,7 +34,7 @@ class UICommon_SoundBank : public SoundBank {
   AudioContainerSoundArray buttonDown, buttonConfirm, buttonCancel, completion;
   // buttonConfirm for any value outside 0-3.
   const AudioContainerSoundArray& GeUISound(SoundType type) const;
-  static UICommon_SoundBank FromJson(const engine::Json& json);
+  static UICommon_SoundBank FromJson(const engine::Json& json, const ClipReader& readClip = {});
 };
 
 class UIBattle_SoundBank : public SoundBank {
@@ -48,7 +51,7 @@ class UIBattle_SoundBank : public SoundBank {
       battleStartsNow;
   // playClicked for any value outside 0-18.
   const AudioContainerSoundArray& GetBattleUISound(SoundTypeBattle type) const;
-  static UIBattle_SoundBank FromJson(const engine::Json& json);
+  static UIBattle_SoundBank FromJson(const engine::Json& json, const ClipReader& readClip = {});
 };
 
 class Attacks_SoundBank : public SoundBank {
@@ -71,7 +74,7 @@ class Attacks_SoundBank : public SoundBank {
   const AudioContainerSoundArray& GetAudioContainer(AttackType attackType) const;
   // hitGeneric for any value outside 0-5.
   const AudioContainerSoundArray& GetHitAudioContainer(HitType hitType) const;
-  static Attacks_SoundBank FromJson(const engine::Json& json);
+  static Attacks_SoundBank FromJson(const engine::Json& json, const ClipReader& readClip = {});
 };
 
 class FactionSoundBank : public SoundBank {
@@ -85,7 +88,7 @@ class FactionSoundBank : public SoundBank {
   };
   Faction::Type factionType = Faction::Type::NONE;
   std::vector<UnitAudioInfo> unitAudioInfos;
-  static FactionSoundBank FromJson(const engine::Json& json);
+  static FactionSoundBank FromJson(const engine::Json& json, const ClipReader& readClip = {});
 };
 
 class VFX_SoundBank : public SoundBank {
@@ -100,7 +103,7 @@ class VFX_SoundBank : public SoundBank {
   ShieldSounds shields;
   const ImpactSounds& Impacts() const { return impacts; }
   const ShieldSounds& Shields() const { return shields; }
-  static VFX_SoundBank FromJson(const engine::Json& json);
+  static VFX_SoundBank FromJson(const engine::Json& json, const ClipReader& readClip = {});
 };
 
 }  // namespace Skarnvald

@@ -1,6 +1,7 @@
 #include "app/media/video_manager.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/base/util.h"
 #include "engine/content/content_store.h"
@@ -44,8 +45,14 @@ engine::Routine VideoManager::LoadAssetRoutine(std::string address,
     // The clip is kept for the run: nothing releases the load.
     if (handle.Succeeded() && asset && asset->json.IsObject()) {
       const engine::Json& j = asset->json;
+      std::string file = j["file"].GetString();
       clip = std::make_shared<engine::VideoClip>(j["name"].GetString(address), j["length"].GetDouble(0),
-                                                 j["width"].GetInt(1920), j["height"].GetInt(1080));
+                                                 j["width"].GetInt(1920), j["height"].GetInt(1080),
+                                                 file.empty() ? std::filesystem::path()
+                                                              : asset->path.parent_path() / file);
+    } else if (handle.Succeeded() && asset && asset->path.extension() != ".json") {
+      // The video file itself; the decoder learns its length and size when preparing.
+      clip = std::make_shared<engine::VideoClip>(address, 0.0, 0, 0, asset->path);
     }
   }
   if (callback) callback(clip);

@@ -1,6 +1,8 @@
 #pragma once
 // Knows the video addresses (label "Video", collected once at start-up) and loads clips.
-// A video clip asset is JSON: { "name": "...", "length": seconds, "width": px, "height": px }.
+// A video clip asset is the video file itself (WebM, Ogg, MP4: what the decoder reads), or
+// JSON: { "name": "...", "length": seconds, "width": px, "height": px, "file": "x.webm" }
+// with the file (optional) relative to the JSON.
 #include <functional>
 #include <string>
 #include <vector>

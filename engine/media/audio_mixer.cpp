@@ -1,9 +1,31 @@
 #include "engine/media/audio_mixer.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
-AudioMixerGroup* AudioMixer::AddGroup(std::string name) {
-  groups_.push_back(std::make_unique<AudioMixerGroup>(std::move(name), this));
+float AudioMixerGroup::ChainGain() const {
+  float gain = 1;
+  // Bounded: a parent chain is built by AddGroup, from existing groups only.
+  for (const AudioMixerGroup* g = this; g; g = g->parent_) {
+    float dB = 0;
+    if (!g->volumeParameter_.empty() && g->mixer_ && g->mixer_->GetFloat(g->volumeParameter_, dB))
+      gain *= AudioMixer::DecibelToLinear(dB);
+  }
+  return gain;
+}
+
+float AudioMixer::LinearToDecibel(float gain) {
+  if (!(gain > 0)) return kSilenceDecibels;
+  return std::max(kSilenceDecibels, 20.0f * std::log10(gain));
+}
+
+float AudioMixer::DecibelToLinear(float dB) { return dB <= kSilenceDecibels ? 0.0f : std::pow(10.0f, dB / 20.0f); }
+
+AudioMixerGroup* AudioMixer::AddGroup(std::string name, AudioMixerGroup* parent, std::string volumeParameter) {
+  if (parent && parent->audioMixer() != this) parent = nullptr;
+  groups_.push_back(std::make_unique<AudioMixerGroup>(std::move(name), this, parent, std::move(volumeParameter)));
   return groups_.back().get();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/media/audio_output.h"
 
 namespace engine {
 
@@ -14,17 +15,25 @@ void AudioSource::SetClip(AudioClipPtr clip) {
 
 void AudioSource::SetVolume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
 
+float AudioSource::effectiveGain() const {
+  if (mute_) return 0;
+  return group_ ? volume_ * group_->ChainGain() : volume_;
+}
+
 void AudioSource::Play() {
   if (!clip_) return;
   playing_ = true;
   time_ = 0;
   ++playCount_;
   startFrame_ = Time::frameCount();
+  if (AudioOutput* out = AudioOutput::Current()) out->Started(*this);
 }
 
 void AudioSource::Stop() {
+  bool was = playing_;
   playing_ = false;
   time_ = 0;
+  if (AudioOutput* out = was ? AudioOutput::Existing() : nullptr) out->Stopped(*this);
 }
 
 void AudioSource::Update() {
@@ -37,8 +46,7 @@ void AudioSource::Update() {
   if (loop_ && length > 0) {
     time_ = std::fmod(time_, length);
   } else {
-    playing_ = false;
-    time_ = 0;
+    Stop();
   }
 }
 

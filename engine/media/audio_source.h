@@ -1,7 +1,8 @@
 #pragma once
 // A sound source on a node: plays one clip at a time through a mixer group. Play time
 // advances with the world's unscaled clock (times the pitch); a clip that is not looping
-// stops at its end.
+// stops at its end. Starts and stops go to the world's AudioOutput, which sounds them on
+// its device at effectiveGain(): the volume times the gains of the group chain, 0 muted.
 #include <cstdint>
 
 #include "engine/media/audio_clip.h"
@@ -26,6 +27,9 @@ class AudioSource : public Cloneable<AudioSource> {
   void SetMute(bool mute) { mute_ = mute; }
   AudioMixerGroup* outputAudioMixerGroup() const { return group_; }
   void SetOutputAudioMixerGroup(AudioMixerGroup* group) { group_ = group; }
+  // What the listener hears of this source, linear: 0 when muted, else the volume times
+  // the gain of the output group and every group above it.
+  float effectiveGain() const;
 
   // From the start of the clip; nothing without a clip.
   void Play();

@@ -1,0 +1,104 @@
+#include "engine/mediaio/audio_file_decoder.h"
+
+#include <vector>
+
+#include "engine/mediaio/ffmpeg_input.h"
+
+extern "C" {
+#include <libavutil/samplefmt.h>
+}
+
+namespace engine {
+
+namespace {
+
+float SampleAt(const AVFrame& frame, AVSampleFormat format, int channel, int index, int channels) {
+  const bool planar = av_sample_fmt_is_planar(format);
+  const int plane = planar ? channel : 0;
+  const int at = planar ? index : index * channels + channel;
+  const std::uint8_t* data = frame.extended_data[plane];
+  switch (av_get_packed_sample_fmt(format)) {
+    case AV_SAMPLE_FMT_U8: return (float(data[at]) - 128.0f) / 128.0f;
+    case AV_SAMPLE_FMT_S16: return float(reinterpret_cast<const std::int16_t*>(data)[at]) / 32768.0f;
+    case AV_SAMPLE_FMT_S32: return float(double(reinterpret_cast<const std::int32_t*>(data)[at]) / 2147483648.0);
+    case AV_SAMPLE_FMT_FLT: return reinterpret_cast<const float*>(data)[at];
+    case AV_SAMPLE_FMT_DBL: return float(reinterpret_cast<const double*>(data)[at]);
+    default: return 0;
+  }
+}
+
+bool Supported(AVSampleFormat format) {
+  switch (av_get_packed_sample_fmt(format)) {
+    case AV_SAMPLE_FMT_U8:
+    case AV_SAMPLE_FMT_S16:
+    case AV_SAMPLE_FMT_S32:
+    case AV_SAMPLE_FMT_FLT:
+    case AV_SAMPLE_FMT_DBL: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+AudioClipPtr AudioFileDecoder::Decode(const std::filesystem::path& file, const std::string& clipName,
+                                      std::string& error) {
+  FfmpegInput in;
+  if (!in.Open(file, AVMEDIA_TYPE_AUDIO, error)) return nullptr;
+  AVCodecContext* codec = in.codec();
+  const int channels = codec->ch_layout.nb_channels;
+  if (channels <= 0 || codec->sample_rate <= 0) {
+    error = "'" + file.string() + "': no channel layout or sample rate";
+    return nullptr;
+  }
+  std::vector<float> data;
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  auto drain = [&]() -> bool {
+    while (true) {
+      int rc = avcodec_receive_frame(codec, frame);
+      if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
+      if (rc < 0) {
+        error = "'" + file.string() + "': damaged audio data (" + FfmpegInput::ErrorText(rc) + ")";
+        return false;
+      }
+      auto format = static_cast<AVSampleFormat>(frame->format);
+      if (!Supported(format)) {
+        error = "'" + file.string() + "': unsupported sample format " + av_get_sample_fmt_name(format);
+        return false;
+      }
+      for (int i = 0; i < frame->nb_samples; ++i)
+        for (int c = 0; c < channels; ++c) data.push_back(SampleAt(*frame, format, c, i, channels));
+      av_frame_unref(frame);
+    }
+  };
+  bool ok = true;
+  while (ok) {
+    int rc = av_read_frame(in.format(), packet);
+    if (rc == AVERROR_EOF) break;
+    if (rc < 0) {
+      error = "'" + file.string() + "': unreadable data (" + FfmpegInput::ErrorText(rc) + ")";
+      ok = false;
+      break;
+    }
+    if (packet->stream_index == in.streamIndex()) {
+      rc = avcodec_send_packet(codec, packet);
+      if (rc < 0 && rc != AVERROR(EAGAIN)) {
+        error = "'" + file.string() + "': damaged audio data (" + FfmpegInput::ErrorText(rc) + ")";
+        ok = false;
+      }
+      ok = ok && drain();
+    }
+    av_packet_unref(packet);
+  }
+  if (ok && avcodec_send_packet(codec, nullptr) >= 0) ok = drain();
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  if (!ok) return nullptr;
+  if (data.empty()) {
+    error = "'" + file.string() + "' holds no audio samples";
+    return nullptr;
+  }
+  return std::make_shared<AudioClip>(clipName, codec->sample_rate, channels, std::move(data));
+}
+
+}  // namespace engine
