@@ -71,5 +71,29 @@ TEST(MathColor, ConversionsBetweenFloatAnd8Bit) {
   EXPECT_EQ(Color::white().WithAlpha(0.25f).a, 0.25f);
 }
 
+TEST(MathVector, SlerpTurnsAlongTheArcAndBlendsTheLength) {
+  struct Case {
+    Vector3 a, b;
+    float t;
+    Vector3 expected;
+  };
+  const float h = std::sqrt(0.5f);
+  const std::vector<Case> cases = {
+      {{1, 0, 0}, {0, 0, 1}, 0.5f, {h, 0, h}},             // a quarter turn, halfway
+      {{2, 0, 0}, {0, 4, 0}, 0.5f, {3 * h, 3 * h, 0}},     // the length goes 2 -> 4 linearly
+      {{1, 0, 0}, {0, 0, 1}, 1.5f, {0, 0, 1}},             // clamped
+      {{1, 0, 0}, {1, 0, 0}, 0.3f, {1, 0, 0}},
+      {{0, 0, 0}, {0, 2, 0}, 0.5f, {0, 1, 0}},             // no direction: straight line
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a.x << "," << c.a.y << "," << c.a.z << " t=" << c.t);
+    ExpectNear(Vector3::Slerp(c.a, c.b, c.t), c.expected);
+  }
+  // Opposite directions still turn through a half circle, keeping the length.
+  const Vector3 mid = Vector3::Slerp({1, 0, 0}, {-1, 0, 0}, 0.5f);
+  EXPECT_NEAR(mid.magnitude(), 1.0f, 1e-4f);
+  EXPECT_NEAR(mid.x, 0.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace engine
