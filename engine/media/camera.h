@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_table.h"
 #include "engine/core/math.h"
 #include "engine/core/matrix4x4.h"
 #include "engine/core/object.h"
@@ -23,6 +24,10 @@ enum class CameraRenderType { Base, Overlay };
 // What the camera draws first: the skybox, a plain colour, only a fresh depth buffer, or
 // nothing (overlays keep what is under them).
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+inline constexpr EnumEntry<CameraClearFlags> kCameraClearFlagsEntries[] = {
+    SKV_ENUM_ENTRY(CameraClearFlags, Skybox), SKV_ENUM_ENTRY(CameraClearFlags, SolidColor),
+    SKV_ENUM_ENTRY(CameraClearFlags, Depth), SKV_ENUM_ENTRY(CameraClearFlags, Nothing)};
+constexpr std::span<const EnumEntry<CameraClearFlags>> EnumEntries(CameraClearFlags) { return kCameraClearFlagsEntries; }
 
 class Camera : public Cloneable<Camera> {
  public:
