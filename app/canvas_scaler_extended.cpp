@@ -7,19 +7,30 @@ namespace Skarnvald {
 
 void CanvasScalerExtended::Awake() {
   if (GameManager::Instance()) SetMatchWidthOrHeight(GameManager::Instance()->GameFormat());
+  Apply();
+}
+
+void CanvasScalerExtended::LateUpdate() {
+  if (GameManager::Instance()) SetMatchWidthOrHeight(GameManager::Instance()->GameFormat());
+  Apply();
 }
 
 void CanvasScalerExtended::SetMatchWidthOrHeight(GameFormatType format) {
-  if (format == GameFormatType::LANDSCAPE)
+  if (format == GameFormatType::LANDSCAPE) {
     matchWidthOrHeight = 1;
-  else if (format == GameFormatType::PORTRAIT)
+    referenceResolution = {1920, 1080};
+  } else if (format == GameFormatType::PORTRAIT) {
     matchWidthOrHeight = 0;
+    referenceResolution = {1080, 1920};
+  }
 }
 
 void CanvasScalerExtended::RegisterComponentType() {
   engine::ComponentRegistry::Instance()
       .Register<CanvasScalerExtended>("CanvasScalerExtended")
-      .Field("matchWidthOrHeight", &CanvasScalerExtended::matchWidthOrHeight);
+      .Custom("matchWidthOrHeight", [](CanvasScalerExtended& c, const engine::Json& v, engine::FieldContext& ctx) {
+        engine::FieldCodec<float>::Read(v, c.matchWidthOrHeight, ctx);
+      });
 }
 
 }  // namespace Skarnvald

@@ -1,21 +1,21 @@
 #pragma once
-// The page canvas's scaler: it matches the height (1) in the landscape format and the
-// width (0) in the portrait format.
+// The UI canvases' scaler: it matches the height (1) of a 1920x1080 reference in the
+// landscape format and the width (0) of a 1080x1920 one in the portrait format, following
+// the game manager's format as it changes.
 #include "app/game_format_type.h"
-#include "engine/core/component.h"
+#include "engine/ui/canvas_scaler.h"
 
 namespace Skarnvald {
 
-class CanvasScalerExtended : public engine::Cloneable<CanvasScalerExtended> {
+class CanvasScalerExtended : public engine::Cloneable<CanvasScalerExtended, engine::CanvasScaler> {
  public:
-  float matchWidthOrHeight = 0;
-
   void SetMatchWidthOrHeight(GameFormatType format);
 
   static void RegisterComponentType();
 
  protected:
   void Awake() override;
+  void LateUpdate() override;
 };
 
 }  // namespace Skarnvald

@@ -14,6 +14,7 @@
 #include "app/util.h"
 #include "app/video_player_controller.h"
 #include "engine/content/component_registry.h"
+#include "engine/core/device_info.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/data/prefs.h"
@@ -154,6 +155,36 @@ engine::Routine GameManager::InstantiateManager(ManagerType type) {
   managerHandles_.push_back(handle);
 }
 
+namespace {
+bool followScreenFormat = false;
+}  // namespace
+
+void GameManager::FollowScreenFormat(bool follow) { followScreenFormat = follow; }
+bool GameManager::followsScreenFormat() { return followScreenFormat; }
+
+GameFormatType GameManager::ScreenFormat() {
+  return engine::DeviceInfo::ScreenWidth() >= engine::DeviceInfo::ScreenHeight() ? GameFormatType::LANDSCAPE
+                                                                                  : GameFormatType::PORTRAIT;
+}
+
+void GameManager::ApplyFormat(GameFormatType format) {
+  gameFormat_ = format;
+  engine::ContentStore::Of(*node()->world())
+      .SetVariant(gameFormat_ == GameFormatType::LANDSCAPE ? engine::ContentStore::Variant::Landscape
+                                                           : engine::ContentStore::Variant::Portrait);
+}
+
+void GameManager::Update() {
+  if (!followsScreenFormat()) return;
+  const GameFormatType now = ScreenFormat();
+  if (now == gameFormat_) return;
+  ApplyFormat(now);
+  PageManager* pages = GUIManager::Page();
+  if (!pages) return;
+  const PageState state = pages->CurrentPageInfo().pageState;
+  if (state != PageState::EMPTY) pages->Show(state, pages->GetPageOptions(), false);
+}
+
 engine::Routine GameManager::StartUp() {
   Services& s = services();
   // 1. The REST client and the input manager live on the game manager's own node.
@@ -162,10 +193,7 @@ engine::Routine GameManager::StartUp() {
   if (s.addManagerWiring) s.addManagerWiring(*node());
 
   // 2. The content format of the run; every layout variant follows it.
-  gameFormat_ = testingGameFormat;
-  engine::ContentStore::Of(*node()->world())
-      .SetVariant(gameFormat_ == GameFormatType::LANDSCAPE ? engine::ContentStore::Variant::Landscape
-                                                           : engine::ContentStore::Variant::Portrait);
+  ApplyFormat(followsScreenFormat() ? ScreenFormat() : testingGameFormat);
   co_await engine::NextFrame();
 
   // 3. The UI manager.

@@ -102,6 +102,12 @@ class GameManager : public engine::Singleton<GameManager>, public IGameStarter {
 
   bool AppStarted() const { return appStarted_; }
   GameFormatType GameFormat() const { return gameFormat_; }
+  // With a window whose shape can change (set by the client before start-up): the format
+  // follows the screen (landscape when wider than tall) at start-up and on every change,
+  // and a change shows the current page again in its template of the new format.
+  static void FollowScreenFormat(bool follow);
+  static bool followsScreenFormat();
+  static GameFormatType ScreenFormat();
 
   void StartConnectFlow();
   void Connect();
@@ -130,8 +136,10 @@ class GameManager : public engine::Singleton<GameManager>, public IGameStarter {
   void Start() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
+  void Update() override;
 
  private:
+  void ApplyFormat(GameFormatType format);
   engine::Routine StartUp();
   engine::Routine InstantiateManager(ManagerType type);
   void StopStartUp(const std::string& reason);

@@ -2,12 +2,20 @@
 
 #include "app/back_logic.h"
 #include "engine/core/device_info.h"
+#include "engine/input/input_devices.h"
 
 namespace Skarnvald {
 
 void InputManager::OnInstanceAwake() {
   inputAsset_ = std::make_unique<SkarnvaldInput>();
   ToggleInputMapUI(true);
+  // The backend's devices reach the map from now on.
+  if (auto* devices = engine::InputDevices::Current()) devices->Register(&inputAsset_->UI());
+}
+
+void InputManager::OnDestroy() {
+  ToggleInputMapUI(false);
+  if (auto* devices = engine::InputDevices::Current(); devices && inputAsset_) devices->Unregister(&inputAsset_->UI());
 }
 
 void InputManager::ToggleInputMapUI(bool toggle) {

@@ -38,7 +38,7 @@ class InputManager : public engine::Singleton<InputManager> {
 
  protected:
   void OnInstanceAwake() override;
-  void OnDestroy() override { ToggleInputMapUI(false); }
+  void OnDestroy() override;
 
  private:
   using Context = engine::InputAction::CallbackContext;

@@ -1,6 +1,8 @@
-// The Skarnvald client. Without a desktop backend it runs the real start-up headless at a
-// fixed 60 Hz: the managers from content, the loading page, the remote content, the
-// catalogues, the sound banks and the connect flow, until the connect flow has ended.
+// The Skarnvald client. With a display (and without --headless) it opens the desktop
+// window and runs until the window is closed through the quit path; otherwise it runs
+// the real start-up headless at a fixed 60 Hz: the managers from content, the loading
+// page, the remote content, the catalogues, the sound banks and the connect flow, until
+// the connect flow has ended.
 //
 // Exit codes: 0 when the first page after the connect is shown, and also when the connect
 // flow failed and the connecting page showed the failure for a few seconds (no server
@@ -12,11 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "app/back_logic.h"
 #include "app/game_manager.h"
+#include "engine/desktop/desktop_window.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "frontend/client_startup.h"
@@ -34,10 +39,14 @@ constexpr double kSafetySeconds = 120.0;
 
 void Usage(std::FILE* out) {
   std::fprintf(out,
-               "usage: skarnvald [--api-url URL] [--frames N] [--seconds S] [--help]\n"
-               "  --api-url URL  REST base address (ends in /api); else SKV_API_URL or content/settings.json\n"
-               "  --frames N     stop after N frames (60 per second)\n"
-               "  --seconds S    stop after S seconds\n"
+               "usage: skarnvald [--api-url URL] [--frames N] [--seconds S] [--headless]\n"
+               "                 [--screenshot FILE.png] [--size WxH] [--help]\n"
+               "  --api-url URL      REST base address (ends in /api); else SKV_API_URL or content/settings.json\n"
+               "  --frames N         stop after N frames (60 per second)\n"
+               "  --seconds S        stop after S seconds\n"
+               "  --headless         no window even when a display exists\n"
+               "  --screenshot FILE  write the window's pixels as PNG after the last frame (with --frames)\n"
+               "  --size WxH         the window's size in pixels (default 1280x720)\n"
                "Other settings come from the environment (SKV_EXTRA_CA_FILE, SKV_CONNECTIVITY_CHECK_URL,\n"
                "SKV_CONTENT_ROOT, ...); see README.md, \"Running against the test server\".\n");
 }
@@ -53,6 +62,9 @@ bool ParsePositive(const char* text, double& out) {
 int main(int argc, char** argv) {
   std::optional<long> frameLimit;
   std::optional<double> secondsLimit;
+  bool headless = false;
+  std::string screenshot;
+  int windowWidth = 1280, windowHeight = 720;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -64,6 +76,13 @@ int main(int argc, char** argv) {
       ::setenv("SKV_API_URL", argv[++i], 1);
     } else if (arg == "--frames" && hasValue && ParsePositive(argv[i + 1], value)) {
       frameLimit = static_cast<long>(value);
+      ++i;
+    } else if (arg == "--headless") {
+      headless = true;
+    } else if (arg == "--screenshot" && hasValue) {
+      screenshot = argv[++i];
+    } else if (arg == "--size" && hasValue && std::sscanf(argv[i + 1], "%dx%d", &windowWidth, &windowHeight) == 2 &&
+               windowWidth > 0 && windowHeight > 0) {
       ++i;
     } else if (arg == "--seconds" && hasValue && ParsePositive(argv[i + 1], value)) {
       secondsLimit = value;
@@ -93,6 +112,29 @@ int main(int argc, char** argv) {
   {
     engine::World world;
     std::string error;
+    // The window when a display exists; headless otherwise, as before.
+    std::unique_ptr<engine::DesktopWindow> window;
+    bool quitRequested = false;
+    if (!headless && engine::DesktopWindow::DisplayAvailable()) {
+      window = std::make_unique<engine::DesktopWindow>();
+      engine::DesktopWindow::Options options;
+      options.width = windowWidth;
+      options.height = windowHeight;
+      options.spriteRoot = contentRoot / "sprites";
+      if (window->Open(options, &error)) {
+        window->Attach(world);
+        // Closing the window asks the app frame to quit, as its settings' Quit does.
+        if (!Skarnvald::BackLogic::QuitApplication)
+          Skarnvald::BackLogic::QuitApplication = [&quitRequested] { quitRequested = true; };
+        window->onCloseRequested = [] { Skarnvald::BackLogic::QuitApplication(); };
+        Skarnvald::GameManager::FollowScreenFormat(true);
+      } else {
+        engine::Log::Warning("No window (" + error + "); running headless");
+        window.reset();
+      }
+    } else if (!screenshot.empty()) {
+      engine::Log::Warning("--screenshot needs the window (a display and no --headless); none is written");
+    }
     if (!Skarnvald::ClientStartup::Begin(world, contentRoot, &error)) {
       engine::Log::Error("Start-up failed: " + error);
       return 1;
@@ -106,11 +148,12 @@ int main(int argc, char** argv) {
     int framesSinceSignIn = -1;
     Phase last = Phase::STARTING;
     while (true) {
-      if ((frameLimit && frame >= *frameLimit) || (secondsLimit && elapsed >= *secondsLimit)) {
+      if ((frameLimit && frame >= *frameLimit) || (secondsLimit && elapsed >= *secondsLimit) || quitRequested) {
         exitCode = 0;
         break;
       }
-      if (!frameLimit && !secondsLimit && elapsed >= kSafetySeconds) {
+      if (window && frameLimit && !screenshot.empty() && frame + 1 == *frameLimit) window->RequestScreenshot(screenshot);
+      if (!window && !frameLimit && !secondsLimit && elapsed >= kSafetySeconds) {
         engine::Log::Error("The connect flow did not end within " + std::to_string(int(kSafetySeconds)) + " s");
         break;
       }
@@ -132,7 +175,7 @@ int main(int argc, char** argv) {
           failureShownAt = elapsed;
           engine::Log::Error("Connect failed: " + Skarnvald::ClientStartup::ConnectFailureText());
         }
-        if (!frameLimit && !secondsLimit && elapsed - failureShownAt >= kFailureShownSeconds) {
+        if (!window && !frameLimit && !secondsLimit && elapsed - failureShownAt >= kFailureShownSeconds) {
           exitCode = 0;
           break;
         }
@@ -141,7 +184,7 @@ int main(int argc, char** argv) {
       }
       if (phase == Phase::SIGNED_IN) {
         if (framesSinceSignIn < 0) framesSinceSignIn = 0;
-        if (!frameLimit && !secondsLimit && ++framesSinceSignIn >= kFramesAfterSignIn) {
+        if (!window && !frameLimit && !secondsLimit && ++framesSinceSignIn >= kFramesAfterSignIn) {
           exitCode = 0;
           break;
         }
@@ -154,8 +197,14 @@ int main(int argc, char** argv) {
       else
         nextFrame = now;  // behind: do not rush to catch up
     }
-    engine::Log::Info("World ran " + std::to_string(world.frameCount()) + " frames headless");
+    engine::Log::Info("World ran " + std::to_string(world.frameCount()) + (window ? " frames in the window" : " frames headless"));
+    if (window) {
+      if (!screenshot.empty() && !frameLimit && window->WriteScreenshot(screenshot))
+        engine::Log::Info("Screenshot written to " + screenshot);
+      window->Detach();
+    }
     world.Reset();
+    window.reset();
   }
   engine::Log::Info("Skarnvald client exiting");
   return exitCode;

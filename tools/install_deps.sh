@@ -7,6 +7,8 @@ packages=(
   libsimdjson-dev libfmt-dev libboost-dev libboost-system-dev
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
   libsecret-1-dev libsecret-tools gnome-keyring dbus dbus-bin dbus-x11 libglib2.0-bin
+  libsdl2-dev libepoxy-dev libegl1 libegl-mesa0 libgl1-mesa-dri xvfb xauth
+  libfreetype-dev libharfbuzz-dev libfribidi-dev libstb-dev fonts-dejavu-core fonts-noto-core
 )
 missing=()
 for p in "${packages[@]}"; do

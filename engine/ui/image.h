@@ -10,6 +10,9 @@ namespace engine {
 class Image : public Cloneable<Image, Graphic> {
  public:
   enum class Type { Simple, Sliced, Filled };
+  // How a Filled image shows its fill amount: from the left, from the bottom, or a
+  // clockwise sweep from the top.
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
 
   const std::string& sprite() const { return sprite_; }
   void SetSprite(std::string name) { sprite_ = std::move(name); }
@@ -17,11 +20,14 @@ class Image : public Cloneable<Image, Graphic> {
   void SetType(Type t) { type_ = t; }
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float amount);  // kept within 0..1
+  FillMethod fillMethod() const { return fillMethod_; }
+  void SetFillMethod(FillMethod m) { fillMethod_ = m; }
 
  private:
   std::string sprite_;
   Type type_ = Type::Simple;
   float fillAmount_ = 1;
+  FillMethod fillMethod_ = FillMethod::Horizontal;
 };
 
 }  // namespace engine

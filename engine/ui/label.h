@@ -10,6 +10,16 @@ namespace engine {
 
 class Label : public Cloneable<Label, Graphic> {
  public:
+  enum class HorizontalAlignment { Left, Center, Right };
+  enum class VerticalAlignment { Top, Middle, Bottom };
+
+  // How the drawn text sits in the rectangle, whether it wraps at its width, and the
+  // smallest size best fit may shrink it to (0: no best fit).
+  HorizontalAlignment horizontalAlignment = HorizontalAlignment::Center;
+  VerticalAlignment verticalAlignment = VerticalAlignment::Middle;
+  bool wordWrap = true;
+  float bestFitMinSize = 0;
+
   const std::string& text() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }
   float fontSize() const { return fontSize_; }

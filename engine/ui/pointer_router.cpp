@@ -34,25 +34,40 @@ std::string Quoted(const Node& n) { return "\"" + n.name() + "\""; }
 
 }  // namespace
 
-UiRect PointerRouter::ScreenRect(const Node& node) {
+UiPlacement PointerRouter::Place(const Node& node) {
   Node* parent = node.parent();
   // A canvas outside any rectangle (a scene root, or one inside a manager object) spans
   // the screen.
-  if (auto* c = node.GetComponent<Canvas>(); c && (!parent || !parent->GetComponent<RectTransform>()))
-    return {{0, 0}, c->size};
+  if (auto* c = node.GetComponent<Canvas>(); c && (!parent || !parent->GetComponent<RectTransform>())) {
+    UiPlacement out;
+    out.rect = {{0, 0}, c->size};
+    out.layoutSize = c->size;
+    return out;
+  }
   if (!parent) return {};
-  UiRect p = ScreenRect(*parent);
+  const UiPlacement p = Place(*parent);
   auto* r = node.GetComponent<RectTransform>();
   if (!r) return p;
-  const Vector2 ps = p.size();
+  // Laid out in the parent's unscaled space (its rectangle from the layout origin)...
+  const Vector2 ps = p.layoutSize;
+  const Vector2 pmin = p.layoutMin;
   const Vector2 size = r->sizeDelta + Vector2::Scale(ps, r->anchorMax - r->anchorMin);
   // The pivot sits at the anchors' point matching the pivot, moved by anchoredPosition.
   const Vector2 anchorAtPivot{r->anchorMin.x + (r->anchorMax.x - r->anchorMin.x) * r->pivot.x,
                               r->anchorMin.y + (r->anchorMax.y - r->anchorMin.y) * r->pivot.y};
-  const Vector2 pivotPos = p.min + Vector2::Scale(ps, anchorAtPivot) + r->anchoredPosition;
-  UiRect out;
-  out.min = pivotPos - Vector2::Scale(size, r->pivot);
-  out.max = out.min + size;
+  const Vector2 pivotPos = pmin + Vector2::Scale(ps, anchorAtPivot) + r->anchoredPosition;
+  const Vector2 min = pivotPos - Vector2::Scale(size, r->pivot);
+  // ...then scaled about its pivot and mapped as the parent is.
+  const Vector3 s3 = node.localScale();
+  const Vector2 s{s3.x, s3.y};
+  UiPlacement out;
+  out.scale = Vector2::Scale(p.scale, s);
+  out.offset = p.ToScreen(pivotPos) - Vector2::Scale(out.scale, pivotPos);
+  out.layoutMin = min;
+  out.layoutSize = size;
+  const Vector2 a = out.ToScreen(min), b = out.ToScreen(min + size);
+  out.rect.min = {std::min(a.x, b.x), std::min(a.y, b.y)};
+  out.rect.max = {std::max(a.x, b.x), std::max(a.y, b.y)};
   return out;
 }
 

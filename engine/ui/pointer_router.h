@@ -28,6 +28,18 @@ struct UiRect {
   bool Contains(Vector2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
+// Where a node is drawn: its rectangle on the screen and the mapping of its layout space
+// (the space its children's rectangles resolve in) to the screen, the nodes' scales
+// applied about their pivots.
+struct UiPlacement {
+  UiRect rect;
+  Vector2 scale{1, 1};   // screen units per layout unit
+  Vector2 offset{0, 0};  // screen point of the layout origin
+  Vector2 layoutMin;     // the rectangle in its own layout space (what children anchor to)
+  Vector2 layoutSize;
+  Vector2 ToScreen(Vector2 layout) const { return offset + Vector2::Scale(scale, layout); }
+};
+
 struct ClickResult {
   bool clicked = false;
   std::string reason;  // why it was refused; empty when clicked
@@ -37,9 +49,10 @@ struct ClickResult {
 
 class PointerRouter {
  public:
-  // The node's rectangle from its anchors up to its canvas; a node without a rectangle
-  // takes its parent's.
-  static UiRect ScreenRect(const Node& node);
+  // The node's rectangle from its anchors up to its canvas, scaled as drawn; a node
+  // without a rectangle takes its parent's.
+  static UiRect ScreenRect(const Node& node) { return Place(node).rect; }
+  static UiPlacement Place(const Node& node);
   // The canvases that draw now, topmost first.
   static std::vector<Canvas*> CanvasesTopFirst();
   // The node whose graphic takes the pointer at `point`; null when none does.

@@ -169,6 +169,107 @@ bool TextLayout::ParseColor(std::string_view text, Color32& out) {
   return false;
 }
 
+namespace {
+
+// The characters of one line as the shaper takes them.
+struct StyledLine {
+  std::u32string text;
+  std::vector<ShapeStyle> styles;
+  std::vector<Color32> colors;
+};
+
+std::vector<StyledLine> StyledLines(std::string_view rich, Color32 baseColor, float fontSize) {
+  std::vector<StyledLine> lines(1);
+  Walk(rich, baseColor, fontSize, [&](std::string_view ch, Color32 c, float size, bool bold, int) {
+    if (ch == "\n") {
+      lines.emplace_back();
+      return;
+    }
+    if (ch == "\r") return;
+    for (char32_t cp : TextShaper::ToUtf32(ch)) {
+      lines.back().text.push_back(cp == '\t' ? U' ' : cp);
+      lines.back().styles.push_back({size, bold});
+      lines.back().colors.push_back(c);
+    }
+  });
+  return lines;
+}
+
+StyledLine Slice(const StyledLine& l, std::size_t from, std::size_t to) {
+  StyledLine out;
+  out.text = l.text.substr(from, to - from);
+  out.styles.assign(l.styles.begin() + static_cast<std::ptrdiff_t>(from), l.styles.begin() + static_cast<std::ptrdiff_t>(to));
+  out.colors.assign(l.colors.begin() + static_cast<std::ptrdiff_t>(from), l.colors.begin() + static_cast<std::ptrdiff_t>(to));
+  return out;
+}
+
+ArrangedLine Finish(const StyledLine& l, float fontSize) {
+  ArrangedLine a;
+  a.shaped = TextShaper::Shape(l.text, l.styles);
+  a.colors = l.colors;
+  a.text = l.text;
+  a.size = l.styles.empty() ? fontSize : 0;
+  for (const ShapeStyle& s : l.styles) a.size = std::max(a.size, s.size);
+  return a;
+}
+
+// Greedy breaking at blanks by the shaped advances; returns whether every word fit.
+bool Wrap(const StyledLine& line, float width, float fontSize, std::vector<ArrangedLine>& out) {
+  const ShapedLine whole = TextShaper::Shape(line.text, line.styles);
+  if (width <= 0 || whole.width <= width) {
+    out.push_back(Finish(line, fontSize));
+    return width <= 0 || whole.width <= width;
+  }
+  bool fits = true;
+  const std::size_t n = line.text.size();
+  std::size_t start = 0;
+  while (start < n) {
+    float x = 0;
+    std::size_t end = start, lastBreak = std::string::npos;
+    while (end < n) {
+      if (line.text[end] == U' ') lastBreak = end;
+      x += whole.advances[end];
+      if (x > width && end > start) break;
+      ++end;
+    }
+    std::size_t cut = end;
+    if (end < n) {
+      if (lastBreak != std::string::npos && lastBreak > start) {
+        cut = lastBreak;
+      } else {
+        // One word wider than the box: keep it whole up to the next blank.
+        while (cut < n && line.text[cut] != U' ') ++cut;
+        fits = false;
+      }
+    }
+    out.push_back(Finish(Slice(line, start, cut), fontSize));
+    start = cut;
+    while (start < n && line.text[start] == U' ') ++start;
+  }
+  return fits;
+}
+
+}  // namespace
+
+ArrangedText TextLayout::Arrange(std::string_view rich, Color32 baseColor, float fontSize, float wrapWidth,
+                                 float boxHeight, float bestFitMin) {
+  ArrangedText best;
+  for (float size = fontSize;; size = std::max(bestFitMin, size * 0.9f)) {
+    ArrangedText t;
+    t.fontSize = size;
+    bool fits = true;
+    for (const StyledLine& l : StyledLines(rich, baseColor, size)) fits = Wrap(l, wrapWidth, size, t.lines) && fits;
+    for (const ArrangedLine& l : t.lines) {
+      t.width = std::max(t.width, l.shaped.width);
+      t.height += l.size * kLineSpacing;
+    }
+    best = std::move(t);
+    const bool tooTall = boxHeight > 0 && best.height > boxHeight;
+    if (bestFitMin <= 0 || bestFitMin >= size || (fits && !tooTall)) break;
+  }
+  return best;
+}
+
 TextInfo TextLayout::Layout(std::string_view rich, Color32 baseColor, float fontSize) {
   TextInfo info;
   int lastLine = 0;
@@ -179,12 +280,22 @@ TextInfo TextLayout::Layout(std::string_view rich, Color32 baseColor, float font
     ci.lineNumber = line;
     ci.fontSize = size;
     ci.bold = bold;
-    ci.advance = ch == "\n" ? 0 : size * kAdvancePerFontSize;
+    ci.advance = 0;
     ci.vertexColors.fill(c);
     info.characterInfo.push_back(std::move(ci));
     lastLine = line;
   });
   info.lineCount = rich.empty() ? 0 : lastLine + 1;
+  // Shaped advances, line by line (a ligature's advance goes to its first character).
+  std::size_t k = 0;
+  for (const StyledLine& l : StyledLines(rich, baseColor, fontSize)) {
+    const ShapedLine shaped = TextShaper::Shape(l.text, l.styles);
+    for (std::size_t i = 0; i < l.text.size(); ++i) {
+      while (k < info.characterInfo.size() && (info.characterInfo[k].character == "\n" || info.characterInfo[k].character == "\r")) ++k;
+      if (k >= info.characterInfo.size()) break;
+      info.characterInfo[k++].advance = shaped.advances[i];
+    }
+  }
   return info;
 }
 
@@ -195,15 +306,8 @@ std::string TextLayout::PlainText(std::string_view rich) {
 }
 
 float TextLayout::PreferredWidth(std::string_view rich, float fontSize) {
-  float best = 0, current = 0;
-  Walk(rich, {}, fontSize, [&](std::string_view ch, Color32, float size, bool, int) {
-    if (ch == "\n") {
-      current = 0;
-      return;
-    }
-    current += size * kAdvancePerFontSize;
-    best = std::max(best, current);
-  });
+  float best = 0;
+  for (const StyledLine& l : StyledLines(rich, {}, fontSize)) best = std::max(best, TextShaper::Shape(l.text, l.styles).width);
   return best;
 }
 

@@ -34,12 +34,18 @@ TEST(TextLayout, CharactersCarryTheirColoursAndWidthsFollowTheMetric) {
   EXPECT_EQ(info.characterInfo[1].vertexColors[2], (Color32{0, 255, 0, 128}));
   EXPECT_FALSE(info.characterInfo[2].isVisible);
   EXPECT_EQ(info.lineCount, 1);
-  // Half the font size per character; the longest line counts; sizes apply per run.
-  EXPECT_FLOAT_EQ(TextLayout::PreferredWidth("abcd", 20), 40);
-  EXPECT_FLOAT_EQ(TextLayout::PreferredWidth("ab\nabcdef", 10), 30);
-  EXPECT_FLOAT_EQ(TextLayout::PreferredWidth("a<size=40>b</size>c", 20), 40);
-  EXPECT_FLOAT_EQ(TextLayout::PreferredWidth("<size=50%>ab", 20), 10);
-  EXPECT_FLOAT_EQ(TextLayout::PreferredWidth("", 20), 0);
+  // The longest line counts; sizes apply per run; widths scale with the font size.
+  auto w = [](std::string_view rich, float size) { return TextLayout::PreferredWidth(rich, size); };
+  EXPECT_GT(w("abcd", 20), 0);
+  EXPECT_NEAR(w("abcd", 40), 2 * w("abcd", 20), 0.01);
+  EXPECT_NEAR(w("ab\nabcdef", 10), w("abcdef", 10), 0.01);
+  EXPECT_NEAR(w("a<size=40>b</size>c", 20), w("a", 20) + w("b", 40) + w("c", 20), 0.01);
+  EXPECT_NEAR(w("<size=50%>ab", 20), w("ab", 10), 0.01);
+  EXPECT_FLOAT_EQ(w("", 20), 0);
+  // Per-character advances add up to the line's width.
+  float sum = 0;
+  for (const auto& c : TextLayout::Layout("ab cd", Color32{}, 20).characterInfo) sum += c.advance;
+  EXPECT_NEAR(sum, w("ab cd", 20), 0.01);
 }
 
 TEST(TextLayout, LabelRebuildsItsCharactersWhenTextOrColourChange) {
@@ -58,7 +64,61 @@ TEST(TextLayout, LabelRebuildsItsCharactersWhenTextOrColourChange) {
   label->SetText("<b>Hey</b> you");
   EXPECT_EQ(label->textInfo().characterCount(), 7);
   EXPECT_EQ(label->plainText(), "Hey you");
-  EXPECT_FLOAT_EQ(label->preferredWidth(), 7 * 18.0f);
+  // Bold runs are measured in the bold face.
+  EXPECT_GT(label->preferredWidth(), TextLayout::PreferredWidth("Hey you", label->fontSize()));
+}
+
+TEST(TextLayout, ProportionalFontsAreInstalled) {
+  // The drawn metric needs the fonts of tools/install_deps.sh; the fallback is equal widths.
+  ASSERT_TRUE(TextShaper::HasFonts()) << "install fonts-dejavu-core and fonts-noto-core";
+  EXPECT_LT(TextLayout::PreferredWidth("iiii", 30), TextLayout::PreferredWidth("MMMM", 30) * 0.6f);
+}
+
+TEST(TextLayout, ArabicIsShapedAndRunsRightToLeft) {
+  if (!TextShaper::HasFonts()) GTEST_SKIP() << "no fonts installed";
+  const std::u32string word = TextShaper::ToUtf32("\u0633\u0644\u0627\u0645");  // salaam: lam-alef joins
+  const ShapedLine line = TextShaper::Shape(word, ShapeStyle{40, false});
+  EXPECT_TRUE(line.rtl);
+  EXPECT_NE(line.glyphs.size(), word.size());
+  // The first letter sits rightmost, the last leftmost.
+  const ShapedGlyph* first = nullptr;
+  const ShapedGlyph* last = nullptr;
+  for (const auto& g : line.glyphs) {
+    if (g.cluster == 0) first = &g;
+    if (g.cluster == 3) last = &g;
+  }
+  ASSERT_TRUE(first && last);
+  EXPECT_GT(first->x, last->x);
+  // Joined forms differ from the letters drawn alone.
+  const ShapedLine alone = TextShaper::Shape(word.substr(0, 1), ShapeStyle{40, false});
+  EXPECT_NE(first->glyph, alone.glyphs.at(0).glyph);
+
+  // Left-to-right text with an Arabic word keeps its Latin order around it.
+  const ShapedLine mixed = TextShaper::Shape(TextShaper::ToUtf32("ab \u0633\u0644\u0627\u0645 cd"), ShapeStyle{40, false});
+  EXPECT_FALSE(mixed.rtl);
+  EXPECT_EQ(mixed.glyphs.front().cluster, 0);
+  EXPECT_EQ(mixed.glyphs.back().cluster, 9);
+}
+
+TEST(TextLayout, ArrangeWrapsAtBlanksAndBestFitShrinks) {
+  const float one = TextLayout::PreferredWidth("alpha beta gamma", 30);
+  struct Case {
+    float width;
+    std::size_t lines;
+  } cases[] = {{0, 1}, {one + 1, 1}, {TextLayout::PreferredWidth("alpha beta", 30) + 1, 2},
+               {TextLayout::PreferredWidth("gamma", 30) + 1, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    const ArrangedText t = TextLayout::Arrange("alpha beta gamma", Color32{}, 30, c.width);
+    EXPECT_EQ(t.lines.size(), c.lines);
+    if (c.width > 0) {
+      EXPECT_LE(t.width, c.width);
+    }
+  }
+  // Best fit: one line of 30 does not fit in half its width and one line's height.
+  const ArrangedText fit = TextLayout::Arrange("alpha beta gamma", Color32{}, 30, one / 2, 30 * 1.2f, 8);
+  EXPECT_LT(fit.fontSize, 30);
+  EXPECT_LE(fit.height, 30 * 1.2f + 0.01f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/slider.h"
 
 namespace engine {
@@ -45,6 +46,11 @@ void RegisterUiComponents() {
   canvas.Field("size", &Canvas::size).Field("sortingOrder", &Canvas::sortingOrder);
   WithEnabled(canvas);
 
+  auto scaler = r.Register<CanvasScaler>("CanvasScaler");
+  scaler.Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+  WithEnabled(scaler);
+
   auto rect = r.Register<RectTransform>("RectTransform");
   rect.Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)
@@ -69,12 +75,31 @@ void RegisterUiComponents() {
   GraphicFields(image);
   Setting<Image, std::string>(image, "sprite", [](Image& i, const std::string& s) { i.SetSprite(s); });
   Setting<Image, float>(image, "fillAmount", [](Image& i, float f) { i.SetFillAmount(f); });
+  Setting<Image, std::string>(image, "imageType", [](Image& i, const std::string& t) {
+    i.SetType(t == "Sliced" ? Image::Type::Sliced : t == "Filled" ? Image::Type::Filled : Image::Type::Simple);
+  });
+  Setting<Image, std::string>(image, "fillMethod", [](Image& i, const std::string& m) {
+    i.SetFillMethod(m == "Vertical"    ? Image::FillMethod::Vertical
+                    : m == "Radial360" ? Image::FillMethod::Radial360
+                                       : Image::FillMethod::Horizontal);
+  });
   WithEnabled(image);
 
   auto label = r.Register<Label>("Label");
   GraphicFields(label);
   Setting<Label, std::string>(label, "text", [](Label& l, const std::string& s) { l.SetText(s); });
   Setting<Label, float>(label, "fontSize", [](Label& l, float f) { l.SetFontSize(f); });
+  Setting<Label, std::string>(label, "alignment", [](Label& l, const std::string& a) {
+    l.horizontalAlignment = a == "Left"    ? Label::HorizontalAlignment::Left
+                            : a == "Right" ? Label::HorizontalAlignment::Right
+                                           : Label::HorizontalAlignment::Center;
+  });
+  Setting<Label, std::string>(label, "verticalAlignment", [](Label& l, const std::string& a) {
+    l.verticalAlignment = a == "Top"      ? Label::VerticalAlignment::Top
+                          : a == "Bottom" ? Label::VerticalAlignment::Bottom
+                                          : Label::VerticalAlignment::Middle;
+  });
+  label.Field("wordWrap", &Label::wordWrap).Field("bestFitMinSize", &Label::bestFitMinSize);
   WithEnabled(label);
 
   auto button = r.Register<Button>("Button");

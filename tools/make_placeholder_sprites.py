@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Writes the placeholder sprites the content templates name into content/sprites/.
+
+Flat shapes, frames and framed icons with a letter; no art files. Needs only python3.
+Run again after adding a sprite here; the PNGs are committed content.
+"""
+import json
+import os
+import struct
+import sys
+import zlib
+
+# 5x7 letters for the icons.
+GLYPHS = {
+    "<": ["...#.", "..#..", ".#...", "#....", ".#...", "..#..", "...#."],
+    "?": [".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."],
+    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+}
+
+
+def png(path, width, height, pixels):
+    rows = b"".join(b"\x00" + bytes(pixels[y * width * 4:(y + 1) * width * 4]) for y in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+class Canvas:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [0] * (w * h * 4)
+
+    def set(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[(y * self.w + x) * 4:(y * self.w + x) * 4 + 4] = list(c)
+
+    def rounded_rect(self, x0, y0, x1, y1, r, c):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                dx = max(x0 + r - x - 0.5, 0, x - (x1 - r) + 0.5)
+                dy = max(y0 + r - y - 0.5, 0, y - (y1 - r) + 0.5)
+                if dx * dx + dy * dy <= r * r:
+                    self.set(x, y, c)
+
+    def letter(self, ch, cx, cy, scale, c):
+        rows = GLYPHS[ch]
+        x0, y0 = cx - 5 * scale // 2, cy - 7 * scale // 2
+        for j, row in enumerate(rows):
+            for i, on in enumerate(row):
+                if on == "#":
+                    for yy in range(scale):
+                        for xx in range(scale):
+                            self.set(x0 + i * scale + xx, y0 + j * scale + yy, c)
+
+
+def framed_icon(letter, fill):
+    c = Canvas(96, 96)
+    c.rounded_rect(0, 0, 96, 96, 18, (235, 235, 240, 255))  # frame
+    c.rounded_rect(6, 6, 90, 90, 13, fill)
+    c.letter(letter, 48, 48, 9, (255, 255, 255, 255))
+    return c
+
+
+def frame(fill, edge):
+    c = Canvas(48, 48)
+    c.rounded_rect(0, 0, 48, 48, 12, edge)
+    c.rounded_rect(3, 3, 45, 45, 9, fill)
+    return c
+
+
+def main(root):
+    out = os.path.join(root, "content", "sprites")
+    sprites = {
+        "ui/button_back": (framed_icon("<", (52, 92, 168, 255)), None),
+        "ui/button_help": (framed_icon("?", (52, 92, 168, 255)), None),
+        "ui/button_settings": (framed_icon("S", (52, 92, 168, 255)), None),
+        "ui/game_logo": (framed_icon("K", (176, 64, 48, 255)), None),
+        # Sliced frames: the corners keep their size, the middle stretches.
+        "ui/button": (frame((255, 255, 255, 255), (200, 200, 210, 255)), [16, 16, 16, 16]),
+        "ui/panel": (frame((255, 255, 255, 255), (150, 150, 160, 255)), [16, 16, 16, 16]),
+    }
+    for name, (canvas, border) in sprites.items():
+        path = os.path.join(out, name + ".png")
+        png(path, canvas.w, canvas.h, canvas.px)
+        sidecar = os.path.join(out, name + ".json")
+        if border:
+            with open(sidecar, "w") as f:
+                json.dump({"border": border}, f)
+                f.write("\n")
+        print(path)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
