@@ -166,6 +166,17 @@ TEST_F(PhysicsRaycasterTest, AUiPanelOverTheBoardTakesThePointerInstead) {
   EXPECT_EQ(log->entries[5].over, panel);
 }
 
+TEST_F(PhysicsRaycasterTest, PointerUnitsOfAScaledCanvasAreTurnedIntoScreenPixels) {
+  // A canvas half the screen's width: one pointer unit is two pixels.
+  Node* canvas = Canvas::CreateRoot("Canvas", {800, 450});
+  (void)canvas;
+  const Vector2 pixels = ScreenOf({4, 0, 1});
+  EXPECT_EQ(PointerInput::Press(pixels * 0.5f), board);
+  PointerInput::Release();
+  ASSERT_FALSE(log->entries.empty());
+  ExpectNear(log->entries.front().world, {4, 0, 1});
+}
+
 TEST_F(PhysicsRaycasterTest, ADisabledRaycasterLetsNothingThrough) {
   camera->GetComponent<PhysicsRaycaster>()->SetEnabled(false);
   EXPECT_EQ(PointerInput::Press(ScreenOf({3, 0, 3})), nullptr);

@@ -5,7 +5,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/node.h"
+#include "engine/core/device_info.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 
@@ -106,11 +108,18 @@ RaycastResult PointerInput::HitAt(Vector2 point) {
   }
   // A copy: a raycaster may unregister while asked.
   const std::vector<PointerRaycaster*> raycasters = raycasters_;
+  const Vector2 pixels = point * ScreenPixelsPerUnit();
   for (PointerRaycaster* r : raycasters) {
     RaycastResult hit;
-    if (r->Raycast(point, hit) && hit.node && (!best.node || hit.distance < best.distance)) best = hit;
+    if (r->Raycast(pixels, hit) && hit.node && (!best.node || hit.distance < best.distance)) best = hit;
   }
   return best;
+}
+
+float PointerInput::ScreenPixelsPerUnit() {
+  for (Canvas* c : PointerRouter::CanvasesTopFirst())
+    if (c->size.x > 0 && DeviceInfo::ScreenWidth() > 0) return float(DeviceInfo::ScreenWidth()) / c->size.x;
+  return 1;
 }
 
 Node* PointerInput::DoPress(Vector2 point, int pointerId, PointerButton button) {

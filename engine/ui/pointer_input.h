@@ -70,6 +70,9 @@ class PointerInput : public WorldService {
   void RemoveRaycaster(PointerRaycaster* raycaster);
   // What takes the pointer at the point: the UI first, else the nearest raycaster hit.
   RaycastResult HitAt(Vector2 point);
+  // Screen pixels per pointer unit: pointer positions are canvas units of the topmost
+  // canvas, which spans the screen's width (1 without a canvas).
+  static float ScreenPixelsPerUnit();
 
  private:
   struct PointerState {

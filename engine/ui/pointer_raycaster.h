@@ -10,7 +10,8 @@ namespace engine {
 class PointerRaycaster {
  public:
   virtual ~PointerRaycaster() = default;
-  // The nearest hit under the screen point (pixels from the bottom left); false for none.
+  // The nearest hit under the screen point (pixels from the bottom left, converted from
+  // pointer units by PointerInput); false for none.
   virtual bool Raycast(Vector2 screenPoint, RaycastResult& hit) = 0;
 };
 
