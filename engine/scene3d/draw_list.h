@@ -31,6 +31,8 @@ struct MeshDraw {
 
 // Geometry built on the CPU for this camera: a particle system's quads or a line's ribbon.
 struct DynamicDraw {
+  enum class Kind { Particles, Line };
+  Kind kind = Kind::Particles;
   const Material* material = nullptr;
   std::uint32_t firstIndex = 0;  // into CameraDraw::indices
   std::uint32_t indexCount = 0;

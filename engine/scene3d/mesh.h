@@ -32,6 +32,20 @@ struct Bounds {
 
 class Mesh {
  public:
+  Mesh() = default;
+  // A copy is a new mesh: it gets a revision of its own.
+  Mesh(const Mesh& o)
+      : vertices(o.vertices), normals(o.normals), uv(o.uv), colors(o.colors), triangles(o.triangles) {}
+  Mesh& operator=(const Mesh& o) {
+    vertices = o.vertices;
+    normals = o.normals;
+    uv = o.uv;
+    colors = o.colors;
+    triangles = o.triangles;
+    MarkChanged();
+    return *this;
+  }
+
   std::vector<Vector3> vertices;
   std::vector<Vector3> normals;
   std::vector<Vector2> uv;
@@ -47,7 +61,9 @@ class Mesh {
     MarkChanged();
   }
   // Call after writing the arrays, so drawn copies are refreshed.
-  void MarkChanged() { ++revision_; }
+  void MarkChanged() { revision_ = NextRevision(); }
+  // Unique among all meshes of the process and changed by MarkChanged: what the GPU copy
+  // of a mesh is checked against.
   std::uint64_t revision() const { return revision_; }
 
   // The shared primitive: the unit cube (-0.5..0.5), sphere of diameter 1, capsule and
@@ -55,7 +71,11 @@ class Mesh {
   static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
 
  private:
-  std::uint64_t revision_ = 0;
+  static std::uint64_t NextRevision() {
+    static std::uint64_t next = 0;  // main loop only
+    return ++next;
+  }
+  std::uint64_t revision_ = NextRevision();
 };
 
 using MeshPtr = std::shared_ptr<const Mesh>;

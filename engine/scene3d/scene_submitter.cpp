@@ -59,6 +59,7 @@ void SubmitLine(const LineRenderer& line, Vector3 cameraPosition, CameraDraw& ou
   const int n = line.positionCount();
   if (n < 2) return;
   DynamicDraw d;
+  d.kind = DynamicDraw::Kind::Line;
   d.material = line.drawnMaterial() ? line.drawnMaterial() : &DefaultMaterial(shaders::kUnlitColor);
   d.renderer = &line;
   d.firstIndex = static_cast<std::uint32_t>(out.indices.size());
