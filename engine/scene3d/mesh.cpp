@@ -92,19 +92,19 @@ void Disc(Mesh& m, float y, float radius, bool up, int segments) {
 Mesh Sphere() {
   Mesh m;
   std::vector<Ring> rings;
-  const int stacks = 12;
+  const int stacks = 10;
   for (int i = 0; i <= stacks; ++i) {
     const float phi = -math::kPi / 2 + math::kPi * float(i) / float(stacks);
     rings.push_back({std::cos(phi) * 0.5f, std::sin(phi) * 0.5f, {std::cos(phi), std::sin(phi)}});
   }
-  Revolve(m, rings, 20);
+  Revolve(m, rings, 16);
   return m;
 }
 
 Mesh Capsule() {
   Mesh m;
   std::vector<Ring> rings;
-  const int cap = 6;
+  const int cap = 4;
   for (int i = 0; i <= cap; ++i) {  // lower half sphere
     const float phi = -math::kPi / 2 + math::kPi / 2 * float(i) / float(cap);
     rings.push_back({std::cos(phi) * 0.5f, -0.5f + std::sin(phi) * 0.5f, {std::cos(phi), std::sin(phi)}});
@@ -113,15 +113,15 @@ Mesh Capsule() {
     const float phi = math::kPi / 2 * float(i) / float(cap);
     rings.push_back({std::cos(phi) * 0.5f, 0.5f + std::sin(phi) * 0.5f, {std::cos(phi), std::sin(phi)}});
   }
-  Revolve(m, rings, 20);
+  Revolve(m, rings, 16);
   return m;
 }
 
 Mesh Cylinder() {
   Mesh m;
-  Revolve(m, {{0.5f, -1, {1, 0}}, {0.5f, 1, {1, 0}}}, 20);
-  Disc(m, 1, 0.5f, true, 20);
-  Disc(m, -1, 0.5f, false, 20);
+  Revolve(m, {{0.5f, -1, {1, 0}}, {0.5f, 1, {1, 0}}}, 16);
+  Disc(m, 1, 0.5f, true, 16);
+  Disc(m, -1, 0.5f, false, 16);
   return m;
 }
 

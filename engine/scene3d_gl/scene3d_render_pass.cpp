@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -19,8 +20,10 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per instance: the model matrix, the normal matrix and the renderer's tint.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
 out vec3 vNormal;
@@ -28,11 +31,11 @@ out vec2 vUv;
 out vec2 vRawUv;
 out vec4 vColor;
 void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
-  vNormal = uNormalMatrix * aNormal;
+  vec4 world = aModel * vec4(aPos, 1.0);
+  vNormal = aNormalMatrix * aNormal;
   vRawUv = aUv;
   vUv = aUv * uTexST.xy + uTexST.zw;
-  vColor = aColor;
+  vColor = aColor * aTint;
   gl_Position = uViewProj * world;
 }
 )";
@@ -167,17 +170,53 @@ int ModeOf(const Material& m) {
 
 void SetColor(int location, Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
 
-// The upper 3x3 of the inverse transpose: normals stay perpendicular under uneven scales.
-void NormalMatrix(const Matrix4x4& model, float out[9]) {
+using Instance = MeshInstance;
+
+Instance MakeInstance(const Matrix4x4& model, Color tint) {
+  Instance in{};
+  for (int i = 0; i < 16; ++i) in.model[i] = model.m[i];
   const Matrix4x4 inv = model.Inverse();
   for (int c = 0; c < 3; ++c)
-    for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.at(c, r);
+    for (int r = 0; r < 3; ++r) in.normal[c * 3 + r] = inv.at(c, r);
+  in.tint[0] = tint.r;
+  in.tint[1] = tint.g;
+  in.tint[2] = tint.b;
+  in.tint[3] = tint.a;
+  return in;
+}
+
+// Points the instance attributes of the bound vertex array at `first` in the bound buffer.
+void InstanceAttributes(std::size_t first) {
+  constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+  const std::size_t base = first * sizeof(Instance);
+  for (int i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(4 + i);
+    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, model) + sizeof(float) * 4 * i));
+    glVertexAttribDivisor(4 + i, 1);
+  }
+  for (int i = 0; i < 3; ++i) {
+    glEnableVertexAttribArray(8 + i);
+    glVertexAttribPointer(8 + i, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, normal) + sizeof(float) * 3 * i));
+    glVertexAttribDivisor(8 + i, 1);
+  }
+  glEnableVertexAttribArray(11);
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, tint)));
+  glVertexAttribDivisor(11, 1);
+}
+
+// Geometry without instances (particles, lines) is already in world space and coloured.
+void IdentityInstance() {
+  for (int i = 0; i < 4; ++i) glVertexAttrib4f(4 + i, i == 0, i == 1, i == 2, i == 3);
+  for (int i = 0; i < 3; ++i) glVertexAttrib3f(8 + i, i == 0, i == 1, i == 2);
+  glVertexAttrib4f(11, 1, 1, 1, 1);
 }
 
 }  // namespace
 
 struct Scene3dRenderPass::Uniforms {
-  int model, normalMatrix, viewProj, texST, mode, color, tex, hasTex, flipV, soft, lightDir, lightColor, ambient;
+  int viewProj, texST, mode, color, tex, hasTex, flipV, soft, lightDir, lightColor, ambient;
   int gridSize, tilesAllAlpha, tilesAllYesNo, tile, tileAlpha, tileYesNo, allowed, forbidden, outline;
   int skyInvViewProj, skyCamPos, sky, horizon, ground;
 };
@@ -187,7 +226,7 @@ Scene3dRenderPass::Scene3dRenderPass(World& world) : world_(&world), u_(new Unif
   skyProgram_ = Link(kSkyVertex, kSkyFragment);
   auto loc = [&](const char* n) { return glGetUniformLocation(program_, n); };
   auto sky = [&](const char* n) { return glGetUniformLocation(skyProgram_, n); };
-  *u_ = {loc("uModel"), loc("uNormalMatrix"), loc("uViewProj"), loc("uTexST"), loc("uMode"), loc("uColor"),
+  *u_ = {loc("uViewProj"), loc("uTexST"), loc("uMode"), loc("uColor"),
          loc("uTex"), loc("uHasTex"), loc("uFlipV"), loc("uSoft"), loc("uLightDir"), loc("uLightColor"), loc("uAmbient"),
          loc("uGridSize"), loc("uTilesAllAlpha"), loc("uTilesAllYesNo"), loc("uTile"), loc("uTileAlpha"),
          loc("uTileYesNo"), loc("uAllowed"), loc("uForbidden"), loc("uOutline"), sky("uInvViewProj"),
@@ -196,6 +235,7 @@ Scene3dRenderPass::Scene3dRenderPass(World& world) : world_(&world), u_(new Unif
   glGenVertexArrays(1, &dynamicVao_);
   glGenBuffers(1, &dynamicVbo_);
   glGenBuffers(1, &dynamicIbo_);
+  glGenBuffers(1, &instanceVbo_);
   glBindVertexArray(dynamicVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo_);
@@ -218,6 +258,7 @@ Scene3dRenderPass::~Scene3dRenderPass() {
   glDeleteVertexArrays(1, &dynamicVao_);
   glDeleteBuffers(1, &dynamicVbo_);
   glDeleteBuffers(1, &dynamicIbo_);
+  glDeleteBuffers(1, &instanceVbo_);
   glDeleteVertexArrays(1, &skyVao_);
   glDeleteProgram(program_);
   glDeleteProgram(skyProgram_);
@@ -281,10 +322,10 @@ void Scene3dRenderPass::DropUnused(std::int64_t frame) {
   }
 }
 
-void Scene3dRenderPass::BindMaterial(const Material& m, Color tint, GlRenderer& renderer) {
+void Scene3dRenderPass::BindMaterial(const Material& m, GlRenderer& renderer) {
   const int mode = ModeOf(m);
   glUniform1i(u_->mode, mode);
-  SetColor(u_->color, m.color() * tint);
+  SetColor(u_->color, m.color());
   const RenderTexturePtr tex = m.GetTexture("_MainTex");
   const Vector2 s = m.GetTextureScale("_MainTex"), o = m.GetTextureOffset("_MainTex");
   glUniform4f(u_->texST, s.x, s.y, o.x, o.y);
@@ -371,39 +412,55 @@ void Scene3dRenderPass::DrawCamera(const CameraDraw& cam, const RenderFrame& fra
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
 
-  auto drawMesh = [&](const MeshDraw& d) {
-    GpuMesh& g = Upload(*d.mesh);
-    BindMaterial(*d.material, d.tint, renderer);
-    glUniformMatrix4fv(u_->model, 1, GL_FALSE, d.model.m);
-    float n[9];
-    NormalMatrix(d.model, n);
-    glUniformMatrix3fv(u_->normalMatrix, 1, GL_FALSE, n);
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
-  };
+  // Meshes as instanced runs: opaque ones grouped by mesh and material, transparent ones
+  // in their far-to-near order (runs of the same mesh and material kept together).
+  order_.clear();
+  for (std::size_t i = 0; i < cam.opaque.size(); ++i) order_.push_back(&cam.opaque[i]);
+  std::sort(order_.begin(), order_.end(), [](const MeshDraw* a, const MeshDraw* b) {
+    return a->mesh != b->mesh ? a->mesh < b->mesh : a->material < b->material;
+  });
+  const std::size_t opaqueCount = order_.size();
+  for (const MeshDraw& d : cam.transparent) order_.push_back(&d);
+  instances_.clear();
+  for (const MeshDraw* d : order_) instances_.push_back(MakeInstance(d->model, d->tint));
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+               GL_STREAM_DRAW);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (const MeshDraw& d : cam.opaque) drawMesh(d);
-
+  for (std::size_t i = 0; i < order_.size();) {
+    std::size_t j = i + 1;
+    const bool opaque = i < opaqueCount;
+    while (j < order_.size() && (j < opaqueCount) == opaque && order_[j]->mesh == order_[i]->mesh &&
+           order_[j]->material == order_[i]->material)
+      ++j;
+    if (i == opaqueCount) {
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+    }
+    GpuMesh& g = Upload(*order_[i]->mesh);
+    BindMaterial(*order_[i]->material, renderer);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    InstanceAttributes(i);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+    ++drawCalls_;
+    i = j;
+  }
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  for (const MeshDraw& d : cam.transparent) drawMesh(d);
 
   if (!cam.dynamic.empty()) {
-    const Matrix4x4 identity;
-    glUniformMatrix4fv(u_->model, 1, GL_FALSE, identity.m);
-    const float n[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    glUniformMatrix3fv(u_->normalMatrix, 1, GL_FALSE, n);
     glBindVertexArray(dynamicVao_);
     glVertexAttrib3f(1, 0, 1, 0);
+    IdentityInstance();
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cam.vertices.size() * sizeof(DrawVertex)),
                  cam.vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cam.indices.size() * sizeof(std::uint32_t)),
                  cam.indices.data(), GL_STREAM_DRAW);
     for (const DynamicDraw& d : cam.dynamic) {
-      BindMaterial(*d.material, Color::white(), renderer);
+      BindMaterial(*d.material, renderer);
       const bool soft = ModeOf(*d.material) == 3 && !d.material->GetTexture("_MainTex");
       glUniform1i(u_->soft, !soft ? 0 : d.kind == DynamicDraw::Kind::Particles ? 1 : 2);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,

@@ -11,12 +11,20 @@
 // Needs the renderer's GL context; main loop only.
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/desktop/render_pass.h"
 #include "engine/scene3d/draw_list.h"
 
 namespace engine {
+
+// What the vertex shader takes per mesh instance (attributes 4 to 11).
+struct MeshInstance {
+  float model[16];
+  float normal[9];  // the upper 3x3 of the inverse transpose: normals stay perpendicular
+  float tint[4];
+};
 
 class Scene3dRenderPass : public RenderPass {
  public:
@@ -29,7 +37,8 @@ class Scene3dRenderPass : public RenderPass {
   void Render(const RenderFrame& frame, GlRenderer& renderer) override;
 
   const DrawList& drawList() const { return list_; }
-  // GL draw calls of the last frame (meshes, particle and line batches, skyboxes).
+  // GL draw calls of the last frame: instanced runs of meshes (one per mesh and material),
+  // particle and line batches, skyboxes.
   int lastDrawCalls() const { return drawCalls_; }
   std::size_t cachedMeshCount() const { return meshes_.size(); }
 
@@ -44,16 +53,18 @@ class Scene3dRenderPass : public RenderPass {
 
   void DrawCamera(const CameraDraw& camera, const RenderFrame& frame, GlRenderer& renderer);
   void DrawSkybox(const CameraDraw& camera);
-  void BindMaterial(const Material& material, Color tint, GlRenderer& renderer);
+  void BindMaterial(const Material& material, GlRenderer& renderer);
   GpuMesh& Upload(const Mesh& mesh);
   void DropUnused(std::int64_t frame);
 
   World* world_;
   DrawList list_;
   unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0;
-  unsigned dynamicVao_ = 0, dynamicVbo_ = 0, dynamicIbo_ = 0;
+  unsigned dynamicVao_ = 0, dynamicVbo_ = 0, dynamicIbo_ = 0, instanceVbo_ = 0;
   Uniforms* u_ = nullptr;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::vector<const MeshDraw*> order_;
+  std::vector<MeshInstance> instances_;
   std::int64_t frame_ = 0;
   int drawCalls_ = 0;
 };
