@@ -11,8 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,6 +20,7 @@
 #include "engine/core/world.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/desktop/gl_renderer.h"
+#include "engine/desktop/offscreen_gl.h"
 #include "engine/media/camera.h"
 #include "engine/scene3d/animator.h"
 #include "engine/scene3d/line_renderer.h"
@@ -144,10 +143,7 @@ void BM_Scene3dUpdateAndSubmit(benchmark::State& state) {
 BENCHMARK(BM_Scene3dUpdateAndSubmit)->Unit(benchmark::kMicrosecond);
 
 bool OpenWindow(engine::DesktopWindow& window, benchmark::State& state) {
-  if (!engine::DesktopWindow::DisplayAvailable()) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  const auto cache = std::filesystem::temp_directory_path() / "skv_bench_cache";
-  std::filesystem::create_directories(cache);
-  ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  engine::PrepareOffscreenGl("skv_bench_cache");
   engine::DesktopWindow::Options o;
   o.width = 1280;
   o.height = 720;

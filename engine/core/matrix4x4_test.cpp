@@ -1,4 +1,5 @@
 #include "engine/core/matrix4x4.h"
+#include "engine/testing/vector_expect.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,6 @@
 namespace engine {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-
 TEST(Matrix4x4, TrsMatchesScaleRotateTranslateAndInverts) {
   const Quaternion q = Quaternion::Euler(10, 70, -20);
   const Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, q, {2, 3, 4});
@@ -20,21 +15,21 @@ TEST(Matrix4x4, TrsMatchesScaleRotateTranslateAndInverts) {
   for (Vector3 p : points) {
     SCOPED_TRACE(testing::Message() << p.x << "," << p.y << "," << p.z);
     const Vector3 expected = q * Vector3::Scale(p, {2, 3, 4}) + Vector3{1, 2, 3};
-    ExpectNear(m.MultiplyPoint3x4(p), expected);
-    ExpectNear(m.Inverse().MultiplyPoint3x4(expected), p);
+    ExpectVectorNear(m.MultiplyPoint3x4(p), expected, 1e-4f);
+    ExpectVectorNear(m.Inverse().MultiplyPoint3x4(expected), p, 1e-4f);
   }
-  ExpectNear(m.MultiplyVector({1, 0, 0}), q * Vector3{2, 0, 0});
+  ExpectVectorNear(m.MultiplyVector({1, 0, 0}), q * Vector3{2, 0, 0}, 1e-4f);
 }
 
 TEST(Matrix4x4, PerspectiveMapsNearAndFarToTheDepthRange) {
   const Matrix4x4 p = Matrix4x4::Perspective(90, 2, 1, 101);
-  ExpectNear(p.MultiplyPoint({0, 0, 1}), {0, 0, -1});
-  ExpectNear(p.MultiplyPoint({0, 0, 101}), {0, 0, 1});
+  ExpectVectorNear(p.MultiplyPoint({0, 0, 1}), {0, 0, -1}, 1e-4f);
+  ExpectVectorNear(p.MultiplyPoint({0, 0, 101}), {0, 0, 1}, 1e-4f);
   // At 90 degrees the frustum edge at depth d is d above the axis and aspect*d aside.
-  ExpectNear(p.MultiplyPoint({20, 10, 10}), {1, 1, p.MultiplyPoint({0, 0, 10}).z});
+  ExpectVectorNear(p.MultiplyPoint({20, 10, 10}), {1, 1, p.MultiplyPoint({0, 0, 10}).z}, 1e-4f);
   const Matrix4x4 o = Matrix4x4::Orthographic(5, 2, 0.5f, 10.5f);
-  ExpectNear(o.MultiplyPoint({10, -5, 0.5f}), {1, -1, -1});
-  ExpectNear(o.MultiplyPoint({0, 0, 10.5f}), {0, 0, 1});
+  ExpectVectorNear(o.MultiplyPoint({10, -5, 0.5f}), {1, -1, -1}, 1e-4f);
+  ExpectVectorNear(o.MultiplyPoint({0, 0, 10.5f}), {0, 0, 1}, 1e-4f);
 }
 
 }  // namespace

@@ -7,15 +7,10 @@
 #include "engine/core/device_info.h"
 #include "engine/core/node.h"
 #include "engine/testing/headless_harness.h"
+#include "engine/testing/vector_expect.h"
 
 namespace engine {
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class CameraTest : public ::testing::Test {
  protected:
@@ -44,15 +39,15 @@ TEST_F(CameraTest, KnownPointsProjectWhereTheFrustumPutsThem) {
   DeviceInfo::SetScreen(1600, 900, 96);
   Camera* cam = MakeCamera({0, 0, -10}, {});
   cam->fieldOfView = 90;  // the frustum edge at depth d is d above the axis
-  ExpectNear(cam->WorldToViewportPoint({0, 0, 0}), {0.5f, 0.5f, 10});
-  ExpectNear(cam->WorldToViewportPoint({0, 10, 0}), {0.5f, 1, 10});
-  ExpectNear(cam->WorldToViewportPoint({-10 * 16.0f / 9.0f, 0, 0}), {0, 0.5f, 10});
-  ExpectNear(cam->WorldToScreenPoint({0, 5, 0}), {800, 675, 10}, 0.05f);
+  ExpectVectorNear(cam->WorldToViewportPoint({0, 0, 0}), {0.5f, 0.5f, 10});
+  ExpectVectorNear(cam->WorldToViewportPoint({0, 10, 0}), {0.5f, 1, 10});
+  ExpectVectorNear(cam->WorldToViewportPoint({-10 * 16.0f / 9.0f, 0, 0}), {0, 0.5f, 10});
+  ExpectVectorNear(cam->WorldToScreenPoint({0, 5, 0}), {800, 675, 10}, 0.05f);
 
   cam->orthographic = true;
   cam->orthographicSize = 4;
-  ExpectNear(cam->WorldToViewportPoint({0, 4, 3}), {0.5f, 1, 13});
-  ExpectNear(cam->WorldToViewportPoint({4 * 16.0f / 9.0f, -4, 0}), {1, 0, 10});
+  ExpectVectorNear(cam->WorldToViewportPoint({0, 4, 3}), {0.5f, 1, 13});
+  ExpectVectorNear(cam->WorldToViewportPoint({4 * 16.0f / 9.0f, -4, 0}), {1, 0, 10});
 }
 
 TEST_F(CameraTest, ScreenRaysAndViewportPointsRoundTripInLandscapeAndPortrait) {
@@ -71,14 +66,14 @@ TEST_F(CameraTest, ScreenRaysAndViewportPointsRoundTripInLandscapeAndPortrait) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << (ortho ? " ortho" : " persp") << " point " << p.x
                                         << "," << p.y << "," << p.z);
         const Vector3 viewport = cam->WorldToViewportPoint(p);
-        ExpectNear(cam->ViewportToWorldPoint(viewport), p);
+        ExpectVectorNear(cam->ViewportToWorldPoint(viewport), p);
         const Vector3 screen = cam->WorldToScreenPoint(p);
-        ExpectNear(cam->ScreenToWorldPoint(screen), p);
+        ExpectVectorNear(cam->ScreenToWorldPoint(screen), p);
         // The ray through the point's screen position passes through the point.
         const Ray ray = cam->ScreenPointToRay({screen.x, screen.y});
         const Vector3 toP = p - ray.origin;
         const Vector3 closest = ray.GetPoint(Vector3::Dot(toP, ray.direction));
-        ExpectNear(closest, p);
+        ExpectVectorNear(closest, p);
         EXPECT_GT(Vector3::Dot(toP, ray.direction), 0);
       }
       Destroy(cam->node());

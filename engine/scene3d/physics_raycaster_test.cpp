@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_input.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/testing/vector_expect.h"
 
 namespace engine {
 namespace {
@@ -44,12 +45,6 @@ class PointerLog : public Component,
     entries.push_back({what, e.button, r.worldPosition, r.node});
   }
 };
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 2e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class PhysicsRaycasterTest : public ::testing::Test {
  protected:
@@ -92,13 +87,13 @@ TEST_F(PhysicsRaycasterTest, ADragAcrossTheBoardReportsTheWorldPointsUnderThePoi
   std::vector<std::string> order;
   for (const auto& e : log->entries) order.push_back(e.what);
   EXPECT_EQ(order, (std::vector<std::string>{"down", "begin", "drag", "drag", "drag", "drag", "up", "end"}));
-  ExpectNear(log->entries.front().world, from);
+  ExpectVectorNear(log->entries.front().world, from, 2e-3f);
   // Every drag step lands on the board point it was aimed at.
   for (int i = 1; i <= steps; ++i) {
     SCOPED_TRACE(i);
-    ExpectNear(log->entries[static_cast<std::size_t>(i + 1)].world, Vector3::Lerp(from, to, float(i) / steps));
+    ExpectVectorNear(log->entries[static_cast<std::size_t>(i + 1)].world, Vector3::Lerp(from, to, float(i) / steps), 2e-3f);
   }
-  ExpectNear(log->entries.back().world, to);
+  ExpectVectorNear(log->entries.back().world, to, 2e-3f);
   for (const auto& e : log->entries) EXPECT_EQ(e.button, PointerButton::Left);
 }
 
@@ -174,7 +169,7 @@ TEST_F(PhysicsRaycasterTest, PointerUnitsOfAScaledCanvasAreTurnedIntoScreenPixel
   EXPECT_EQ(PointerInput::Press(pixels * 0.5f), board);
   PointerInput::Release();
   ASSERT_FALSE(log->entries.empty());
-  ExpectNear(log->entries.front().world, {4, 0, 1});
+  ExpectVectorNear(log->entries.front().world, {4, 0, 1}, 2e-3f);
 }
 
 TEST_F(PhysicsRaycasterTest, ADisabledRaycasterLetsNothingThrough) {

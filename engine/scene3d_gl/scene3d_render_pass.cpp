@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/desktop/gl_program.h"
 #include "engine/desktop/gl_renderer.h"
 #include "engine/scene3d/render_environment.h"
 #include "engine/scene3d/scene_submitter.h"
@@ -126,39 +126,6 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum type, const char* source) {
-  const unsigned s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error(std::string("3D shader did not compile: ") + log);
-  }
-  return s;
-}
-
-unsigned Link(const char* vertex, const char* fragment) {
-  const unsigned vs = Compile(GL_VERTEX_SHADER, vertex);
-  const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment);
-  const unsigned p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    Log::Error(std::string("3D shader did not link: ") + log);
-  }
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  return p;
-}
-
 int ModeOf(const Material& m) {
   const std::string& s = m.shader();
   if (s == shaders::kLitColor) return 1;
@@ -222,8 +189,8 @@ struct Scene3dRenderPass::Uniforms {
 };
 
 Scene3dRenderPass::Scene3dRenderPass(World& world) : world_(&world), u_(new Uniforms{}) {
-  program_ = Link(kVertex, kFragment);
-  skyProgram_ = Link(kSkyVertex, kSkyFragment);
+  program_ = LinkGlProgram(kVertex, kFragment, "3D");
+  skyProgram_ = LinkGlProgram(kSkyVertex, kSkyFragment, "Skybox");
   auto loc = [&](const char* n) { return glGetUniformLocation(program_, n); };
   auto sky = [&](const char* n) { return glGetUniformLocation(skyProgram_, n); };
   *u_ = {loc("uViewProj"), loc("uTexST"), loc("uMode"), loc("uColor"),

@@ -13,6 +13,7 @@
 #include "engine/core/node.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/desktop/gl_renderer.h"
+#include "engine/desktop/offscreen_gl.h"
 #include "engine/media/camera.h"
 #include "engine/scene3d/line_renderer.h"
 #include "engine/scene3d/mesh_renderer.h"
@@ -42,10 +43,7 @@ class Scene3dDrawTest : public ::testing::Test {
   static constexpr Color kBackground{0.1f, 0.12f, 0.2f, 1};
 
   void SetUp() override {
-    if (!DesktopWindow::DisplayAvailable()) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const auto cache = std::filesystem::temp_directory_path() / "skv_scene3d_gl_test_cache";
-    std::filesystem::create_directories(cache);
-    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    PrepareOffscreenGl("skv_scene3d_gl_test_cache");
     DesktopWindow::Options o;
     o.width = kWidth;
     o.height = kHeight;
