@@ -9,6 +9,7 @@
 #include "battlefield/unit_controller.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_store.h"
+#include "engine/scene3d/scene3d_registration.h"
 
 namespace Skarnvald {
 
@@ -66,6 +67,8 @@ void RealmManager::RegisterComponentType() {
   BattleRealm::RegisterComponentType();
   UnitController::RegisterComponentType();
   CaptainController::RegisterComponentType();
+  // The models it instantiates are trees of 3D primitives with an animator.
+  engine::RegisterScene3dComponents();
 }
 
 }  // namespace Skarnvald

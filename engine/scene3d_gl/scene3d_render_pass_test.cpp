@@ -8,17 +8,24 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "engine/content/content_template.h"
 #include "engine/core/device_info.h"
 #include "engine/core/node.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/desktop/gl_renderer.h"
 #include "engine/desktop/offscreen_gl.h"
 #include "engine/media/camera.h"
+#include "engine/scene3d/animator.h"
 #include "engine/scene3d/line_renderer.h"
 #include "engine/scene3d/mesh_renderer.h"
 #include "engine/scene3d/particle_system.h"
 #include "engine/scene3d/render_environment.h"
+#include "engine/scene3d/scene3d_registration.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
@@ -246,6 +253,32 @@ TEST_F(Scene3dDrawTest, ABoardWithUnitsGridLineAndSkyLooksLikeABattlefield) {
   EXPECT_GT(t.r, t.g + 60) << t.r << "," << t.g << "," << t.b;
   const Rgb head = At(cam->WorldToScreenPoint({3, 1.15f, 0}));
   EXPECT_GT(head.r, head.b + 40) << head.r << "," << head.g << "," << head.b;
+}
+
+TEST_F(Scene3dDrawTest, AnAttackClipVisiblyMovesThePlaceholderModel) {
+  RegisterScene3dComponents();
+  Camera* cam = MakeCamera("Camera", {4.5f, 1.2f, 0.3f}, {5, -90, 0});  // from the side
+  cam->fieldOfView = 40;
+  const char* root = std::getenv("SKV_SOURCE_DIR");
+  std::ifstream in(std::string(root ? root : ".") + "/engine/scene3d/testdata/knight.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto t = ContentTemplate::FromText("units/knight", text.str(), nullptr, error);
+  ASSERT_TRUE(t) << error;
+  Node* knight = t->Instantiate();
+  ASSERT_NE(knight, nullptr);
+  Draw();
+  Screenshot("scene3d_knight_idle.png");
+  const std::vector<std::uint8_t> idle = pixels_;
+  knight->GetComponent<Animator>()->SetTrigger("PlayAttack");
+  h_.StepFrames(12);  // into the lunge
+  Draw();
+  Screenshot("scene3d_knight_attack.png");
+  int changed = 0;
+  for (std::size_t i = 0; i + 3 < idle.size(); i += 4)
+    if (std::abs(int(idle[i]) - int(pixels_[i])) + std::abs(int(idle[i + 1]) - int(pixels_[i + 1])) > 60) ++changed;
+  EXPECT_GT(changed, 800) << "the lunge shows";
 }
 
 }  // namespace
