@@ -78,6 +78,17 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
   return r;
 }
 
+Matrix4x4 Matrix4x4::MultiplyAffine(const Matrix4x4& o) const {
+  Matrix4x4 r;
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 3; ++row)
+      r.m[c * 4 + row] = m[row] * o.m[c * 4] + m[4 + row] * o.m[c * 4 + 1] + m[8 + row] * o.m[c * 4 + 2] +
+                         (c == 3 ? m[12 + row] : 0.0f);
+  r.m[3] = r.m[7] = r.m[11] = 0;
+  r.m[15] = 1;
+  return r;
+}
+
 Vector4 Matrix4x4::operator*(Vector4 v) const {
   return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w, m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
           m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w, m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};

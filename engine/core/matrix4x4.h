@@ -23,6 +23,8 @@ struct Matrix4x4 {
   static Matrix4x4 Orthographic(float size, float aspect, float near, float far);
 
   Matrix4x4 operator*(const Matrix4x4& o) const;
+  // The same product for two affine matrices (last rows 0 0 0 1), in fewer steps.
+  Matrix4x4 MultiplyAffine(const Matrix4x4& o) const;
   Vector4 operator*(Vector4 v) const;
   // With the perspective divide.
   Vector3 MultiplyPoint(Vector3 p) const;

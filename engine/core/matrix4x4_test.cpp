@@ -19,6 +19,10 @@ TEST(Matrix4x4, TrsMatchesScaleRotateTranslateAndInverts) {
     ExpectVectorNear(m.Inverse().MultiplyPoint3x4(expected), p, 1e-4f);
   }
   ExpectVectorNear(m.MultiplyVector({1, 0, 0}), q * Vector3{2, 0, 0}, 1e-4f);
+  // The affine product is the full one.
+  const Matrix4x4 n = Matrix4x4::TRS({-3, 0.5f, 2}, Quaternion::Euler(-40, 10, 5), {1, 0.5f, 3});
+  const Matrix4x4 full = m * n, affine = m.MultiplyAffine(n);
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(affine.m[i], full.m[i], 1e-4f) << i;
 }
 
 TEST(Matrix4x4, PerspectiveMapsNearAndFarToTheDepthRange) {

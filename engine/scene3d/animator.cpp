@@ -32,8 +32,14 @@ void Animator::SetRuntimeAnimatorController(AnimatorControllerPtr controller) {
   controller_ = std::move(controller);
   params_.clear();
   layers_.clear();
+  stateClips_.clear();
   if (!controller_) return;
   const AnimatorController& c = controller_->states();
+  for (const auto& layer : c.layers()) {
+    auto& clips = stateClips_.emplace_back();
+    for (const auto& state : layer.states)
+      clips.push_back(state.clip.empty() ? nullptr : controller_->PlayedClip(state.clip));
+  }
   for (const auto& p : c.parameters()) params_.push_back({p.name, p.type, p.defaultValue, false});
   layers_.resize(c.layers().size());
   for (int i = 0; i < static_cast<int>(c.layers().size()); ++i) {
@@ -136,14 +142,9 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 void Animator::Enter(int layer, int state, float normalizedTime) {
   LayerState& ls = layers_[layer];
   ls.state = state;
-  const auto& s = controller_->states().layers()[layer].states[state];
-  const AnimationClip* clip = ClipOf(s);
+  const AnimationClip* clip = ClipOf(layer, state);
   ls.time = normalizedTime * (clip ? clip->length : 1.0f);
-  Record(AnimatorLogEntry::Kind::Enter, s.name, float(layer));
-}
-
-const AnimationClip* Animator::ClipOf(const AnimatorController::State& state) const {
-  return state.clip.empty() ? nullptr : controller_->PlayedClip(state.clip);
+  Record(AnimatorLogEntry::Kind::Enter, controller_->states().layers()[layer].states[state].name, float(layer));
 }
 
 float Animator::StateSpeed(const AnimatorController::State& state) const {
@@ -161,7 +162,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   AnimatorStateInfo info;
   if (!controller_ || layer < 0 || layer >= static_cast<int>(layers_.size()) || layers_[layer].state < 0) return info;
   const auto& s = controller_->states().layers()[layer].states[layers_[layer].state];
-  const AnimationClip* clip = ClipOf(s);
+  const AnimationClip* clip = ClipOf(layer, layers_[layer].state);
   info.name = s.name;
   info.length = clip ? clip->length : 0;
   info.loop = clip && clip->loop;
@@ -178,7 +179,7 @@ void Animator::Advance(float seconds) {
     if (ls.state < 0) continue;
     const auto& layer = layers[i];
     ls.time += seconds * speed * StateSpeed(layer.states[ls.state]);
-    const AnimationClip* clip = ClipOf(layer.states[ls.state]);
+    const AnimationClip* clip = ClipOf(i, ls.state);
     const float normalized = clip ? ls.time / clip->length : 1.0f;
     const std::string& current = layer.states[ls.state].name;
     // One transition per layer and frame: triggered ones from any state first (as an
@@ -223,8 +224,7 @@ void Animator::LateUpdate() {
     restRotation_ = target->localRotation();
     restScale_ = target->localScale();
   }
-  const auto& s = controller_->states().layers()[0].states[layers_[0].state];
-  const AnimationClip* clip = ClipOf(s);
+  const AnimationClip* clip = ClipOf(0, layers_[0].state);
   if (!clip) return;
   const ClipPose pose = EvaluateClipPose(clip->pose, layers_[0].time / clip->length, clip->loop);
   target->SetLocalPosition(restPosition_ + restRotation_ * pose.offset);

@@ -95,11 +95,13 @@ class Animator : public Cloneable<Animator> {
   const ParamValue* Param(std::string_view name) const;
   void Enter(int layer, int state, float normalizedTime);
   float StateSpeed(const AnimatorController::State& state) const;
-  const AnimationClip* ClipOf(const AnimatorController::State& state) const;
+  const AnimationClip* ClipOf(int layer, int state) const { return stateClips_[layer][state]; }
   void Record(AnimatorLogEntry::Kind kind, std::string_view name, float value);
   Node* PoseTarget() const;
 
   AnimatorControllerPtr controller_;
+  // The clip each state of each layer plays (null: none), looked up once per controller.
+  std::vector<std::vector<const AnimationClip*>> stateClips_;
   std::vector<ParamValue> params_;
   std::vector<LayerState> layers_;
   std::vector<AnimatorLogEntry> log_;

@@ -13,6 +13,7 @@ namespace engine {
 
 class LineRenderer : public Cloneable<LineRenderer, Renderer> {
  public:
+  RendererKind kind() const override { return RendererKind::Line; }
   float startWidth = 0.1f;
   float endWidth = 0.1f;
   float widthMultiplier = 1;

@@ -9,6 +9,7 @@ namespace engine {
 
 class MeshRenderer : public Cloneable<MeshRenderer, Renderer> {
  public:
+  RendererKind kind() const override { return RendererKind::Mesh; }
   MeshRenderer() = default;
   // A copy shares the shared mesh and gets its own copy of an own mesh.
   MeshRenderer(const MeshRenderer& other);

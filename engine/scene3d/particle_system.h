@@ -50,6 +50,7 @@ struct ParticleBurst {
 
 class ParticleSystem : public Cloneable<ParticleSystem, Renderer> {
  public:
+  RendererKind kind() const override { return RendererKind::Particles; }
   ParticleSystem() = default;
   ParticleSystem(const ParticleSystem& other);
 

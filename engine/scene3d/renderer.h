@@ -13,9 +13,13 @@
 
 namespace engine {
 
+// What the draw submission makes of a renderer.
+enum class RendererKind { Mesh, Particles, Line };
+
 class Renderer : public Component {
  public:
   Renderer() = default;
+  virtual RendererKind kind() const = 0;
   // A copy shares the shared material and gets its own copy of an own material.
   Renderer(const Renderer& other);
 

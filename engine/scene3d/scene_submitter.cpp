@@ -28,12 +28,16 @@ bool IsTransparent(const Material& m) {
 Color32 ToColor32(Color c) { return static_cast<Color32>(c); }
 
 void AddQuad(CameraDraw& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color32 color) {
-  const auto base = static_cast<std::uint32_t>(out.vertices.size());
-  out.vertices.push_back({a, {0, 0}, color});
-  out.vertices.push_back({b, {0, 1}, color});
-  out.vertices.push_back({c, {1, 1}, color});
-  out.vertices.push_back({d, {1, 0}, color});
-  out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  const std::size_t v = out.vertices.size(), i = out.indices.size();
+  const auto base = static_cast<std::uint32_t>(v);
+  out.vertices.resize(v + 4);
+  out.vertices[v] = {a, {0, 0}, color};
+  out.vertices[v + 1] = {b, {0, 1}, color};
+  out.vertices[v + 2] = {c, {1, 1}, color};
+  out.vertices[v + 3] = {d, {1, 0}, color};
+  out.indices.resize(i + 6);
+  const std::uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+  std::copy(quad, quad + 6, out.indices.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void SubmitParticles(const ParticleSystem& ps, Vector3 right, Vector3 up, CameraDraw& out) {
@@ -107,7 +111,7 @@ int DrawList::drawCalls() const {
 Matrix4x4 SceneSubmitter::LocalToWorld(const Node& node) {
   const Matrix4x4 local = Matrix4x4::TRS(node.localPosition(), node.localRotation(), node.localScale());
   const Node* p = node.parent();
-  return p ? LocalToWorld(*p) * local : local;
+  return p ? LocalToWorld(*p).MultiplyAffine(local) : local;
 }
 
 std::vector<Camera*> SceneSubmitter::CamerasInOrder(World& world) {
@@ -147,21 +151,32 @@ void SceneSubmitter::BuildCamera(World& world, Camera& camera, CameraDraw& out) 
   const Quaternion rot = cn->rotation();
   const Vector3 right = rot * Vector3::right(), up = rot * Vector3::up(), forward = rot * Vector3::forward();
 
+  // Parts of one model are enabled together, so they follow each other in the registry:
+  // their parent's matrix is worked out once for the run.
+  const Node* lastParent = nullptr;
+  Matrix4x4 parentMatrix;
   for (Renderer* r : world.Service<RendererRegistry>().renderers()) {
     if (!camera.DrawsLayer(r->layer())) continue;
-    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+    if (r->kind() == RendererKind::Mesh) {
+      auto* mr = static_cast<MeshRenderer*>(r);
       if (!mr->sharedMesh()) continue;
+      const Node& n = *mr->node();
+      const Node* parent = n.parent();
+      if (parent != lastParent) {
+        lastParent = parent;
+        parentMatrix = parent ? LocalToWorld(*parent) : Matrix4x4{};
+      }
       MeshDraw d;
       d.mesh = mr->sharedMesh().get();
-      d.model = LocalToWorld(*mr->node());
+      d.model = parentMatrix.MultiplyAffine(Matrix4x4::TRS(n.localPosition(), n.localRotation(), n.localScale()));
       d.material = mr->drawnMaterial() ? mr->drawnMaterial() : &DefaultMaterial(shaders::kLitColor);
       d.tint = mr->tintColor;
       d.renderer = mr;
       (IsTransparent(*d.material) ? out.transparent : out.opaque).push_back(d);
-    } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
-      SubmitParticles(*ps, right, up, out);
-    } else if (auto* line = dynamic_cast<LineRenderer*>(r)) {
-      SubmitLine(*line, out.position, out);
+    } else if (r->kind() == RendererKind::Particles) {
+      SubmitParticles(*static_cast<ParticleSystem*>(r), right, up, out);
+    } else {
+      SubmitLine(*static_cast<LineRenderer*>(r), out.position, out);
     }
   }
   // Far to near along the view axis, then by queue.
