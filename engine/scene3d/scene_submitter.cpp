@@ -141,7 +141,11 @@ void SceneSubmitter::BuildCamera(World& world, Camera& camera, CameraDraw& out) 
   out.projection = camera.projectionMatrix();
   const Node* cn = camera.node();
   out.position = cn->position();
-  out.clearFlags = camera.clearFlags;
+  // An overlay draws over its base: it may start a fresh depth buffer, never a colour.
+  out.clearFlags = camera.renderType() == CameraRenderType::Overlay && !camera.targetTexture() &&
+                           camera.clearFlags != CameraClearFlags::Nothing
+                       ? CameraClearFlags::Depth
+                       : camera.clearFlags;
   out.background = camera.backgroundColor;
   const RenderEnvironment& env = RenderEnvironment::Of(world);
   out.skybox = camera.clearFlags == CameraClearFlags::Skybox ? env.skybox.get() : nullptr;

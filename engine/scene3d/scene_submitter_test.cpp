@@ -61,6 +61,9 @@ TEST_F(SceneSubmitterTest, CamerasDrawTheLayersOfTheirMaskInOrder) {
   EXPECT_EQ(list.cameras[1].opaque[0].renderer->node()->name(), "Board unit");
   EXPECT_EQ(list.cameras[2].opaque.size(), 1u);
   EXPECT_EQ(list.drawCalls(), 4);
+  // The overlay keeps the base camera's picture under it.
+  EXPECT_EQ(list.cameras[1].clearFlags, CameraClearFlags::SolidColor);
+  EXPECT_EQ(list.cameras[2].clearFlags, CameraClearFlags::Depth);
 
   off->SetEnabled(true);
   SceneSubmitter::Build(h.world(), list);
