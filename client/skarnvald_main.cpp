@@ -24,6 +24,8 @@
 #include "app/pages/back_logic.h"
 #include "app/startup/game_manager.h"
 #include "engine/desktop/desktop_window.h"
+#include "engine/desktop/gl_renderer.h"
+#include "engine/scene3d_gl/scene3d_render_pass.h"
 #include "engine/core/log.h"
 #include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/core/world.h"
@@ -126,6 +128,8 @@ int main(int argc, char** argv) {
       options.spriteRoot = contentRoot / "sprites";
       if (window->Open(options, &error)) {
         window->Attach(world);
+        // The 3D cameras draw before the UI, so raw images show this frame's captures.
+        window->renderer().AddPass(std::make_shared<engine::Scene3dRenderPass>(world));
         // Closing the window asks the app frame to quit, as its settings' Quit does.
         window->onCloseRequested = [] { Skarnvald::BackLogic::QuitApplication(); };
         Skarnvald::GameManager::FollowScreenFormat(true);

@@ -7,6 +7,7 @@
 #include "battle/model/battle_realm.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_store.h"
+#include "engine/scene3d/scene3d_registration.h"
 
 namespace Skarnvald {
 
@@ -62,6 +63,8 @@ std::string RealmManager::GetRandomRealmAddress() {
 void RealmManager::RegisterComponentType() {
   engine::ComponentRegistry::Instance().Register<RealmManager>("RealmManager");
   BattleRealm::RegisterComponentType();
+  // The models it instantiates are trees of 3D primitives with an animator.
+  engine::RegisterScene3dComponents();
 }
 
 }  // namespace Skarnvald

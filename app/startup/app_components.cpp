@@ -18,6 +18,7 @@
 #include "app/pages/poolable_ui_object.h"
 #include "app/pages/ui_pool_objects_config.h"
 #include "app/widgets/widget_components.h"
+#include "engine/scene3d/scene3d_registration.h"
 #include "engine/ui/ui_registration.h"
 #include "online/sign_in_component_types.h"
 
@@ -25,6 +26,7 @@ namespace Skarnvald {
 
 void RegisterAppComponentTypes() {
   engine::RegisterUiComponents();
+  engine::RegisterScene3dComponents();
   AssetManager::RegisterComponentType();
   PoolableUIObject::RegisterComponentType();
   UIPoolObjectsConfig::RegisterComponentType();

@@ -255,6 +255,19 @@ class ComponentTypeBuilder {
     });
     return *this;
   }
+  // A value of type V handed to a setter (for properties kept behind accessors).
+  template <typename V, typename Setter>
+  ComponentTypeBuilder& Property(std::string name, Setter set) {
+    return Custom(std::move(name), [set](T& c, const Json& v, FieldContext& ctx) {
+      V value{};
+      FieldCodec<V>::Read(v, value, ctx);
+      set(c, value);
+    });
+  }
+  // "enabled": true or false.
+  ComponentTypeBuilder& EnabledField() {
+    return Property<bool>("enabled", [](T& c, bool on) { c.SetEnabled(on); });
+  }
   // A field read by custom code.
   ComponentTypeBuilder& Custom(std::string name, std::function<void(T&, const Json&, FieldContext&)> read) {
     Replace(std::move(name), [read = std::move(read)](Component& c, const Json& v, FieldContext& ctx) {

@@ -47,6 +47,10 @@ float ElasticInOutHalf(float t) {
   return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.5f - 0.625f) * (2 * kPi / 4.5f));
 }
 float BounceIn(float t) { return 1 - OutBounce(1 - t); }
+// A damped sine over the straight line, shrinking to nothing at the end.
+float Spring(float t) {
+  return (std::sin(t * kPi * (0.2f + 2.5f * t * t * t)) * std::pow(1 - t, 2.2f) + t) * (1 + 1.2f * (1 - t));
+}
 
 }  // namespace
 
@@ -85,6 +89,7 @@ float Evaluate(Ease ease, float t) {
     case Ease::InBounce: return BounceIn(t);
     case Ease::OutBounce: return OutBounce(t);
     case Ease::InOutBounce: return InOut(BounceIn, t);
+    case Ease::Spring: return Spring(t);
   }
   return t;
 }

@@ -15,8 +15,10 @@ enum class Ease {
   InBack, OutBack, InOutBack,
   InElastic, OutElastic, InOutElastic,
   InBounce, OutBounce, InOutBounce,
+  // Overshoots and settles like a released spring ("ease-spring").
+  Spring,
 };
-inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
+inline constexpr int kEaseCount = static_cast<int>(Ease::Spring) + 1;
 
 float Evaluate(Ease ease, float t);
 

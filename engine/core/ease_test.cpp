@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -33,6 +34,14 @@ TEST(Ease, KnownMidpoints) {
     EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f) << static_cast<int>(c.ease) << " at " << c.t;
   EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0.0f);  // back curves overshoot
   EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1.0f);
+}
+
+TEST(Ease, SpringOvershootsThenSettles) {
+  float peak = 0;
+  for (int i = 1; i < 100; ++i) peak = std::max(peak, Evaluate(Ease::Spring, i / 100.0f));
+  EXPECT_GT(peak, 1.05f);  // a visible pop past the end value
+  EXPECT_NEAR(Evaluate(Ease::Spring, 0.99f), 1.0f, 0.02f);
+  EXPECT_GT(Evaluate(Ease::Spring, 0.1f), 0.1f);  // faster than linear at the start
 }
 
 }  // namespace

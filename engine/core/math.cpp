@@ -65,6 +65,24 @@ float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
   return Dot(axis, Cross(from, to)) < 0 ? -a : a;
 }
 
+Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) { return SlerpUnclamped(a, b, math::Clamp01(t)); }
+
+Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
+  const float la = a.magnitude(), lb = b.magnitude();
+  if (la < 1e-12f || lb < 1e-12f) return LerpUnclamped(a, b, t);
+  const Vector3 na = a / la, nb = b / lb;
+  const float c = std::clamp(Dot(na, nb), -1.0f, 1.0f);
+  const float length = la + (lb - la) * t;
+  if (c > 0.9995f) return LerpUnclamped(na, nb, t).normalized() * length;
+  Vector3 axis = Cross(na, nb);
+  if (axis.sqrMagnitude() < 1e-12f) {
+    // Opposite directions: any perpendicular axis gives a half turn.
+    axis = Cross(na, std::fabs(na.x) < 0.9f ? Vector3::right() : Vector3::up());
+  }
+  const float angle = std::acos(c) * math::kRad2Deg * t;
+  return (Quaternion::AngleAxis(angle, axis) * na) * length;
+}
+
 Quaternion Quaternion::Normalized() const {
   const float m = std::sqrt(x * x + y * y + z * z + w * w);
   if (m < 1e-12f) return identity();

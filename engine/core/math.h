@@ -89,6 +89,17 @@ struct Vector3 {
   static float Angle(Vector3 from, Vector3 to);
   // Angle from `from` to `to` in degrees, signed by the turn around `axis`.
   static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
+  // Turns `a` towards `b` along the arc (directions) while the length goes linearly;
+  // t is clamped to [0, 1].
+  static Vector3 Slerp(Vector3 a, Vector3 b, float t);
+  static Vector3 SlerpUnclamped(Vector3 a, Vector3 b, float t);
+  static Vector3 Project(Vector3 v, Vector3 onNormal) {
+    const float d = Dot(onNormal, onNormal);
+    return d < 1e-12f ? zero() : onNormal * (Dot(v, onNormal) / d);
+  }
+  static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
+  static Vector3 Min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+  static Vector3 Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
   static bool Approximately(Vector3 a, Vector3 b, float eps = 1e-4f) { return (a - b).magnitude() <= eps; }
 };
 

@@ -1,4 +1,5 @@
 #include "engine/core/math.h"
+#include "engine/testing/vector_expect.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +7,6 @@
 
 namespace engine {
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(MathQuaternion, EulerRotatesAndRoundTrips) {
   struct Case {
@@ -28,17 +23,17 @@ TEST(MathQuaternion, EulerRotatesAndRoundTrips) {
   };
   for (const auto& c : cases) {
     Quaternion q = Quaternion::Euler(c.euler);
-    ExpectNear(q * Vector3::forward(), c.forwardAfter);
+    ExpectVectorNear(q * Vector3::forward(), c.forwardAfter);
     EXPECT_TRUE(Quaternion::Approximately(Quaternion::Euler(q.eulerAngles()), q))
         << c.euler.x << "," << c.euler.y << "," << c.euler.z;
   }
-  ExpectNear(Quaternion::Euler(10, 20, 30).eulerAngles(), {10, 20, 30});
-  ExpectNear(Quaternion::Euler(-10, 0, 0).eulerAngles(), {350, 0, 0});
+  ExpectVectorNear(Quaternion::Euler(10, 20, 30).eulerAngles(), {10, 20, 30});
+  ExpectVectorNear(Quaternion::Euler(-10, 0, 0).eulerAngles(), {350, 0, 0});
 }
 
 TEST(MathQuaternion, LookRotationSlerpAndAngles) {
   for (Vector3 dir : {Vector3{1, 0, 0}, Vector3{0, 0, -1}, Vector3{1, 1, 1}, Vector3{0, 1, 0}, Vector3{0, -1, 0}}) {
-    ExpectNear(Quaternion::LookRotation(dir) * Vector3::forward(), dir.normalized());
+    ExpectVectorNear(Quaternion::LookRotation(dir) * Vector3::forward(), dir.normalized());
   }
   EXPECT_EQ(Quaternion::LookRotation(Vector3::zero()), Quaternion::identity());
   Quaternion a = Quaternion::identity(), b = Quaternion::Euler(0, 90, 0);
@@ -46,9 +41,9 @@ TEST(MathQuaternion, LookRotationSlerpAndAngles) {
   EXPECT_NEAR(Quaternion::Angle(a, Quaternion::Slerp(a, b, 2.0f)), 90.0f, 1e-2f);  // clamped
   EXPECT_NEAR(Quaternion::Angle(a, Quaternion::RotateTowards(a, b, 30)), 30.0f, 1e-2f);
   EXPECT_TRUE(Quaternion::Approximately(Quaternion::RotateTowards(a, b, 500), b));
-  ExpectNear(Quaternion::FromToRotation({1, 0, 0}, {0, 1, 0}) * Vector3{1, 0, 0}, {0, 1, 0});
-  ExpectNear(Quaternion::FromToRotation({1, 0, 0}, {-1, 0, 0}) * Vector3{1, 0, 0}, {-1, 0, 0});
-  ExpectNear((b * b.Inverse()) * Vector3{1, 2, 3}, {1, 2, 3});
+  ExpectVectorNear(Quaternion::FromToRotation({1, 0, 0}, {0, 1, 0}) * Vector3{1, 0, 0}, {0, 1, 0});
+  ExpectVectorNear(Quaternion::FromToRotation({1, 0, 0}, {-1, 0, 0}) * Vector3{1, 0, 0}, {-1, 0, 0});
+  ExpectVectorNear((b * b.Inverse()) * Vector3{1, 2, 3}, {1, 2, 3});
 }
 
 TEST(MathVector, AnglesAndMoves) {
@@ -69,6 +64,30 @@ TEST(MathColor, ConversionsBetweenFloatAnd8Bit) {
   EXPECT_EQ(static_cast<Color32>(Color(2.0f, -1.0f, 0.5f, 1.0f)), Color32(255, 0, 128, 255));
   EXPECT_EQ(Color::Lerp(Color::black(), Color::white(), 0.5f), Color(0.5f, 0.5f, 0.5f, 1.0f));
   EXPECT_EQ(Color::white().WithAlpha(0.25f).a, 0.25f);
+}
+
+TEST(MathVector, SlerpTurnsAlongTheArcAndBlendsTheLength) {
+  struct Case {
+    Vector3 a, b;
+    float t;
+    Vector3 expected;
+  };
+  const float h = std::sqrt(0.5f);
+  const std::vector<Case> cases = {
+      {{1, 0, 0}, {0, 0, 1}, 0.5f, {h, 0, h}},             // a quarter turn, halfway
+      {{2, 0, 0}, {0, 4, 0}, 0.5f, {3 * h, 3 * h, 0}},     // the length goes 2 -> 4 linearly
+      {{1, 0, 0}, {0, 0, 1}, 1.5f, {0, 0, 1}},             // clamped
+      {{1, 0, 0}, {1, 0, 0}, 0.3f, {1, 0, 0}},
+      {{0, 0, 0}, {0, 2, 0}, 0.5f, {0, 1, 0}},             // no direction: straight line
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a.x << "," << c.a.y << "," << c.a.z << " t=" << c.t);
+    ExpectVectorNear(Vector3::Slerp(c.a, c.b, c.t), c.expected);
+  }
+  // Opposite directions still turn through a half circle, keeping the length.
+  const Vector3 mid = Vector3::Slerp({1, 0, 0}, {-1, 0, 0}, 0.5f);
+  EXPECT_NEAR(mid.magnitude(), 1.0f, 1e-4f);
+  EXPECT_NEAR(mid.x, 0.0f, 1e-4f);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/desktop/gl_program.h"
 
 namespace engine {
 
@@ -42,31 +42,10 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum type, const char* source) {
-  const unsigned s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error(std::string("UI shader did not compile: ") + log);
-  }
-  return s;
-}
-
 }  // namespace
 
 UiBatch::UiBatch() {
-  const unsigned vs = Compile(GL_VERTEX_SHADER, kVertex);
-  const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  program_ = LinkGlProgram(kVertex, kFragment, "UI");
   viewportLocation_ = glGetUniformLocation(program_, "uViewport");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);

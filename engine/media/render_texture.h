@@ -15,7 +15,8 @@
 
 namespace engine {
 
-enum class RenderTextureFormat { Default = 0, ARGB32 = 1, ARGBHalf = 2, RGB565 = 3, R8 = 4 };
+// DefaultHDR: the platform's high-range colour format (cameras with allowHDR draw into it).
+enum class RenderTextureFormat { Default = 0, ARGB32 = 1, ARGBHalf = 2, RGB565 = 3, R8 = 4, DefaultHDR = 9 };
 
 class RenderTexture {
  public:

@@ -8,8 +8,20 @@ namespace engine {
 
 class Node;
 
+enum class PointerButton { Left = 0, Right = 1, Middle = 2 };
+
+// What a ray from the pointer met: a UI element (no world point) or a 3D collider.
+struct RaycastResult {
+  Node* node = nullptr;
+  Vector3 worldPosition;  // where the ray met the collider
+  Vector3 worldNormal;
+  float distance = 0;     // from the camera's near plane along the ray
+  bool isValid() const { return node != nullptr; }
+};
+
 struct PointerEventData {
   int pointerId = 0;
+  PointerButton button = PointerButton::Left;  // of the press
   Vector2 position;       // now, in screen pixels (canvas units headless)
   Vector2 delta;          // movement since the previous event of this pointer
   Vector2 pressPosition;  // where the press began
@@ -22,6 +34,8 @@ struct PointerEventData {
   Node* pointerPress = nullptr;  // the node that took the press
   Node* pointerDrag = nullptr;   // the node that takes the drag
   double clickTime = 0;          // unscaled time of the last click of this pointer
+  RaycastResult pointerCurrentRaycast;  // under the pointer now
+  RaycastResult pointerPressRaycast;    // under the pointer at the press
 };
 
 class PointerDownHandler {

@@ -5,7 +5,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/node.h"
+#include "engine/core/device_info.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 
@@ -91,11 +93,43 @@ void PointerInput::UpdateHover(PointerState& s, Node* now) {
     Execute<PointerEnterHandler>(w.Get(), [&](PointerEnterHandler& h) { h.OnPointerEnter(s.data); });
 }
 
-Node* PointerInput::DoPress(Vector2 point, int pointerId) {
+void PointerInput::AddRaycaster(PointerRaycaster* raycaster) {
+  if (raycaster && std::find(raycasters_.begin(), raycasters_.end(), raycaster) == raycasters_.end())
+    raycasters_.push_back(raycaster);
+}
+
+void PointerInput::RemoveRaycaster(PointerRaycaster* raycaster) { std::erase(raycasters_, raycaster); }
+
+RaycastResult PointerInput::HitAt(Vector2 point) {
+  RaycastResult best;
+  if (Node* ui = PointerRouter::HitTest(point)) {
+    best.node = ui;
+    return best;
+  }
+  // A copy: a raycaster may unregister while asked.
+  const std::vector<PointerRaycaster*> raycasters = raycasters_;
+  const Vector2 pixels = point * ScreenPixelsPerUnit();
+  for (PointerRaycaster* r : raycasters) {
+    RaycastResult hit;
+    if (r->Raycast(pixels, hit) && hit.node && (!best.node || hit.distance < best.distance)) best = hit;
+  }
+  return best;
+}
+
+float PointerInput::ScreenPixelsPerUnit() {
+  for (Canvas* c : PointerRouter::CanvasesTopFirst())
+    if (c->size.x > 0 && DeviceInfo::ScreenWidth() > 0) return float(DeviceInfo::ScreenWidth()) / c->size.x;
+  return 1;
+}
+
+Node* PointerInput::DoPress(Vector2 point, int pointerId, PointerButton button) {
   PointerState& s = pointers_[pointerId];
   if (s.pressed) DoRelease(pointerId);
-  Node* hit = PointerRouter::HitTest(point);
+  s.data.pointerCurrentRaycast = HitAt(point);
+  s.data.pointerPressRaycast = s.data.pointerCurrentRaycast;
+  Node* hit = s.data.pointerCurrentRaycast.node;
   s.pressed = true;
+  s.data.button = button;
   s.data.pointerId = pointerId;
   s.data.delta = {0, 0};
   s.data.position = point;
@@ -130,7 +164,8 @@ void PointerInput::DoMove(Vector2 point, int pointerId) {
   s.data.pointerId = pointerId;
   s.data.delta = point - s.data.position;
   s.data.position = point;
-  UpdateHover(s, PointerRouter::HitTest(point));
+  s.data.pointerCurrentRaycast = HitAt(point);
+  UpdateHover(s, s.data.pointerCurrentRaycast.node);
   if (!s.pressed) return;
   Sync(s);
   Node* drag = s.drag.Get();
@@ -164,17 +199,24 @@ ClickResult PointerInput::DoRelease(int pointerId) {
   Node* press = s.press.Get();
   Execute<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(s.data); });
 
-  Node* hit = PointerRouter::HitTest(s.data.position);
+  Node* uiHit = PointerRouter::HitTest(s.data.position);
+  const bool overUi = uiHit != nullptr;
+  Node* hit = overUi ? uiHit : HitAt(s.data.position).node;
   Node* clickNode = nullptr;
-  if (hit) PointerRouter::HandlerFor(*hit, &clickNode);
+  PointerClickHandler* clickHandler = hit ? PointerRouter::HandlerFor(*hit, &clickNode) : nullptr;
   if (!s.data.eligibleForClick) {
     result.reason = "the press turned into a drag of another node";
   } else if (!press) {
     result.reason = hit ? "\"" + hit->name() + "\" takes no clicks" : "nothing takes the pointer there";
   } else if (clickNode != press) {
     result.reason = "released outside \"" + press->name() + "\"";
-  } else {
+  } else if (overUi) {
     result = PointerRouter::ClickAt(s.data.position);
+  } else if (clickHandler->AcceptsClick(&result.reason)) {
+    // A 3D object: no canvas groups stand between the pointer and its handler.
+    result.clicked = true;
+    result.target = clickNode;
+    clickHandler->OnPointerClick();
   }
 
   Sync(s);
@@ -188,9 +230,9 @@ ClickResult PointerInput::DoRelease(int pointerId) {
   return result;
 }
 
-Node* PointerInput::Press(Vector2 point, int pointerId) {
+Node* PointerInput::Press(Vector2 point, int pointerId, PointerButton button) {
   PointerInput* in = Current();
-  return in ? in->DoPress(point, pointerId) : nullptr;
+  return in ? in->DoPress(point, pointerId, button) : nullptr;
 }
 
 void PointerInput::MoveTo(Vector2 point, int pointerId) {
@@ -214,8 +256,8 @@ ClickResult PointerInput::Tap(Vector2 point) {
   return Release();
 }
 
-ClickResult PointerInput::Drag(Vector2 from, Vector2 to, int steps) {
-  Press(from);
+ClickResult PointerInput::Drag(Vector2 from, Vector2 to, int steps, PointerButton button) {
+  Press(from, 0, button);
   steps = std::max(1, steps);
   for (int i = 1; i <= steps; ++i) MoveTo(Vector2::LerpUnclamped(from, to, static_cast<float>(i) / steps));
   return Release();
@@ -228,7 +270,8 @@ void PointerInput::Hover(Vector2 point) {
   s.data.pointerId = -1;
   s.data.delta = point - s.data.position;
   s.data.position = point;
-  in->UpdateHover(s, PointerRouter::HitTest(point));
+  s.data.pointerCurrentRaycast = in->HitAt(point);
+  in->UpdateHover(s, s.data.pointerCurrentRaycast.node);
 }
 
 void PointerInput::Scroll(Vector2 point, Vector2 scrollDelta) {
@@ -237,7 +280,8 @@ void PointerInput::Scroll(Vector2 point, Vector2 scrollDelta) {
   PointerEventData data;
   data.position = point;
   data.scrollDelta = scrollDelta;
-  Node* hit = PointerRouter::HitTest(point);
+  data.pointerCurrentRaycast = in->HitAt(point);
+  Node* hit = data.pointerCurrentRaycast.node;
   data.pointerEnter = hit;
   Execute<ScrollHandler>(HandlerNode<ScrollHandler>(hit), [&](ScrollHandler& h) { h.OnScroll(data); });
 }

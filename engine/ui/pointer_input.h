@@ -12,12 +12,17 @@
 //              with its refusal reasons) when the release is over the same click handler
 //              and the click is still eligible, EndDrag, then the pointer leaves (touch).
 // Typed text and keys go to the focused node's TextInputHandler.
+// Where no UI element takes the pointer, the registered raycasters (3D colliders) are
+// asked and the nearest hit gets the same events; its world point is in the event's
+// pointerCurrentRaycast / pointerPressRaycast.
 #include <map>
+#include <vector>
 #include <string>
 #include <string_view>
 
 #include "engine/core/object.h"
 #include "engine/ui/pointer_event_data.h"
+#include "engine/ui/pointer_raycaster.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/core/world.h"
 
@@ -35,7 +40,7 @@ class PointerInput : public WorldService {
   float dragThreshold = kDefaultDragThreshold;
 
   // The node hit at the press (null when nothing takes the pointer there).
-  static Node* Press(Vector2 point, int pointerId = 0);
+  static Node* Press(Vector2 point, int pointerId = 0, PointerButton button = PointerButton::Left);
   static Node* Press(const Node& node, int pointerId = 0) { return Press(CenterOf(node), pointerId); }
   static void MoveTo(Vector2 point, int pointerId = 0);
   static void MoveBy(Vector2 delta, int pointerId = 0);
@@ -43,7 +48,7 @@ class PointerInput : public WorldService {
   // Press and release at one point.
   static ClickResult Tap(Vector2 point);
   // Press, `steps` even moves to `to`, release; no frames in between.
-  static ClickResult Drag(Vector2 from, Vector2 to, int steps = 8);
+  static ClickResult Drag(Vector2 from, Vector2 to, int steps = 8, PointerButton button = PointerButton::Left);
   // A pointer that moves without pressing (a mouse): enter and exit only.
   static void Hover(Vector2 point);
   static void Scroll(Vector2 point, Vector2 scrollDelta);
@@ -60,6 +65,15 @@ class PointerInput : public WorldService {
 
   static Vector2 CenterOf(const Node& node) { return PointerRouter::ScreenRect(node).center(); }
 
+  // Raycasters behind the UI; a raycaster removes itself before it goes away.
+  void AddRaycaster(PointerRaycaster* raycaster);
+  void RemoveRaycaster(PointerRaycaster* raycaster);
+  // What takes the pointer at the point: the UI first, else the nearest raycaster hit.
+  RaycastResult HitAt(Vector2 point);
+  // Screen pixels per pointer unit: pointer positions are canvas units of the topmost
+  // canvas, which spans the screen's width (1 without a canvas).
+  static float ScreenPixelsPerUnit();
+
  private:
   struct PointerState {
     PointerEventData data;
@@ -67,13 +81,14 @@ class PointerInput : public WorldService {
     Weak<Node> enter, press, drag;
   };
 
-  Node* DoPress(Vector2 point, int pointerId);
+  Node* DoPress(Vector2 point, int pointerId, PointerButton button);
   void DoMove(Vector2 point, int pointerId);
   ClickResult DoRelease(int pointerId);
   void UpdateHover(PointerState& s, Node* now);
   void Sync(PointerState& s);
 
   std::map<int, PointerState> pointers_;
+  std::vector<PointerRaycaster*> raycasters_;
   Weak<Node> selected_;
 };
 

@@ -16,11 +16,7 @@ namespace {
 
 template <typename T>
 ComponentTypeBuilder<T>& WithEnabled(ComponentTypeBuilder<T>& b) {
-  return b.Custom("enabled", [](T& c, const Json& v, FieldContext& ctx) {
-    bool on = true;
-    FieldCodec<bool>::Read(v, on, ctx);
-    c.SetEnabled(on);
-  });
+  return b.EnabledField();
 }
 
 template <typename T>
@@ -38,11 +34,7 @@ void GraphicFields(ComponentTypeBuilder<T>& b) {
 
 template <typename T, typename V, typename Setter>
 void Setting(ComponentTypeBuilder<T>& b, const char* name, Setter set) {
-  b.Custom(name, [set](T& c, const Json& v, FieldContext& ctx) {
-    V value{};
-    FieldCodec<V>::Read(v, value, ctx);
-    set(c, value);
-  });
+  b.template Property<V>(name, set);
 }
 
 }  // namespace
