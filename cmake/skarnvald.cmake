@@ -9,7 +9,9 @@ set(SKV_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 # CI builds the project's own code with warnings as errors.
 option(SKV_WERROR "Treat warnings in the project's own code as errors" OFF)
 if(SKV_WERROR)
-  list(APPEND SKV_WARNINGS -Werror)
+  # g++ 12 reports maybe-uninitialized inside the standard library's templates under the
+  # sanitizers (std::regex, std::function): warned about, not failed on.
+  list(APPEND SKV_WARNINGS -Werror -Wno-error=maybe-uninitialized)
 endif()
 
 function(skv_collect_sources dir excluded out_lib out_unit out_net out_integ)
