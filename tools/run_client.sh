@@ -15,42 +15,43 @@
 # of every request and frame as JSON lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${SKV_BUILD_DIR:-build/default}
-
 build_step=1
-api_given=0
+demo=1
 args=()
 for arg in "$@"; do
   case "$arg" in
     --no-build) build_step=0 ;;
     *) args+=("$arg") ;;
   esac
-  [ "$arg" = --api-url ] && api_given=1
+  # --help needs no server either.
+  case "$arg" in --api-url | --help | -h) demo=0 ;; esac
 done
-[ -n "${SKV_API_URL:-}" ] && api_given=1
+[ -n "${SKV_API_URL:-}" ] && demo=0
 settings=${SKV_SETTINGS_FILE:-content/settings.json}
-if [ "$api_given" = 0 ] && [ -r "$settings" ] &&
+if [ "$demo" = 1 ] && [ -r "$settings" ] &&
    python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); sys.exit(0 if isinstance(d, dict) and d.get("API_URL") else 1)' \
      "$settings" 2>/dev/null; then
-  api_given=1
+  demo=0
 fi
 
 targets=(skarnvald)
-[ "$api_given" = 1 ] || targets+=(test_server)
+[ "$demo" = 0 ] || targets+=(test_server)
 if [ "$build_step" = 1 ]; then
   tools/install_deps.sh
   cmake --preset default >/dev/null
   cmake --build --preset default -j"$(nproc)" --target "${targets[@]}"
 fi
+build=build/default
+[ "$build_step" = 1 ] || build=${SKV_BUILD_DIR:-build/default}
 client=$build/client/skarnvald
 server=$build/tools/test_server/test_server
 needed=("$client")
-[ "$api_given" = 1 ] || needed+=("$server")
+[ "$demo" = 0 ] || needed+=("$server")
 for binary in "${needed[@]}"; do
   [ -x "$binary" ] || { echo "run_client: $binary is not built (run without --no-build)" >&2; exit 1; }
 done
 
-if [ "$api_given" = 1 ]; then exec "$client" "${args[@]}"; fi
+if [ "$demo" = 0 ]; then exec "$client" "${args[@]}"; fi
 
 run=$(mktemp -d "${TMPDIR:-/tmp}/skv-demo.XXXXXX")
 server_pid=""
