@@ -1,8 +1,8 @@
 #pragma once
 // The client's start-up as the executable runs it: every component, page and dialog
 // type the content names, the game's content catalogue, the game manager that runs the
-// start routine, and a reading of how far the start-up got (for the headless frame
-// loop, which ends once the connect flow has ended).
+// start routine, and a reading of how far the start-up got (the frame loop logs each
+// change of it).
 //
 // The content folder is, in this order: the setting SKV_CONTENT_ROOT (environment), the
 // folder "content" of the source tree named by SKV_SOURCE_DIR, "../../content" beside the

@@ -8,6 +8,7 @@
 #include "app/base/i_content_format.h"
 #include "app/pages/gui_manager.h"
 #include "app/startup/game_manager.h"
+#include "app/startup/i_effect_manager.h"
 #include "battle/battle_debug_log.h"
 #include "battle/battle_engine.h"
 #include "battle/i_battle_host.h"
@@ -68,6 +69,7 @@ bool CompositionRoot::Connect(engine::World& world, std::string* error) {
   links.Provide<ISessionHost>(&own.sessionHost);
   links.Need<ISessionHost>("the game manager's tutorial step and the battle core's round records");
   links.Absent<IBattlePage>("the battle page is not built yet; a match runs without it");
+  links.Absent<IEffectManager>("the battlefield effects are not built yet; the start-up collects no effect addresses");
   if (!links.Has<engine::IUrlHandler>())
     links.Absent<engine::IUrlHandler>("no desktop backend: outside links are recorded, not opened");
 

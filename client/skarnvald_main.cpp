@@ -1,18 +1,20 @@
 // The Skarnvald client. With a display (and without --headless) it opens the desktop
-// window and runs until the window is closed through the quit path; otherwise it runs
-// the real start-up headless at a fixed 60 Hz: the managers from content, the loading
-// page, the remote content, the catalogues, the sound banks and the connect flow, until
-// the connect flow has ended. Sound goes to the sound card through SDL2_mixer
-// (SDL_AUDIODRIVER=dummy: mixed, not heard); without an audio device the run goes on
-// silent, with a warning.
+// window; otherwise it runs the same start-up headless at a fixed 60 Hz: the managers from
+// content, the loading page, the remote content, the catalogues, the sound banks and the
+// connect flow, then the page it leads to. Either way it runs until Quit is chosen, the
+// window is closed, SIGINT or SIGTERM arrives (each asks the world to quit, so the run
+// ends cleanly), or a --frames / --seconds limit is reached. Sound goes to the sound card
+// through SDL2_mixer (SDL_AUDIODRIVER=dummy: mixed, not heard); without an audio device
+// the run goes on silent, with a warning.
 //
-// Exit codes: 0 when the first page after the connect is shown, and also when the connect
-// flow failed and the connecting page showed the failure for a few seconds (no server
-// reachable is a normal state of a client, and the failure is on the log); 1 when the
-// start-up itself failed (content missing or broken); 2 for a bad command line; 3 when the
-// connect flow did not end within the safety limit. A --frames / --seconds limit ends the
-// run wherever it is, with 0 unless the start-up failed before.
+// A failed connect is a normal state of a client (no server reachable): the connecting
+// page shows it and the log has it, and the client keeps running.
+//
+// Exit codes: 0 when the run ended by a limit, a quit or a signal; 1 when the start-up
+// itself failed (content missing or broken); 2 for a bad command line.
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,25 +25,25 @@
 
 #include "app/pages/back_logic.h"
 #include "app/startup/game_manager.h"
-#include "engine/desktop/desktop_window.h"
 #include "engine/desktop/gl_renderer.h"
 #include "engine/scene3d_gl/scene3d_render_pass.h"
-#include "engine/core/log.h"
-#include "engine/audio_sdl/sdl_audio_device.h"
-#include "engine/core/world.h"
 #include "client/client_startup.h"
+#include "engine/audio_sdl/sdl_audio_device.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/desktop/desktop_window.h"
 #include "engine/media/audio_output.h"
 #include "online/base/config.h"
 
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
-// How long the connect failure stays on screen before a headless run ends.
-constexpr double kFailureShownSeconds = 3.0;
-// Frames run after the first page is shown, so its show sequence settles.
-constexpr int kFramesAfterSignIn = 10;
-// A headless run never waits longer than this for the connect flow.
-constexpr double kSafetySeconds = 120.0;
+
+// Set by SIGINT / SIGTERM; the main loop turns it into a quit request.
+std::atomic<bool> g_stopSignal{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnStopSignal(int) { g_stopSignal.store(true); }
 
 void Usage(std::FILE* out) {
   std::fprintf(out,
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
     engine::Log::Warning("No API address set (--api-url or SKV_API_URL): the connect flow will fail");
 
   using Phase = Skarnvald::ClientStartup::Phase;
-  int exitCode = 3;
+  int exitCode = 0;
   {
     engine::World world;
     std::string error;
@@ -150,32 +152,30 @@ int main(int argc, char** argv) {
       engine::Log::Error("Start-up failed: " + error);
       return 1;
     }
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
     using Clock = std::chrono::steady_clock;
     const auto frameDuration = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameTime));
     auto nextFrame = Clock::now();
     long frame = 0;
     double elapsed = 0;
-    double failureShownAt = -1;  // elapsed time when the failure appeared
-    int framesSinceSignIn = -1;
+    bool failureLogged = false;
     Phase last = Phase::STARTING;
     while (true) {
-      if ((frameLimit && frame >= *frameLimit) || (secondsLimit && elapsed >= *secondsLimit)) {
-        exitCode = 0;
+      if (g_stopSignal.exchange(false)) {
+        engine::Log::Info("Stop signal received");
+        world.RequestQuit();
+      }
+      if (world.quitRequested()) {
+        engine::Log::Info("Quit requested");
         break;
       }
-      if (window && frameLimit && !screenshot.empty() && frame + 1 == *frameLimit) window->RequestScreenshot(screenshot);
-      if (!window && !frameLimit && !secondsLimit && elapsed >= kSafetySeconds) {
-        engine::Log::Error("The connect flow did not end within " + std::to_string(int(kSafetySeconds)) + " s");
-        break;
-      }
+      if ((frameLimit && frame >= *frameLimit) || (secondsLimit && elapsed >= *secondsLimit)) break;
+      if (window && frameLimit && !screenshot.empty() && frame + 1 == *frameLimit)
+        window->RequestScreenshot(screenshot);
       world.Frame(kFrameTime);
       ++frame;
       elapsed += kFrameTime;
-      if (world.quitRequested()) {
-        engine::Log::Info("Quit requested");
-        exitCode = 0;
-        break;
-      }
 
       const Phase phase = Skarnvald::ClientStartup::Observe();
       if (phase != last) {
@@ -186,25 +186,10 @@ int main(int argc, char** argv) {
         exitCode = 1;
         break;
       }
-      if (phase == Phase::CONNECT_FAILED) {
-        if (failureShownAt < 0) {
-          failureShownAt = elapsed;
-          engine::Log::Error("Connect failed: " + Skarnvald::ClientStartup::ConnectFailureText());
-        }
-        if (!window && !frameLimit && !secondsLimit && elapsed - failureShownAt >= kFailureShownSeconds) {
-          exitCode = 0;
-          break;
-        }
-      } else {
-        failureShownAt = -1;
-      }
-      if (phase == Phase::SIGNED_IN) {
-        if (framesSinceSignIn < 0) framesSinceSignIn = 0;
-        if (!window && !frameLimit && !secondsLimit && ++framesSinceSignIn >= kFramesAfterSignIn) {
-          exitCode = 0;
-          break;
-        }
-      }
+      // The connecting page shows the failure and waits for the player; once is enough on the log.
+      if (phase == Phase::CONNECT_FAILED && !failureLogged)
+        engine::Log::Error("Connect failed: " + Skarnvald::ClientStartup::ConnectFailureText());
+      failureLogged = phase == Phase::CONNECT_FAILED;
 
       nextFrame += frameDuration;
       const auto now = Clock::now();
@@ -213,7 +198,8 @@ int main(int argc, char** argv) {
       else
         nextFrame = now;  // behind: do not rush to catch up
     }
-    engine::Log::Info("World ran " + std::to_string(world.frameCount()) + (window ? " frames in the window" : " frames headless"));
+    engine::Log::Info("World ran " + std::to_string(world.frameCount()) +
+                      (window ? " frames in the window" : " frames headless"));
     if (window) {
       if (!screenshot.empty() && !frameLimit && window->WriteScreenshot(screenshot))
         engine::Log::Info("Screenshot written to " + screenshot);

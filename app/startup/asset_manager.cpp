@@ -4,6 +4,7 @@
 
 #include "app/base/util.h"
 #include "engine/content/component_registry.h"
+#include "engine/core/links.h"
 
 namespace Skarnvald {
 
@@ -34,15 +35,23 @@ engine::Routine AssetManager::Init() {
     if (!service) return nullptr;
     return [service](std::function<void()> done) { return service->Init(std::move(done)); };
   };
-  const std::array<std::pair<const char*, Start>, SUB_MANAGER_COUNT> services = {{
-      {"ArmyManager", armyInit},
-      {"EffectManager", viaInterface(effectManager)},
-      {"RealmManager", viaInterface(realmManager)},
-      {"VideoManager", viaInterface(videoManager)},
+  // A service the client's start-up declared absent (not built yet) is no content fault.
+  const engine::Links* links = engine::Links::Current();
+  auto absent = [links]<typename I>(I*) { return links && links->IsAbsent<I>(); };
+  struct Service {
+    const char* name;
+    Start start;
+    bool declaredAbsent;
+  };
+  const std::array<Service, SUB_MANAGER_COUNT> services = {{
+      {"ArmyManager", armyInit, false},
+      {"EffectManager", viaInterface(effectManager), absent(effectManager)},
+      {"RealmManager", viaInterface(realmManager), absent(realmManager)},
+      {"VideoManager", viaInterface(videoManager), absent(videoManager)},
   }};
   engine::Weak<AssetManager> self(this);
   for (int i = 0; i < SUB_MANAGER_COUNT; ++i) {
-    const std::string name = services[i].first;
+    const std::string name = services[i].name;
     auto done = [self, i, name] {
       AssetManager* m = self.Get();
       if (!m) return;
@@ -53,8 +62,11 @@ engine::Routine AssetManager::Init() {
       m->reported_[i] = true;
       m->SubManagerInitialized();
     };
-    if (!services[i].second) {
-      engine::Log::Error("AssetManager: no " + name + " in the asset manager content");
+    if (!services[i].start) {
+      if (services[i].declaredAbsent)
+        engine::Log::Info("AssetManager: no " + name + " (declared absent by the start-up)");
+      else
+        engine::Log::Error("AssetManager: no " + name + " in the asset manager content");
       done();
       continue;
     }
@@ -64,7 +76,7 @@ engine::Routine AssetManager::Init() {
       done();
       continue;
     }
-    StartRoutine(services[i].second(done));
+    StartRoutine(services[i].start(done));
   }
   co_await engine::Until([self] { return !self.IsAlive() || self->initCounter == SUB_MANAGER_COUNT; });
 }

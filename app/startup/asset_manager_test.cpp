@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/content_store.h"
+#include "engine/core/links.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/testing/log_capture.h"
 
@@ -119,6 +120,30 @@ TEST_F(AssetManagerTest, AServiceMissingFromTheContentIsLoggedAndDoesNotHoldTheS
   EXPECT_TRUE(log.Contains("no ArmyManager in the asset manager content"));
   EXPECT_TRUE(log.Contains("no RealmManager in the asset manager content"));
   EXPECT_EQ(effects.addresses, (std::vector<std::string>{"VFX/Arrow", "VFX/Bullet", "VFX/Stun"}));
+}
+
+TEST_F(AssetManagerTest, AServiceDeclaredAbsentIsNoContentError) {
+  AssetManager* m = Make();
+  m->armyInit = [](std::function<void()> done) -> engine::Routine {
+    done();
+    co_return;
+  };
+  FakeService video(0);
+  m->videoManager = &video;
+  engine::Links::Of(harness_.world()).Absent<IEffectManager>("not built yet");
+  engine::LogCapture log;
+  RunInit(m);
+  harness_.StepFrames(3);
+  EXPECT_EQ(m->initCounter, 4);
+  auto levelOf = [&](const std::string& part) {
+    for (const auto& [level, line] : log.lines())
+      if (line.find(part) != std::string::npos) return level;
+    ADD_FAILURE() << "nothing logged about " << part;
+    return engine::LogLevel::Debug;
+  };
+  EXPECT_EQ(levelOf("no EffectManager"), engine::LogLevel::Info);
+  // Only what was declared is excused.
+  EXPECT_EQ(levelOf("no RealmManager in the asset manager content"), engine::LogLevel::Error);
 }
 
 TEST_F(AssetManagerTest, TheFirstInstanceWins) {
