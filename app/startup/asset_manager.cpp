@@ -4,6 +4,9 @@
 
 #include "app/base/util.h"
 #include "engine/content/component_registry.h"
+#include "online/cdn_manager.h"
+#include "engine/core/links.h"
+#include "engine/core/log.h"
 
 namespace Skarnvald {
 
@@ -29,6 +32,8 @@ void AssetManager::OnInstanceAwake() {
 }
 
 engine::Routine AssetManager::Init() {
+  // The effect service lives above this layer: it arrives as a link when it exists.
+  if (!effectManager) effectManager = engine::Links::Get<IEffectManager>();
   using Start = std::function<engine::Routine(std::function<void()>)>;
   auto viaInterface = [](auto* service) -> Start {
     if (!service) return nullptr;
@@ -54,7 +59,11 @@ engine::Routine AssetManager::Init() {
       m->SubManagerInitialized();
     };
     if (!services[i].second) {
-      engine::Log::Error("AssetManager: no " + name + " in the asset manager content");
+      const engine::Links* links = engine::Links::Current();
+      if (i == EFFECT_SERVICE && links && links->IsAbsent<IEffectManager>())
+        engine::Log::Info("AssetManager: no EffectManager in this build; effects are not loaded");
+      else
+        engine::Log::Error("AssetManager: no " + name + " in the asset manager content");
       done();
       continue;
     }
@@ -70,6 +79,8 @@ engine::Routine AssetManager::Init() {
 }
 
 void AssetManager::RegisterComponentType() {
+  // The content-delivery cache sits beside the asset manager in its content.
+  engine::ComponentRegistry::Instance().Register<CDNManager>("CDNManager");
   engine::ComponentRegistry::Instance()
       .Register<AssetManager>("AssetManager")
       .Field("achievementManager", &AssetManager::achievementManager)

@@ -132,8 +132,12 @@ void GameManager::Start() {
   StartRoutine(StartUp());
 }
 
+void GameManager::CatalogueFailed(const std::string& reason) { StopStartUp(reason); }
+
 void GameManager::StopStartUp(const std::string& reason) {
+  if (startupFailed_) return;
   startupFailed_ = true;
+  startupFailureReason_ = reason;
   engine::Log::Error("Start-up stopped: " + reason);
 }
 
@@ -231,6 +235,7 @@ engine::Routine GameManager::StartUp() {
   co_await InstantiateManager(ManagerType::ASSET);
   if (startupFailed_) co_return;
   if (s.initAssets) co_await s.initAssets();
+  if (startupFailed_) co_return;
 
   // 11, 12. The audio manager and its sound banks.
   co_await InstantiateManager(ManagerType::AUDIO);

@@ -78,6 +78,14 @@ class Links : public WorldService {
   template <typename I>
   void Absent(std::string why) {
     absent_.push_back(TypeName(typeid(I)) + ": " + std::move(why));
+    absentTypes_.push_back(std::type_index(typeid(I)));
+  }
+  // Whether I was declared knowingly absent (its consumers then go on quietly without it).
+  template <typename I>
+  bool IsAbsent() const {
+    for (const auto& t : absentTypes_)
+      if (t == std::type_index(typeid(I))) return true;
+    return false;
   }
   std::vector<std::string> Unmet() const {
     std::vector<std::string> out;
@@ -99,6 +107,7 @@ class Links : public WorldService {
   std::unordered_map<std::type_index, void*> slots_;
   std::vector<Need_> needs_;
   std::vector<std::string> absent_;
+  std::vector<std::type_index> absentTypes_;
 };
 
 }  // namespace engine
