@@ -13,6 +13,8 @@
 #include "app/configs/synergy_config.h"
 #include "engine/core/log.h"
 #include "app/device/quality_manager.h"
+#include "app/device/render_scale_quality_manager.h"
+#include "app/device/render_texture_quality_manager.h"
 #include "app/media/video_manager.h"
 #include "app/widgets/hover_box_manager.h"
 #include "battle/battle_config.h"
@@ -68,7 +70,10 @@ void ManagerWiring::RegisterComponentTypes() {
           if (BattleManager* m = self.Get()) m->SetLobbyManager(lobby);
         });
       });
-  registry.Register<QualityManager>("QualityManager");
+  registry.Register<QualityManager>("QualityManager")
+      .Field("subQualityManagerRefs", &QualityManager::subQualityManagerRefs);
+  registry.Register<RenderScaleQualityManager>("RenderScaleQualityManager");
+  registry.Register<RenderTextureQualityManager>("RenderTextureQualityManager");
   registry.Register<AudioManager>("AudioManager");
   registry.Register<VideoManager>("VideoManager");
   RealmManager::RegisterComponentType();
