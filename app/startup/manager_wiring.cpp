@@ -9,6 +9,7 @@
 #include "app/base/content_address_helper.h"
 #include "app/startup/game_manager.h"
 #include "app/pages/gui_manager.h"
+#include "app/configs/captain_picture_config.h"
 #include "app/configs/model_scale_config.h"
 #include "app/configs/synergy_config.h"
 #include "engine/core/log.h"
@@ -40,10 +41,12 @@ class ArmyManagerHolder : public engine::Component {
   std::unique_ptr<ArmyManager> army;
 };
 
-// The synergy set of the catalogue, beside the asset manager.
+// The catalogue's settings records beside the asset manager: the synergy set built from
+// the catalogue and the captain pictures.
 class SynergyConfigHolder : public engine::Component {
  public:
   SynergyConfig config;
+  CaptainPictureConfig captainPictures;
 };
 
 const char* OutcomeText(ArmyManager::CatalogueOutcome outcome) {
@@ -84,6 +87,8 @@ void ManagerWiring::ProvideServices(AssetManager& assets) {
   if (!assets.realmManager) assets.realmManager = assets.node()->AddComponent<RealmManager>();
   if (!assets.videoManager) assets.videoManager = assets.node()->AddComponent<VideoManager>();
   if (!assets.cdnManager) assets.cdnManager = assets.node()->AddComponent<CDNManager>();
+  auto* holder = assets.node()->GetComponent<SynergyConfigHolder>();
+  if (!holder) holder = assets.node()->AddComponent<SynergyConfigHolder>();
   if (assets.armyInit) return;
   ArmyManager* army = assets.armyManager;
   if (!army) {
@@ -118,8 +123,6 @@ void ManagerWiring::ProvideServices(AssetManager& assets) {
                                       ModelScaleConfig::GetCaptainVerticalOffsetUI(type)};
     };
   if (!sources.SetupSynergies) {
-    auto* holder = assets.node()->GetComponent<SynergyConfigHolder>();
-    if (!holder) holder = assets.node()->AddComponent<SynergyConfigHolder>();
     engine::Weak<SynergyConfigHolder> synergies(holder);
     sources.SetupSynergies = [synergies](const std::vector<Synergy>& list) {
       SynergyConfigHolder* h = synergies.Get();
@@ -148,6 +151,12 @@ SynergyConfig* ManagerWiring::Synergies() {
   AssetManager* assets = AssetManager::Instance();
   SynergyConfigHolder* holder = assets ? assets->node()->GetComponent<SynergyConfigHolder>() : nullptr;
   return holder ? &holder->config : nullptr;
+}
+
+CaptainPictureConfig* ManagerWiring::CaptainPictures() {
+  AssetManager* assets = AssetManager::Instance();
+  SynergyConfigHolder* holder = assets ? assets->node()->GetComponent<SynergyConfigHolder>() : nullptr;
+  return holder ? &holder->captainPictures : nullptr;
 }
 
 BattleEngine* ManagerWiring::AttachedEngine() const { return engine_.Get(); }

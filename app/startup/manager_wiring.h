@@ -25,6 +25,7 @@ namespace Skarnvald {
 class AssetManager;
 class BattleEngine;
 class SynergyConfig;
+class CaptainPictureConfig;
 
 class ManagerWiring : public engine::Cloneable<ManagerWiring> {
  public:
@@ -38,6 +39,8 @@ class ManagerWiring : public engine::Cloneable<ManagerWiring> {
   static void ProvideServices(AssetManager& assets);
   // The synergy set of the running catalogue (null before ProvideServices).
   static SynergyConfig* Synergies();
+  // The captain pictures of the running catalogue (null before ProvideServices).
+  static CaptainPictureConfig* CaptainPictures();
 
   // The battle engine whose events are subscribed (null when none).
   BattleEngine* AttachedEngine() const;
