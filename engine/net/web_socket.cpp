@@ -289,9 +289,16 @@ class Session final : public SessionBase {
         return;  // the closing handshake drains the rest
       }
       if (ws_->is_message_done()) {
-        std::string text = beast::buffers_to_string(buffer_.data());
-        buffer_.consume(buffer_.size());
-        core_->FireMessage(text);
+        if (ws_->got_binary()) {
+          // The protocols spoken here are text; bytes are never passed on as if they were.
+          Log::Error("WebSocket: a binary message of " + std::to_string(buffer_.size()) +
+                     " bytes was dropped; only text messages are read");
+          buffer_.consume(buffer_.size());
+        } else {
+          std::string text = beast::buffers_to_string(buffer_.data());
+          buffer_.consume(buffer_.size());
+          core_->FireMessage(text);
+        }
       }
       if (!finished_ && !close_sent_) DoRead();
     });

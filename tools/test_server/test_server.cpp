@@ -224,7 +224,7 @@ class WsSession final : public WsSessionBase {
     switch (a.kind) {
       case WsAction::Kind::Send:
         writing_ = a.text;
-        ws_.text(true);
+        ws_.binary(a.binary);
         ws_.async_write(net::buffer(writing_), [self](beast::error_code ec, std::size_t) {
           if (ec) {
             self->busy_ = false;

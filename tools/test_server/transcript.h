@@ -20,6 +20,7 @@
 // }
 // ACTION: {"send": <JSON value; a string is sent as its raw text>, "delay_ms": n}
 //         {"send_bytes": n}  a text frame of n "x" characters (oversized frames)
+//         "binary": true on a send action sends it as a binary frame
 //         {"close": 1000, "reason": "bye"}   {"drop": true}   {"delay_ms": n}
 // A match value "*" accepts any value of a present field.
 #include <cstdint>
@@ -77,6 +78,7 @@ struct WsAction {
   enum class Kind { Send, Close, Drop, Delay };
   Kind kind = Kind::Send;
   std::string text;
+  bool binary = false;
   int code = 1000;
   std::string reason;
   int delay_ms = 0;
