@@ -163,7 +163,6 @@ class BattleConnection : public engine::Component {
   std::unique_ptr<engine::WebSocket> socket_;
   std::deque<std::string> messageQueue;
   ConnectionSettings currentConnectionSettings_;
-  std::string userID_;  // of the signed-in user when the match started
 
   // Main loop only.
   bool reconnectPending_ = false;

@@ -183,6 +183,20 @@ TEST_F(BattleConnectionNetTest, ADroppedConnectionReopensAndSendsConnectAgain) {
   EXPECT_EQ(Received(3), std::vector<std::string>{kConnect});
 }
 
+TEST_F(BattleConnectionNetTest, ConnectNamesTheUserSignedInWhenItIsSent) {
+  StartServer(kScript);
+  User before;
+  before.ID = "u-before";
+  DataManager::User(before);
+  Start();
+  // The sign-in completes while the socket opens.
+  User now;
+  now.ID = "u-42";
+  DataManager::User(now);
+  ASSERT_TRUE(WaitReceived(1));
+  EXPECT_EQ(Received().at(0), kConnect);
+}
+
 TEST_F(BattleConnectionNetTest, CloseWhileFailedKeepsFailedAndStopsRetrying) {
   StartServer(R"({"ws":[{"path":"/match/*","refuse":true}]})");
   Start();
