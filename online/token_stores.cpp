@@ -111,7 +111,7 @@ void TokenStores::GenerateToken(std::function<void(const std::string&)> onSucces
             return;
           }
           token = value.GetString();
-          if (!IsUsableToken(token)) {
+          if (!token.empty() && !IsUsableToken(token)) {
             engine::Log::Error("Token generation: the token (" + std::to_string(token.size()) +
                                " bytes) is too long or holds control characters; nothing is stored");
             if (onFail) onFail("the server's token is not usable");
