@@ -326,6 +326,18 @@ TEST_F(StartupIntegrationTest, TheShippedClientHasEveryLinkAndManagerLiveAndLogs
   EXPECT_TRUE(harness.world().quitRequested());
 }
 
+TEST_F(StartupIntegrationTest, ACatalogueThatNeverAnswersEndsTheStartupWithinItsLimit) {
+  std::string script = Replace(StartupScript(), R"("path": "/api/public/get-units",)",
+                               R"("path": "/api/public/get-units", "delay_ms": 600000,)");
+  Serve(script);
+  engine::LogCapture log;
+  ASSERT_EQ(Run(), ClientStartup::Phase::STARTUP_FAILED);
+  EXPECT_NE(GameManager::Instance()->startupFailureReason().find("unit catalogue"), std::string::npos);
+  EXPECT_TRUE(log.Contains("no answer within 30 s"));
+  // Within the limit of the start-up's own clock, not the transfers' minutes.
+  EXPECT_LT(harness.world().unscaledTime(), 40.0);
+}
+
 TEST_F(StartupIntegrationTest, AFailedCatalogueEndsTheStartupWithItsReason) {
   std::string script = Replace(StartupScript(), R"("path": "/api/public/get-units",)",
                                R"("path": "/api/public/get-units", "status": 500,)");
