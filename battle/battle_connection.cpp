@@ -179,11 +179,16 @@ void BattleConnection::Update() {
     if (allowReconnect_) Connect();
   }
   if (opened_.exchange(false)) {
-    reconnectAttempts_ = 0;
+    openedAt_ = engine::Time::unscaledTime();
     if (reopening_) {
       reopening_ = false;
       OnReconnected.Invoke();
     }
+  }
+  if (openedAt_ >= 0 && state_.load() == ConnectionState::CONNECTED &&
+      engine::Time::unscaledTime() - openedAt_ >= StableOpenSeconds) {
+    reconnectAttempts_ = 0;
+    openedAt_ = -1;
   }
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!messageQueue.empty() && state_.load() == ConnectionState::CONNECTED) {

@@ -100,6 +100,8 @@ std::vector<WsAction> ParseActions(const engine::Json& list) {
       action.reason = a["reason"].GetString();
     } else if (a["drop"].GetBool()) {
       action.kind = WsAction::Kind::Drop;
+    } else if (a["silent"].GetBool()) {
+      action.kind = WsAction::Kind::Silent;
     } else {
       action.kind = WsAction::Kind::Delay;
     }
