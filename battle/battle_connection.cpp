@@ -70,7 +70,6 @@ BattleConnection* BattleConnection::StartWSConnection(const ConnectionSettings& 
     // Commands of an earlier match must never reach this one.
     messageQueue.clear();
     currentConnectionSettings_ = settings;
-    userID_ = DataManager::UserID();
   }
   allowReconnect_ = true;
   doReconnect_ = false;
@@ -180,11 +179,16 @@ void BattleConnection::Update() {
     if (allowReconnect_) Connect();
   }
   if (opened_.exchange(false)) {
-    reconnectAttempts_ = 0;
+    openedAt_ = engine::Time::unscaledTime();
     if (reopening_) {
       reopening_ = false;
       OnReconnected.Invoke();
     }
+  }
+  if (openedAt_ >= 0 && state_.load() == ConnectionState::CONNECTED &&
+      engine::Time::unscaledTime() - openedAt_ >= StableOpenSeconds) {
+    reconnectAttempts_ = 0;
+    openedAt_ = -1;
   }
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!messageQueue.empty() && state_.load() == ConnectionState::CONNECTED) {
@@ -263,7 +267,8 @@ void BattleConnection::SocketClosed(std::uint64_t generation, int code, const st
 void BattleConnection::ConnectToMatch(const std::string& gameID) {
   if (IsLocalBattle()) return;
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  JsonObject command{{"cmd", "connect"}, {"gameId", gameID}, {"userId", userID_}};
+  // The user signed in now, not when the connection started (a sign-in may come between).
+  JsonObject command{{"cmd", "connect"}, {"gameId", gameID}, {"userId", DataManager::UserID()}};
   const std::string text = JsonHelper::Serialize(JsonValue(std::move(command)));
   if (state_.load() != ConnectionState::CONNECTED) {
     // Every open sends its own "connect"; a stale one must not follow it.

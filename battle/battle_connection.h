@@ -110,6 +110,9 @@ class BattleConnection : public engine::Component {
   float ReconnectBaseDelay = 1.0f;
   float ReconnectMaxDelay = 8.0f;
   float ReconnectJitter = 0.2f;
+  // A connection must stay open this long (unscaled seconds) before the back-off starts
+  // again from its base: an open that drops at once keeps the delays growing.
+  float StableOpenSeconds = 5.0f;
 
   // Where commands go in tutorial and sandbox battles.
   void SetLocalBattleCommands(ILocalBattleCommands* commands) { localCommands_ = commands; }
@@ -163,12 +166,12 @@ class BattleConnection : public engine::Component {
   std::unique_ptr<engine::WebSocket> socket_;
   std::deque<std::string> messageQueue;
   ConnectionSettings currentConnectionSettings_;
-  std::string userID_;  // of the signed-in user when the match started
 
   // Main loop only.
   bool reconnectPending_ = false;
   double reconnectAt_ = 0;
   int reconnectAttempts_ = 0;
+  double openedAt_ = -1;  // unscaled time of the last open; -1 once the back-off was reset
   bool reopening_ = false;
   std::minstd_rand jitter_;
   ILocalBattleCommands* localCommands_ = nullptr;

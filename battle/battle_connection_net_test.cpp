@@ -7,6 +7,7 @@
 
 #include "battle/testdata/battle_net_fixture.h"
 #include "engine/core/node.h"
+#include "engine/net/net_settings.h"
 #include "engine/core/world.h"
 
 namespace Skarnvald {
@@ -145,7 +146,9 @@ TEST_F(BattleConnectionNetTest, ARefusedConnectionIsRetriedWithGrowingDelaysUnti
   EXPECT_LE(delays[1], 2.4f);
   StepUntil([&] { return reconnected > 0; });
   EXPECT_EQ(reconnected, 1);
-  EXPECT_EQ(connection->ReconnectAttempts(), 0);
+  // The back-off starts from its base again once the connection has stayed open.
+  EXPECT_EQ(connection->ReconnectAttempts(), 2);
+  EXPECT_TRUE(StepUntil([&] { return connection->ReconnectAttempts() == 0; }));
 }
 
 TEST_F(BattleConnectionNetTest, ReopeningRunsOnUnscaledTimeSoAPausedGameStillReconnects) {
@@ -181,6 +184,45 @@ TEST_F(BattleConnectionNetTest, ADroppedConnectionReopensAndSendsConnectAgain) {
   server.WsClose(1011, "restart", 2);
   ASSERT_TRUE(StepUntil([&] { return Received(3).size() >= 1; }));
   EXPECT_EQ(Received(3), std::vector<std::string>{kConnect});
+}
+
+TEST_F(BattleConnectionNetTest, ConnectNamesTheUserSignedInWhenItIsSent) {
+  StartServer(kScript);
+  User before;
+  before.ID = "u-before";
+  DataManager::User(before);
+  Start();
+  // The sign-in completes while the socket opens.
+  User now;
+  now.ID = "u-42";
+  DataManager::User(now);
+  ASSERT_TRUE(WaitReceived(1));
+  EXPECT_EQ(Received().at(0), kConnect);
+}
+
+TEST_F(BattleConnectionNetTest, OpensThatDropAtOnceKeepTheBackOffGrowing) {
+  StartServer(R"({"ws": [{"path": "/match/*", "on_open": [{"drop": true}]}]})");
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return attempts.size() >= 3; }, std::chrono::seconds(20)));
+  EXPECT_EQ(attempts, (std::vector<int>{1, 2, 3}));
+  EXPECT_GT(delays[2], delays[0]);
+}
+
+TEST_F(BattleConnectionNetTest, ASilentServerIsNoticedAndTheConnectionReopens) {
+  engine::NetSettings::SetWebSocketIdleTimeout(std::chrono::milliseconds(400));
+  StartServer(R"({"ws": [{"path": "/match/*", "on_open": [{"silent": true}]}]})");
+  Start();
+  ASSERT_TRUE(WaitConnected());
+  // The server neither sends nor answers pings: the idle limit ends the connection and
+  // the normal reconnect follows.
+  ASSERT_TRUE(StepUntil([&] { return !attempts.empty(); }, std::chrono::seconds(5)));
+  EXPECT_EQ(attempts.front(), 1);
+  std::size_t opens = 0;
+  ASSERT_TRUE(StepUntil([&] {
+    opens = 0;
+    for (const auto& e : server.WsEvents()) opens += e.kind == test_server::WsEvent::Kind::Open;
+    return opens >= 2;
+  }, std::chrono::seconds(10)));
 }
 
 TEST_F(BattleConnectionNetTest, CloseWhileFailedKeepsFailedAndStopsRetrying) {

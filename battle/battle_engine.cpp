@@ -125,7 +125,7 @@ void BattleEngine::MessageActionController(const engine::Json& token) {
     return;
   }
 
-  if (action == MessageActionType::ENTER && !BattlefieldController_) {
+  if (action == MessageActionType::ENTER && (!BattlefieldController_ || closing_)) {
     if (startupRunning_) {
       Util::Log("BattleEngine | enter while the battle scene starts up: no second start-up");
     } else {
@@ -285,6 +285,8 @@ void BattleEngine::OnUpdateParsed(const BattleParser::UpdateData& data, BattleIn
 // --- battle scene
 
 engine::Routine BattleEngine::InitializeBattleScene(engine::Json messageToken, std::function<void()> OnComplete) {
+  // A new battle during a close: the old one's battlefield and flags go now.
+  if (closing_) ResetAfterClose();
   const std::uint64_t generation = startupGeneration_;
   startupRunning_ = true;
   holdQueueForScene_ = true;
@@ -360,11 +362,6 @@ void BattleEngine::CloseScene() {
   holdQueueForScene_ = false;
 
   if (BattlefieldController_) BattlefieldController_->Close();
-  // The battlefield is going: nothing may reach it any more, and a new "enter" must
-  // start a new start-up even before the old scene has gone.
-  BattlefieldController_ = nullptr;
-  sceneHasLoaded_ = false;
-  SceneIsReady_ = false;
   if (VelkorConnection::BattleConnection* connection = connection_.Get()) {
     connection->Close();
     connection->OnMessage = nullptr;
@@ -373,11 +370,12 @@ void BattleEngine::CloseScene() {
   connectionMessageQueue.Clear();
   PlaybackIsRunning_ = false;
   DetachSceneHandlers();
+  // Subscribers still find the battlefield and the scene flags; the resets come with the
+  // close completion. Until then a new "enter" starts a fresh start-up (see OnMessage).
+  closing_ = true;
   OnCloseScene_Start.Invoke();
-
-  SetIsCustomBattle(false);
-  SetIsTutorialBattle(false);
-  if (parser_) parser_->ResetTokenCheckSums();
+  // Closed before the scene came up: there is nothing to tear down, so reset at once.
+  if (!sceneHasLoaded_) ResetAfterClose();
 
   BattleSceneController* scenes = sceneController_.Get();
   if (!scenes) {
@@ -389,11 +387,21 @@ void BattleEngine::CloseScene() {
   if (!scenes->UnloadBattleScene()) CloseSceneComplete();
 }
 
-void BattleEngine::CloseSceneComplete() {
-  if (BattleSceneController* scenes = sceneController_.Get()) scenes->OnSceneUnloaded = nullptr;
+void BattleEngine::ResetAfterClose() {
+  closing_ = false;
   BattlefieldController_ = nullptr;
   sceneHasLoaded_ = false;
   SceneIsReady_ = false;
+  SetIsCustomBattle(false);
+  SetIsTutorialBattle(false);
+  if (parser_) parser_->ResetTokenCheckSums();
+}
+
+void BattleEngine::CloseSceneComplete() {
+  if (BattleSceneController* scenes = sceneController_.Get()) scenes->OnSceneUnloaded = nullptr;
+  // A start-up that began during the close has done the resets already and owns the
+  // flags now.
+  if (closing_) ResetAfterClose();
   OnCloseScene_Complete.Invoke();
 }
 

@@ -235,6 +235,8 @@ class BattleEngine : public engine::Component, public ILocalBattleCommands {
   void OnEnterComplete(const engine::Json& token);
   void RecordDebugLog(BattleParser::MessageActionType type, const engine::Json& token);
   void AdvancePlayback();
+  // The close completion's resets (battlefield, scene flags, local-battle flags, checksums).
+  void ResetAfterClose();
   void CloseSceneComplete();
   void DetachSceneHandlers();
   void HookConnectionEvents();
@@ -267,6 +269,7 @@ class BattleEngine : public engine::Component, public ILocalBattleCommands {
 
   // Start-up after "enter": running, and the queue held until the battlefield is set up.
   bool startupRunning_ = false;
+  bool closing_ = false;  // from CloseScene until its completion (or a new start-up)
   bool holdQueueForScene_ = false;
   std::uint64_t startupGeneration_ = 0;
   engine::Subscription awakeHandle_;

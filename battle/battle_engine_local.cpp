@@ -119,6 +119,8 @@ std::string BattleEngine::LocalCustomCreatePlayers() const {
 // --- start
 
 void BattleEngine::LocalStart(bool custom) {
+  // Started while the last battle closes: its resets happen now, not over this battle.
+  if (closing_) ResetAfterClose();
   if (custom) {
     SetIsCustomBattle(true);
   } else {

@@ -342,6 +342,45 @@ TEST_F(BattleEngineTest, CloseSceneClearsTheQueueStopsPlaybackAndDetachesTheSock
   EXPECT_EQ(engine->CurrentState(), State::PLAYBACK);  // the state is kept
 }
 
+TEST_F(BattleEngineTest, CloseSceneStartSubscribersStillFindTheBattlefieldAndTheFlags) {
+  Enter();
+  Feed(R"({"action":"update-data","players":[{"id":"u-42","health":5}]})");
+  harness.StepFrames(2);
+  ASSERT_FALSE(BattleManager::Parser()->PlayersTokenCheckSum().empty());
+  engine->SetIsTutorialBattle(true);
+  ASSERT_NE(engine->BattlefieldController(), nullptr);
+  bool battlefield = false, ready = false, tutorial = false, checksums = false;
+  auto sub = engine->OnCloseScene_Start.Add([&] {
+    battlefield = engine->BattlefieldController() != nullptr;
+    ready = engine->SceneIsReady();
+    tutorial = engine->IsTutorialBattle();
+    checksums = !BattleManager::Parser()->PlayersTokenCheckSum().empty();
+  });
+  engine->CloseScene();
+  EXPECT_TRUE(battlefield);
+  EXPECT_TRUE(ready);
+  EXPECT_TRUE(tutorial);
+  EXPECT_TRUE(checksums);
+  // The resets come with the completion.
+  ASSERT_TRUE(harness.StepUntil([&] { return recorder->Count("CloseScene_Complete") == 1; }, 20));
+  EXPECT_EQ(engine->BattlefieldController(), nullptr);
+  EXPECT_FALSE(engine->SceneIsReady());
+  EXPECT_FALSE(engine->IsTutorialBattle());
+  EXPECT_TRUE(BattleManager::Parser()->PlayersTokenCheckSum().empty());
+}
+
+TEST_F(BattleEngineTest, ANewEnterDuringACloseStartsAFreshStartupThatTheCloseLeavesAlone) {
+  Enter();
+  engine->CloseScene();
+  ASSERT_EQ(recorder->Count("CloseScene_Complete"), 0);
+  // The enter arrives before the old scene has gone.
+  Feed(MatchScript()[0].text);
+  ASSERT_TRUE(harness.StepUntil([&] { return recorder->Count("EnterComplete g-1") == 1; }, 50));
+  EXPECT_EQ(recorder->Count("CloseScene_Complete"), 1);
+  EXPECT_NE(engine->BattlefieldController(), nullptr);
+  EXPECT_TRUE(engine->SceneIsReady());
+}
+
 TEST_F(BattleEngineTest, ACloseDuringLoadingUnloadsOnceLoadedAndResetsAtOnce) {
   Feed(R"({"action":"update-data","players":[{"id":"u-42","health":5}]})");
   Feed(MatchScript()[0].text);

@@ -6,6 +6,8 @@
 #include "battle/battle_links.h"
 #include "battle/battle_parser.h"
 #include "battle/battle_scene_controller.h"
+#include "battle/i_vfx_pool.h"
+#include "engine/core/links.h"
 #include "engine/core/node.h"
 
 namespace Skarnvald {
@@ -34,7 +36,7 @@ BattleParser* BattleManager::Parser() { return Instance() ? Instance()->battlePa
 BattleSceneController* BattleManager::SceneController() {
   return Instance() ? Instance()->battleSceneController : nullptr;
 }
-VfxPool* BattleManager::VFXPool() { return Instance() ? Instance()->vfxPool : nullptr; }
+IVfxPool* BattleManager::VFXPool() { return Instance() ? engine::Links::Get<IVfxPool>() : nullptr; }
 ConnectionSettings* BattleManager::ConnectionSettings() {
   return Instance() ? &Instance()->connectionSettings : nullptr;
 }

@@ -16,7 +16,7 @@ class BattleLinks;
 class BattleParser;
 class BattleSceneController;
 class LobbyManager;
-class VfxPool;
+class IVfxPool;
 namespace VelkorConnection {
 class BattleConnection;
 }
@@ -31,7 +31,8 @@ class BattleManager : public engine::Singleton<BattleManager> {
   static BattleEngine* Engine();
   static BattleParser* Parser();
   static BattleSceneController* SceneController();
-  static VfxPool* VFXPool();
+  // The effects subsystem's pool, through its link (null until that subsystem exists).
+  static IVfxPool* VFXPool();
   static ::Skarnvald::ConnectionSettings* ConnectionSettings();
   static VelkorConnection::BattleConnection* BattleConnection();
   static LobbyManager* LobbyConnection();
@@ -40,8 +41,7 @@ class BattleManager : public engine::Singleton<BattleManager> {
   static bool IsTutorialBattle();
   static bool IsLocalBattle();
 
-  // Filled by their owners once they exist.
-  void SetVfxPool(VfxPool* pool) { vfxPool = pool; }
+  // Set by the manager content (the lobby manager on the same node) or a test.
   void SetLobbyManager(LobbyManager* manager) { lobbyManager = manager; }
 
  protected:
@@ -55,7 +55,6 @@ class BattleManager : public engine::Singleton<BattleManager> {
   BattleEngine* battleEngine = nullptr;
   std::unique_ptr<BattleParser> battleParser;
   BattleSceneController* battleSceneController = nullptr;
-  VfxPool* vfxPool = nullptr;
   ::Skarnvald::ConnectionSettings connectionSettings;
   VelkorConnection::BattleConnection* battleConnection = nullptr;
   LobbyManager* lobbyManager = nullptr;

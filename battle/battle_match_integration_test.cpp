@@ -180,7 +180,10 @@ TEST_F(BattleMatchTest, TheMatchGoesOnThroughARefusalGarbageAnOversizedFrameAndA
   EXPECT_TRUE(harness.LogContains("a server message was over the size limit"));
   EXPECT_EQ(RefusedUpgrades(), 1);
   EXPECT_EQ(Opens(), 3);
-  EXPECT_EQ(recorder->Count("ConnectionLost 1"), 3);
+  // None of the connections stayed open long enough to start the back-off anew.
+  EXPECT_EQ(recorder->Count("ConnectionLost 1"), 1);
+  EXPECT_EQ(recorder->Count("ConnectionLost 2"), 1);
+  EXPECT_EQ(recorder->Count("ConnectionLost 3"), 1);
   EXPECT_EQ(recorder->Count("ConnectionRestored"), 3);
   // Every connection began with "connect"; nothing was lost on the way.
   EXPECT_EQ(Received(1).front(), kConnect);

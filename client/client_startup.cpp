@@ -18,6 +18,7 @@
 #include "engine/ui/label.h"
 #include "frontend/connecting_page.h"
 #include "frontend/frontend_page_types.h"
+#include "online/base/config.h"
 
 namespace Skarnvald {
 
@@ -57,6 +58,8 @@ std::filesystem::path ClientStartup::FindContentRoot(const std::filesystem::path
 GameManager* ClientStartup::Begin(engine::World& world, const std::filesystem::path& contentRoot,
                                   std::string* error) {
   RegisterTypes();
+  // The build's settings (the connectivity probe among them) travel with its content.
+  Config::SetDefaultSettingsFile((contentRoot / "settings.json").string());
   if (!CompositionRoot::Connect(world, error)) return nullptr;
   engine::ContentStore& store = engine::ContentStore::Of(world);
   if (!store.AddCatalogue(contentRoot / "catalogue.json", error)) return nullptr;

@@ -31,7 +31,8 @@ class ClientStartup {
   static void RegisterTypes();
   // The first folder of the search order that holds a catalogue.json; empty when none.
   static std::filesystem::path FindContentRoot(const std::filesystem::path& executable);
-  // Opens the catalogue of `contentRoot` in the world's content store, gives the world the
+  // Reads the settings file of `contentRoot` (unless SKV_SETTINGS_FILE names another),
+  // opens the catalogue of `contentRoot` in the world's content store, gives the world the
   // FFmpeg video decoder (unless it has one) and creates the game manager, whose start
   // routine runs from the next frame. Null, with the reason in
   // `error`, when the catalogue cannot be opened.

@@ -9,6 +9,8 @@
 #include "app/pages/gui_manager.h"
 #include "app/startup/game_manager.h"
 #include "app/startup/i_effect_manager.h"
+#include "battle/battle_manager.h"
+#include "battle/i_vfx_pool.h"
 #include "battle/battle_debug_log.h"
 #include "battle/battle_engine.h"
 #include "battle/i_battle_host.h"
@@ -19,6 +21,8 @@
 #include "engine/core/world.h"
 #include "engine/net/http.h"
 #include "online/i_session_host.h"
+#include "online/i_lobby_captain_sink.h"
+#include "online/lobby/lobby_manager.h"
 #include "online/login_manager.h"
 
 namespace Skarnvald {
@@ -47,6 +51,18 @@ class SessionHostLink final : public ISessionHost {
   }
 };
 
+// The battle manager's lobby manager (from the manager content) takes the captain changes.
+class LobbyCaptainLink final : public ILobbyCaptainSink {
+ public:
+  bool HasCurrentLobby() const override {
+    LobbyManager* lobby = BattleManager::LobbyConnection();
+    return lobby && lobby->HasCurrentLobby();
+  }
+  void ChangeCaptain(const std::string& captainID, const std::string& userID) override {
+    if (LobbyManager* lobby = BattleManager::LobbyConnection()) lobby->ChangeCaptain(captainID, userID);
+  }
+};
+
 // The link objects live exactly as long as the world they are connected in.
 class ClientLinks : public engine::WorldService {
  public:
@@ -54,6 +70,7 @@ class ClientLinks : public engine::WorldService {
   ContentFormatLink contentFormat;
   BattleHostLink battleHost;
   SessionHostLink sessionHost;
+  LobbyCaptainLink lobbyCaptain;
 };
 
 }  // namespace
@@ -68,8 +85,11 @@ bool CompositionRoot::Connect(engine::World& world, std::string* error) {
   links.Need<IBattleHost>("the game manager's testing mode and the sign-in");
   links.Provide<ISessionHost>(&own.sessionHost);
   links.Need<ISessionHost>("the game manager's tutorial step and the battle core's round records");
+  links.Provide<ILobbyCaptainSink>(&own.lobbyCaptain);
+  links.Need<ILobbyCaptainSink>("the battle manager's lobby manager, for the selected captain");
   links.Absent<IBattlePage>("the battle page is not built yet; a match runs without it");
   links.Absent<IEffectManager>("the battlefield effects are not built yet; the start-up collects no effect addresses");
+  links.Absent<IVfxPool>("the battlefield effects are not built yet; the battle manager holds no effect pool");
   if (!links.Has<engine::IUrlHandler>())
     links.Absent<engine::IUrlHandler>("no desktop backend: outside links are recorded, not opened");
 

@@ -227,13 +227,14 @@ TEST_F(RunClientIntegrationTest, AStopSignalEndsAnUnlimitedRunCleanly) {
 }
 
 TEST_F(RunClientIntegrationTest, WithAnAddressWhereNothingListensNothingIsStartedAndTheFailureIsShown) {
-  const std::string url = "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/api";
+  const std::string url = "https://127.0.0.1:" + std::to_string(UnusedPort()) + "/api";
   const Run run = RunScript({"--headless", "--seconds", "5", "--api-url", url});
   SCOPED_TRACE(run.output);
-  EXPECT_EQ(run.status, 0);
+  // Without a server the catalogue cannot load: the start-up stops and says why.
+  EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("Catalogue request failed"), std::string::npos);
-  EXPECT_NE(run.output.find("Start-up: connect failed"), std::string::npos);
-  EXPECT_NE(run.output.find("[ERROR] Connect failed: "), std::string::npos);
+  EXPECT_NE(run.output.find("the unit catalogue could not be loaded"), std::string::npos);
+  EXPECT_NE(run.output.find("Start-up: start-up failed"), std::string::npos);
   EXPECT_EQ(run.output.find("demo server"), std::string::npos);
   EXPECT_EQ(run.output.find("Start-up: signed in"), std::string::npos);
   // The script handed over to the client itself: no server, no session bus, no key ring.

@@ -18,6 +18,31 @@
 #include <string>
 #include <thread>
 
+#include "app/configs/synergy_config.h"
+#include "app/device/input_manager.h"
+#include "app/device/quality_manager.h"
+#include "app/device/camera_manager.h"
+#include "app/pages/back_logic.h"
+#include "app/pages/modal_manager.h"
+#include "app/startup/asset_manager.h"
+#include "app/startup/manager_wiring.h"
+#include "app/base/i_content_format.h"
+#include "app/startup/i_effect_manager.h"
+#include "app/widgets/scroll_rect_extended.h"
+#include "battle/battle_config.h"
+#include "battle/battle_engine.h"
+#include "battle/battle_manager.h"
+#include "battle/i_battle_host.h"
+#include "battle/i_battle_page.h"
+#include "battle/i_vfx_pool.h"
+#include "engine/core/links.h"
+#include "engine/core/node.h"
+#include "engine/testing/log_capture.h"
+#include "online/army_manager.h"
+#include "online/cdn_manager.h"
+#include "online/i_lobby_captain_sink.h"
+#include "online/i_session_host.h"
+#include "online/lobby/lobby_manager.h"
 #include "app/media/video_player_controller.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
@@ -215,6 +240,113 @@ TEST_F(StartupIntegrationTest, ADamagedStartupVideoStillReachesTheMainPage) {
   }
   EXPECT_TRUE(GUIManager::Video()->errorReceived);
   EXPECT_FALSE(GUIManager::Video()->IsPlaying());
+}
+
+// The shipped client as a new user runs it: every link the composition root connects and
+// every manager the shipped content brings is there and does its work, and nothing on
+// the way to the main page logs an error.
+TEST_F(StartupIntegrationTest, TheShippedClientHasEveryLinkAndManagerLiveAndLogsNoError) {
+  engine::LogCapture log;
+  Serve(StartupScript());
+  ASSERT_EQ(Run(), ClientStartup::Phase::SIGNED_IN) << ClientStartup::ConnectFailureText();
+  ASSERT_EQ(GUIManager::Page()->CurrentPageInfo().pageState, PageState::MAIN);
+  engine::Log::Pump();
+
+  // Links: every needed one provided, the missing subsystems knowingly absent.
+  engine::Links& links = engine::Links::Of(harness.world());
+  EXPECT_TRUE(links.Unmet().empty());
+  EXPECT_NE(links.Find<IBattleHost>(), nullptr);
+  EXPECT_NE(links.Find<ISessionHost>(), nullptr);
+  EXPECT_NE(links.Find<IContentFormat>(), nullptr);
+  EXPECT_TRUE(links.IsAbsent<IEffectManager>());
+  EXPECT_TRUE(links.IsAbsent<IVfxPool>());
+  EXPECT_TRUE(links.IsAbsent<IBattlePage>());
+  EXPECT_EQ(BattleManager::VFXPool(), nullptr);
+
+  // The sign-in reaches the battle core: tutorial fights name the real user.
+  EXPECT_EQ(DataManager::User().ID, "u-1");
+  EXPECT_EQ(BattleConfig::LOCAL_PLAYER_ONE_ID(), "u-1");
+  // Testing mode follows the game manager.
+  EXPECT_FALSE(BattleEngine::IsInTestingMode());
+  GameManager::Instance()->isInTestingMode = true;
+  EXPECT_TRUE(BattleEngine::IsInTestingMode());
+  EXPECT_NE(BattleManager::ConnectionSettings()->GetLobbyCreateSettingsAsJson("u-1").find("gameSettings"),
+            std::string::npos);
+  GameManager::Instance()->isInTestingMode = false;
+
+  // The lobby manager sits with the battle manager and takes the captain changes.
+  LobbyManager* lobby = BattleManager::LobbyConnection();
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_EQ(lobby, LobbyManager::Instance());
+  ILobbyCaptainSink* captainTarget = links.Find<ILobbyCaptainSink>();
+  ASSERT_NE(captainTarget, nullptr);
+  EXPECT_FALSE(captainTarget->HasCurrentLobby());
+  Lobby party;
+  party.Id = "L-1";
+  lobby->CurrentLobby(party);
+  EXPECT_TRUE(captainTarget->HasCurrentLobby());
+  lobby->Close();
+
+  // The content services: the delivery cache, the catalogue with synergies and scales.
+  EXPECT_NE(dynamic_cast<CDNManager*>(AssetManager::CDN()), nullptr);
+  ArmyManager* army = AssetManager::Army();
+  ASSERT_NE(army, nullptr);
+  auto mirethane = army->GetUnitFromTypeID(9);
+  ASSERT_NE(mirethane, nullptr);
+  EXPECT_FLOAT_EQ(mirethane->ModelScale, 1.7f);
+  EXPECT_FLOAT_EQ(mirethane->ModelScaleUI, 1.9f);
+  SynergyConfig* synergies = ManagerWiring::Synergies();
+  ASSERT_NE(synergies, nullptr);
+  ASSERT_TRUE(synergies->AllSynergies.has_value());
+  EXPECT_NE(synergies->GetSynergy(Synergy::SynergyType::CLASS_HUNTER_ORDER), nullptr);
+
+  // The quality manager with both sub-managers; the UI manager's parts.
+  EXPECT_NE(QualityManager::RenderScale(), nullptr);
+  EXPECT_NE(QualityManager::RenderTextures(), nullptr);
+  EXPECT_TRUE(QualityManager::Instance()->IsInitialized);
+  EXPECT_NE(GUIManager::Camera(), nullptr);
+  EXPECT_GT(GUIManager::Camera()->CurrentPixelCount(), 0.0f);
+  EXPECT_NE(GUIManager::HoverBox(), nullptr);
+  EXPECT_NE(GUIManager::Video(), nullptr);
+
+  // Scroll views take the input manager's sensitivity.
+  auto* scroll = engine::Node::Create("Scroll")->AddComponent<ScrollRectExtended>();
+  harness.StepFrame();
+  EXPECT_EQ(scroll->scrollSensitivity, InputManager::ScrollSensitivity());
+
+  // No error on the way, so no error dialog.
+  for (const auto& [level, line] : log.lines())
+    EXPECT_TRUE(level != engine::LogLevel::Error && level != engine::LogLevel::Exception) << line;
+  ASSERT_NE(GUIManager::Modal(), nullptr);
+  EXPECT_EQ(GUIManager::Modal()->CurrentModal(), nullptr);
+
+  // Quit ends the loop.
+  EXPECT_FALSE(harness.world().quitRequested());
+  BackLogic::QuitApplication();
+  EXPECT_TRUE(harness.world().quitRequested());
+}
+
+TEST_F(StartupIntegrationTest, ACatalogueThatNeverAnswersEndsTheStartupWithinItsLimit) {
+  std::string script = Replace(StartupScript(), R"("path": "/api/public/get-units",)",
+                               R"("path": "/api/public/get-units", "delay_ms": 600000,)");
+  Serve(script);
+  engine::LogCapture log;
+  ASSERT_EQ(Run(), ClientStartup::Phase::STARTUP_FAILED);
+  EXPECT_NE(GameManager::Instance()->startupFailureReason().find("unit catalogue"), std::string::npos);
+  EXPECT_TRUE(log.Contains("no answer within 30 s"));
+  // Within the limit of the start-up's own clock, not the transfers' minutes.
+  EXPECT_LT(harness.world().unscaledTime(), 40.0);
+}
+
+TEST_F(StartupIntegrationTest, AFailedCatalogueEndsTheStartupWithItsReason) {
+  std::string script = Replace(StartupScript(), R"("path": "/api/public/get-units",)",
+                               R"("path": "/api/public/get-units", "status": 500,)");
+  Serve(script);
+  ASSERT_EQ(Run(), ClientStartup::Phase::STARTUP_FAILED);
+  EXPECT_NE(GameManager::Instance()->startupFailureReason().find("unit catalogue"), std::string::npos)
+      << GameManager::Instance()->startupFailureReason();
+  // Nothing was sent on behalf of a user the client could not serve.
+  for (const auto& path : Paths()) EXPECT_NE(path, "/api/auth/connect");
 }
 
 }  // namespace

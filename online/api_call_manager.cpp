@@ -1,9 +1,9 @@
 #include "online/api_call_manager.h"
 
+#include <algorithm>
 #include <ctime>
 #include <exception>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <utility>
 
@@ -102,13 +102,45 @@ void CallFail(Request& request, const std::string& message) {
   Guarded("OnFail call error: ", [&] { request.OnFail(message); });
 }
 
-// The text of an HTML error page: head dropped, tags removed, lines left-trimmed.
-std::string ReduceHtml(const std::string& body) {
-  if (body.find("<html") == std::string::npos) return body;
-  std::string text = std::regex_replace(body, std::regex("<head[\\s\\S]*?</head>", std::regex::icase), "[HEAD REMOVED]");
-  text = std::regex_replace(text, std::regex("<[^>]*>"), "");
-  text = std::regex_replace(text, std::regex("(^|\n)[ \t]+"), "$1");
-  return text;
+// The text of an HTML error page: head dropped, tags removed, lines left-trimmed, at most
+// MAX_REDUCED_HTML characters. One pass over the text: server pages can be large and
+// must never cost more than their length.
+std::string ReduceHtmlText(const std::string& body) {
+  constexpr std::size_t kMax = APICallManager::MAX_REDUCED_HTML;
+  auto capped = [](std::string text) {
+    if (text.size() > kMax) {
+      text.resize(kMax);
+      text += "[CUT]";
+    }
+    return text;
+  };
+  if (body.find("<html") == std::string::npos) return capped(body);
+  std::string lower(body.size(), '\0');
+  for (std::size_t i = 0; i < body.size(); ++i) lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(body[i])));
+  const std::size_t headStart = lower.find("<head");
+  const std::size_t headClose = headStart == std::string::npos ? std::string::npos : lower.find("</head>", headStart);
+  std::string text;
+  bool lineStart = true;
+  for (std::size_t i = 0; i < body.size() && text.size() <= kMax;) {
+    if (i == headStart && headClose != std::string::npos) {
+      text += "[HEAD REMOVED]";
+      lineStart = false;
+      i = headClose + 7;
+      continue;
+    }
+    const char c = body[i];
+    if (c == '<') {
+      const std::size_t close = body.find('>', i);
+      if (close == std::string::npos) break;  // an unclosed tag: the rest is markup
+      i = close + 1;
+      continue;
+    }
+    ++i;
+    if (lineStart && (c == ' ' || c == '\t')) continue;
+    text += c;
+    lineStart = c == '\n';
+  }
+  return capped(std::move(text));
 }
 
 std::string UtcNowText() {
@@ -127,6 +159,8 @@ std::string HeadersJson(const engine::HttpFields& headers) {
 }
 
 }  // namespace
+
+std::string APICallManager::ReduceHtml(const std::string& body) { return ReduceHtmlText(body); }
 
 // --- lifecycle
 
@@ -284,11 +318,29 @@ APICallManager::RequestPtr APICallManager::CreateRequestTexture(Method method, c
 
 // --- sending and dispatch
 
+bool APICallManager::IsSecureAddress(const std::string& address, const char* what) {
+  if (StartsWithIgnoreCase(address, "https://") || StartsWithIgnoreCase(address, "wss://")) return true;
+  engine::Log::Error(std::string(what) + " \"" + MaskToken(address) +
+                     "\" is refused: it would carry the API token in clear. Use an https:// (or wss://) address.");
+  return false;
+}
+
 void APICallManager::StartWaitForRequest(const RequestPtr& request) {
   if (!request) return;
   Request& r = *request;
   const std::string address = APICallurl + r.apiFunction;
   engine::Weak<APICallManager> self(this);
+  if (!IsSecureAddress(APICallurl, "The API address (SKV_API_URL / API_URL)")) {
+    // Never sent; fails on the next frame like a transfer that could not start.
+    r.url = MaskToken(address);
+    engine::HttpResponse refused;
+    refused.transfer_failed = true;
+    refused.error = "insecure API address refused";
+    r.count = _maxRepostCount;
+    pending_.push_back(request);
+    StartRoutine(FailNextFrame(request, refused));
+    return;
+  }
   auto done = [self, request](const engine::HttpResponse& response) {
     if (APICallManager* manager = self.Get()) manager->WaitForRequest(request, response);
   };
@@ -397,12 +449,25 @@ void APICallManager::OnRequestError(const RequestPtr& request) {
   Util::Log("ERROR COUNT:", r.count, " E:", r.error, "code:", r.code);
   if (r.count >= _maxRepostCount || r.code == 403 || r.code == 500) {
     if (!r.silent) RaiseApiError(ErrorType::CALL_ERROR, r);
-    if (Config::Debug) Util::LogError("WWW Error: " + r.error + "\nUrl:" + r.url + "text:" + ReduceHtml(r.text));
+    if (Config::Debug) Util::LogError("WWW Error: " + r.error + "\nUrl:" + r.url + "text:" + ReduceHtmlText(r.text));
     return;
   }
   Util::Log("Recall", r.count);
   ++r.count;
+  const float wait = RESEND_BACKOFF_SECONDS * static_cast<float>(1 << std::min(r.count - 1, 8));
+  pending_.push_back(request);
+  StartRoutine(ResendAfter(request, wait));
+}
+
+engine::Routine APICallManager::ResendAfter(RequestPtr request, float seconds) {
+  co_await engine::RealSeconds(seconds);
+  Forget(request);
   StartWaitForRequest(request);
+}
+
+engine::Routine APICallManager::FailNextFrame(RequestPtr request, engine::HttpResponse response) {
+  co_await engine::NextFrame();
+  WaitForRequest(request, response);
 }
 
 // --- the client's own hooks

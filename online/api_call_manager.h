@@ -19,6 +19,7 @@
 #include "battle/model/json_value.h"
 #include "engine/core/device_info.h"
 #include "engine/core/event.h"
+#include "engine/core/routine.h"
 #include "engine/net/http.h"
 #include "engine/data/json.h"
 #include "engine/core/singleton.h"
@@ -65,6 +66,17 @@ class APICallManager : public engine::Singleton<APICallManager> {
 
   static constexpr std::int32_t _maxRepostCount = 3;
   static constexpr float CHECK_NETWORK_STATE_INTERVAL = 5.0f;
+  // A re-send waits this long, doubled for each further one (0.25 s, 0.5 s, 1 s), so a
+  // server that fails at once is not asked again in the same breath.
+  static constexpr float RESEND_BACKOFF_SECONDS = 0.25f;
+  // Debug-mode failure texts keep at most this much of an HTML error page.
+  static constexpr std::size_t MAX_REDUCED_HTML = 4096;
+  // The text of an HTML error page (head dropped, tags removed, lines left-trimmed,
+  // capped); other bodies capped as they are. Linear in the body's size.
+  static std::string ReduceHtml(const std::string& body);
+  // Whether `address` may carry the API token: https only. A plain http:// address is
+  // refused with a logged error naming the setting to change.
+  static bool IsSecureAddress(const std::string& address, const char* what);
 
   // --- calls (see the table in the header comment of each group)
   void Post(const std::string& url, SuccessHandler OnSuccess = {}, FailHandler OnFail = {});
@@ -146,6 +158,8 @@ class APICallManager : public engine::Singleton<APICallManager> {
   bool CheckResultContent(const engine::Json& reply, Request& request);
   void RaiseApiError(ErrorType type, Request& request);
   void Forget(const RequestPtr& request);
+  engine::Routine ResendAfter(RequestPtr request, float seconds);
+  engine::Routine FailNextFrame(RequestPtr request, engine::HttpResponse response);
 
   bool OnApiCallData(const engine::Json& reply, Request& request);
   void OnApiCallError(ErrorType type, Request& request);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "battle/model/json_helper.h"
 #include "engine/testing/log_capture.h"
 #include "engine/core/node.h"
 #include "online/testdata/online_net_env.h"
@@ -310,6 +311,68 @@ TEST_F(APICallManagerNetTest, ImageDownloadHandsOverTheBytes) {
   ASSERT_TRUE(RunUntil([&] { return !bytes.empty(); }));
   EXPECT_EQ(bytes.size(), 14u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
+
+TEST_F(APICallManagerNetTest, APlainHttpApiAddressIsRefusedAndTheTokenNeverSent) {
+  Serve(R"({"path": "/api/*", "json": {"data": {}}})", Endpoint::Plain);
+  DataManager::APIToken("tok-clear-1");
+  engine::LogCapture log;
+  api->Post(FieldMap{{"a", "1"}}, "user/post", OnSuccess(), OnFail());
+  ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+  RunUntilIdle();
+  EXPECT_FALSE(outcome.success);
+  EXPECT_TRUE(outcome.fail);
+  EXPECT_TRUE(RequestsTo("/api/user/post").empty());
+  EXPECT_TRUE(log.Contains("would carry the API token in clear"));
+  EXPECT_FALSE(log.Contains("tok-clear-1"));
+}
+
+TEST_F(APICallManagerNetTest, ReSendsWaitABackOffBeforeAskingAgain) {
+  Serve(R"({"path": "/api/user/flaky", "status": 502, "body": "down"})");
+  api->Post(FieldMap{{"a", "1"}}, "user/flaky", OnSuccess(), OnFail());
+  ASSERT_TRUE(RunUntil([&] { return RequestsTo("/api/user/flaky").size() == 1 && api->http().PendingCount() == 0; }));
+  // The failure is in; a burst of frames well inside the first back-off sends nothing.
+  for (int i = 0; i < 5; ++i) harness.StepFrame();
+  EXPECT_EQ(RequestsTo("/api/user/flaky").size(), 1u);
+  ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+  EXPECT_EQ(RequestsTo("/api/user/flaky").size(), 4u);
+}
+
+TEST_F(APICallManagerNetTest, ALargeHtmlErrorPageInDebugModeIsReducedAndCapped) {
+  // Deeply nested and long: a backtracking pattern over this overflows the stack.
+  std::string page = "<html><head><title>t</title></head><body>";
+  for (int i = 0; i < 20000; ++i) page += "<div>  x</div>\\n";
+  page += "</body></html>";
+  ASSERT_GT(page.size(), 200000u);
+  Serve(std::string(R"({"path": "/api/user/big", "status": 500, "body": )") +
+        JsonHelper::Serialize(JsonValue(page)) + "}");
+  Config::Debug = true;
+  engine::LogCapture log;
+  api->Post(FieldMap{{"a", "1"}}, "user/big", OnSuccess(), OnFail());
+  ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+  EXPECT_TRUE(log.Contains("[HEAD REMOVED]"));
+  EXPECT_TRUE(log.Contains("[CUT]"));
+  Config::Debug = false;
+}
+
+TEST(ReduceHtmlTest, DropsTheHeadAndTagsAndTrimsLines) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string reduced;
+  };
+  const Case cases[] = {
+      {"not html", "plain text", "plain text"},
+      {"a page", "<html><HEAD><title>x</title></HEAD><body>\n   down <b>now</b>\n\tok</body></html>",
+       "[HEAD REMOVED]\ndown now\nok"},
+      {"an unclosed tag", "<html><body>before<span", "before"},
+      {"no head", "<html><p>a</p></html>", "a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(APICallManager::ReduceHtml(c.body), c.reduced);
+  }
+  EXPECT_LE(APICallManager::ReduceHtml(std::string(100000, 'a')).size(), APICallManager::MAX_REDUCED_HTML + 5);
 }
 
 }  // namespace

@@ -150,9 +150,20 @@ engine::Routine ArmyManager::Init(std::function<void(CatalogueOutcome)> OnComple
   }
   // Shared with the request's handler, which may run after this routine was stopped.
   auto outcome = std::make_shared<std::optional<CatalogueOutcome>>();
-  APIGetUnitsAndContentVersion([outcome](CatalogueOutcome o) { *outcome = o; });
-  auto arrived = engine::Until([outcome] { return outcome->has_value(); });  // named: see engine/core/routine.h
+  APIGetUnitsAndContentVersion([outcome](CatalogueOutcome o) {
+    if (!outcome->has_value()) *outcome = o;
+  });
+  // A server that never answers must not hold the start-up for the transfers' own
+  // time-outs and re-sends: past the limit the request counts as failed.
+  const double deadline = engine::Time::unscaledTime() + catalogueTimeLimitSeconds;
+  auto arrived = engine::Until([outcome, deadline] {
+    return outcome->has_value() || engine::Time::unscaledTime() >= deadline;
+  });  // named: see engine/core/routine.h
   co_await arrived;
+  if (!outcome->has_value()) {
+    engine::Log::Error("Catalogue request: no answer within " + std::to_string(int(catalogueTimeLimitSeconds)) + " s.");
+    *outcome = CatalogueOutcome::CALL_FAILED;
+  }
   Util::LogWithColor(Util::DebugColor::WHITE, std::to_string(allUnits_ ? allUnits_->size() : 0) + " units found.");
   Util::LogWithColor(Util::DebugColor::WHITE, std::to_string(allCaptains_ ? allCaptains_->size() : 0) + " captains found.");
   units.Release();

@@ -109,6 +109,9 @@ class ArmyManager : public UnitCatalogue {
   static ArmyManager* Instance();
 
   CatalogueSources Sources;
+  // How long Init waits for the catalogue reply (unscaled seconds) before it counts the
+  // request as failed.
+  float catalogueTimeLimitSeconds = 30.0f;
 
   // Content addresses of the unit and captain models, in the content store's order.
   std::vector<std::string> AllUnitAddresses;
@@ -132,7 +135,8 @@ class ArmyManager : public UnitCatalogue {
   // The same as a routine that ends when the request has completed.
   engine::Routine APIGetUnitsAndContentVersion();
   // Start-up: the unit and captain addresses of the content store's labels, then the
-  // catalogue request; OnComplete runs once with the request's outcome.
+  // catalogue request; OnComplete runs once with the request's outcome (CALL_FAILED when
+  // no reply came within catalogueTimeLimitSeconds).
   engine::Routine Init(std::function<void(CatalogueOutcome)> OnComplete);
 
   std::shared_ptr<const Unit> GetUnitFromTypeID(std::int32_t id) const;

@@ -75,6 +75,12 @@ void CDNManager::RequestInstance::CallOnFail(const std::string& error, std::int6
     if (h) h(error, code);
 }
 
+bool CDNManager::RequestInstance::CanDeliver(const std::string& file, const std::string& bytes) const {
+  const bool wantsPicture = _image.Get() || _image.id() != engine::ObjectId{} || !_onSuccessTexture.empty() ||
+                            !_onSuccessSprite.empty();
+  return !wantsPicture || Decode(file, bytes).has_value();
+}
+
 bool CDNManager::RequestInstance::CallOnSuccess(const std::string& file, const std::string& bytes) {
   bool ok = true;
   std::optional<Texture2D> texture;
@@ -277,8 +283,14 @@ engine::Routine CDNManager::RequestBytes(std::string filename, bool checkCache, 
   }
   if (checkCache) cached = LoadFromCache(filename);
   if (cached) {
-    instance->CallOnSuccess(filename, *cached);
-    co_return;
+    if (instance->CanDeliver(filename, *cached)) {
+      instance->CallOnSuccess(filename, *cached);
+      co_return;
+    }
+    // A damaged cache file would fail every later request until it expires.
+    engine::Log::Error("[CDN] the cached file " + filename + " does not decode; it is removed and fetched again");
+    std::error_code ec;
+    fs::remove(GetCachePath(filename), ec);
   }
   http->Download(GetUrl(filename), {}, [response](const engine::HttpResponse& got) { *response = got; });
   // The wait holds a plain pointer: the frame keeps the reply alive (g++ 12 mishandles

@@ -6,7 +6,8 @@
 //
 // File names are paths below the cache folder: names that would leave it ("..", an
 // absolute path, a backslash) are refused without a download. Nothing is written to the
-// cache unless the download and its delivery both succeeded.
+// cache unless the download and its delivery both succeeded. A cached picture that does
+// not decode is removed (with a logged error) and downloaded again, once.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -56,6 +57,9 @@ class CDNManager : public engine::Component, public ICDNManager {
     // picture was asked for and the bytes are none, or a handler failed.
     bool CallOnSuccess(const std::string& file, const std::string& bytes);
     void CallOnFail(const std::string& error, std::int64_t code);
+    // Whether `bytes` can reach every handler: false when a picture is asked for and the
+    // bytes do not decode into one.
+    bool CanDeliver(const std::string& file, const std::string& bytes) const;
     bool done() const { return done_; }
 
    private:

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "engine/core/node.h"
+#include "engine/testing/log_capture.h"
 #include "engine/ui/image.h"
 #include "online/testdata/online_net_env.h"
 
@@ -170,6 +171,43 @@ TEST_F(CDNManagerNetTest, APictureReachesItsImageAndItsSpriteHandlers) {
   ASSERT_TRUE(RunUntil([&] { return got; }));
   EXPECT_EQ(image->sprite(), "cdn:pic.png");
   EXPECT_TRUE(fs::exists(dir / "cache/pic.png"));
+}
+
+TEST_F(CDNManagerNetTest, ACachedPictureThatDoesNotDecodeIsEvictedAndFetchedOnce) {
+  // A cache file damaged on the device (cut short by a crash of an older writer).
+  fs::create_directories(dir / "cache");
+  std::ofstream(dir / "cache/pic.png", std::ios::binary) << "\x89PNG-broken";
+  engine::LogCapture log;
+  bool got = false;
+  int width = 0;
+  cdn->GetSprite("pic.png")->OnSuccess(std::function<void(const CDNManager::Sprite&)>([&](const CDNManager::Sprite& s) {
+    got = true;
+    width = s.texture.info.width;
+  }));
+  ASSERT_TRUE(RunUntil([&] { return got; }));
+  EXPECT_EQ(width, 16);
+  EXPECT_EQ(Downloads("/skarnvald/pic.png"), 1u);
+  EXPECT_TRUE(log.Contains("does not decode"));
+  // The good copy replaced the damaged one: the next request is a cache hit.
+  bool again = false;
+  cdn->GetSprite("pic.png")->OnSuccess(std::function<void(const CDNManager::Sprite&)>([&](const CDNManager::Sprite&) {
+    again = true;
+  }));
+  ASSERT_TRUE(RunUntil([&] { return again; }));
+  EXPECT_EQ(Downloads("/skarnvald/pic.png"), 1u);
+}
+
+TEST_F(CDNManagerNetTest, ADamagedCacheFileWhoseDownloadAlsoFailsIsAskedForOnlyOnce) {
+  fs::create_directories(dir / "cache");
+  std::ofstream(dir / "cache/unknown.png", std::ios::binary) << "junk";
+  bool failed = false;
+  cdn->GetTexture("unknown.png")
+      ->OnSuccess(std::function<void(const CDNManager::Texture2D&)>([](const CDNManager::Texture2D&) {}))
+      .OnFail([&](const std::string&, std::int64_t) { failed = true; });
+  ASSERT_TRUE(RunUntil([&] { return failed; }));
+  RunUntilIdle();
+  EXPECT_EQ(Downloads("/skarnvald/unknown.png"), 1u);
+  EXPECT_FALSE(fs::exists(dir / "cache/unknown.png"));
 }
 
 TEST_F(CDNManagerNetTest, CleaningKeepsFreshFilesAndClearingRemovesEverything) {

@@ -95,9 +95,11 @@ void ConnectFlow::SaveNewToken(const std::string& token) {
 
 void ConnectFlow::ShowFail(const std::string& message) {
   failed_ = true;
-  Util::Log("ShowFail ", message);
+  // A reply that failed without a message (an unreadable body) still shows as a failure.
+  const std::string shown = message.empty() ? std::string(LoginManager::CONNECT_FAILED) : message;
+  Util::Log("ShowFail ", shown);
   auto display = OnShowFail;
-  if (display) display(message);
+  if (display) display(shown);
 }
 
 void ConnectFlow::Update() {

@@ -41,6 +41,20 @@ class ConnectFlowNetTest : public testing_env::OnlineKeyringTest {
           R"("}}}, {"method": "GET", "path": "/api/auth/connect", "json": )" + connectReply + "}");
   }
   bool Done() const { return failure.has_value() || calls.Count("start-known") + calls.Count("start-new") > 0; }
+  // A fresh connecting page and flow against new rules, for one case of a table.
+  void Restart(const std::string& rules) {
+    engine::Destroy(page);
+    harness.StepFrame();
+    failure.reset();
+    calls.list.clear();
+    ASSERT_TRUE(server.SetTranscript(R"({"http": [{"method": "GET", "path": "/generate_204", "status": 204, "body": ""},)" +
+                                     rules + "]}"));
+    server.ClearRecords();
+    page = engine::Node::Create("Connecting_Page");
+    flow = page->AddComponent<ConnectFlow>();
+    flow->OnShowFail = [this](const std::string& message) { failure = message; };
+    flow->Begin();
+  }
 
   engine::Node* page = nullptr;
   ConnectFlow* flow = nullptr;
@@ -138,6 +152,61 @@ TEST_F(ConnectFlowNetTest, FailedGenerationReachesTheFailureDisplay) {
   ASSERT_TRUE(failure);
   EXPECT_NE(failure->find("500"), std::string::npos) << *failure;
   EXPECT_TRUE(RequestsTo("/api/auth/connect").empty());
+}
+
+TEST_F(ConnectFlowNetTest, UnreadableRepliesReachTheFailureDisplayWithAText) {
+  struct Case {
+    const char* name;
+    std::string rules;
+    bool connectSent;
+  };
+  const std::string token = R"({"method": "POST", "path": "/api/auth/generate-token", "json": {"data": {"token": "tok-x"}}},)";
+  // The first case stores no token; the later ones generate one and then reuse it.
+  const Case cases[] = {
+      {"an array from generate-token", R"({"method": "POST", "path": "/api/auth/generate-token", "json": []})", false},
+      {"an array from connect", token + R"({"method": "GET", "path": "/api/auth/connect", "json": [1, 2]})", true},
+      {"bytes from connect", token + R"({"method": "GET", "path": "/api/auth/connect", "body_base64": "AAECAwT/"})", true},
+      {"an error object from connect",
+       token + R"({"method": "GET", "path": "/api/auth/connect", "json": {"error": {"code": 3}}})", true},
+  };
+  Serve("");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart(c.rules);
+    ASSERT_TRUE(RunUntil([&] { return Done(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->empty());
+    EXPECT_EQ(RequestsTo("/api/auth/connect").size(), c.connectSent ? 1u : 0u);
+  }
+}
+
+TEST_F(ConnectFlowNetTest, ABadTokenIsAGenerationFailureAndNothingIsStored) {
+  struct Case {
+    const char* name;
+    std::string token;
+  };
+  const Case cases[] = {
+      {"a number", "12345"},
+      {"an object", R"({"t": "x"})"},
+      {"oversized", "\"" + std::string(TokenStores::MAX_TOKEN_SIZE + 1, 'a') + "\""},
+      {"with a line break", R"("tok\nen")"},
+  };
+  Serve("");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart(R"({"method": "POST", "path": "/api/auth/generate-token", "json": {"data": {"token": )" + c.token + "}}}");
+    ASSERT_TRUE(RunUntil([&] { return Done(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(RequestsTo("/api/auth/connect").empty());
+    EXPECT_TRUE(DataManager::APIToken().empty());
+  }
+  // The device still connects once the server sends a good token.
+  Restart(std::string(R"({"method": "POST", "path": "/api/auth/generate-token", "json": {"data": {"token": "tok-good"}}},)") +
+          R"({"method": "GET", "path": "/api/auth/connect", "json": {"data": {"success": true, "user": )" + kUser + "}}}");
+  ASSERT_TRUE(RunUntil([&] { return Done(); }));
+  EXPECT_FALSE(failure) << *failure;
+  ASSERT_EQ(RequestsTo("/api/auth/connect").size(), 1u);
+  EXPECT_EQ(RequestsTo("/api/auth/connect")[0].Query("token"), "tok-good");
 }
 
 TEST_F(ConnectFlowNetTest, FailedConnectCallReachesTheFailureDisplay) {

@@ -29,11 +29,6 @@ struct Session {
   std::string selectedCaptainID;  // cache of the preference
 };
 
-ILobbyCaptainSink*& LobbySink() {
-  static ILobbyCaptainSink* sink = nullptr;
-  return sink;
-}
-
 void SavePrefs() {
   // Rare writes that must survive a crash: write through at once.
   engine::Prefs::Default().Save();
@@ -101,7 +96,7 @@ void DataManager::SelectedCaptainID(const std::string& id) {
     engine::Prefs::Default().SetString(PREFS_SELECTED_CAPTAIN_ID, id);
     SavePrefs();
   }
-  if (ILobbyCaptainSink* sink = LobbySink(); sink && sink->HasCurrentLobby()) {
+  if (ILobbyCaptainSink* sink = engine::Links::Get<ILobbyCaptainSink>(); sink && sink->HasCurrentLobby()) {
     sink->ChangeCaptain(id, UserID());
   }
 }
@@ -124,8 +119,6 @@ void DataManager::TutorialIsCompleted(bool /*completed*/) {
   PrefsBool::SetBool(PREFS_TUTORIAL_COMPLETED, true);
   SavePrefs();
 }
-
-void DataManager::LobbyCaptainSink(ILobbyCaptainSink* sink) { LobbySink() = sink; }
 
 const std::string& DataManager::Facebook::ID() { return S().facebookID; }
 void DataManager::Facebook::ID(std::string id) { S().facebookID = std::move(id); }

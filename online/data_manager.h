@@ -67,8 +67,6 @@ class DataManager {
   // Leaves tutorial mode and stores the flag; callers only ever mark it completed.
   static void TutorialIsCompleted(bool completed);
 
-  // Filled by the lobby manager; null while there is none.
-  static void LobbyCaptainSink(ILobbyCaptainSink* sink);
   // Filled by the game manager: leaves tutorial mode.
 
   struct Facebook {

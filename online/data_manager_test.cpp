@@ -10,6 +10,7 @@
 #include "engine/data/prefs.h"
 #include "online/army_manager.h"
 #include "online/base/config.h"
+#include "engine/testing/scoped_link.h"
 #include "online/testdata/fake_session_host.h"
 
 namespace Skarnvald {
@@ -33,10 +34,10 @@ class DataManagerTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     engine::Prefs::SetDefaultPath(PrefsFile());
     DataManager::Reset();
-    DataManager::LobbyCaptainSink(&lobby_);
+    lobbyLink_ = std::make_unique<engine::testing::ScopedLink<ILobbyCaptainSink>>(&lobby_);
   }
   void TearDown() override {
-    DataManager::LobbyCaptainSink(nullptr);
+    lobbyLink_.reset();
     DataManager::Reset();
     engine::Log::ClearSecrets();
     engine::Prefs::SetDefaultPath(dir_ / "unused.json");
@@ -48,6 +49,7 @@ class DataManagerTest : public ::testing::Test {
 
   std::filesystem::path dir_;
   FakeLobby lobby_;
+  std::unique_ptr<engine::testing::ScopedLink<ILobbyCaptainSink>> lobbyLink_;
 };
 
 TEST_F(DataManagerTest, FreshInstallSelectsTheStarterCaptain) {
@@ -82,7 +84,7 @@ TEST_F(DataManagerTest, SelectingTheSameCaptainWritesNothingButTellsTheLobby) {
   EXPECT_EQ(lobby_.calls.size(), 1u);  // no current lobby
   EXPECT_EQ(OnDisk().GetString("SelectedCaptainID"), "vethrisa");
 
-  DataManager::LobbyCaptainSink(nullptr);
+  lobbyLink_.reset();
   DataManager::SelectedCaptainID("elowick");  // no lobby manager at all
   EXPECT_EQ(DataManager::SelectedCaptainID(), "elowick");
 }

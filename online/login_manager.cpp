@@ -83,7 +83,7 @@ void LoginManager::OnFail(const std::string& error) {
 
 void LoginManager::Fail(const std::string& message) {
   auto listener = OnConnectFail;  // the listener may replace itself
-  if (listener) listener(message);
+  if (listener) listener(message.empty() ? std::string(CONNECT_FAILED) : message);
 }
 
 }  // namespace Skarnvald

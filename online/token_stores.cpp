@@ -81,6 +81,13 @@ void TokenStores::SaveToken(std::string token) {
       });
 }
 
+bool TokenStores::IsUsableToken(const std::string& token) {
+  if (token.empty() || token.size() > MAX_TOKEN_SIZE) return false;
+  for (unsigned char c : token)
+    if (c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
 void TokenStores::GenerateToken(std::function<void(const std::string&)> onSuccess,
                                 std::function<void(const std::string&)> onFail) {
   Util::Log("Generating new token...");
@@ -95,7 +102,22 @@ void TokenStores::GenerateToken(std::function<void(const std::string&)> onSucces
         using ExtensionMethods::NotNull;
         const engine::Json data = reply["data"];
         std::string token;
-        if (NotNull(data) && !NotNull(reply["error"]) && NotNull(data["token"])) token = data["token"].GetString();
+        if (NotNull(data) && !NotNull(reply["error"]) && NotNull(data["token"])) {
+          const engine::Json value = data["token"];
+          // Checked before anything is stored: a bad token kept would fail every connect.
+          if (!value.IsString()) {
+            engine::Log::Error("Token generation: the token is not text; nothing is stored");
+            if (onFail) onFail("the server's token is not text");
+            return;
+          }
+          token = value.GetString();
+          if (!token.empty() && !IsUsableToken(token)) {
+            engine::Log::Error("Token generation: the token (" + std::to_string(token.size()) +
+                               " bytes) is too long or holds control characters; nothing is stored");
+            if (onFail) onFail("the server's token is not usable");
+            return;
+          }
+        }
         if (!token.empty()) {
           engine::Log::AddSecret(token);
           if (onSuccess) onSuccess(token);

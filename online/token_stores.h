@@ -41,6 +41,10 @@ class TokenStores {
   void SaveToken(std::string token);
 
   // POST "auth/generate-token"; the token is not stored here.
+  // The longest token the device keeps; the server's are far shorter.
+  static constexpr std::size_t MAX_TOKEN_SIZE = 4096;
+  // Text of at most MAX_TOKEN_SIZE bytes without control characters.
+  static bool IsUsableToken(const std::string& token);
   static void GenerateToken(std::function<void(const std::string& token)> onSuccess,
                             std::function<void(const std::string& message)> onFail);
 

@@ -42,7 +42,11 @@ class InputManager : public engine::Singleton<InputManager> {
 
  private:
   using Context = engine::InputAction::CallbackContext;
-  void OnBackPerformed(const Context&) { UI_HistoryGoBack(); }
+  // The pass-through action reports the press and the release: one back request per press.
+  void OnBackPerformed(const Context& ctx) {
+    if (ctx.control && ctx.control->isButton && !ctx.control->isPressed) return;
+    UI_HistoryGoBack();
+  }
   void OnClick(const Context& ctx);
   void OnRightClick(const Context& ctx);
   void OnSubmitAction(const Context&) { SubmitPerformed(); }

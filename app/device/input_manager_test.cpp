@@ -96,6 +96,18 @@ TEST_F(InputManagerTest, BackKeyMakesExactlyOneBackRequestAfterToggling) {
   EXPECT_EQ(BackLogic::PageStackSize(), 1u);
 }
 
+TEST_F(InputManagerTest, PressAndReleaseOfTheBackKeyMakeOneBackRequest) {
+  int backs = 0;
+  for (int i = 0; i < 3; ++i) BackLogic::AddInterception([&] { ++backs; }, BackLogic::InterceptType::PAGE);
+  ui().FeedButton("<Keyboard>/escape", true);
+  ui().FeedButton("<Keyboard>/escape", false);
+  EXPECT_EQ(backs, 1);
+  ui().FeedButton("<Keyboard>/escape", true);
+  ui().FeedButton("<Keyboard>/escape", false);
+  EXPECT_EQ(backs, 2);
+  EXPECT_EQ(BackLogic::PageStackSize(), 1u);
+}
+
 TEST_F(InputManagerTest, DisabledMapRaisesNothing) {
   Subscribe();
   input->ToggleInputMapUI(false);

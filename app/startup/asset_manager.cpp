@@ -5,6 +5,8 @@
 #include "app/base/util.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/links.h"
+#include "engine/core/log.h"
+#include "online/cdn_manager.h"
 
 namespace Skarnvald {
 
@@ -30,6 +32,8 @@ void AssetManager::OnInstanceAwake() {
 }
 
 engine::Routine AssetManager::Init() {
+  // The effect service lives above this layer: it arrives as a link when it exists.
+  if (!effectManager) effectManager = engine::Links::Get<IEffectManager>();
   using Start = std::function<engine::Routine(std::function<void()>)>;
   auto viaInterface = [](auto* service) -> Start {
     if (!service) return nullptr;
@@ -82,6 +86,8 @@ engine::Routine AssetManager::Init() {
 }
 
 void AssetManager::RegisterComponentType() {
+  // The content-delivery cache sits beside the asset manager in its content.
+  engine::ComponentRegistry::Instance().Register<CDNManager>("CDNManager");
   engine::ComponentRegistry::Instance()
       .Register<AssetManager>("AssetManager")
       .Field("achievementManager", &AssetManager::achievementManager)

@@ -20,6 +20,8 @@ namespace Skarnvald {
 class AssetManager : public engine::Singleton<AssetManager> {
  public:
   static constexpr int SUB_MANAGER_COUNT = 4;
+  // The effect service's place in the start order.
+  static constexpr int EFFECT_SERVICE = 1;
 
   // References set in the manager content (or by whoever builds it).
   IAchievementManager* achievementManager = nullptr;
@@ -45,8 +47,9 @@ class AssetManager : public engine::Singleton<AssetManager> {
   static const Skarnvald::AddressConfig& AddressConfig();
 
   // Starts the catalogue, effect, realm and video services with a completion each and
-  // waits until all four reported. A service missing from the content is logged and
-  // counted as reported, so the start goes on; a second report of one service is
+  // waits until all four reported. A service missing from the content is logged as an
+  // error (the effect service only as information when the composition root declared it
+  // absent) and counted as reported, so the start goes on; a second report of one service is
   // ignored, so it cannot stand in for another.
   engine::Routine Init();
   void SubManagerInitialized() { ++initCounter; }

@@ -7,6 +7,7 @@
 #include "app/startup/front_end_router.h"
 #include "app/media/audio_manager.h"
 #include "app/pages/gui_manager.h"
+#include "app/device/camera_manager.h"
 #include "app/device/input_manager.h"
 #include "app/startup/manager_wiring.h"
 #include "app/pages/page_manager.h"
@@ -50,7 +51,11 @@ GameManager::Services GameManager::DefaultServices() {
     if (!quality) return;
     // Frame-rate samples count only once the player is in the game.
     if (!quality->appStarted) quality->appStarted = &GameManager::AppStartedNow;
-    quality->Init(engine::CurrentRuntimePlatform());
+    // The set-up ends with the camera register's screen check, so the screen's size is
+    // read again once the tier's render settings are in place.
+    quality->Init(engine::CurrentRuntimePlatform(), [] {
+      if (CameraManager* cameras = GUIManager::Camera()) cameras->CheckScreenSize();
+    });
   };
   s.checkForAssetUpdates = [](std::function<void(std::int64_t, std::int64_t)> progress,
                               std::function<void(const std::string&)> fail) {
@@ -132,8 +137,12 @@ void GameManager::Start() {
   StartRoutine(StartUp());
 }
 
+void GameManager::CatalogueFailed(const std::string& reason) { StopStartUp(reason); }
+
 void GameManager::StopStartUp(const std::string& reason) {
+  if (startupFailed_) return;
   startupFailed_ = true;
+  startupFailureReason_ = reason;
   engine::Log::Error("Start-up stopped: " + reason);
 }
 
@@ -231,6 +240,7 @@ engine::Routine GameManager::StartUp() {
   co_await InstantiateManager(ManagerType::ASSET);
   if (startupFailed_) co_return;
   if (s.initAssets) co_await s.initAssets();
+  if (startupFailed_) co_return;
 
   // 11, 12. The audio manager and its sound banks.
   co_await InstantiateManager(ManagerType::AUDIO);

@@ -120,8 +120,14 @@ class GameManager : public engine::Singleton<GameManager>, public IGameStarter {
   void OnAppPause() {}
   void OnAppResume() { CheckAppResume(); }
 
-  // The start routine stopped because a manager content could not be made.
+  // The start routine stopped because a manager content could not be made, or the unit
+  // catalogue could not be loaded; the reason is on the log and here.
   bool startupFailed() const { return startupFailed_; }
+  const std::string& startupFailureReason() const { return startupFailureReason_; }
+  // The content services report that the unit catalogue is missing: without it there is
+  // nothing to play, so the start-up ends as failed (with the error shown) after the
+  // services' start.
+  void CatalogueFailed(const std::string& reason);
   bool startupFinished() const { return startupFinished_; }
 
   // The resume time as stored ("appresume"); 0 for empty or unreadable text.
@@ -148,6 +154,7 @@ class GameManager : public engine::Singleton<GameManager>, public IGameStarter {
   bool isInTutorialMode = false;
   GameFormatType gameFormat_ = GameFormatType::PORTRAIT;
   bool startupFailed_ = false;
+  std::string startupFailureReason_;
   bool startupFinished_ = false;
   // The manager instances live for the run: their handles are never released.
   std::vector<engine::InstanceHandle> managerHandles_;

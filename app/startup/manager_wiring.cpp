@@ -9,7 +9,13 @@
 #include "app/base/content_address_helper.h"
 #include "app/startup/game_manager.h"
 #include "app/pages/gui_manager.h"
+#include "app/configs/captain_picture_config.h"
+#include "app/configs/model_scale_config.h"
+#include "app/configs/synergy_config.h"
+#include "engine/core/log.h"
 #include "app/device/quality_manager.h"
+#include "app/device/render_scale_quality_manager.h"
+#include "app/device/render_texture_quality_manager.h"
 #include "app/media/video_manager.h"
 #include "app/widgets/hover_box_manager.h"
 #include "battle/battle_config.h"
@@ -20,6 +26,8 @@
 #include "engine/net/http.h"
 #include "engine/core/node.h"
 #include "online/army_manager.h"
+#include "online/cdn_manager.h"
+#include "online/lobby/lobby_manager.h"
 #include "online/realm_manager.h"
 
 namespace Skarnvald {
@@ -33,12 +41,42 @@ class ArmyManagerHolder : public engine::Component {
   std::unique_ptr<ArmyManager> army;
 };
 
+// The catalogue's settings records beside the asset manager: the synergy set built from
+// the catalogue and the captain pictures.
+class SynergyConfigHolder : public engine::Component {
+ public:
+  SynergyConfig config;
+  CaptainPictureConfig captainPictures;
+};
+
+const char* OutcomeText(ArmyManager::CatalogueOutcome outcome) {
+  switch (outcome) {
+    case ArmyManager::CatalogueOutcome::SUCCESS: return "loaded";
+    case ArmyManager::CatalogueOutcome::REJECTED: return "the server rejected the request";
+    case ArmyManager::CatalogueOutcome::INVALID: return "the reply's lists are malformed";
+    case ArmyManager::CatalogueOutcome::INCOMPLETE: return "the reply has no units or no captains";
+    case ArmyManager::CatalogueOutcome::CALL_FAILED: return "the request failed";
+  }
+  return "unknown outcome";
+}
+
 }  // namespace
 
 void ManagerWiring::RegisterComponentTypes() {
   auto& registry = engine::ComponentRegistry::Instance();
-  registry.Register<BattleManager>("BattleManager");
-  registry.Register<QualityManager>("QualityManager");
+  registry.Register<LobbyManager>("LobbyManager");
+  // The lobby manager sits beside the battle manager in its content.
+  registry.Register<BattleManager>("BattleManager")
+      .Custom("lobbyManager", [](BattleManager& manager, const engine::Json& v, engine::FieldContext& ctx) {
+        engine::Weak<BattleManager> self(&manager);
+        engine::field_detail::ReadReference<LobbyManager>(v, ctx, [self](LobbyManager* lobby) {
+          if (BattleManager* m = self.Get()) m->SetLobbyManager(lobby);
+        });
+      });
+  registry.Register<QualityManager>("QualityManager")
+      .Field("subQualityManagerRefs", &QualityManager::subQualityManagerRefs);
+  registry.Register<RenderScaleQualityManager>("RenderScaleQualityManager");
+  registry.Register<RenderTextureQualityManager>("RenderTextureQualityManager");
   registry.Register<AudioManager>("AudioManager");
   registry.Register<VideoManager>("VideoManager");
   RealmManager::RegisterComponentType();
@@ -48,6 +86,9 @@ void ManagerWiring::RegisterComponentTypes() {
 void ManagerWiring::ProvideServices(AssetManager& assets) {
   if (!assets.realmManager) assets.realmManager = assets.node()->AddComponent<RealmManager>();
   if (!assets.videoManager) assets.videoManager = assets.node()->AddComponent<VideoManager>();
+  if (!assets.cdnManager) assets.cdnManager = assets.node()->AddComponent<CDNManager>();
+  auto* holder = assets.node()->GetComponent<SynergyConfigHolder>();
+  if (!holder) holder = assets.node()->AddComponent<SynergyConfigHolder>();
   if (assets.armyInit) return;
   ArmyManager* army = assets.armyManager;
   if (!army) {
@@ -70,11 +111,52 @@ void ManagerWiring::ProvideServices(AssetManager& assets) {
       if (!gm) return {};
       return gm->GetContentVersionPostData().fields();
     };
+  if (!sources.UnitModelScales)
+    sources.UnitModelScales = [](Unit::UnitType type) {
+      return ArmyManager::ModelScales{ModelScaleConfig::GetUnitModelScale(type), ModelScaleConfig::GetUnitModelUIScale(type),
+                                      ModelScaleConfig::GetUnitVerticalOffsetUI(type)};
+    };
+  if (!sources.CaptainModelScales)
+    sources.CaptainModelScales = [](Captain::CaptainType type) {
+      return ArmyManager::ModelScales{ModelScaleConfig::GetCaptainModelScale(type),
+                                      ModelScaleConfig::GetCaptainModelUIScale(type),
+                                      ModelScaleConfig::GetCaptainVerticalOffsetUI(type)};
+    };
+  if (!sources.SetupSynergies) {
+    engine::Weak<SynergyConfigHolder> synergies(holder);
+    sources.SetupSynergies = [synergies](const std::vector<Synergy>& list) {
+      SynergyConfigHolder* h = synergies.Get();
+      if (!h) return;
+      std::vector<SynergyConfig::SynergyPtr> records;
+      records.reserve(list.size());
+      for (const auto& synergy : list) records.push_back(std::make_shared<Synergy>(synergy));
+      h->config.Setup(records);
+    };
+  }
   assets.armyInit = [army](std::function<void()> done) {
-    return army->Init([done = std::move(done)](ArmyManager::CatalogueOutcome) {
+    return army->Init([done = std::move(done)](ArmyManager::CatalogueOutcome outcome) {
+      if (outcome != ArmyManager::CatalogueOutcome::SUCCESS) {
+        const std::string reason = std::string("the unit catalogue could not be loaded: ") + OutcomeText(outcome);
+        if (GameManager* gm = GameManager::Instance())
+          gm->CatalogueFailed(reason);
+        else
+          engine::Log::Error(reason);
+      }
       if (done) done();
     });
   };
+}
+
+SynergyConfig* ManagerWiring::Synergies() {
+  AssetManager* assets = AssetManager::Instance();
+  SynergyConfigHolder* holder = assets ? assets->node()->GetComponent<SynergyConfigHolder>() : nullptr;
+  return holder ? &holder->config : nullptr;
+}
+
+CaptainPictureConfig* ManagerWiring::CaptainPictures() {
+  AssetManager* assets = AssetManager::Instance();
+  SynergyConfigHolder* holder = assets ? assets->node()->GetComponent<SynergyConfigHolder>() : nullptr;
+  return holder ? &holder->captainPictures : nullptr;
 }
 
 BattleEngine* ManagerWiring::AttachedEngine() const { return engine_.Get(); }

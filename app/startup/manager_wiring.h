@@ -24,14 +24,23 @@ namespace Skarnvald {
 
 class AssetManager;
 class BattleEngine;
+class SynergyConfig;
+class CaptainPictureConfig;
 
 class ManagerWiring : public engine::Cloneable<ManagerWiring> {
  public:
   // The component types of the managers the start-up makes from content.
   static void RegisterComponentTypes();
   // Gives the asset manager the services its content did not bring: a unit catalogue
-  // (kept on its node), a realm manager and a video manager.
+  // (kept on its node), a realm manager, a video manager and a content-delivery cache.
+  // The catalogue's records are completed from the model-scale tables and its synergies
+  // set up in a synergy config beside the asset manager; an outcome other than success
+  // ends the start-up as failed, with the reason.
   static void ProvideServices(AssetManager& assets);
+  // The synergy set of the running catalogue (null before ProvideServices).
+  static SynergyConfig* Synergies();
+  // The captain pictures of the running catalogue (null before ProvideServices).
+  static CaptainPictureConfig* CaptainPictures();
 
   // The battle engine whose events are subscribed (null when none).
   BattleEngine* AttachedEngine() const;

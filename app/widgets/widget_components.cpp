@@ -8,6 +8,7 @@
 #include "app/widgets/hover_box.h"
 #include "app/widgets/hover_box_manager.h"
 #include "app/widgets/loading_spinner.h"
+#include "app/widgets/lobby_user_component.h"
 #include "app/widgets/main_button.h"
 #include "app/widgets/on_drag_event_component.h"
 #include "app/widgets/page_element_cog.h"
@@ -207,6 +208,7 @@ void RegisterTimers(engine::ComponentRegistry& r) {
 }
 
 void RegisterHoverAndGestures(engine::ComponentRegistry& r) {
+  LobbyUserComponent::RegisterComponentType();
   r.Register<HoverBox>("HoverBox");
   r.Register<HoverBoxManager>("HoverBoxManager")
       .Custom("config", ReadHoverBoxConfig)

@@ -101,6 +101,17 @@ void Prefs::SetDefaultPath(const std::filesystem::path& path) {
   DefaultSlot() = std::make_unique<Prefs>(path);
 }
 
+std::filesystem::path Prefs::FreeAsideName(const std::string& suffix) const {
+  std::error_code ec;
+  std::filesystem::path aside = path_;
+  aside += suffix;
+  for (int n = 1; std::filesystem::exists(aside, ec) && n < 1000; ++n) {
+    aside = path_;
+    aside += suffix + "." + std::to_string(n);
+  }
+  return aside;
+}
+
 void Prefs::Load() {
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) return;
@@ -113,31 +124,54 @@ void Prefs::Load() {
   buffer << in.rdbuf();
   std::string error;
   Json root = in ? Json::Parse(buffer.str(), &error) : Json();
+  bool newer = false;
   if (!in) error = "cannot read the file";
   else if (root.IsMissing()) error = "not JSON: " + error;
   else if (!root.IsObject()) error = "not a JSON object";
-  else if (root["version"].GetInt(-1) != kFormatVersion) error = "unknown format version";
+  else if (const std::int64_t version = root["version"].GetInt64(-1); version != kFormatVersion) {
+    newer = version > kFormatVersion;
+    error = newer ? "written in the newer format version " + std::to_string(version) : "unknown format version";
+  }
 
   std::map<std::string, Value, std::less<>> values;
   if (error.empty()) {
-    for (const auto& [key, v] : root["int"].Members()) {
-      if (v.IsInt()) values[key] = static_cast<int>(v.GetInt64());
+    // A value of the wrong type costs only its own key.
+    auto wrong = [this](const std::string& key, const char* type) {
+      Log::Error("Preferences file " + path_.string() + ": \"" + key + "\" is not " + type + "; using its default");
+    };
+    auto section = [&](const char* name) {
+      const Json list = root[name];
+      if (!list.IsMissing() && !list.IsNull() && !list.IsObject())
+        Log::Error("Preferences file " + path_.string() + ": \"" + name + "\" is not an object; its keys use defaults");
+      return list.IsObject() ? list.Members() : decltype(list.Members()){};
+    };
+    for (const auto& [key, v] : section("int")) {
+      if (v.IsInt())
+        values[key] = static_cast<int>(v.GetInt64());
+      else
+        wrong(key, "a whole number");
     }
-    for (const auto& [key, v] : root["float"].Members()) {
+    for (const auto& [key, v] : section("float")) {
       float f = 0.0f;
-      if (ReadFloat(v, f)) values[key] = f;
+      if (ReadFloat(v, f))
+        values[key] = f;
+      else
+        wrong(key, "a number");
     }
-    for (const auto& [key, v] : root["string"].Members()) {
-      if (v.IsString()) values[key] = std::string(v.GetStringView());
+    for (const auto& [key, v] : section("string")) {
+      if (v.IsString())
+        values[key] = std::string(v.GetStringView());
+      else
+        wrong(key, "text");
     }
   }
   if (!error.empty()) {
-    // Keep the unreadable file aside so the next save does not destroy the evidence.
-    std::filesystem::path aside = path_;
-    aside += ".corrupt";
+    // Keep the file aside so the next save does not destroy it: a newer version's file
+    // for that version to read again, an unreadable one as evidence. Earlier copies stay.
+    const std::filesystem::path aside = FreeAsideName(newer ? ".newer" : ".corrupt");
     std::filesystem::rename(path_, aside, ec);
-    Log::Error("Preferences file " + path_.string() + " is unreadable (" + error +
-               "); using defaults");
+    Log::Error("Preferences file " + path_.string() + " is unreadable (" + error + "); kept as " +
+               aside.filename().string() + ", using defaults");
     return;
   }
   values_ = std::move(values);

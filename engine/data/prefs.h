@@ -2,7 +2,9 @@
 // Key-value preferences kept in a file of the user's data folder. Values are typed
 // (int, float, string); a key holds one value at a time. Changes stay in memory until
 // Save(), which replaces the file atomically, so a crash never leaves half a file.
-// A file that cannot be read gives the defaults and one logged error.
+// A file that cannot be read gives the defaults and one logged error, and is kept aside
+// (".corrupt", or ".newer" for a newer format version; earlier copies are not
+// overwritten). A value of the wrong type is logged and only its key takes the default.
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -51,6 +53,8 @@ class Prefs {
 
   void Load();
   std::string Encode() const;
+  // `path_` + suffix, numbered (".1", ".2", ...) when that name is taken.
+  std::filesystem::path FreeAsideName(const std::string& suffix) const;
 
   std::filesystem::path path_;
   mutable std::mutex mutex_;

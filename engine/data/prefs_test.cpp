@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "engine/testing/log_capture.h"
 
@@ -110,6 +111,45 @@ TEST_F(PrefsTest, WrongValueTypesInFileAreSkipped) {
   EXPECT_EQ(prefs.GetFloat("g"), 2.0f);
   EXPECT_FALSE(prefs.HasKey("s"));
   EXPECT_EQ(prefs.GetString("t"), "ok");
+}
+
+TEST_F(PrefsTest, EachWrongTypeIsLoggedAndOnlyItsKeyDefaults) {
+  WriteFile(R"({"version":1,"int":{"a":"x","b":4},"float":{"f":true,"g":2},"string":{"s":3,"t":"ok"}})");
+  LogCapture log;
+  Prefs prefs(path_);
+  EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+  for (const char* key : {"\"a\"", "\"f\"", "\"s\""}) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(log.Contains(key));
+  }
+  EXPECT_EQ(prefs.GetInt("a", 9), 9);
+  EXPECT_EQ(prefs.GetInt("b"), 4);
+  EXPECT_EQ(prefs.GetFloat("g"), 2.0f);
+  EXPECT_EQ(prefs.GetString("t"), "ok");
+  // The file itself is fine: it stays where it is.
+  EXPECT_FALSE(fs::exists(path_.string() + ".corrupt"));
+}
+
+TEST_F(PrefsTest, ANewerFormatIsKeptAsideAndEarlierCopiesStay) {
+  WriteFile("{\"version\":1,\"int\":{\"a\":1");  // cut short
+  { Prefs first(path_); }
+  WriteFile("{\"version\":7,\"int\":{\"a\":2}}");
+  LogCapture log;
+  Prefs prefs(path_);
+  EXPECT_FALSE(prefs.HasKey("a"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Contains("newer format version 7"));
+  auto read = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read(path_.string() + ".corrupt"), "{\"version\":1,\"int\":{\"a\":1");
+  EXPECT_EQ(read(path_.string() + ".newer"), "{\"version\":7,\"int\":{\"a\":2}}");
+  // A second unreadable file does not replace the first one's copy.
+  WriteFile("garbage");
+  { Prefs again(path_); }
+  EXPECT_EQ(read(path_.string() + ".corrupt"), "{\"version\":1,\"int\":{\"a\":1");
+  EXPECT_EQ(read(path_.string() + ".corrupt.1"), "garbage");
 }
 
 TEST_F(PrefsTest, SaveFailureIsLoggedAndKeepsValues) {

@@ -10,6 +10,7 @@ namespace {
 constexpr std::size_t kDefaultMaxMessage = 16u * 1024u * 1024u;
 constexpr std::chrono::milliseconds kDefaultConnectTimeout{10000};
 constexpr std::chrono::milliseconds kDefaultHttpTotalTimeout{60000};
+constexpr std::chrono::milliseconds kDefaultWebSocketIdleTimeout{30000};
 
 struct State {
   std::mutex mutex;
@@ -17,6 +18,7 @@ struct State {
   std::size_t max_message = kDefaultMaxMessage;
   std::chrono::milliseconds connect_timeout = kDefaultConnectTimeout;
   std::chrono::milliseconds http_total_timeout = kDefaultHttpTotalTimeout;
+  std::chrono::milliseconds ws_idle_timeout = kDefaultWebSocketIdleTimeout;
 };
 
 State& S() {
@@ -68,12 +70,23 @@ std::chrono::milliseconds NetSettings::HttpTotalTimeout() {
   return S().http_total_timeout;
 }
 
+void NetSettings::SetWebSocketIdleTimeout(std::chrono::milliseconds timeout) {
+  std::lock_guard<std::mutex> lock(S().mutex);
+  S().ws_idle_timeout = timeout;
+}
+
+std::chrono::milliseconds NetSettings::WebSocketIdleTimeout() {
+  std::lock_guard<std::mutex> lock(S().mutex);
+  return S().ws_idle_timeout;
+}
+
 void NetSettings::Reset() {
   std::lock_guard<std::mutex> lock(S().mutex);
   S().extra_ca.reset();
   S().max_message = kDefaultMaxMessage;
   S().connect_timeout = kDefaultConnectTimeout;
   S().http_total_timeout = kDefaultHttpTotalTimeout;
+  S().ws_idle_timeout = kDefaultWebSocketIdleTimeout;
 }
 
 }  // namespace engine

@@ -28,6 +28,12 @@ class NetSettings {
   static void SetHttpTotalTimeout(std::chrono::milliseconds timeout);
   static std::chrono::milliseconds HttpTotalTimeout();
 
+  // How long an open WebSocket may hear nothing from its peer: pings go out after half of
+  // it, and the connection ends (1006, then the owner's reconnect) after all of it.
+  // Default 30 s; 0 = no keep-alive.
+  static void SetWebSocketIdleTimeout(std::chrono::milliseconds timeout);
+  static std::chrono::milliseconds WebSocketIdleTimeout();
+
   // Back to the defaults (tests).
   static void Reset();
 };

@@ -101,6 +101,7 @@ struct SessionConfig {
   NetUrl url;
   std::size_t max_message = 0;
   std::chrono::milliseconds connect_timeout{0};
+  std::chrono::milliseconds idle_timeout{0};
   std::string extra_ca_file;
 };
 
@@ -265,7 +266,14 @@ class Session final : public SessionBase {
       if (ec) return FailConnect("WebSocket handshake failed: " + ec.message());
       deadline_.cancel();
       opened_ = true;
-      websocket::stream_base::timeout opt{kCloseHandshakeTimeout, websocket::stream_base::none(), false};
+      // Keep-alive: a ping after half the idle time without a frame from the peer, and the
+      // connection ends (1006) when the whole idle time passes without any.
+      const bool keepAlive = config_.idle_timeout.count() > 0;
+      websocket::stream_base::timeout opt{
+          kCloseHandshakeTimeout,
+          keepAlive ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(config_.idle_timeout)
+                    : websocket::stream_base::none(),
+          keepAlive};
       ws_->set_option(opt);
       core_->FireOpen();
       DoRead();
@@ -280,6 +288,8 @@ class Session final : public SessionBase {
       if (finished_) return;
       if (ec) {
         if (ec == websocket::error::closed || close_sent_) return FinishWithPeerReason(close_code_, close_reason_);
+        if (ec == beast::error::timeout)
+          return Finish(1006, "the peer was silent for " + std::to_string(config_.idle_timeout.count()) + " ms");
         return Finish(1006, ec.message());
       }
       if (buffer_.size() > config_.max_message) {
@@ -289,9 +299,16 @@ class Session final : public SessionBase {
         return;  // the closing handshake drains the rest
       }
       if (ws_->is_message_done()) {
-        std::string text = beast::buffers_to_string(buffer_.data());
-        buffer_.consume(buffer_.size());
-        core_->FireMessage(text);
+        if (ws_->got_binary()) {
+          // The protocols spoken here are text; bytes are never passed on as if they were.
+          Log::Error("WebSocket: a binary message of " + std::to_string(buffer_.size()) +
+                     " bytes was dropped; only text messages are read");
+          buffer_.consume(buffer_.size());
+        } else {
+          std::string text = beast::buffers_to_string(buffer_.data());
+          buffer_.consume(buffer_.size());
+          core_->FireMessage(text);
+        }
       }
       if (!finished_ && !close_sent_) DoRead();
     });
@@ -411,6 +428,7 @@ class WebSocket::Impl {
   std::vector<Runner> runners;
   std::optional<std::size_t> max_message;
   std::optional<std::chrono::milliseconds> connect_timeout;
+  std::optional<std::chrono::milliseconds> idle_timeout;
 
   // Joins the threads of earlier connections that have ended.
   void ReapFinished() {
@@ -491,6 +509,7 @@ bool WebSocket::Connect(const std::string& url) {
     config.url = std::move(*parsed);
     config.max_message = impl_->max_message.value_or(NetSettings::MaxMessageSize());
     config.connect_timeout = impl_->connect_timeout.value_or(NetSettings::ConnectTimeout());
+    config.idle_timeout = impl_->idle_timeout.value_or(NetSettings::WebSocketIdleTimeout());
     config.extra_ca_file = NetSettings::ExtraCaFile();
     std::shared_ptr<SessionBase> session;
     if (config.url.secure) {
@@ -537,6 +556,11 @@ void WebSocket::SetMaxMessageSize(std::size_t bytes) {
 void WebSocket::SetConnectTimeout(std::chrono::milliseconds timeout) {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->connect_timeout = timeout;
+}
+
+void WebSocket::SetIdleTimeout(std::chrono::milliseconds timeout) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->idle_timeout = timeout;
 }
 
 }  // namespace engine

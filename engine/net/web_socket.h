@@ -61,6 +61,9 @@ class WebSocket {
   // Per-socket limits, taken by the next Connect(). Defaults come from NetSettings.
   void SetMaxMessageSize(std::size_t bytes);
   void SetConnectTimeout(std::chrono::milliseconds timeout);
+  // An open connection whose peer sends nothing (not even a pong to our pings) for this
+  // long ends with 1006; zero turns the keep-alive off.
+  void SetIdleTimeout(std::chrono::milliseconds timeout);
 
   class Impl;
 

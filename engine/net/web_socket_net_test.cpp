@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include "engine/testing/log_capture.h"
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -218,6 +220,20 @@ TEST_F(WebSocketNetTest, MessageOverTheLimitClosesWith1009) {
   ASSERT_EQ(events.size(), 3u) << ::testing::PrintToString(events);
   EXPECT_EQ(events[1], "message:" + small);
   EXPECT_EQ(events[2].rfind("close:1009:", 0), 0u) << events[2];
+}
+
+TEST_F(WebSocketNetTest, BinaryMessagesAreDroppedWithAnErrorAndTextGoesOn) {
+  ASSERT_TRUE(server_.SetTranscript(
+      R"({"ws":[{"path":"/bin","on_open":[{"send":"{\"a\":1}","binary":true},{"send":"after"}]}]})"));
+  engine::LogCapture log;
+  Recorder rec;
+  WebSocket ws;
+  ws.SetHandlers(rec.Handlers());
+  ASSERT_TRUE(ws.Connect(server_.WsUrl("/bin", Endpoint::Tls)));
+  ASSERT_TRUE(rec.WaitForPrefix("message:"));
+  EXPECT_EQ(rec.Events(), (std::vector<std::string>{"open", "message:after"}));
+  engine::Log::Pump();
+  EXPECT_TRUE(log.Contains("binary message of 7 bytes was dropped"));
 }
 
 TEST_F(WebSocketNetTest, LargeMessageUnderTheDefaultLimitArrivesWhole) {

@@ -27,9 +27,14 @@ struct Settings {
   std::string pushServiceUrl;
 };
 
+std::string& DefaultSettingsFile() {
+  static std::string file = "content/settings.json";
+  return file;
+}
+
 engine::Json ReadSettingsFile() {
   const char* path = std::getenv("SKV_SETTINGS_FILE");
-  std::string file = (path && *path) ? path : "content/settings.json";
+  std::string file = (path && *path) ? path : DefaultSettingsFile();
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     // Only worth a line when someone named the file explicitly.
@@ -68,7 +73,6 @@ Settings Load() {
   s.googleWebClientId = Lookup(file, "GOOGLE_WEB_CLIENT_ID");
   s.pushServiceUrl = Lookup(file, "PUSH_SERVICE_URL");
   if (!s.identityApiKey.empty()) engine::Log::AddSecret(s.identityApiKey);
-  if (s.connectivityCheckUrl.empty()) s.connectivityCheckUrl = Config::DEFAULT_CONNECTIVITY_CHECK_URL;
   if (!s.appsflyerDevKey.empty()) engine::Log::AddSecret(s.appsflyerDevKey);
   if (!s.velkorToken.empty()) engine::Log::AddSecret(s.velkorToken);
   return s;
@@ -103,6 +107,14 @@ std::string Config::IDENTITY_API_KEY() { return Get(&Settings::identityApiKey); 
 std::string Config::GOOGLE_WEB_CLIENT_ID() { return Get(&Settings::googleWebClientId); }
 std::string Config::PUSH_SERVICE_URL() { return Get(&Settings::pushServiceUrl); }
 std::string Config::CONNECTIVITY_CHECK_URL() { return Get(&Settings::connectivityCheckUrl); }
+
+void Config::SetDefaultSettingsFile(const std::string& file) {
+  {
+    std::lock_guard lock(SettingsMutex());
+    DefaultSettingsFile() = file;
+  }
+  ReloadSettings();
+}
 
 void Config::ReloadSettings() {
   std::lock_guard lock(SettingsMutex());

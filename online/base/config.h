@@ -5,7 +5,7 @@
 // from the environment variable SKV_<NAME> (SKV_API_URL, SKV_CDN_URL, SKV_FB_APP_ID,
 // SKV_APPSFLYER_DEVKEY, SKV_APPSFLYER_ANDROID_PACKAGE_NAME,
 // SKV_VELKOR_NOTIFICATIONS_API_TOKEN), else from the key <NAME> of the JSON settings
-// file named by SKV_SETTINGS_FILE (default "content/settings.json"); a setting found
+// file named by SKV_SETTINGS_FILE (default: the content folder's settings.json); a setting found
 // nowhere is empty. The two keys are registered with the log as secrets.
 #include <cstdint>
 #include <string>
@@ -48,10 +48,13 @@ class Config {
   static std::string GOOGLE_WEB_CLIENT_ID();
   static std::string PUSH_SERVICE_URL();
   // The connectivity probe's address (SKV_CONNECTIVITY_CHECK_URL / CONNECTIVITY_CHECK_URL):
-  // answers 204 with an empty body while the internet is reachable.
+  // answers 204 with an empty body while the internet is reachable. A build names it in
+  // its settings file; without one no probe is sent and failed calls count as offline.
   static std::string CONNECTIVITY_CHECK_URL();
-  static constexpr const char* DEFAULT_CONNECTIVITY_CHECK_URL = "https://www.gstatic.com/generate_204";
 
+  // The settings file used when SKV_SETTINGS_FILE is not set (the start-up names the one
+  // of its content folder); reads the settings again.
+  static void SetDefaultSettingsFile(const std::string& file);
   // Reads the settings again (after the environment or the file changed).
   static void ReloadSettings();
 };

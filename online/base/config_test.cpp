@@ -33,7 +33,7 @@ class ConfigSettings : public ::testing::Test {
 
   static constexpr const char* kNames[] = {
       "SKV_API_URL", "SKV_CDN_URL", "SKV_FB_APP_ID", "SKV_APPSFLYER_DEVKEY",
-      "SKV_APPSFLYER_ANDROID_PACKAGE_NAME", "SKV_VELKOR_NOTIFICATIONS_API_TOKEN"};
+      "SKV_APPSFLYER_ANDROID_PACKAGE_NAME", "SKV_VELKOR_NOTIFICATIONS_API_TOKEN", "SKV_CONNECTIVITY_CHECK_URL"};
   std::filesystem::path dir_;
   std::string file_;
 };
@@ -65,6 +65,22 @@ TEST_F(ConfigSettings, MissingOrBrokenFileLeavesSettingsEmpty) {
   WriteFile(R"({"API_URL": 5})");  // wrong kind is ignored
   Config::ReloadSettings();
   EXPECT_EQ(Config::API_URL(), "");
+}
+
+TEST_F(ConfigSettings, TheConnectivityProbeComesFromTheSettingsFileOnly) {
+  Config::ReloadSettings();  // no file: no address of anyone's built in
+  EXPECT_EQ(Config::CONNECTIVITY_CHECK_URL(), "");
+  WriteFile(R"({"CONNECTIVITY_CHECK_URL": "https://probe.example/generate_204"})");
+  Config::ReloadSettings();
+  EXPECT_EQ(Config::CONNECTIVITY_CHECK_URL(), "https://probe.example/generate_204");
+}
+
+TEST_F(ConfigSettings, TheShippedSettingsFileNamesTheProbe) {
+  const char* source = std::getenv("SKV_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "SKV_SOURCE_DIR is not set";
+  setenv("SKV_SETTINGS_FILE", (std::filesystem::path(source) / "content/settings.json").c_str(), 1);
+  Config::ReloadSettings();
+  EXPECT_EQ(Config::CONNECTIVITY_CHECK_URL().rfind("https://", 0), 0u) << Config::CONNECTIVITY_CHECK_URL();
 }
 
 TEST(Config, ContentVersionString) {

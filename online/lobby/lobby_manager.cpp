@@ -44,10 +44,7 @@ LobbyManager::LobbyManager() {
 }
 
 LobbyManager::~LobbyManager() {
-  if (g_instance == this) {
-    g_instance = nullptr;
-    DataManager::LobbyCaptainSink(nullptr);
-  }
+  if (g_instance == this) g_instance = nullptr;
 }
 
 LobbyManager* LobbyManager::Instance() { return g_instance; }
@@ -55,12 +52,10 @@ LobbyManager* LobbyManager::Instance() { return g_instance; }
 void LobbyManager::Awake() {
   wsConnection_ = node()->GetComponent<LobbyWSConnection>();
   if (!wsConnection_) wsConnection_ = node()->AddComponent<LobbyWSConnection>();
-  if (g_instance == this) DataManager::LobbyCaptainSink(this);
 }
 
 void LobbyManager::OnDestroy() {
   service_.reset();
-  if (g_instance == this) DataManager::LobbyCaptainSink(nullptr);
 }
 
 void LobbyManager::CurrentLobby(std::optional<Skarnvald::Lobby> lobby) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/scoped_link.h"
+
 #include <string>
 #include <vector>
 
@@ -269,6 +271,8 @@ TEST_F(LobbyManagerNetTest, CaptainChangeReachesTheCurrentLobby) {
   Start(Script("1.17"));
   army.ReadCatalogue(engine::Json::Parse(R"({"data":{"captains":[{"type":"elowick","health":1}]}})"));
   ConnectionSettings settings;
+  // The running client's composition root makes the lobby manager the captain's target.
+  engine::testing::ScopedLink<ILobbyCaptainSink> target(lobbyManager);
   // No lobby yet: nothing is sent.
   DataManager::SetSelectedCaptain(Captain::CaptainType::ELOWICK);
   lobbyManager->GetLobbyAndCreate(settings);

@@ -164,6 +164,7 @@ class WsSession final : public WsSessionBase {
   }
 
   void DoRead() {
+    if (silent_) return;  // a peer that hangs: pings go unanswered
     auto self = std::static_pointer_cast<WsSession>(shared_from_this());
     ws_.async_read(buffer_, [self](beast::error_code ec, std::size_t) {
       if (ec) return self->End(ec);
@@ -224,7 +225,7 @@ class WsSession final : public WsSessionBase {
     switch (a.kind) {
       case WsAction::Kind::Send:
         writing_ = a.text;
-        ws_.text(true);
+        ws_.binary(a.binary);
         ws_.async_write(net::buffer(writing_), [self](beast::error_code ec, std::size_t) {
           if (ec) {
             self->busy_ = false;
@@ -246,6 +247,13 @@ class WsSession final : public WsSessionBase {
       case WsAction::Kind::Delay:
         Next();
         return;
+      case WsAction::Kind::Silent:
+        silent_ = true;
+        // Nothing is pending any more: a wait that never ends keeps the session open.
+        timer_.expires_at(net::steady_timer::time_point::max());
+        timer_.async_wait([self](beast::error_code) {});
+        busy_ = false;
+        return;
     }
   }
 
@@ -260,6 +268,7 @@ class WsSession final : public WsSessionBase {
   int id_ = 0;
   bool busy_ = false;
   bool ended_ = false;
+  bool silent_ = false;
 };
 
 template <bool Secure>

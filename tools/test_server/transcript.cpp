@@ -86,6 +86,7 @@ std::vector<WsAction> ParseActions(const engine::Json& list) {
   for (const auto& a : list.Elements()) {
     WsAction action;
     action.delay_ms = a["delay_ms"].GetInt(0);
+    action.binary = a["binary"].GetBool(false);
     if (a.Has("send_bytes")) {
       action.kind = WsAction::Kind::Send;
       action.text.assign(static_cast<std::size_t>(std::max(0, a["send_bytes"].GetInt(0))), 'x');
@@ -99,6 +100,8 @@ std::vector<WsAction> ParseActions(const engine::Json& list) {
       action.reason = a["reason"].GetString();
     } else if (a["drop"].GetBool()) {
       action.kind = WsAction::Kind::Drop;
+    } else if (a["silent"].GetBool()) {
+      action.kind = WsAction::Kind::Silent;
     } else {
       action.kind = WsAction::Kind::Delay;
     }

@@ -20,6 +20,8 @@
 // }
 // ACTION: {"send": <JSON value; a string is sent as its raw text>, "delay_ms": n}
 //         {"send_bytes": n}  a text frame of n "x" characters (oversized frames)
+//         "binary": true on a send action sends it as a binary frame
+//         {"silent": true}  the connection stops reading: no frame and no pong is answered
 //         {"close": 1000, "reason": "bye"}   {"drop": true}   {"delay_ms": n}
 // A match value "*" accepts any value of a present field.
 #include <cstdint>
@@ -74,9 +76,10 @@ struct HttpAnswer {
 };
 
 struct WsAction {
-  enum class Kind { Send, Close, Drop, Delay };
+  enum class Kind { Send, Close, Drop, Delay, Silent };
   Kind kind = Kind::Send;
   std::string text;
+  bool binary = false;
   int code = 1000;
   std::string reason;
   int delay_ms = 0;
