@@ -281,8 +281,7 @@ void Http::Pump(std::chrono::milliseconds wait) {
     done.push_back(std::move(t));
   }
   s.failed_early.clear();
-  if (!s.transfers.empty()) {
-    if (wait.count() > 0 && done.empty()) curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+  auto drive = [&] {
     int running = 0;
     curl_multi_perform(s.multi, &running);
     int left = 0;
@@ -297,6 +296,18 @@ void Http::Pump(std::chrono::milliseconds wait) {
       s.Finish(raw, code);
       done.push_back(std::move(it->second));
       s.transfers.erase(it);
+    }
+  };
+  if (!s.transfers.empty()) {
+    if (wait.count() > 0 && done.empty()) curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+    drive();
+    // Within the budget, go on while the sockets answer within a millisecond.
+    const auto deadline = std::chrono::steady_clock::now() + budget_;
+    while (budget_.count() > 0 && !s.transfers.empty() && std::chrono::steady_clock::now() < deadline) {
+      int active = 0;
+      curl_multi_poll(s.multi, nullptr, 0, 1, &active);
+      if (active == 0) break;
+      drive();
     }
   }
   for (auto& t : done) s.dispatching.insert(t->id);

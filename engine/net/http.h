@@ -77,6 +77,11 @@ class Http {
   // Drives the transfers and runs the callbacks of finished ones. With `wait` > 0 it
   // first waits up to that long for network activity (for loops outside a frame).
   void Pump(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+  // How long one Pump may keep driving transfers while their sockets answer at once
+  // (a near server: a TLS handshake and its request finish in one frame instead of
+  // one step per frame). It stops at the first millisecond without activity.
+  // 0 (the default): one pass per Pump.
+  void SetPumpBudget(std::chrono::milliseconds budget) { budget_ = budget; }
 
   // Percent-encoding of everything but the unreserved characters (RFC 3986).
   static std::string UrlEncode(std::string_view text);
@@ -87,6 +92,7 @@ class Http {
 
  private:
   std::unique_ptr<Impl> impl_;
+  std::chrono::milliseconds budget_{0};
 };
 
 }  // namespace engine
