@@ -301,12 +301,13 @@ void Http::Pump(std::chrono::milliseconds wait) {
   if (!s.transfers.empty()) {
     if (wait.count() > 0 && done.empty()) curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
     drive();
-    // Within the budget, go on while the sockets answer within a millisecond.
+    // Within the budget, wait for the sockets and go on driving the transfers.
     const auto deadline = std::chrono::steady_clock::now() + budget_;
-    while (budget_.count() > 0 && !s.transfers.empty() && std::chrono::steady_clock::now() < deadline) {
-      int active = 0;
-      curl_multi_poll(s.multi, nullptr, 0, 1, &active);
-      if (active == 0) break;
+    while (budget_.count() > 0 && !s.transfers.empty()) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0) break;
+      curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(left), nullptr);
       drive();
     }
   }

@@ -210,7 +210,7 @@ TEST(HttpEncoding, KeepsUnreservedAndEncodesTheRest) {
   EXPECT_EQ(Http::EncodeFields({{"k 1", "v&"}, {"e", ""}}), "k%201=v%26&e=");
 }
 
-TEST_F(HttpNetTest, APumpBudgetFinishesANearTlsRequestInOnePumpButWaitsNotForASlowAnswer) {
+TEST_F(HttpNetTest, APumpBudgetFinishesANearTlsRequestInOnePumpAndEndsTheWaitForASlowAnswer) {
   // Generous, so a loaded machine still answers within it; a real frame uses a few ms.
   http_.SetPumpBudget(std::chrono::milliseconds(200));
   bool fast = false;
@@ -226,7 +226,7 @@ TEST_F(HttpNetTest, APumpBudgetFinishesANearTlsRequestInOnePumpButWaitsNotForASl
   EXPECT_TRUE(fast);
   EXPECT_LE(pumps, 2) << "connect, handshake and answer should not take a pump each";
 
-  // The answer comes 300 ms later: the pump gives up at the first quiet millisecond.
+  // The answer comes 300 ms later: the pump returns when its budget is spent.
   bool slow = false;
   const Http::Id id =
       http_.Get(server_.HttpUrl("/slow-short", Endpoint::Tls), {}, [&](const HttpResponse&) { slow = true; });
