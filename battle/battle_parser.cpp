@@ -12,6 +12,7 @@
 #include "battle/model/intermission_data.h"
 #include "battle/model/post_match_data.h"
 #include "battle/model/realm.h"
+#include "battle/tick_event_arena.h"
 #include "battle/tick_event_merger.h"
 #include "battle/model/unit.h"
 #include "engine/core/log.h"
@@ -302,6 +303,7 @@ std::shared_ptr<BattleReport> BattleParser::ParseBattleReport(const engine::Json
     engine::Log::Error("Battle report " + report->BattleID + " has no units; its events are dropped");
   }
 
+  TickEventArena arena;
   TickEventMerger merger;
   for (const auto& [id, unit] : report->AllUnits) merger.AddUnit(id, &unit->TickEvents);
   std::size_t skipped = 0;

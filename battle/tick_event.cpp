@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "battle/battle_info.h"
+#include "battle/tick_event_arena.h"
 
 namespace Skarnvald {
 
@@ -19,41 +19,7 @@ namespace {
 
 using EventType = TickEvent::EventType;
 
-// Events are made by the ten thousand per round and live as long as the round;
-// they are carved out of shared blocks instead of one allocation each. A block is
-// freed with the last event that points into it; a slot is constructed only when it
-// is handed out, so a block is not written twice.
-class TickEventBlock {
- public:
-  static constexpr std::size_t kSize = 256;
-
-  TickEventBlock() {}  // leaves the slots raw
-  TickEventBlock(const TickEventBlock&) = delete;
-  TickEventBlock& operator=(const TickEventBlock&) = delete;
-  ~TickEventBlock() {
-    for (std::size_t i = 0; i < used_; ++i) std::destroy_at(Slot(i));
-  }
-
-  bool Full() const { return used_ == kSize; }
-  TickEvent* Next() {
-    TickEvent* evt = ::new (static_cast<void*>(storage_ + used_ * sizeof(TickEvent))) TickEvent();
-    ++used_;
-    return evt;
-  }
-
- private:
-  TickEvent* Slot(std::size_t i) { return std::launder(reinterpret_cast<TickEvent*>(storage_ + i * sizeof(TickEvent))); }
-
-  alignas(TickEvent) unsigned char storage_[kSize * sizeof(TickEvent)];
-  std::size_t used_ = 0;
-};
-
-std::shared_ptr<TickEvent> NewTickEvent() {
-  thread_local std::shared_ptr<TickEventBlock> block;
-  if (!block || block->Full()) block = std::make_shared<TickEventBlock>();
-  TickEvent* evt = block->Next();
-  return std::shared_ptr<TickEvent>(block, evt);
-}
+std::shared_ptr<TickEvent> NewTickEvent() { return TickEventArena::New(); }
 
 // The tick time of an ultimate start moved by its casting time, kept inside the int
 // range whatever the server sends.
@@ -268,23 +234,6 @@ MoveEventInfo TickEvent::CreateMoveEventInfo(const engine::Json& eventData) {
   return info;
 }
 
-std::shared_ptr<TickEvent> TickEvent::ParseEffectTickEvent(const engine::Json& eventData, int tickTime) {
-  auto evt = NewTickEvent();
-  evt->TickTime = tickTime;
-  evt->Type = EventType::EFFECT;
-  EffectEventInfo info;
-  engine::Json effect = eventData["effect"];
-  info.effectType = AddressConfig::GetEffectTypeFromString(effect.NotNull() ? effect.GetStringView()
-                                                                             : eventData["type"].GetStringView());
-  if (auto uid = eventData["uid"]; uid.NotNull()) evt->UnitID = uid.GetString();
-  if (auto v = eventData["effectId"]; v.NotNull()) info.EffectID = v.GetInt();
-  if (auto v = eventData["duration"]; v.NotNull()) info.Duration = v.GetFloat();
-  if (auto v = eventData["level"]; v.NotNull()) info.Level = v.GetInt();
-  if (auto v = eventData["targets"]; v.NotNull()) info.TargetCount = v.GetInt();
-  evt->Data = info;
-  return evt;
-}
-
 std::shared_ptr<TickEvent> TickEvent::CreateHitEffectTickEvent(std::string_view effectName, float duration,
                                                                int tickTime, std::string unitID) {
   auto evt = NewTickEvent();
@@ -311,7 +260,7 @@ namespace {
 struct EventFields {
   enum Field : int {
     kX, kY, kBy, kUid, kType, kHeal, kTile, kArmor, kSpell, kDamage, kHealth, kTarget, kAmount, kEffect, kSpellId,
-    kIsRanged, kDamageType, kAttackSpeed, kProjectileSpeed,
+    kIsRanged, kDamageType, kAttackSpeed, kProjectileSpeed, kLevel, kTargets, kEffectId, kDuration,
   };
 
   // Set up for every event, so only the masks are: a field is read only once its
@@ -334,6 +283,9 @@ struct EventFields {
   std::string_view By() const { return Text(kBy, by); }
   std::string_view Type() const { return Text(kType, type); }
   std::string_view DamageType() const { return Text(kDamageType, damageType); }
+  std::string_view Effect() const { return Text(kEffect, effect); }
+  // The "spell" object (missing when absent or null).
+  const engine::Json& Spell() const { return spell; }
   int X() const { return Number(kX, x); }
   int Y() const { return Number(kY, y); }
   int SpellId() const { return Number(kSpellId, spellId); }
@@ -345,6 +297,10 @@ struct EventFields {
   float AttackSpeed() const { return Number(kAttackSpeed, attackSpeed); }
   float ProjectileSpeed() const { return Number(kProjectileSpeed, projectileSpeed); }
   bool IsRanged() const { return Number(kIsRanged, isRanged); }
+  int Level() const { return Number(kLevel, level); }
+  int Targets() const { return Number(kTargets, targets); }
+  int EffectId() const { return Number(kEffectId, effectId); }
+  float Duration() const { return Number(kDuration, duration); }
 
   [[gnu::flatten]] void Read(const engine::Json& eventData) {
     eventData.ForEachMember([this](std::string_view key, const engine::Json& v) {
@@ -366,20 +322,24 @@ struct EventFields {
           break;
         case 5:
           if (KeyIs(key, "armor") && Take(kArmor, v)) armor = v.GetInt();
-          else if (KeyIs(key, "spell")) Take(kSpell, v);
+          else if (KeyIs(key, "level") && Take(kLevel, v)) level = v.GetInt();
+          else if (KeyIs(key, "spell") && Take(kSpell, v) && Has(kSpell)) spell = v;
           break;
         case 6:
           if (KeyIs(key, "damage") && Take(kDamage, v)) damage = v.GetInt();
           else if (KeyIs(key, "health") && Take(kHealth, v)) health = v.GetInt();
           else if (KeyIs(key, "target") && Take(kTarget, v)) ReadId(v, target, 1);
           else if (KeyIs(key, "amount") && Take(kAmount, v)) amount = v.GetInt();
-          else if (KeyIs(key, "effect")) Take(kEffect, v);
+          else if (KeyIs(key, "effect") && Take(kEffect, v)) effect = v.GetStringView();
           break;
         case 7:
           if (KeyIs(key, "spellId") && Take(kSpellId, v)) spellId = v.GetInt();
+          else if (KeyIs(key, "targets") && Take(kTargets, v)) targets = v.GetInt();
           break;
         case 8:
           if (KeyIs(key, "isRanged") && Take(kIsRanged, v)) isRanged = v.GetBool();
+          else if (KeyIs(key, "effectId") && Take(kEffectId, v)) effectId = v.GetInt();
+          else if (KeyIs(key, "duration") && Take(kDuration, v)) duration = v.GetFloat();
           break;
         case 10:
           if (KeyIs(key, "damageType") && Take(kDamageType, v)) damageType = v.GetStringView();
@@ -398,10 +358,11 @@ struct EventFields {
 
  private:
   // Ids point into the document while they are strings there (the usual case).
-  std::string_view uid, target, by, type, damageType;
-  int x, y, spellId, damage, health, armor, heal, amount;
-  float attackSpeed, projectileSpeed;
+  std::string_view uid, target, by, type, damageType, effect;
+  int x, y, spellId, damage, health, armor, heal, amount, level, targets, effectId;
+  float attackSpeed, projectileSpeed, duration;
   bool isRanged;
+  engine::Json spell;
 
   bool Take(Field field, const engine::Json& v) {
     const std::uint32_t mask = 1u << field;
@@ -421,7 +382,29 @@ struct EventFields {
   }
 };
 
+// The board effect an event object describes: named by its "effect", or by its
+// "type" without one.
+std::shared_ptr<TickEvent> EffectTickEvent(const EventFields& f, int tickTime) {
+  auto evt = NewTickEvent();
+  evt->TickTime = tickTime;
+  evt->Type = EventType::EFFECT;
+  evt->UnitID = f.Uid();
+  auto& info = evt->Data.emplace<EffectEventInfo>();
+  info.effectType = AddressConfig::GetEffectTypeFromString(f.Has(EventFields::kEffect) ? f.Effect() : f.Type());
+  info.EffectID = f.EffectId();
+  info.Duration = f.Duration();
+  info.Level = f.Level();
+  info.TargetCount = f.Targets();
+  return evt;
+}
+
 }  // namespace
+
+std::shared_ptr<TickEvent> TickEvent::ParseEffectTickEvent(const engine::Json& eventData, int tickTime) {
+  EventFields f;
+  f.Read(eventData);
+  return EffectTickEvent(f, tickTime);
+}
 
 TickEventList TickEvent::TickEventsFromToken(int tickTime, const engine::Json& eventData, BattleInfo& battleInfo) {
   TickEventList result;
@@ -434,13 +417,13 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
   EventFields f;
   f.Read(eventData);
 
+  if (f.Has(EventFields::kSpellId)) battleInfo.AddSpellTarget(f.SpellId(), std::string(f.Uid()), tickTime);
+  if (f.Has(EventFields::kEffect)) battleInfo.AddEffectTickEvent(EffectTickEvent(f, tickTime));
+  if (!f.Has(EventFields::kType)) return;
+
   auto evt = NewTickEvent();
   evt->TickTime = tickTime;
   evt->UnitID = f.Uid();
-  if (f.Has(EventFields::kSpellId)) ParseSpellID(*evt, battleInfo, f.SpellId());
-  if (f.Has(EventFields::kEffect)) battleInfo.AddEffectTickEvent(ParseEffectTickEvent(eventData, tickTime));
-
-  if (!f.Has(EventFields::kType)) return;
   evt->Type = GetTypeFromString(f.Type());
 
   switch (evt->Type) {
@@ -466,7 +449,7 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
     case EventType::ULTIMATE_START: {
       UltimateStartEventInfo info;
       if (f.Has(EventFields::kSpell)) {
-        const SpellFields spell(eventData["spell"]);
+        const SpellFields spell(f.Spell());
         if (spell.hasId) info.SpellInfo = battleInfo.GetSpellEffectInfo(spell.id);
         if (spell.hasCastingTime) info.CastingTime = spell.castingTime;
         if (spell.hasFireTime) info.FiringTime = spell.fireTime;
@@ -486,10 +469,9 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
     case EventType::ULTIMATE_FIRE: {
       UltimateFireEventInfo info;
       if (f.Has(EventFields::kSpell)) {
-        const engine::Json spellData = eventData["spell"];
-        const SpellFields spell(spellData);
+        const SpellFields spell(f.Spell());
         if (spell.hasId) info.SpellInfo = battleInfo.GetSpellEffectInfo(spell.id);
-        if (info.SpellInfo) ReadSpellTargets(spellData, *info.SpellInfo);
+        if (info.SpellInfo) ReadSpellTargets(f.Spell(), *info.SpellInfo);
       }
       evt->Data = std::move(info);
       break;
@@ -528,7 +510,7 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
       break;
     }
     case EventType::INVISIBILITY:
-      battleInfo.AddEffectTickEvent(ParseEffectTickEvent(eventData, tickTime));
+      battleInfo.AddEffectTickEvent(EffectTickEvent(f, tickTime));
       break;
     default:
       break;

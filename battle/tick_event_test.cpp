@@ -159,6 +159,47 @@ TEST_F(TickEventRead, EffectKeysAndInvisibilityGoToTheMatchState) {
             AddressConfig::EffectType::GENERAL_FACTION_GNASHCROWN_SHADOW_STEP);
 }
 
+TEST_F(TickEventRead, EffectFieldsFollowTheFirstKeyOfEachNameWhateverTheOrder) {
+  struct Case {
+    const char* text;
+    std::string uid;
+    AddressConfig::EffectType effect;
+    int id;
+    float duration;
+    int level;
+    int targets;
+  } cases[] = {
+      {R"({"targets":2,"level":3,"duration":0.5,"effectId":9,"uid":"u","effect":"stun"})", "u",
+       AddressConfig::EffectType::GENERAL_STUN, 9, 0.5f, 3, 2},
+      // The first of a name counts, also when it is null.
+      {R"({"effect":"heal","effect":"stun","uid":"u","uid":"v","level":null,"level":4})", "u",
+       AddressConfig::EffectType::GENERAL_HEAL, 0, 0, 0, 0},
+      // Without "effect" (or with a null one) the type names the effect.
+      {R"({"uid":"u","type":"invisibility","effect":null,"duration":2})", "u",
+       AddressConfig::EffectType::GENERAL_FACTION_GNASHCROWN_SHADOW_STEP, 0, 2, 0, 0},
+      // Numbers as text and ids as numbers read as they do everywhere.
+      {R"({"effect":"heal","uid":12,"effectId":"7","duration":"1.5","level":2.9,"targets":true})", "12",
+       AddressConfig::EffectType::GENERAL_HEAL, 7, 1.5f, 2, 1},
+      {R"({"effect":5,"uid":{"x":1},"effectId":[1],"duration":"soon"})", "", AddressConfig::EffectType::NONE, 0,
+       0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto evt = TickEvent::ParseEffectTickEvent(J(c.text), 40);
+    ASSERT_NE(evt, nullptr);
+    EXPECT_EQ(evt->Type, ET::EFFECT);
+    EXPECT_EQ(evt->TickTime, 40);
+    EXPECT_EQ(evt->UnitID, c.uid);
+    const EffectEventInfo* info = evt->EffectEvent();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->effectType, c.effect);
+    EXPECT_EQ(info->EffectID, c.id);
+    EXPECT_FLOAT_EQ(info->Duration, c.duration);
+    EXPECT_EQ(info->Level, c.level);
+    EXPECT_EQ(info->TargetCount, c.targets);
+  }
+}
+
 TEST_F(TickEventRead, SpellTargetsAreRecordedOncePerUnitAndTick) {
   Read(100, R"({"uid":"a","spellId":5,"type":"hit"})");
   Read(100, R"({"uid":"a","spellId":5,"type":"hit"})");

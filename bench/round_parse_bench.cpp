@@ -1,12 +1,14 @@
-// The whole read of a worst-case "round" message (8 players, 4 fights of 30 s, 36
-// units per fight, 4-5 events per unit per second, about 2 MB) against a raw simdjson
-// parse of the same bytes, and the death merge on one unit's growing event list.
+// The whole read of worst-case "round" messages (8 players, 4 fights of 30 s, 36
+// units per fight, 4-5 events per unit per second, 1.5-2 MB; one of them heavy in
+// effect events) against a raw simdjson parse of the same bytes, and the death merge
+// on one unit's growing event list.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "battle/battle_info.h"
 #include "battle/battle_parser.h"
@@ -119,8 +121,117 @@ std::string RoundMessage() {
   return out;
 }
 
+// Another server's mix, written independently of the one above: keys in another
+// order, longer unit ids, 4 events per unit per second, and about every fifth event
+// carries an "effect" (a board effect on its own, or on a heal, an invisibility or a
+// stun), the kind of round where effect events weigh most.
+void AppendEffectHeavyEvent(std::string& out, std::mt19937& rng, const std::string& uid, const std::string& other,
+                            int spell) {
+  static const char* const kEffects[] = {"heal", "stun", "Stampede", "PoisonTongue", "LordOfTides", "Devolve",
+                                         "RapidFury", "GlorySeeker"};
+  const std::string level = std::to_string(1 + rng() % 3);
+  switch (rng() % 20) {
+    case 0:
+    case 1:
+      out += "{\"effect\":\"" + std::string(kEffects[rng() % 8]) + "\",\"uid\":\"" + uid +
+             "\",\"effectId\":" + std::to_string(rng() % 40) + ",\"duration\":" + std::to_string(1 + rng() % 4) +
+             ".5,\"level\":" + level + ",\"targets\":" + std::to_string(1 + rng() % 4) + "}";
+      break;
+    case 2:
+      out += "{\"type\":\"heal\",\"uid\":\"" + uid + "\",\"health\":" + std::to_string(rng() % 900) +
+             ",\"heal\":" + std::to_string(rng() % 90) + ",\"effect\":\"heal\",\"effectId\":" +
+             std::to_string(rng() % 40) + ",\"duration\":0.75,\"level\":" + level + ",\"targets\":1}";
+      break;
+    case 3:
+      out += "{\"type\":\"invisibility\",\"uid\":\"" + uid + "\",\"effect\":\"invisibility\",\"effectId\":" +
+             std::to_string(rng() % 40) + ",\"duration\":2,\"level\":" + level + "}";
+      break;
+    case 4:
+      out += "{\"type\":\"stun\",\"uid\":\"" + uid + "\",\"effect\":\"stun\",\"duration\":1.25,\"level\":" + level +
+             ",\"targets\":1}";
+      break;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+      out += "{\"type\":\"move\",\"uid\":\"" + uid + "\",\"y\":" + std::to_string(rng() % 6) +
+             ",\"x\":" + std::to_string(rng() % 6) + "}";
+      break;
+    case 9:
+    case 10:
+    case 11:
+      out += "{\"type\":\"attack\",\"uid\":\"" + uid + "\",\"isRanged\":false,\"attackSpeed\":0.9,\"target\":\"" +
+             other + "\",\"projectileSpeed\":0}";
+      break;
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      out += "{\"type\":\"hit\",\"uid\":\"" + uid + "\",\"damage\":" + std::to_string(10 + rng() % 90) +
+             ",\"health\":" + std::to_string(rng() % 900) + ",\"armor\":" + std::to_string(rng() % 9) +
+             ",\"by\":\"" + other + "\",\"damageType\":\"" + (rng() % 2 ? "normal" : "ice") + "\"}";
+      break;
+    case 16:
+    case 17:
+      out += "{\"type\":\"mana\",\"amount\":" + std::to_string(rng() % 100) + ",\"uid\":\"" + uid + "\"}";
+      break;
+    case 18:
+      out += "{\"type\":\"boost\",\"uid\":\"" + uid + "\",\"damage\":12,\"health\":" + std::to_string(rng() % 900) +
+             ",\"armor\":4}";
+      break;
+    default:
+      out += "{\"type\":\"ultimate_start\",\"uid\":\"" + uid + "\",\"spell\":{\"castingTime\":0.4,\"id\":" +
+             std::to_string(spell) + ",\"fireTime\":0.1},\"spellId\":" + std::to_string(spell) + "}";
+  }
+}
+
+std::string EffectHeavyRoundMessage() {
+  std::mt19937 rng(20240611);
+  std::string out = "{\"players\":[";
+  for (int p = 0; p < kPlayers; ++p) {
+    if (p) out += ',';
+    out += "{\"name\":\"Challenger " + std::to_string(p) + "\",\"id\":\"p" + std::to_string(p) +
+           "\",\"gold\":7,\"health\":" + std::to_string(40 + 3 * p) + ",\"maxBoardUnits\":9}";
+  }
+  out += "],\"action\":\"round\",\"reports\":[";
+  int spell = 500;
+  for (int r = 0; r < kReports; ++r) {
+    if (r) out += ',';
+    const std::string prefix = "fight" + std::to_string(r) + "-unit-";
+    out += "{\"players\":[\"p" + std::to_string(2 * r) + "\",\"p" + std::to_string(2 * r + 1) +
+           "\"],\"id\":\"f" + std::to_string(r) + "\",\"time\":" + std::to_string(kFightMs) + ",\"units\":[";
+    for (int u = 0; u < kUnitsPerReport; ++u) {
+      if (u) out += ',';
+      out += "{\"id\":\"" + prefix + std::to_string(u) + "\",\"type\":" + std::to_string(1 + (u * 5) % kUnitTypes) +
+             ",\"level\":" + std::to_string(1 + u % 3) + ",\"pid\":\"p" + std::to_string(2 * r + u % 2) +
+             "\",\"y\":" + std::to_string(u / 6) + ",\"x\":" + std::to_string(u % 6) + ",\"mana\":10,\"health\":700}";
+    }
+    out += "],\"ticks\":[";
+    const int eventsPerTick = kUnitsPerReport * 4 * kTickMs / 1000;
+    for (int t = 0; t <= kFightMs; t += kTickMs) {
+      if (t) out += ',';
+      out += "{\"e\":[";
+      for (int e = 0; e < eventsPerTick + static_cast<int>(rng() % 3) - 1; ++e) {
+        if (e) out += ',';
+        const int u = static_cast<int>(rng() % kUnitsPerReport);
+        AppendEffectHeavyEvent(out, rng, prefix + std::to_string(u),
+                               prefix + std::to_string((u + 7) % kUnitsPerReport), spell++);
+      }
+      out += "],\"t\":" + std::to_string(t) + "}";
+    }
+    out += "],\"effects\":[{\"uid\":\"" + prefix + "3\",\"effect\":\"Resurrection\",\"duration\":2}]}";
+  }
+  out += "]}";
+  return out;
+}
+
 const std::string& Message() {
   static const std::string message = RoundMessage();
+  return message;
+}
+
+const std::string& EffectHeavyMessage() {
+  static const std::string message = EffectHeavyRoundMessage();
   return message;
 }
 
@@ -131,8 +242,8 @@ ArmyManager& Catalogue() {
   return army;
 }
 
-void BM_RawSimdjsonParse(benchmark::State& state) {
-  const std::string& text = Message();
+void BM_RawSimdjsonParse(benchmark::State& state, const std::string& (*message)()) {
+  const std::string& text = message();
   simdjson::dom::parser parser;
   for (auto _ : state) {
     simdjson::padded_string bytes(text);
@@ -143,7 +254,8 @@ void BM_RawSimdjsonParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_RawSimdjsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawSimdjsonParse, mixed, &Message)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawSimdjsonParse, effects, &EffectHeavyMessage)->Unit(benchmark::kMillisecond);
 
 // The JSON view's own parse (a copy of the bytes and a fresh document each time),
 // the part of the whole read that the reports do not add.
@@ -158,11 +270,12 @@ void BM_JsonViewParse(benchmark::State& state) {
 BENCHMARK(BM_JsonViewParse)->Unit(benchmark::kMillisecond);
 
 // What the engine does with a "round" message: JSON parse, action, players, a fresh
-// round and every report with its units' merged and sorted tick events.
-void BM_WholeRoundRead(benchmark::State& state) {
-  const std::string& text = Message();
+// round and every report with its units' merged and sorted tick events. The target
+// is at most twice BM_RawSimdjsonParse of the same message.
+void BM_WholeRoundRead(benchmark::State& state, const std::string& (*message)()) {
+  const std::string& text = message();
   Catalogue();
-  std::size_t events = 0;
+  std::size_t events = 0, effects = 0;
   for (auto _ : state) {
     BattleParser parser;
     auto info = std::make_unique<BattleInfo>();
@@ -179,15 +292,18 @@ void BM_WholeRoundRead(benchmark::State& state) {
     for (const auto& report : *info->BattleReports) {
       for (const auto& entry : report->AllUnits) events += entry.second->TickEvents.size();
     }
+    effects = info->EffectTickEvents ? info->EffectTickEvents->size() : 0;
     info.reset();
     token = engine::Json();
     state.ResumeTiming();
   }
   state.counters["bytes"] = static_cast<double>(text.size());
   state.counters["unit_events"] = static_cast<double>(events);
+  state.counters["effect_events"] = static_cast<double>(effects);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_WholeRoundRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeRoundRead, mixed, &Message)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeRoundRead, effects, &EffectHeavyMessage)->Unit(benchmark::kMillisecond);
 
 // One unit, n events: a third dies-and-acts at one moment, the rest spread out. The
 // time per event must stay flat as n grows.

@@ -87,12 +87,19 @@ ClientStartup::Phase ClientStartup::Observe() {
   PageManager* pages = GUIManager::Page();
   if (!gm->startupFinished() || !pages) return Phase::STARTING;
   if (!ConnectFailureText().empty()) return Phase::CONNECT_FAILED;
-  if (pages->IsShowing()) return Phase::STARTING;
-  switch (pages->CurrentPageInfo().pageState) {
+  const PageState state = pages->CurrentPageInfo().pageState;
+  if (pages->IsShowing()) {
+    // The first page after the connect on its way still counts as connecting.
+    const bool beforeConnecting =
+        state == PageState::EMPTY || state == PageState::LOADING || state == PageState::CONNECTING;
+    return beforeConnecting ? Phase::STARTING : Phase::CONNECTING;
+  }
+  switch (state) {
     case PageState::EMPTY:
     case PageState::LOADING:
-    case PageState::CONNECTING:
       return Phase::STARTING;
+    case PageState::CONNECTING:
+      return Phase::CONNECTING;
     default:
       return Phase::SIGNED_IN;
   }
@@ -101,6 +108,7 @@ ClientStartup::Phase ClientStartup::Observe() {
 const char* ClientStartup::PhaseName(Phase phase) {
   switch (phase) {
     case Phase::STARTING: return "starting";
+    case Phase::CONNECTING: return "connecting";
     case Phase::SIGNED_IN: return "signed in";
     case Phase::CONNECT_FAILED: return "connect failed";
     case Phase::STARTUP_FAILED: return "start-up failed";

@@ -21,7 +21,8 @@ class GameManager;
 class ClientStartup {
  public:
   enum class Phase {
-    STARTING,        // the start routine or the connect flow still runs
+    STARTING,        // the start routine runs, or a page is on its way
+    CONNECTING,      // the connecting page is shown and its connect flow runs
     SIGNED_IN,       // the first page after the connect is shown (main, create-user, change-name)
     CONNECT_FAILED,  // the connecting page shows a failure and waits for the player
     STARTUP_FAILED,  // the start routine stopped (a manager content could not be made)

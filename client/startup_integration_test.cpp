@@ -125,10 +125,12 @@ class StartupIntegrationTest : public ::testing::Test {
     EXPECT_NE(ClientStartup::Begin(harness.world(), contentRoot, &error), nullptr) << error;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     ClientStartup::Phase phase = ClientStartup::Phase::STARTING;
-    while (phase == ClientStartup::Phase::STARTING && std::chrono::steady_clock::now() < deadline) {
+    while ((phase == ClientStartup::Phase::STARTING || phase == ClientStartup::Phase::CONNECTING) &&
+           std::chrono::steady_clock::now() < deadline) {
       harness.StepFrame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       phase = ClientStartup::Observe();
+      if (phase == ClientStartup::Phase::CONNECTING) sawConnecting = true;
     }
     return phase;
   }
@@ -139,6 +141,7 @@ class StartupIntegrationTest : public ::testing::Test {
     return out;
   }
 
+  bool sawConnecting = false;  // the connecting page was shown on the way
   engine::HeadlessHarness harness;
   test_server::TestServer server;
   testing_env::TestKeyring keyring;
@@ -149,6 +152,7 @@ class StartupIntegrationTest : public ::testing::Test {
 TEST_F(StartupIntegrationTest, ANewDeviceReachesTheMainPageWithItsTokenStored) {
   Serve(StartupScript());
   ASSERT_EQ(Run(), ClientStartup::Phase::SIGNED_IN) << ClientStartup::ConnectFailureText();
+  EXPECT_TRUE(sawConnecting);
   ASSERT_NE(GUIManager::Page(), nullptr);
   EXPECT_EQ(GUIManager::Page()->CurrentPageInfo().pageState, PageState::MAIN);
   EXPECT_TRUE(GameManager::AppStartedNow());

@@ -139,12 +139,13 @@ engine::Routine ArmyManager::Init(std::function<void(CatalogueOutcome)> OnComple
   engine::LocationsHandle units;
   engine::LocationsHandle captains;
   if (engine::ContentStore* store = engine::ContentStore::Current()) {
+    // Both look-ups run side by side: neither needs the other.
     units = store->LoadResourceLocationsAsync(LABEL_UNITS);
+    captains = store->LoadResourceLocationsAsync(LABEL_CAPTAINS);
     co_await units;
+    co_await captains;
     if (units.Succeeded())
       for (const auto& location : units.Result()) AllUnitAddresses.push_back(location.PrimaryKey);
-    captains = store->LoadResourceLocationsAsync(LABEL_CAPTAINS);
-    co_await captains;
     if (captains.Succeeded())
       for (const auto& location : captains.Result()) AllCaptainAddresses.push_back(location.PrimaryKey);
   }

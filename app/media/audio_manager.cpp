@@ -81,13 +81,13 @@ void AudioManager::OnInstanceAwake() {
 
 engine::Routine AudioManager::Init() {
   initDone_ = false;
+  // The steps up to the loads wait for nothing, so they run in one go; the banks
+  // arrive on a later frame.
   GetSoundMutedPrefs();
-  co_await engine::NextFrame();
   soundbanks = std::make_unique<BankContainer>();
   decodedClips_.clear();
   banksLoaded_ = 0;
   double start = engine::Time::time();
-  co_await engine::NextFrame();
   for (int i = 0; i < SOUND_BANKS_LOAD_AMOUNT; ++i) {
     auto type = static_cast<SoundBankType>(i);
     StartRoutine(LoadSoundBank(type, [this, type](const engine::ContentAsset& asset) {

@@ -197,9 +197,10 @@ engine::Routine GameManager::StartUp() {
   if (s.addInputManager) s.addInputManager(*node());
   if (s.addManagerWiring) s.addManagerWiring(*node());
 
-  // 2. The content format of the run; every layout variant follows it.
+  // 2. The content format of the run; every layout variant follows it. It applies at
+  // once, so the next step starts in this frame: each step waits only for what it
+  // started.
   ApplyFormat(followsScreenFormat() ? ScreenFormat() : testingGameFormat);
-  co_await engine::NextFrame();
 
   // 3. The UI manager.
   co_await InstantiateManager(ManagerType::GUI);
@@ -221,7 +222,6 @@ engine::Routine GameManager::StartUp() {
   // 7. System check.
   if (s.setGameInputIsTouch) s.setGameInputIsTouch(gameFormat_ == GameFormatType::PORTRAIT);
   if (s.initQuality) s.initQuality();
-  co_await engine::NextFrame();
 
   // 8. Remote content; a failure is reported and the start goes on with what is there.
   if (s.checkForAssetUpdates) {

@@ -281,8 +281,7 @@ void Http::Pump(std::chrono::milliseconds wait) {
     done.push_back(std::move(t));
   }
   s.failed_early.clear();
-  if (!s.transfers.empty()) {
-    if (wait.count() > 0 && done.empty()) curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+  auto drive = [&] {
     int running = 0;
     curl_multi_perform(s.multi, &running);
     int left = 0;
@@ -297,6 +296,19 @@ void Http::Pump(std::chrono::milliseconds wait) {
       s.Finish(raw, code);
       done.push_back(std::move(it->second));
       s.transfers.erase(it);
+    }
+  };
+  if (!s.transfers.empty()) {
+    if (wait.count() > 0 && done.empty()) curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+    drive();
+    // Within the budget, wait for the sockets and go on driving the transfers.
+    const auto deadline = std::chrono::steady_clock::now() + budget_;
+    while (budget_.count() > 0 && !s.transfers.empty()) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0) break;
+      curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(left), nullptr);
+      drive();
     }
   }
   for (auto& t : done) s.dispatching.insert(t->id);

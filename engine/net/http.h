@@ -77,6 +77,11 @@ class Http {
   // Drives the transfers and runs the callbacks of finished ones. With `wait` > 0 it
   // first waits up to that long for network activity (for loops outside a frame).
   void Pump(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+  // How long one Pump may wait for the sockets of running transfers and drive them on
+  // (a near server: a TLS handshake and its request finish in one frame instead of
+  // one step per frame). A Pump with transfers still running spends the whole budget.
+  // 0 (the default): one pass per Pump.
+  void SetPumpBudget(std::chrono::milliseconds budget) { budget_ = budget; }
 
   // Percent-encoding of everything but the unreserved characters (RFC 3986).
   static std::string UrlEncode(std::string_view text);
@@ -87,6 +92,7 @@ class Http {
 
  private:
   std::unique_ptr<Impl> impl_;
+  std::chrono::milliseconds budget_{0};
 };
 
 }  // namespace engine

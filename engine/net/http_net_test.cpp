@@ -210,5 +210,32 @@ TEST(HttpEncoding, KeepsUnreservedAndEncodesTheRest) {
   EXPECT_EQ(Http::EncodeFields({{"k 1", "v&"}, {"e", ""}}), "k%201=v%26&e=");
 }
 
+TEST_F(HttpNetTest, APumpBudgetFinishesANearTlsRequestInOnePumpAndEndsTheWaitForASlowAnswer) {
+  // Generous, so a loaded machine still answers within it; a real frame uses a few ms.
+  http_.SetPumpBudget(std::chrono::milliseconds(200));
+  bool fast = false;
+  http_.Get(server_.HttpUrl("/api/user/get-status", Endpoint::Tls), {}, [&](const HttpResponse& r) {
+    EXPECT_TRUE(r.Ok()) << r.error;
+    fast = true;
+  });
+  int pumps = 0;
+  while (!fast && pumps < 100) {
+    http_.Pump();
+    ++pumps;
+  }
+  EXPECT_TRUE(fast);
+  EXPECT_LE(pumps, 2) << "connect, handshake and answer should not take a pump each";
+
+  // The answer comes 300 ms later: the pump returns when its budget is spent.
+  bool slow = false;
+  const Http::Id id =
+      http_.Get(server_.HttpUrl("/slow-short", Endpoint::Tls), {}, [&](const HttpResponse&) { slow = true; });
+  http_.Pump();
+  EXPECT_FALSE(slow);
+  EXPECT_TRUE(http_.IsPending(id));
+  for (int i = 0; i < 500 && !slow; ++i) http_.Pump(std::chrono::milliseconds(10));
+  EXPECT_TRUE(slow);
+}
+
 }  // namespace
 }  // namespace engine
