@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -110,9 +112,18 @@ class ArmyModelsTest : public ContentModelsTest {
 };
 
 TEST_F(ArmyModelsTest, AddressesComeFromTheStoreLabels) {
-  EXPECT_EQ(army.AllUnitAddresses, (std::vector<std::string>{"Units/Kestrane", "Units/Mirethane"}));
-  EXPECT_EQ(army.AllCaptainAddresses,
-            (std::vector<std::string>{"Captains/LordVaelorinSkarreth", "Captains/Ordrugg"}));
+  // Every unit type and every captain with an address has a placeholder model.
+  EXPECT_EQ(army.AllUnitAddresses.size(), 69u);
+  EXPECT_EQ(army.AllCaptainAddresses.size(), 7u);
+  for (const char* a : {"Units/Kestrane", "Units/Mirethane", "Units/Guard", "Units/Witch Sidhra"}) {
+    SCOPED_TRACE(a);
+    EXPECT_NE(std::find(army.AllUnitAddresses.begin(), army.AllUnitAddresses.end(), a), army.AllUnitAddresses.end());
+  }
+  for (const char* a : {"Captains/LordVaelorinSkarreth", "Captains/Ordrugg"}) {
+    SCOPED_TRACE(a);
+    EXPECT_NE(std::find(army.AllCaptainAddresses.begin(), army.AllCaptainAddresses.end(), a),
+              army.AllCaptainAddresses.end());
+  }
 }
 
 TEST_F(ArmyModelsTest, ACaptainModelComesActiveWithACopyOfItsCaptain) {
@@ -143,6 +154,7 @@ TEST_F(ArmyModelsTest, UnknownAddressesReachTheFailureOnly) {
   army.InstantiateCaptainController("Captains/Nowhere", parent, [&](CaptainController*) { ++successes; },
                                     [&](const std::string& a) { failed.push_back(a); });
   // A type without a model: logged.
+  std::erase(army.AllUnitAddresses, std::string("Units/Ventrix"));
   army.InstantiateUnitController(Unit::UnitType::VENTRIX, parent, [&](UnitController*) { ++successes; });
   EXPECT_TRUE(harness.LogContains("Unit VENTRIX address 'Units/Ventrix' not found."));
   Step(5);
