@@ -1,21 +1,35 @@
 #pragma once
-// The presentation component on the root of every captain model. Data is the captain
-// record the model shows: a copy, set by the catalogue before the model is activated.
+// The presentation component on the root of every captain model. It starts inactive;
+// the catalogue sets Data (a copy of the captain record) and activates the model once it
+// is loaded. Main loop only.
 #include <memory>
 
 #include "battle/model/captain.h"
-#include "engine/core/component.h"
 #include "engine/content/component_registry.h"
+#include "engine/core/component.h"
+
+namespace engine {
+class Animator;
+}
 
 namespace Skarnvald {
 
 class CaptainController : public engine::Cloneable<CaptainController> {
  public:
-  std::shared_ptr<Captain> Data;
+  enum class AnimationState { NONE = 0, IDLE = 1, VICTORY = 2, DEFEAT = 3, FLEXING = 4, TAUNT = 5 };
 
-  static void RegisterComponentType() {
-    engine::ComponentRegistry::Instance().Register<CaptainController>("CaptainController");
-  }
+  std::shared_ptr<Captain> Data;
+  // Setting of the model template (found on the model's root when unset).
+  engine::Animator* animator = nullptr;
+
+  void PlayAnimation(AnimationState state);
+  void ReleaseAddresseableAsset();
+
+  static void RegisterComponentType();
+
+ protected:
+  void Awake() override;
+  void OnCloned(const engine::CloneMap& map) override;
 };
 
 }  // namespace Skarnvald

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,8 @@
 #include "app/base/testdata/fake_content_format.h"
 #include "battle/model/battle_realm.h"
 #include "battle/model/captain.h"
-#include "battlefield/battlefield_components.h"
 #include "battle/test_fixtures.h"
+#include "battlefield/battlefield_components.h"
 #include "battlefield/captain_controller.h"
 #include "battlefield/unit_controller.h"
 #include "engine/content/content_store.h"
@@ -32,9 +33,7 @@ class ContentModelsTest : public ::testing::Test {
     ASSERT_TRUE(store().OpenDefault(&error)) << error;
     parent = engine::Node::Create("Parent");
   }
-  void TearDown() override {
-    Config::Debug = false;
-  }
+  void TearDown() override { Config::Debug = false; }
   engine::ContentStore& store() { return engine::ContentStore::Of(harness.world()); }
   // Runs a routine of a plain object on a host node until it ends.
   void Run(engine::Routine routine, const std::function<bool()>& done) {
@@ -110,9 +109,18 @@ class ArmyModelsTest : public ContentModelsTest {
 };
 
 TEST_F(ArmyModelsTest, AddressesComeFromTheStoreLabels) {
-  EXPECT_EQ(army.AllUnitAddresses, (std::vector<std::string>{"Units/Kestrane", "Units/Mirethane"}));
-  EXPECT_EQ(army.AllCaptainAddresses,
-            (std::vector<std::string>{"Captains/LordVaelorinSkarreth", "Captains/Ordrugg"}));
+  // Every unit type and every captain with an address has a placeholder model.
+  EXPECT_EQ(army.AllUnitAddresses.size(), 69u);
+  EXPECT_EQ(army.AllCaptainAddresses.size(), 7u);
+  for (const char* a : {"Units/Kestrane", "Units/Mirethane", "Units/Guard", "Units/Witch Sidhra"}) {
+    SCOPED_TRACE(a);
+    EXPECT_NE(std::find(army.AllUnitAddresses.begin(), army.AllUnitAddresses.end(), a), army.AllUnitAddresses.end());
+  }
+  for (const char* a : {"Captains/LordVaelorinSkarreth", "Captains/Ordrugg"}) {
+    SCOPED_TRACE(a);
+    EXPECT_NE(std::find(army.AllCaptainAddresses.begin(), army.AllCaptainAddresses.end(), a),
+              army.AllCaptainAddresses.end());
+  }
 }
 
 TEST_F(ArmyModelsTest, ACaptainModelComesActiveWithACopyOfItsCaptain) {
@@ -138,11 +146,14 @@ TEST_F(ArmyModelsTest, ACaptainModelComesActiveWithACopyOfItsCaptain) {
 TEST_F(ArmyModelsTest, UnknownAddressesReachTheFailureOnly) {
   std::vector<std::string> failed;
   int successes = 0;
-  army.InstantiateUnitController("Units/Nowhere", parent, [&](UnitController*) { ++successes; },
-                                 [&](const std::string& a) { failed.push_back(a); });
-  army.InstantiateCaptainController("Captains/Nowhere", parent, [&](CaptainController*) { ++successes; },
-                                    [&](const std::string& a) { failed.push_back(a); });
+  army.InstantiateUnitController(
+      "Units/Nowhere", parent, [&](UnitController*) { ++successes; },
+      [&](const std::string& a) { failed.push_back(a); });
+  army.InstantiateCaptainController(
+      "Captains/Nowhere", parent, [&](CaptainController*) { ++successes; },
+      [&](const std::string& a) { failed.push_back(a); });
   // A type without a model: logged.
+  std::erase(army.AllUnitAddresses, std::string("Units/Ventrix"));
   army.InstantiateUnitController(Unit::UnitType::VENTRIX, parent, [&](UnitController*) { ++successes; });
   EXPECT_TRUE(harness.LogContains("Unit VENTRIX address 'Units/Ventrix' not found."));
   Step(5);
@@ -156,7 +167,8 @@ TEST_F(ArmyModelsTest, AFailedLoadCallsNothingForUnitsAndNullForCaptains) {
   int units = 0;
   std::vector<CaptainController*> captains;
   army.InstantiateUnitController("Units/Listed Only", parent, [&](UnitController*) { ++units; });
-  army.InstantiateCaptainController("Captains/Listed Only", parent, [&](CaptainController* c) { captains.push_back(c); });
+  army.InstantiateCaptainController("Captains/Listed Only", parent,
+                                    [&](CaptainController* c) { captains.push_back(c); });
   ASSERT_TRUE(harness.StepUntil([&] { return !captains.empty(); }, 10));
   Step(3);
   EXPECT_EQ(units, 0);

@@ -1,0 +1,84 @@
+#pragma once
+// A match over WSS against the real battlefield: the battle manager and its socket, the
+// client's content catalogue with the battle scene, a unit and captain catalogue, and the
+// realm service. Tests send the server's messages one at a time and step frames between.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/base/content_address_helper.h"
+#include "app/startup/asset_manager.h"
+#include "battle/battle_engine.h"
+#include "battle/battle_manager.h"
+#include "battle/test_fixtures.h"
+#include "battle/testdata/battle_net_fixture.h"
+#include "battlefield/battlefield_cast.h"
+#include "battlefield/battlefield_components.h"
+#include "battlefield/battlefield_controller.h"
+#include "engine/content/content_store.h"
+#include "engine/core/node.h"
+#include "online/army_manager.h"
+#include "online/realm_manager.h"
+
+namespace Skarnvald::testing {
+
+class BattlefieldMatchTest : public BattleNetTest {
+ protected:
+  void SetUp() override {
+    BattleNetTest::SetUp();
+    BattlefieldComponents::RegisterComponentTypes();
+    RealmManager::RegisterComponentType();
+    const char* src = std::getenv("SKV_SOURCE_DIR");
+    std::string error;
+    auto& store = engine::ContentStore::Of(harness.world());
+    ASSERT_TRUE(store.AddCatalogue(std::filesystem::path(src ? src : ".") / "content/catalogue.json", &error)) << error;
+    army.Sources.UnitAddress = [](Unit::UnitType t) { return ContentAddressHelper::GetUnitAddressFromID(t); };
+    army.Sources.CaptainAddress = [](Captain::CaptainType t) {
+      return ContentAddressHelper::GetCaptainAddressFromID(t);
+    };
+    army.Sources.UnitModelScales = [](Unit::UnitType) { return ArmyManager::ModelScales{1.0f, 0.8f}; };
+    army.Sources.CaptainModelScales = [](Captain::CaptainType) { return ArmyManager::ModelScales{1.2f, 1.0f}; };
+    ASSERT_TRUE(army.ReadCatalogue(LoadFixture("get_units.json")));
+    army.AllUnitAddresses = store.AddressesOfLabel("Unit");
+    army.AllCaptainAddresses = store.AddressesOfLabel("Captain");
+    engine::Node* managers = engine::Node::Create("Asset Manager");
+    realms = managers->AddComponent<RealmManager>();
+    realms->Addresses = store.AddressesOfLabel("Realm");
+    managers->AddComponent<AssetManager>()->realmManager = realms;
+    BattleManager::GetOrCreate("Battle Manager");
+    engine = BattleManager::Engine();
+  }
+
+  void StartMatchServer() {
+    StartServer(R"({"ws":[{"path":"/match/*","on":[{"match":{"cmd":"connect"},"times":1,"reply":[]}]}]})");
+    ConnectionSettings settings;
+    settings.MatchID = "m1";
+    settings.MatchURL = MatchUrl();
+    engine->ConnectToMatch(settings);
+    ASSERT_TRUE(StepUntil([&] { return Received().size() == 1; }));
+  }
+
+  // Sends one server message and steps until `handled` holds, then one frame more.
+  void Send(const std::string& text, const std::function<bool()>& handled) {
+    server.WsSend(text);
+    ASSERT_TRUE(StepUntil([&] { return handled() && engine->QueuedMessageCount() == 0; })) << text;
+    harness.StepFrame();
+  }
+  bool InState(BattleEngine::State s) const { return engine->CurrentState() == s; }
+
+  BattlefieldController* Battlefield() const { return AsBattlefieldController(engine->BattlefieldController()); }
+  BoardUnit* Unit(const std::string& id) const {
+    auto* bf = Battlefield();
+    if (!bf) return nullptr;
+    auto it = bf->AllBoardUnitsByID().find(id);
+    return it == bf->AllBoardUnitsByID().end() ? nullptr : it->second;
+  }
+
+  ArmyManager army;
+  RealmManager* realms = nullptr;
+  BattleEngine* engine = nullptr;
+};
+
+}  // namespace Skarnvald::testing
