@@ -12,6 +12,7 @@
 #include "battle/battle_engine.h"
 #include "battle/i_battle_host.h"
 #include "battle/i_battle_page.h"
+#include "battle_ui/battle_page_link.h"
 #include "engine/content/content_store.h"
 #include "engine/core/links.h"
 #include "engine/core/url_opener.h"
@@ -53,6 +54,7 @@ class ClientLinks : public engine::WorldService {
   ContentFormatLink contentFormat;
   BattleHostLink battleHost;
   SessionHostLink sessionHost;
+  BattlePageLink battlePage;
 };
 
 }  // namespace
@@ -67,7 +69,8 @@ bool CompositionRoot::Connect(engine::World& world, std::string* error) {
   links.Need<IBattleHost>("the game manager's testing mode and the sign-in");
   links.Provide<ISessionHost>(&own.sessionHost);
   links.Need<ISessionHost>("the game manager's tutorial step and the battle core's round records");
-  links.Absent<IBattlePage>("the battle page is not built yet; a match runs without it");
+  links.Provide<IBattlePage>(&own.battlePage);
+  links.Need<IBattlePage>("the battle page shown when a match is entered");
   if (!links.Has<engine::IUrlHandler>())
     links.Absent<engine::IUrlHandler>("no desktop backend: outside links are recorded, not opened");
 
