@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/pages/game_page.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/gui_pool_manager.h"
 #include "app/widgets/swipeable.h"
@@ -29,7 +30,11 @@ void ShowOf(const engine::Weak<T>& w, bool on) {
 }
 }  // namespace
 
-bool BattleUI_SynergyController::Landscape() const { return GUIManager::ContentFormatIsLandscape(); }
+bool BattleUI_SynergyController::Landscape() const {
+  // The layout the panel's own page was made for.
+  if (const GamePage* page = node()->GetComponentInParent<GamePage>()) return page->ContentFormatIsLandscape();
+  return GUIManager::ContentFormatIsLandscape();
+}
 
 void BattleUI_SynergyController::Awake() {
   BattleUIModule::Awake();

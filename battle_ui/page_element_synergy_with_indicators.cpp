@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/configs/synergy_config.h"
+#include "app/pages/game_page.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/gui_pool_manager.h"
 #include "app/widgets/button_click_behaviour.h"
@@ -26,6 +27,11 @@ using ST = Synergy::SynergyType;
 // whatever sprite the configuration names.
 const engine::Color kEmptyBar{0.16f, 0.17f, 0.2f, 1};
 }  // namespace
+
+bool PageElement_SynergyWithIndicators::Landscape() const {
+  if (const GamePage* page = node()->GetComponentInParent<GamePage>()) return page->ContentFormatIsLandscape();
+  return GUIManager::ContentFormatIsLandscape();
+}
 
 bool PageElement_SynergyWithIndicators::GlowColor(ST type, engine::Color32& out) {
   const int t = int(type);
@@ -91,7 +97,7 @@ void PageElement_SynergyWithIndicators::Setup(const SynergyConfig& config, std::
   ButtonClickBehaviour* button = buttonComponent.Get();
   if (!button) return;
   engine::Weak<PageElement_SynergyWithIndicators> self(this);
-  if (GUIManager::ContentFormatIsLandscape()) {
+  if (Landscape()) {
     button->OnButtonClick = nullptr;
     if (!isMouseOverDisable) {
       button->OnMouseOverBegin = [self] { engine::IfAlive(self, [](auto& e) { e.ShowHoverBox(); }); };
@@ -136,7 +142,7 @@ void PageElement_SynergyWithIndicators::ShowHoverBox() {
   data.synergy = synergyInfo;
   data.currentVal = currentVal;
   boxes->Show(
-      GUIManager::ContentFormatIsLandscape() ? HoverBoxConfig::Type::SYNERGY : HoverBoxConfig::Type::SYNERGY_PORTRAIT,
+      Landscape() ? HoverBoxConfig::Type::SYNERGY : HoverBoxConfig::Type::SYNERGY_PORTRAIT,
       data);
 }
 
@@ -158,7 +164,7 @@ void PageElement_SynergyWithIndicators::OnDestroy() {
 
 void PageElement_SynergyWithIndicators::RegisterComponentType() {
   engine::ComponentRegistry::Instance()
-      .Extend<PageElement_SynergyWithIndicators>("PageElement_SynergyWithIndicators", "PoolableUIObject")
+      .Register<PageElement_SynergyWithIndicators>("PageElement_SynergyWithIndicators")
       .Field("indicatorLayoutGroup", &PageElement_SynergyWithIndicators::indicatorLayoutGroup)
       .Field("imageIcon", &PageElement_SynergyWithIndicators::imageIcon)
       .Field("labelName", &PageElement_SynergyWithIndicators::labelName)
@@ -166,6 +172,7 @@ void PageElement_SynergyWithIndicators::RegisterComponentType() {
       .Field("highLightImage", &PageElement_SynergyWithIndicators::highLightImage)
       .Field("isMouseOverDisable", &PageElement_SynergyWithIndicators::isMouseOverDisable)
       .Field("isClickOnDisabled", &PageElement_SynergyWithIndicators::isClickOnDisabled);
+  engine::ComponentRegistry::Instance().Extend<PageElement_SynergyWithIndicators>("PageElement_SynergyWithIndicators", "PoolableUIObject");
 }
 
 }  // namespace Skarnvald

@@ -60,6 +60,7 @@ class PageElement_SynergyWithIndicators
   void OnDestroy() override;
 
  private:
+  bool Landscape() const;
   engine::Routine LayoutIndicatorsOnce();
 };
 

@@ -15,8 +15,9 @@ void SynergyIndicator::Setup(const std::vector<std::string>& sprites) {
 
 void SynergyIndicator::RegisterComponentType() {
   engine::ComponentRegistry::Instance()
-      .Extend<SynergyIndicator>("SynergyIndicator", "PoolableUIObject")
+      .Register<SynergyIndicator>("SynergyIndicator")
       .Field("images", &SynergyIndicator::images);
+  engine::ComponentRegistry::Instance().Extend<SynergyIndicator>("SynergyIndicator", "PoolableUIObject");
 }
 
 }  // namespace Skarnvald

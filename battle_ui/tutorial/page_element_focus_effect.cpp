@@ -146,7 +146,7 @@ void PageElement_FocusEffect::LateUpdate() {
 
 void PageElement_FocusEffect::RegisterComponentType() {
   engine::ComponentRegistry::Instance()
-      .Extend<PageElement_FocusEffect>("PageElement_FocusEffect", "PoolableUIObject")
+      .Register<PageElement_FocusEffect>("PageElement_FocusEffect")
       .Field("innerCircle", &PageElement_FocusEffect::innerCircle)
       .Field("outerRing", &PageElement_FocusEffect::outerRing)
       .Field("canvasGroup", &PageElement_FocusEffect::canvasGroup)
@@ -156,6 +156,7 @@ void PageElement_FocusEffect::RegisterComponentType() {
       .Field("spawnEffectLine1", &PageElement_FocusEffect::spawnEffectLine1)
       .Field("spawnEffectLine2", &PageElement_FocusEffect::spawnEffectLine2)
       .Field("centralGlow", &PageElement_FocusEffect::centralGlow);
+  engine::ComponentRegistry::Instance().Extend<PageElement_FocusEffect>("PageElement_FocusEffect", "PoolableUIObject");
 }
 
 }  // namespace Skarnvald
