@@ -1,8 +1,6 @@
 // The battle page in a whole match against the scripted match server: shown on "enter"
 // through the battle page link, wired to the engine while shown, and leaving to the
 // page after the match.
-#include "battle_ui/battle_ui_page.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,6 +17,7 @@
 #include "battle/testdata/test_battlefield.h"
 #include "battle_ui/battle_page_link.h"
 #include "battle_ui/battle_ui_module.h"
+#include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_types.h"
 #include "engine/content/content_store.h"
 #include "engine/content/scene_manager.h"
@@ -74,14 +73,27 @@ class BattlePageMatchTest : public testing::BattleNetTest {
   // How many handlers each event of the online set holds.
   std::vector<std::size_t> OnlineHandlerCounts() const {
     BattleEngine& e = *engine;
-    return {e.OnEnterAndBattleSceneInitComplete.Count(), e.OnStart.Count(), e.OnState_Buy.Count(),
-            e.OnState_BuyEnd.Count(), e.OnState_Playback.Count(), e.OnState_RoundEnd.Count(),
-            e.OnState_GameEnd.Count(), e.OnAction_Boost.Count(), e.OnAction_Countdown.Count(),
-            e.OnAction_PlayerSelfLost.Count(), e.OnAction_WaitingForOpponentsBattleToEnd.Count(),
-            e.OnAction_PostRoundData.Count(), e.OnAction_BattlePlayersUpdated.Count(), e.OnAction_ShopUpdate.Count(),
-            e.OnAction_BoardUpdate.Count(), e.OnAction_ReleaseBenchPosition.Count(),
-            e.OnAction_IntermissionStart.Count(), e.OnAction_IntermissionNext.Count(),
-            e.OnAction_IntermissionPick.Count(), e.OnAction_IntermissionEnd.Count(), e.OnAction_BenchUpdate.Count(),
+    return {e.OnEnterAndBattleSceneInitComplete.Count(),
+            e.OnStart.Count(),
+            e.OnState_Buy.Count(),
+            e.OnState_BuyEnd.Count(),
+            e.OnState_Playback.Count(),
+            e.OnState_RoundEnd.Count(),
+            e.OnState_GameEnd.Count(),
+            e.OnAction_Boost.Count(),
+            e.OnAction_Countdown.Count(),
+            e.OnAction_PlayerSelfLost.Count(),
+            e.OnAction_WaitingForOpponentsBattleToEnd.Count(),
+            e.OnAction_PostRoundData.Count(),
+            e.OnAction_BattlePlayersUpdated.Count(),
+            e.OnAction_ShopUpdate.Count(),
+            e.OnAction_BoardUpdate.Count(),
+            e.OnAction_ReleaseBenchPosition.Count(),
+            e.OnAction_IntermissionStart.Count(),
+            e.OnAction_IntermissionNext.Count(),
+            e.OnAction_IntermissionPick.Count(),
+            e.OnAction_IntermissionEnd.Count(),
+            e.OnAction_BenchUpdate.Count(),
             e.OnAction_PlayerSelfOwnedUnitCausedDamage.Count()};
   }
 
@@ -95,11 +107,15 @@ TEST_F(BattlePageMatchTest, EnterShowsThePageWiredOnceAndLeavingGoesToThePostMat
   // Everything up to the first buy round, then the rest when the test asks for it.
   std::string first, rest;
   for (std::size_t i = 0; i < MatchScript().size(); ++i)
-    (i < 3 ? first : rest) += (i < 3 ? (first.empty() ? "" : ",") : (rest.empty() ? "" : ",")) + SendAction(MatchScript()[i].text);
+    (i < 3 ? first : rest) +=
+        (i < 3 ? (first.empty() ? "" : ",") : (rest.empty() ? "" : ",")) + SendAction(MatchScript()[i].text);
   StartServer(R"({"ws":[{"path":"/match/*","on":[
-      {"match":{"cmd":"connect"},"times":1,"reply":[)" + first + R"(]},
-      {"match":{"cmd":"refresh-shop"},"times":1,"reply":[)" + rest + R"(]},
-      {"match":{"cmd":"status"},"reply":[)" + SendAction(testing::StatusReply().text) + R"(]}]}]})");
+      {"match":{"cmd":"connect"},"times":1,"reply":[)" +
+              first + R"(]},
+      {"match":{"cmd":"refresh-shop"},"times":1,"reply":[)" +
+              rest + R"(]},
+      {"match":{"cmd":"status"},"reply":[)" +
+              SendAction(testing::StatusReply().text) + R"(]}]}]})");
   const std::vector<std::size_t> before = OnlineHandlerCounts();
   ConnectionSettings settings;
   settings.MatchID = "m1";

@@ -32,7 +32,8 @@ TEST(BattleUI_SynergyControllerCount, DistinctTypesCountOnceAndEveryClassCounts)
        {{ST::FACTION_HALVAREN, 1}},
        {{ST::CLASS_FIGHTER, 1}}},
       {"two classes add one each",
-       {MakeUnit(5, ST::FACTION_HALVAREN, {ST::CLASS_FIGHTER, ST::CLASS_GUARD}), MakeUnit(6, ST::FACTION_HALVAREN, {ST::CLASS_GUARD})},
+       {MakeUnit(5, ST::FACTION_HALVAREN, {ST::CLASS_FIGHTER, ST::CLASS_GUARD}),
+        MakeUnit(6, ST::FACTION_HALVAREN, {ST::CLASS_GUARD})},
        {{ST::FACTION_HALVAREN, 2}},
        {{ST::CLASS_FIGHTER, 1}, {ST::CLASS_GUARD, 2}}},
   };

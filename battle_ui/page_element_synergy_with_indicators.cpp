@@ -141,9 +141,7 @@ void PageElement_SynergyWithIndicators::ShowHoverBox() {
   data.AnchorPoint = node()->position();
   data.synergy = synergyInfo;
   data.currentVal = currentVal;
-  boxes->Show(
-      Landscape() ? HoverBoxConfig::Type::SYNERGY : HoverBoxConfig::Type::SYNERGY_PORTRAIT,
-      data);
+  boxes->Show(Landscape() ? HoverBoxConfig::Type::SYNERGY : HoverBoxConfig::Type::SYNERGY_PORTRAIT, data);
 }
 
 void PageElement_SynergyWithIndicators::HideHoverBox() {
@@ -172,7 +170,8 @@ void PageElement_SynergyWithIndicators::RegisterComponentType() {
       .Field("highLightImage", &PageElement_SynergyWithIndicators::highLightImage)
       .Field("isMouseOverDisable", &PageElement_SynergyWithIndicators::isMouseOverDisable)
       .Field("isClickOnDisabled", &PageElement_SynergyWithIndicators::isClickOnDisabled);
-  engine::ComponentRegistry::Instance().Extend<PageElement_SynergyWithIndicators>("PageElement_SynergyWithIndicators", "PoolableUIObject");
+  engine::ComponentRegistry::Instance().Extend<PageElement_SynergyWithIndicators>("PageElement_SynergyWithIndicators",
+                                                                                  "PoolableUIObject");
 }
 
 }  // namespace Skarnvald

@@ -28,7 +28,8 @@ inline const char* kSynergyCatalogue = R"({"data":{"synergies":[
   {"type":"order_fighter","classes":["fighter"],"tiers":[{"tier":1,"amount":2,"effect":5},{"tier":2,"amount":4,"effect":9}]}
 ]}})";
 
-inline std::shared_ptr<Unit> MakeUnit(int typeID, Synergy::SynergyType faction, std::vector<Synergy::SynergyType> classes) {
+inline std::shared_ptr<Unit> MakeUnit(int typeID, Synergy::SynergyType faction,
+                                      std::vector<Synergy::SynergyType> classes) {
   auto u = std::make_shared<Unit>();
   u->TypeID = typeID;
   u->FactionSynergy = faction;

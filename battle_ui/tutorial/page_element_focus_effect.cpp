@@ -134,8 +134,7 @@ void PageElement_FocusEffect::LateUpdate() {
   auto* rect = node()->GetComponent<engine::RectTransform>();
   engine::Node* parent = node()->parent();
   if (!target || !camera || !rect || !parent) return;
-  engine::Node* root = node()->root();
-  auto* canvas = root ? root->GetComponent<engine::Canvas>() : nullptr;
+  auto* canvas = node()->GetComponentInParent<engine::Canvas>();
   if (!canvas) return;
   const engine::Vector2 want = CanvasPointOf(target->position(), *camera, canvas->size);
   const engine::Vector2 now = engine::PointerRouter::ScreenRect(*node()).center();
