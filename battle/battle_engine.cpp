@@ -192,8 +192,11 @@ void BattleEngine::MessageActionController(const engine::Json& token) {
       OnAction_IntermissionEnd.Invoke();
       break;
     case MessageActionType::STATUS:
-      if (OnAction_MatchStatusReceived.HasSubscribers())
-        OnAction_MatchStatusReceived.Invoke(PostMatchData::PostMatchDataFromToken(token));
+      if (OnAction_MatchStatusReceived) {
+        // A copy: the handler may assign the slot again.
+        auto handler = OnAction_MatchStatusReceived;
+        handler(PostMatchData::PostMatchDataFromToken(token));
+      }
       break;
     case MessageActionType::FINISH:
       DataManager::LatestPostMatchData(std::make_shared<PostMatchData>(PostMatchData::PostMatchDataFromToken(token)));

@@ -75,7 +75,9 @@ class BattleEngine : public engine::Component, public ILocalBattleCommands {
   engine::Event<> OnState_Playback;
   engine::Event<> OnState_RoundEnd;
   engine::Event<> OnState_GameEnd;
-  engine::Event<const PostMatchData&> OnAction_MatchStatusReceived;
+  // Single slot: each assignment replaces the handler before, so a page that asks for the
+  // status twice is answered once. Empty: the reply is not read.
+  std::function<void(const PostMatchData&)> OnAction_MatchStatusReceived;
   engine::Event<> OnAction_Boost;
   engine::Event<const IntermissionData&> OnAction_IntermissionStart;
   engine::Event<const IntermissionData&> OnAction_IntermissionNext;

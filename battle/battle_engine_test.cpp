@@ -208,6 +208,17 @@ TEST_F(BattleEngineTest, IntermissionAndStatusMessagesWithoutListenersRaiseNothi
   EXPECT_EQ(recorder->Count("MatchStatus 2"), 1);
 }
 
+TEST_F(BattleEngineTest, TheMatchStatusSlotKeepsOnlyItsLatestHandler) {
+  Enter();
+  int first = 0, second = 0;
+  engine->OnAction_MatchStatusReceived = [&](const PostMatchData&) { ++first; };
+  engine->OnAction_MatchStatusReceived = [&](const PostMatchData& d) { second += d.Players ? int(d.Players->size()) : -100; };
+  Feed(testing::StatusReply().text);
+  harness.StepFrame();
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 2);
+}
+
 TEST_F(BattleEngineTest, CatchUpNextAlsoAppliesItsUpdateWithoutForcingTheBoard) {
   Enter();
   Feed(R"({"action":"catchup-next","activePlayer":"u-42","shopData":{"units":[],"rerollCost":1}})");

@@ -17,6 +17,7 @@
 #include "engine/mediaio/ffmpeg_video_decoder.h"
 #include "engine/ui/label.h"
 #include "frontend/connecting_page.h"
+#include "battle_ui/battle_ui_types.h"
 #include "frontend/frontend_page_types.h"
 #include "online/base/config.h"
 
@@ -36,6 +37,7 @@ void ClientStartup::RegisterTypes() {
   ManagerWiring::RegisterComponentTypes();
   BattlefieldComponents::RegisterComponentTypes();
   RegisterFrontendPageTypes();
+  RegisterBattleUIComponentTypes();
 }
 
 std::filesystem::path ClientStartup::FindContentRoot(const std::filesystem::path& executable) {

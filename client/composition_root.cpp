@@ -15,6 +15,7 @@
 #include "battle/battle_engine.h"
 #include "battle/i_battle_host.h"
 #include "battle/i_battle_page.h"
+#include "battle_ui/battle_page_link.h"
 #include "engine/content/content_store.h"
 #include "engine/core/links.h"
 #include "engine/core/url_opener.h"
@@ -71,6 +72,7 @@ class ClientLinks : public engine::WorldService {
   BattleHostLink battleHost;
   SessionHostLink sessionHost;
   LobbyCaptainLink lobbyCaptain;
+  BattlePageLink battlePage;
 };
 
 }  // namespace
@@ -87,7 +89,8 @@ bool CompositionRoot::Connect(engine::World& world, std::string* error) {
   links.Need<ISessionHost>("the game manager's tutorial step and the battle core's round records");
   links.Provide<ILobbyCaptainSink>(&own.lobbyCaptain);
   links.Need<ILobbyCaptainSink>("the battle manager's lobby manager, for the selected captain");
-  links.Absent<IBattlePage>("the battle page is not built yet; a match runs without it");
+  links.Provide<IBattlePage>(&own.battlePage);
+  links.Need<IBattlePage>("the battle page shown when a match is entered");
   links.Absent<IEffectManager>("the battlefield effects are not built yet; the start-up collects no effect addresses");
   links.Absent<IVfxPool>("the battlefield effects are not built yet; the battle manager holds no effect pool");
   if (!links.Has<engine::IUrlHandler>())

@@ -264,7 +264,7 @@ TEST_F(StartupIntegrationTest, TheShippedClientHasEveryLinkAndManagerLiveAndLogs
   EXPECT_NE(links.Find<IContentFormat>(), nullptr);
   EXPECT_TRUE(links.IsAbsent<IEffectManager>());
   EXPECT_TRUE(links.IsAbsent<IVfxPool>());
-  EXPECT_TRUE(links.IsAbsent<IBattlePage>());
+  EXPECT_NE(links.Find<IBattlePage>(), nullptr);  // the battle interface's page
   EXPECT_EQ(BattleManager::VFXPool(), nullptr);
 
   // The sign-in reaches the battle core: tutorial fights name the real user.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/startup/app_components.h"
+#include "battle_ui/battle_ui_types.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
 #include "engine/content/content_store.h"
@@ -35,6 +36,8 @@ struct Layout {
 
 TEST(AuthPagesContent, TheSignInControlsBindInEveryAccountLayout) {
   RegisterAppComponentTypes();
+  // The shipped UI manager content names the battle interface's pooled widgets.
+  RegisterBattleUIComponentTypes();
   RegisterFrontendPageTypes();
   engine::HeadlessHarness h;
   engine::ContentStore& store = engine::ContentStore::Of(h.world());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/startup/app_components.h"
+#include "battle_ui/battle_ui_types.h"
 #include "app/startup/debug_gui_manager.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/gui_pool_manager.h"
@@ -20,6 +21,8 @@ namespace {
 // The game's own content: the UI manager and every page and dialog it names bind.
 TEST(FrontendContent, UiManagerPagesAndDialogsBind) {
   RegisterAppComponentTypes();
+  // The shipped UI manager content names the battle interface's pooled widgets.
+  RegisterBattleUIComponentTypes();
   RegisterFrontendPageTypes();
   engine::HeadlessHarness h;
   engine::ContentStore& store = engine::ContentStore::Of(h.world());

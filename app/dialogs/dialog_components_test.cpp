@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/startup/app_components.h"
+#include "battle_ui/battle_ui_types.h"
 #include "app/dialogs/error_message_modal.h"
 #include "app/dialogs/generic_confirm_modal.h"
 #include "app/dialogs/settings_menu_modal.h"
@@ -27,6 +28,8 @@ class DialogContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterAppComponentTypes();
+    // The shipped UI manager content names the battle interface's pooled widgets.
+    RegisterBattleUIComponentTypes();
     std::string error;
     ASSERT_TRUE(store().OpenDefault(&error)) << error;
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/startup/app_components.h"
+#include "battle_ui/battle_ui_types.h"
 #include "app/dialogs/error_message_modal.h"
 #include "app/widgets/main_button.h"
 #include "engine/content/content_store.h"
@@ -21,6 +22,8 @@ class ErrorReportNetTest : public testing_env::OnlineNetTest {
   void SetUp() override {
     OnlineNetTest::SetUp();
     RegisterAppComponentTypes();
+    // The shipped UI manager content names the battle interface's pooled widgets.
+    RegisterBattleUIComponentTypes();
     engine::ContentStore& store = engine::ContentStore::Of(harness.world());
     std::string error;
     ASSERT_TRUE(store.OpenDefault(&error)) << error;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/startup/app_components.h"
+#include "battle_ui/battle_ui_types.h"
 #include "engine/content/content_store.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/testing/log_capture.h"
@@ -17,6 +18,8 @@ class GUIPoolManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterAppComponentTypes();
+    // The shipped UI manager content names the battle interface's pooled widgets.
+    RegisterBattleUIComponentTypes();
     auto& store = engine::ContentStore::Of(harness_.world());
     ASSERT_TRUE(store.OpenDefault());
     std::string error;

@@ -58,12 +58,12 @@ class EngineRecorder {
     subs += engine.OnPlaybackTimeUpdate.Add([this](float t) { playback.push_back({engine::Time::frameCount(), t}); });
   }
 
-  // Subscribes to the status reply, which is only read when someone listens.
+  // Takes the status reply's slot (the reply is only read when the slot is set).
   void ListenForStatus() {
-    subs += engine_.OnAction_MatchStatusReceived.Add([this](const PostMatchData& d) {
+    engine_.OnAction_MatchStatusReceived = [this](const PostMatchData& d) {
       entries.push_back({engine::Time::frameCount(),
                          "MatchStatus " + std::to_string(d.Players ? d.Players->size() : 0)});
-    });
+    };
   }
 
   std::vector<std::string> Texts() const {

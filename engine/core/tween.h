@@ -26,6 +26,7 @@ namespace engine {
 class Node;
 class CanvasGroup;
 class Graphic;
+class RectTransform;
 
 using TweenId = int;
 
@@ -113,6 +114,8 @@ class Tweens {
   static Tween Rotate(Node* node, Quaternion to, float time);  // local rotation
   static Tween Alpha(CanvasGroup* group, float to, float time);
   static Tween ColorTo(Graphic* graphic, Color to, float time);
+  // A UI rectangle's anchored position (defined with the UI types).
+  static Tween AnchorPos(RectTransform* rect, Vector2 to, float time);
   static Tween DelayedCall(Object* owner, float delay, std::function<void()> fn);
 
   static void Cancel(TweenId id, bool callComplete = false);

@@ -67,7 +67,8 @@ Tag ReadTag(std::string_view text) {
   if (body.rfind("color=", 0) == 0) {
     // Keep the case of hex digits irrelevant; names compare lower-cased.
     if (TextLayout::ParseColor(valueOf("color="), tag.color)) tag.kind = TagKind::ColorOpen;
-  } else if (body == "/color") {
+  } else if (body == "/color" || body.rfind("/color=", 0) == 0) {
+    // Some writers name the colour in the closing tag too ("</color=white>").
     tag.kind = TagKind::ColorClose;
   } else if (body.rfind("size=", 0) == 0) {
     std::string v = valueOf("size=");

@@ -1,7 +1,7 @@
 #pragma once
 // Laying out a label's text: the rich-text subset the game writes (<color=name|#hex>,
-// </color>, <size=N> (also N% and left open), </size>, <b>, </b>, <i>, </i>, <br>, line
-// breaks), taken out of the text and turned into per-character records with corner
+// </color> and </color=name>, <size=N> (also N% and left open), </size>, <b>, </b>, <i>,
+// </i>, <br>, line breaks), taken out of the text and turned into per-character records with corner
 // colours, and the shaped metric (engine/text: the fonts' own advances, Arabic joined,
 // right-to-left runs reordered) that the desktop backend draws with, so a width measured
 // headless is the width on screen. Without fonts every character advances half its font

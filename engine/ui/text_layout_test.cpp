@@ -27,6 +27,15 @@ TEST(TextLayout, TagsComeOutAndUnknownOnesStay) {
   for (const auto& c : cases) EXPECT_EQ(TextLayout::PlainText(c.rich), c.plain) << c.rich;
 }
 
+TEST(TextLayout, AClosingTagThatNamesItsColourEndsTheSpan) {
+  const Color32 base{10, 20, 30, 255};
+  TextInfo info = TextLayout::Layout("a<color=white>b</color=white>c", base, 20);
+  ASSERT_EQ(info.characterCount(), 3);
+  EXPECT_EQ(info.characterInfo[1].vertexColors[0], (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(info.characterInfo[2].vertexColors[0], base);
+  EXPECT_EQ(TextLayout::PlainText("[<color=white>x</color=white>]"), "[x]");
+}
+
 TEST(TextLayout, CharactersCarryTheirColoursAndWidthsFollowTheMetric) {
   TextInfo info = TextLayout::Layout("a<color=#00FF00>b</color> c", Color32{255, 255, 255, 128}, 20);
   ASSERT_EQ(info.characterCount(), 4);

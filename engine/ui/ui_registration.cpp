@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/slider.h"
@@ -115,6 +116,47 @@ void RegisterUiComponents() {
       .Field("handleRect", &Slider::handleRect);
   Setting<Slider, float>(slider, "value", [](Slider& s, float v) { s.SetValueWithoutNotify(v); });
   WithEnabled(slider);
+
+  auto element = r.Register<LayoutElement>("LayoutElement");
+  element.Field("ignoreLayout", &LayoutElement::ignoreLayout)
+      .Field("minWidth", &LayoutElement::minWidth)
+      .Field("minHeight", &LayoutElement::minHeight)
+      .Field("preferredWidth", &LayoutElement::preferredWidth)
+      .Field("preferredHeight", &LayoutElement::preferredHeight);
+  // Padding as [left, right, top, bottom].
+  auto padding = [](LayoutGroup& g, const Json& v, FieldContext& ctx) {
+    std::vector<float> p;
+    FieldCodec<std::vector<float>>::Read(v, p, ctx);
+    if (p.size() != 4) {
+      ctx.Fail("padding takes four numbers: left, right, top, bottom");
+      return;
+    }
+    g.padding = {p[0], p[1], p[2], p[3]};
+  };
+  auto horizontal = r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+  horizontal.Field("spacing", &HorizontalLayoutGroup::spacing).Custom("padding", padding);
+  WithEnabled(horizontal);
+  auto vertical = r.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+  vertical.Field("spacing", &VerticalLayoutGroup::spacing).Custom("padding", padding);
+  WithEnabled(vertical);
+  auto grid = r.Register<GridLayoutGroup>("GridLayoutGroup");
+  grid.Field("cellSize", &GridLayoutGroup::cellSize)
+      .Field("spacing", &GridLayoutGroup::spacing)
+      .Field("constraintCount", &GridLayoutGroup::constraintCount)
+      .Custom("padding", padding);
+  WithEnabled(grid);
+  auto fitter = r.Register<ContentSizeFitter>("ContentSizeFitter");
+  auto fitMode = [](ContentSizeFitter::FitMode& mode) {
+    return [&mode](const std::string& s) {
+      mode = s == "PreferredSize" ? ContentSizeFitter::FitMode::PreferredSize : ContentSizeFitter::FitMode::Unconstrained;
+    };
+  };
+  Setting<ContentSizeFitter, std::string>(fitter, "horizontalFit", [fitMode](ContentSizeFitter& f, const std::string& s) {
+    fitMode(f.horizontalFit)(s);
+  });
+  Setting<ContentSizeFitter, std::string>(fitter, "verticalFit", [fitMode](ContentSizeFitter& f, const std::string& s) {
+    fitMode(f.verticalFit)(s);
+  });
 }
 
 }  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// The battle page (page state BATTLE_UI): the match interface over the battlefield. It
+// decides which kind of battle it shows (online match, tutorial, developer sandbox), wires
+// itself to the battle engine's events for that kind while shown, hands each event to the
+// module that shows it, keeps the page-wide UI state and leaves the match.
+//
+// One show covers one match; OnHide removes every engine handler whatever kind was
+// shown. The UI state and its change event are static: the modules follow them. Main
+// loop only.
+#include <memory>
+#include <string>
+
+#include "app/pages/game_page.h"
+#include "battle/battle_engine.h"
+#include "battle/battle_info.h"
+#include "battle/model/battle_player.h"
+#include "battle_ui/ui_state.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+
+namespace Skarnvald {
+
+class BattleUI_SynergyController;
+class PageElement_TutorialSpeak;
+class PostMatchData;
+
+class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
+ public:
+  using UIState = Skarnvald::UIState;
+  enum class BattleKind { ONLINE, TUTORIAL, SANDBOX };
+
+  static constexpr const char* PAGE_OPTIONS_IS_CUSTOM_BATTLE = "IS_CUSTOM_BATTLE";
+  static constexpr const char* PAGE_OPTIONS_IS_TUTORIAL_BATTLE = "IS_TUTORIAL_BATTLE";
+
+  // CLEAR until the first change; not reset when a match is left.
+  static UIState CurrentUIState() { return currentUIState_; }
+  static engine::Event<UIState>& OnUIStateChanged();
+
+  // Modules of the template.
+  engine::Weak<BattleUI_SynergyController> synergyController;
+  engine::Weak<PageElement_TutorialSpeak> tutorialSpeak;
+
+  std::shared_ptr<BattlePlayer> PlayerSelf;
+  bool isFirstBuyRound = true;
+  bool isFirstPlayback = true;
+
+  BattleKind Kind() const { return kind_; }
+  // The engine handlers this show added (what OnHide removes).
+  std::size_t EngineSubscriptionCount() const { return engineSubscriptions_.size(); }
+
+  // Stores the state and raises the change event, even when the state stays the same.
+  void SetUIState(UIState state);
+  void LeaveBattle();
+  void SetupBattleGUI();
+  void AddExitConfirmAction();
+
+  // Engine handlers.
+  void OnBattleEngineInit(BattleInfo* info);
+  void OnBattleEngineStart() {}
+  void OnStateBuyRound();
+  void OnStateBuyRoundEnd() {}
+  void OnStatePlayback();
+  void OnStateRoundEnd() {}
+  void OnStateGameEnd();
+  void OnActionBoost() {}
+  void OnPlayersUpdated(const BattleInfo::PlayerMap& players, const std::shared_ptr<BattlePlayer>& playerSelf);
+  void OnBoardUpdate(const BattleInfo::UnitList& unitsOnBoard);
+  void PlayerSelfLost();
+  void OnActionIntermissionStart() { SetUIState(UIState::INTERMISSION); }
+  void OnActionIntermissionEnd() { SetUIState(UIState::PLAYING); }
+
+  engine::Routine OnBeforeShow() override;
+  engine::Routine OnShow() override;
+  void OnHide() override;
+
+  static void RegisterComponentType();
+
+ private:
+  void SubscribeOnline(BattleEngine& engine);
+  void SubscribeTutorial(BattleEngine& engine);
+  void SubscribeAllKinds(BattleEngine& engine);
+  // Asks the server for the standings and keeps them for the post-match page.
+  void RequestMatchStatus(BattleEngine& engine);
+  // The page after the match: the post-match page when standings are stored, else main.
+  static void ShowPageAfterMatch();
+
+  static inline UIState currentUIState_ = UIState::CLEAR;
+  BattleKind kind_ = BattleKind::ONLINE;
+  engine::Subscriptions engineSubscriptions_;
+};
+
+}  // namespace Skarnvald

@@ -1,0 +1,102 @@
+#include "battle_ui/tutorial/page_element_tutorial_speak.h"
+
+#include "app/widgets/button_click_behaviour.h"
+#include "app/widgets/text_revealer.h"
+#include "engine/content/component_registry.h"
+#include "engine/core/node.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "text/translated_term.h"
+
+namespace Skarnvald {
+
+namespace {
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
+}
+}  // namespace
+
+void PageElement_TutorialSpeak::Awake() { node()->SetActive(false); }
+
+std::string PageElement_TutorialSpeak::MarkUp(const std::string& text) {
+  std::string out = text;
+  ReplaceAll(out, "[", "<color=white>");
+  ReplaceAll(out, "]", "</color=white>");
+  return out;
+}
+
+void PageElement_TutorialSpeak::Show(const std::string& description) {
+  node()->SetActive(true);
+  ToggleContinueButton(false);
+  Slide(true);
+  isVisible = true;
+  SetText(description);
+}
+
+void PageElement_TutorialSpeak::Hide() { Slide(false); }
+
+void PageElement_TutorialSpeak::Slide(bool in) {
+  engine::Tweens::Cancel(moveTween_);
+  engine::Tweens::Cancel(fadeTween_);
+  auto* rect = node()->GetComponent<engine::RectTransform>();
+  if (engine::CanvasGroup* group = mainCanvasGroup.Get()) {
+    group->SetAlpha(in ? 0.0f : 1.0f);
+    fadeTween_ = engine::Tweens::Alpha(group, in ? 1.0f : 0.0f, TWEEN_TIME).id();
+  }
+  if (!rect) return;
+  rect->anchoredPosition = in ? CLOSED_POSITION : OPEN_POSITION;
+  isTweening = true;
+  engine::Weak<PageElement_TutorialSpeak> self(this);
+  moveTween_ = engine::Tweens::AnchorPos(rect, in ? OPEN_POSITION : CLOSED_POSITION, TWEEN_TIME)
+                   .SetEase(engine::Ease::OutSine)
+                   .OnComplete([self, in] {
+                     engine::IfAlive(self, [in](PageElement_TutorialSpeak& s) {
+                       s.isTweening = false;
+                       if (in) return;
+                       s.isVisible = false;
+                       s.node()->SetActive(false);
+                     });
+                   })
+                   .id();
+}
+
+void PageElement_TutorialSpeak::SetText(const std::string& text) {
+  if (engine::CanvasGroup* bubble = speechBubbleCanvasGroup.Get()) bubble->SetAlpha(1);
+  engine::Label* label = labelDescription.Get();
+  if (!label) return;
+  label->SetText(MarkUp(text));
+  engine::Weak<PageElement_TutorialSpeak> self(this);
+  auto enable = [self] { engine::IfAlive(self, [](PageElement_TutorialSpeak& s) { s.ToggleContinueButton(true); }); };
+  if (TextRevealer* revealer = textRevealer.Get())
+    revealer->Setup(label, enable);
+  else
+    enable();
+}
+
+void PageElement_TutorialSpeak::ToggleContinueButton(bool toggle) {
+  if (engine::Node* holder = continueHolder.Get()) holder->SetActive(toggle);
+  if (!toggle) return;
+  if (engine::Label* l = continueLabel.Get()) l->SetText(TranslatedTerm::Common::Continue());
+  if (ButtonClickBehaviour* button = continueButton.Get()) {
+    engine::Weak<PageElement_TutorialSpeak> self(this);
+    button->OnButtonClick = [self] {
+      if (PageElement_TutorialSpeak* s = self.Get(); s && s->OnContinueClicked) s->OnContinueClicked();
+    };
+  }
+}
+
+void PageElement_TutorialSpeak::RegisterComponentType() {
+  engine::ComponentRegistry::Instance()
+      .Register<PageElement_TutorialSpeak>("PageElement_TutorialSpeak")
+      .Field("labelDescription", &PageElement_TutorialSpeak::labelDescription)
+      .Field("speechBubbleCanvasGroup", &PageElement_TutorialSpeak::speechBubbleCanvasGroup)
+      .Field("mainCanvasGroup", &PageElement_TutorialSpeak::mainCanvasGroup)
+      .Field("textRevealer", &PageElement_TutorialSpeak::textRevealer)
+      .Field("continueButton", &PageElement_TutorialSpeak::continueButton)
+      .Field("continueHolder", &PageElement_TutorialSpeak::continueHolder)
+      .Field("continueLabel", &PageElement_TutorialSpeak::continueLabel);
+}
+
+}  // namespace Skarnvald

@@ -1,0 +1,57 @@
+#pragma once
+// The tutorial's narrator: a panel that slides in, reveals a line character by character
+// (square brackets in the line mark words shown in white) and then offers a continue
+// button. The narrator's 3D model is not drawn yet.
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/tween.h"
+
+namespace engine {
+class CanvasGroup;
+class Label;
+class Node;
+class RectTransform;
+}  // namespace engine
+
+namespace Skarnvald {
+
+class ButtonClickBehaviour;
+class TextRevealer;
+
+class PageElement_TutorialSpeak : public engine::Cloneable<PageElement_TutorialSpeak> {
+ public:
+  static constexpr float TWEEN_TIME = 0.2f;
+  static constexpr engine::Vector2 OPEN_POSITION{0, 0};
+  static constexpr engine::Vector2 CLOSED_POSITION{-800, 0};
+
+  engine::Weak<engine::Label> labelDescription;
+  engine::Weak<engine::CanvasGroup> speechBubbleCanvasGroup, mainCanvasGroup;
+  engine::Weak<TextRevealer> textRevealer;
+  engine::Weak<ButtonClickBehaviour> continueButton;
+  engine::Weak<engine::Node> continueHolder;
+  engine::Weak<engine::Label> continueLabel;
+  std::function<void()> OnContinueClicked;
+  bool isTweening = false;
+  bool isVisible = false;
+
+  void Show(const std::string& description);
+  void Hide();
+  // The line with its brackets turned into white spans.
+  static std::string MarkUp(const std::string& text);
+  void SetText(const std::string& text);
+  void ToggleContinueButton(bool toggle);
+
+  static void RegisterComponentType();
+
+ protected:
+  void Awake() override;
+
+ private:
+  void Slide(bool in);
+  engine::TweenId moveTween_ = 0, fadeTween_ = 0;
+};
+
+}  // namespace Skarnvald

@@ -1,0 +1,96 @@
+#include "battle_ui/tutorial/page_element_tutorial_speak.h"
+
+#include <gtest/gtest.h>
+
+#include "app/pages/gui_pool_manager.h"
+#include "battle_ui/testdata/battle_ui_fixture.h"
+#include "battle_ui/tutorial/page_element_focus_effect.h"
+#include "engine/media/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/rect_transform.h"
+
+namespace Skarnvald {
+namespace {
+
+TEST(PageElement_TutorialSpeak, BracketsBecomeWhiteSpans) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {{"plain line", "plain line"},
+                        {"buy [two] units", "buy <color=white>two</color=white> units"},
+                        {"[a][b]", "<color=white>a</color=white><color=white>b</color=white>"}};
+  for (const Case& c : cases) EXPECT_EQ(PageElement_TutorialSpeak::MarkUp(c.in), c.out) << c.in;
+}
+
+class NarratorTest : public testing::BattleUITest {};
+
+TEST_F(NarratorTest, TheLineIsRevealedOverTimeThenTheContinueButtonShows) {
+  for (GameFormatType format : {GameFormatType::LANDSCAPE, GameFormatType::PORTRAIT}) {
+    SCOPED_TRACE(int(format));
+    BattleUI_Page* page = MakePage(format);
+    ASSERT_NE(page, nullptr);
+    PageElement_TutorialSpeak* narrator = page->tutorialSpeak.Get();
+    ASSERT_NE(narrator, nullptr);
+    EXPECT_FALSE(narrator->node()->activeSelf());
+    int continued = 0;
+    narrator->OnContinueClicked = [&] { ++continued; };
+    narrator->Show("Place [three] units on the board to fight for you.");
+    engine::Label* label = narrator->labelDescription.Get();
+    EXPECT_EQ(engine::TextLayout::PlainText(label->text()), "Place three units on the board to fight for you.");
+    EXPECT_FALSE(narrator->continueHolder.Get()->activeSelf());
+    harness.StepFrames(3);
+    EXPECT_FALSE(narrator->continueHolder.Get()->activeSelf());  // still revealing
+    ASSERT_TRUE(harness.StepUntil([&] { return narrator->continueHolder.Get()->activeSelf(); }, 120));
+    EXPECT_FALSE(narrator->isTweening);
+    EXPECT_NEAR(narrator->node()->GetComponent<engine::RectTransform>()->anchoredPosition.x, 0, 0.01);
+    EXPECT_TRUE(engine::PointerRouter::Click(*narrator->continueHolder.Get()).clicked);
+    EXPECT_EQ(continued, 1);
+    narrator->Hide();
+    ASSERT_TRUE(harness.StepUntil([&] { return !narrator->node()->activeSelf(); }, 60));
+    engine::Destroy(page->node());
+    harness.StepFrame();
+  }
+}
+
+TEST_F(NarratorTest, TheFocusRingSitsOverItsTargetsProjectedPosition) {
+  for (GameFormatType format : {GameFormatType::LANDSCAPE, GameFormatType::PORTRAIT}) {
+    SCOPED_TRACE(int(format));
+    BattleUI_Page* page = MakePage(format);
+    ASSERT_NE(page, nullptr);
+    engine::Node* cameraNode = engine::Node::Create("Battle Camera");
+    cameraNode->SetPosition({0, 8, -8});
+    cameraNode->LookAt(engine::Vector3{0, 0, 0});
+    auto* camera = cameraNode->AddComponent<engine::Camera>();
+    engine::Node* target = engine::Node::Create("Unit");
+    target->SetPosition({2, 0, 1});
+    auto* ring = GUIManager::Pool()->GetAndParentObject<PageElement_FocusEffect>(
+        UIPoolObjectsConfig::UIPoolObjectType::FOCUS_EFFECT, page->node());
+    ASSERT_NE(ring, nullptr);
+    ring->ActivateEffect(PageElement_FocusEffect::EffectType::INTERACTION_PROMPT, true);
+    ring->FollowTarget(target, camera);
+    for (engine::Vector3 at : {engine::Vector3{2, 0, 1}, engine::Vector3{-1.5f, 0, 2.5f}}) {
+      target->SetPosition(at);
+      harness.StepFrame();
+      const engine::Vector2 canvas = page->node()->GetComponentInParent<engine::Canvas>()->size;
+      const engine::Vector2 want = PageElement_FocusEffect::CanvasPointOf(at, *camera, canvas);
+      const engine::Vector2 centre = engine::PointerRouter::ScreenRect(*ring->node()).center();
+      EXPECT_NEAR(centre.x, want.x, 0.5);
+      EXPECT_NEAR(centre.y, want.y, 0.5);
+      EXPECT_GT(want.x, 0);
+      EXPECT_LT(want.x, canvas.x);
+    }
+    ring->ActivateEffect(PageElement_FocusEffect::EffectType::INTERACTION_PROMPT, false);
+    EXPECT_FALSE(ring->node()->activeSelf());
+    for (engine::TweenId id : ring->tweenList) EXPECT_FALSE(engine::Tweens::IsRunning(id));
+    engine::Destroy(cameraNode);
+    engine::Destroy(target);
+    engine::Destroy(page->node());
+    harness.StepFrame();
+  }
+}
+
+}  // namespace
+}  // namespace Skarnvald
