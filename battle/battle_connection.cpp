@@ -9,9 +9,9 @@
 #include "battle/i_local_battle_commands.h"
 #include "battle/model/json_helper.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/net/net_url.h"
 #include "engine/net/web_socket.h"
-#include "engine/core/world.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald::VelkorConnection {
@@ -103,7 +103,9 @@ void BattleConnection::Connect() {
   handlers.OnOpen = [this, generation] { SocketOpened(generation); };
   handlers.OnMessage = [this, generation](const std::string& text) { SocketMessage(generation, text); };
   handlers.OnError = [this, generation](const std::string& error) { SocketError(generation, error); };
-  handlers.OnClose = [this, generation](int code, const std::string& reason) { SocketClosed(generation, code, reason); };
+  handlers.OnClose = [this, generation](int code, const std::string& reason) {
+    SocketClosed(generation, code, reason);
+  };
   fresh->SetHandlers(std::move(handlers));
   std::string url;
   std::unique_ptr<engine::WebSocket> old;
@@ -316,8 +318,8 @@ void BattleConnection::PlaceUnitOnBench(const std::string& unitID, int benchPosi
     if (localCommands_) localCommands_->LocalPlaceUnitOnBench(unitID, benchPosition);
     return;
   }
-  Send(JsonHelper::Serialize(JsonValue(
-      JsonObject{{"cmd", "place-unit-bench"}, {"unitId", unitID}, {"x", benchPosition}, {"y", 0}})));
+  Send(JsonHelper::Serialize(
+      JsonValue(JsonObject{{"cmd", "place-unit-bench"}, {"unitId", unitID}, {"x", benchPosition}, {"y", 0}})));
 }
 
 void BattleConnection::SwapUnits(const std::string& unitA, const std::string& unitB) {

@@ -1,14 +1,13 @@
-#include "battle/battle_connection.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "battle/battle_connection.h"
 #include "battle/testdata/battle_net_fixture.h"
 #include "engine/core/node.h"
-#include "engine/net/net_settings.h"
 #include "engine/core/world.h"
+#include "engine/net/net_settings.h"
 
 namespace Skarnvald {
 namespace {
@@ -28,10 +27,12 @@ class BattleConnectionNetTest : public testing::BattleNetTest {
     connection = node->AddComponent<BattleConnection>();
     // What the battle engine installs: "connect" on every open.
     connection->OnOpen = [c = connection] { c->ConnectToMatch(c->CurrentConnectionSettings().MatchID); };
-    connection->OnReconnectScheduled.Add([this](int attempt, float delay) {
-      attempts.push_back(attempt);
-      delays.push_back(delay);
-    }).Detach();
+    connection->OnReconnectScheduled
+        .Add([this](int attempt, float delay) {
+          attempts.push_back(attempt);
+          delays.push_back(delay);
+        })
+        .Detach();
     connection->OnReconnected.Add([this] { ++reconnected; }).Detach();
   }
 
@@ -108,9 +109,9 @@ TEST_F(BattleConnectionNetTest, QueuedCommandsFollowConnectOnePerFrameAndKeepThe
   harness.StepFrame();
   EXPECT_EQ(connection->QueuedCount(), 0u);
   ASSERT_TRUE(WaitReceived(4));
-  EXPECT_EQ(Received(), (std::vector<std::string>{kConnect, R"({"cmd":"buy-unit","unitId":"s1"})",
-                                                  R"({"cmd":"refresh-shop"})",
-                                                  R"({"cmd":"sell-unit","unitId":"b9"})"}));
+  EXPECT_EQ(Received(),
+            (std::vector<std::string>{kConnect, R"({"cmd":"buy-unit","unitId":"s1"})", R"({"cmd":"refresh-shop"})",
+                                      R"({"cmd":"sell-unit","unitId":"b9"})"}));
 }
 
 TEST_F(BattleConnectionNetTest, CloseAndANewMatchDropTheCommandsOfTheLastOne) {
@@ -218,11 +219,13 @@ TEST_F(BattleConnectionNetTest, ASilentServerIsNoticedAndTheConnectionReopens) {
   ASSERT_TRUE(StepUntil([&] { return !attempts.empty(); }, std::chrono::seconds(5)));
   EXPECT_EQ(attempts.front(), 1);
   std::size_t opens = 0;
-  ASSERT_TRUE(StepUntil([&] {
-    opens = 0;
-    for (const auto& e : server.WsEvents()) opens += e.kind == test_server::WsEvent::Kind::Open;
-    return opens >= 2;
-  }, std::chrono::seconds(10)));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        opens = 0;
+        for (const auto& e : server.WsEvents()) opens += e.kind == test_server::WsEvent::Kind::Open;
+        return opens >= 2;
+      },
+      std::chrono::seconds(10)));
 }
 
 TEST_F(BattleConnectionNetTest, CloseWhileFailedKeepsFailedAndStopsRetrying) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "battle/i_local_battle_commands.h"
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
+#include "engine/testing/headless_harness.h"
 #include "online/base/config.h"
 
 namespace Skarnvald {
@@ -71,10 +71,11 @@ TEST_F(BattleConnectionTest, LocalBattlesHandCommandsToTheSimulatorAndSendNothin
   connection->ConnectToMatch("m1");
   EXPECT_EQ(local.calls, (std::vector<std::string>{"buy s1", "sell b1", "board b1 2,1", "bench b2 5", "swap b1 b2"}));
   EXPECT_EQ(connection->QueuedCount(), 0u);
-  for (const char* line : {"BattleConnection Command: RefreshShop", "BattleConnection Command: PlaceUnitBoard b1 at (2, 1)",
-                           "BattleConnection Command: PlaceUnitBench b2 at 5",
-                           "BattleConnection Command: SwapUnits b1 and b2", "BattleConnection Command: BuyBoardSlot",
-                           "BattleConnection Command: PickIntermissionBonus", "BattleConnection Command: GetGameStatus"})
+  for (const char* line :
+       {"BattleConnection Command: RefreshShop", "BattleConnection Command: PlaceUnitBoard b1 at (2, 1)",
+        "BattleConnection Command: PlaceUnitBench b2 at 5", "BattleConnection Command: SwapUnits b1 and b2",
+        "BattleConnection Command: BuyBoardSlot", "BattleConnection Command: PickIntermissionBonus",
+        "BattleConnection Command: GetGameStatus"})
     EXPECT_TRUE(harness.LogContains(line)) << line;
 }
 

@@ -6,21 +6,21 @@
 #include "app/base/util.h"
 #include "battle/battle_config.h"
 #include "battle/battle_connection.h"
+#include "battle/battle_scene_controller.h"
 #include "battle/i_battle_host.h"
 #include "battle/i_battle_page.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/battle_report.h"
-#include "battle/battle_scene_controller.h"
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
+#include "battle/model/battle_player.h"
+#include "battle/model/battle_report.h"
 #include "battle/model/intermission_data.h"
 #include "battle/model/post_match_data.h"
 #include "battle/model/unit.h"
 #include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/data/prefs.h"
 #include "engine/core/world.h"
+#include "engine/data/prefs.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {
@@ -140,8 +140,7 @@ void BattleEngine::MessageActionController(const engine::Json& token) {
   parser_->ParsePlayersData(token, *info, [this] { OnPlayersChanged(); });
 
   switch (action) {
-    case MessageActionType::ENTER:
-      break;
+    case MessageActionType::ENTER: break;
     case MessageActionType::START:
       OnStart.Invoke();
       SetEngineState(State::START);
@@ -152,9 +151,7 @@ void BattleEngine::MessageActionController(const engine::Json& token) {
       if (IBattlefieldController* bf = Battlefield("buy round reset")) bf->HideAndResetAllBoardUnitsForBuyRound();
       UpdateData(token, *info, true);
       break;
-    case MessageActionType::BUY_ROUND_END:
-      SetEngineState(State::BUY_ROUND_END);
-      break;
+    case MessageActionType::BUY_ROUND_END: SetEngineState(State::BUY_ROUND_END); break;
     case MessageActionType::ROUND:
       info->ResetForNewRound();
       parser_->ParseActionRound(token, *info, [this, info] {
@@ -165,16 +162,13 @@ void BattleEngine::MessageActionController(const engine::Json& token) {
       });
       break;
     case MessageActionType::START_ROUND:
-      if (IBattlefieldController* bf = Battlefield("placing the round's units")) bf->PlaceBoardUnitsOnBoard(*info, false);
+      if (IBattlefieldController* bf = Battlefield("placing the round's units"))
+        bf->PlaceBoardUnitsOnBoard(*info, false);
       StartPlayback();
       SetEngineState(State::PLAYBACK);
       break;
-    case MessageActionType::END_ROUND:
-      SetEngineState(State::ROUND_END);
-      break;
-    case MessageActionType::UPDATE_DATA:
-      UpdateData(token, *info, false);
-      break;
+    case MessageActionType::END_ROUND: SetEngineState(State::ROUND_END); break;
+    case MessageActionType::UPDATE_DATA: UpdateData(token, *info, false); break;
     case MessageActionType::CATCH_UP_INTERMISSION:
       if (OnAction_IntermissionStart.HasSubscribers())
         OnAction_IntermissionStart.Invoke(IntermissionData::IntermissionDataFromToken(token));
@@ -188,9 +182,7 @@ void BattleEngine::MessageActionController(const engine::Json& token) {
       if (OnAction_IntermissionPick.HasSubscribers())
         OnAction_IntermissionPick.Invoke(IntermissionData::IntermissionDataFromToken(token));
       break;
-    case MessageActionType::CATCH_UP_END:
-      OnAction_IntermissionEnd.Invoke();
-      break;
+    case MessageActionType::CATCH_UP_END: OnAction_IntermissionEnd.Invoke(); break;
     case MessageActionType::STATUS:
       if (OnAction_MatchStatusReceived) {
         // A copy: the handler may assign the slot again.
@@ -202,8 +194,7 @@ void BattleEngine::MessageActionController(const engine::Json& token) {
       DataManager::LatestPostMatchData(std::make_shared<PostMatchData>(PostMatchData::PostMatchDataFromToken(token)));
       SetEngineState(State::FINISH);
       break;
-    case MessageActionType::NONE:
-      break;
+    case MessageActionType::NONE: break;
   }
 
   BattleParser::ParseCountdown(token, [this](int milliseconds) {

@@ -18,21 +18,21 @@
 
 #include "battle/battle_debug_log.h"
 #include "battle/battle_info.h"
-#include "battle/model/battle_log_data.h"
 #include "battle/battle_parser.h"
-#include "battle/model/bench_data.h"
 #include "battle/i_local_battle_commands.h"
 #include "battle/local_battle_records.h"
+#include "battle/model/battle_log_data.h"
+#include "battle/model/bench_data.h"
 #include "battle/model/shop_data.h"
 #include "battle/model/unit.h"
 #include "engine/core/component.h"
 #include "engine/core/enum_table.h"
 #include "engine/core/event.h"
-#include "engine/data/json.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/thread_safe_queue.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 
@@ -50,7 +50,16 @@ class BattleConnection;
 
 class BattleEngine : public engine::Component, public ILocalBattleCommands {
  public:
-  enum class State { NONE = 0, INIT = 1, START = 2, BUY_ROUND = 3, BUY_ROUND_END = 4, PLAYBACK = 5, ROUND_END = 6, FINISH = 7 };
+  enum class State {
+    NONE = 0,
+    INIT = 1,
+    START = 2,
+    BUY_ROUND = 3,
+    BUY_ROUND_END = 4,
+    PLAYBACK = 5,
+    ROUND_END = 6,
+    FINISH = 7
+  };
 
   static constexpr const char* BATTLE_LOG_FOLDER_PATH = "Battle Logs";
 
@@ -199,7 +208,8 @@ class BattleEngine : public engine::Component, public ILocalBattleCommands {
   bool LocalCheckIfUnitWillUpgrade(const Unit& unit) const { return LocalFindUpgradeMatchesAmount(unit) > 1; }
   bool LocalCheckIfUnitIsUpgrade(const Unit& unit) const { return LocalFindUpgradeMatchesAmount(unit) == 3; }
   std::string LocalGetBattleID();
-  void GetUnitsOnBoardAsJSon(const std::function<void(const std::vector<std::string>&, const std::vector<std::string>&)>& teams);
+  void GetUnitsOnBoardAsJSon(
+      const std::function<void(const std::vector<std::string>&, const std::vector<std::string>&)>& teams);
   static std::string BuildTeamJSonString(const std::vector<std::string>& units);
   void StartRoundEndTimer(int timeInMiliseconds);
   void ClearUnitsStartingOffBoard();

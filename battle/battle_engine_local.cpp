@@ -11,11 +11,11 @@
 #include "battle/battle_config.h"
 #include "battle/battle_connection.h"
 #include "battle/battle_engine.h"
-#include "battle/model/battle_report.h"
 #include "battle/battle_scene_controller.h"
 #include "battle/debug_mode_unit_hooks.h"
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
+#include "battle/model/battle_report.h"
 #include "battle/model/unit.h"
 #include "engine/core/log.h"
 #include "engine/core/tween.h"
@@ -99,8 +99,8 @@ std::string LocalFightGameID() {
 
 std::string BattleEngine::LocalTutorialPlayersData() {
   LocalPlayerData data;
-  data.players.push_back(Player(BattleConfig::LOCAL_PLAYER_ONE_ID(), DataManager::User().Name, 75, 3,
-                                "lord_vaelorin_on_skarreth"));
+  data.players.push_back(
+      Player(BattleConfig::LOCAL_PLAYER_ONE_ID(), DataManager::User().Name, 75, 3, "lord_vaelorin_on_skarreth"));
   data.players.push_back(Player(BattleConfig::LOCAL_PLAYER_TWO_ID, "Grelbo", 85, 3, "ordrugg_one"));
   std::string text = data.ToText();
   Util::Log(text);
@@ -539,16 +539,17 @@ void BattleEngine::LocalPlayBattle() {
   fields.Set("user2_id", BattleConfig::LOCAL_PLAYER_TWO_ID);
   localFightRunning_ = true;
   const std::uint64_t generation = startupGeneration_;
-  api->Post(
-      fields, connected ? API_TUTORIAL_RUN_BATTLE : API_TEST_RUN_MATCHUP,
-      APICallManager::SuccessHandler(this, [this, generation](const engine::Json& reply) {
-        if (generation != startupGeneration_ || !IsLocalBattle()) return;  // the battle was closed
-        LocalOnFightReply(reply);
-      }),
-      APICallManager::FailHandler(this, [this, generation](const std::string& error) {
-        if (generation != startupGeneration_ || !IsLocalBattle()) return;
-        LocalFightFailed(error.empty() ? "the fight request failed" : error);
-      }));
+  api->Post(fields, connected ? API_TUTORIAL_RUN_BATTLE : API_TEST_RUN_MATCHUP,
+            APICallManager::SuccessHandler(this,
+                                           [this, generation](const engine::Json& reply) {
+                                             if (generation != startupGeneration_ || !IsLocalBattle())
+                                               return;  // the battle was closed
+                                             LocalOnFightReply(reply);
+                                           }),
+            APICallManager::FailHandler(this, [this, generation](const std::string& error) {
+              if (generation != startupGeneration_ || !IsLocalBattle()) return;
+              LocalFightFailed(error.empty() ? "the fight request failed" : error);
+            }));
 }
 
 void BattleEngine::LocalOnFightReply(const engine::Json& reply) {

@@ -17,15 +17,14 @@ namespace {
 using State = BattleEngine::State;
 using UT = Unit::UnitType;
 
-constexpr const char* kReport =
-    R"({"data":{"report":{"id":"r-1","time":12500,"players":["1","2"],)"
-    R"("units":[{"id":"1001","pid":"1","x":1,"y":1,"type":9,"level":1},)"
-    R"({"id":"1002","pid":"2","x":1,"y":4,"type":42,"level":1}],)"
-    R"("ticks":[{"t":12500,"e":[{"uid":"1001","type":"move","tile":{"x":1,"y":2}}]}]}}})";
+constexpr const char* kReport = R"({"data":{"report":{"id":"r-1","time":12500,"players":["1","2"],)"
+                                R"("units":[{"id":"1001","pid":"1","x":1,"y":1,"type":9,"level":1},)"
+                                R"({"id":"1002","pid":"2","x":1,"y":4,"type":42,"level":1}],)"
+                                R"("ticks":[{"t":12500,"e":[{"uid":"1001","type":"move","tile":{"x":1,"y":2}}]}]}}})";
 
 std::string Rule(const std::string& path, const std::string& answer, int status = 200, int delayMs = 0) {
-  return R"({"method":"POST","path":"/api/)" + path + R"(","status":)" + std::to_string(status) +
-         R"(,"delay_ms":)" + std::to_string(delayMs) + R"(,"json":)" + answer + "}";
+  return R"({"method":"POST","path":"/api/)" + path + R"(","status":)" + std::to_string(status) + R"(,"delay_ms":)" +
+         std::to_string(delayMs) + R"(,"json":)" + answer + "}";
 }
 
 class LocalFightNetTest : public testing_env::OnlineNetTest {

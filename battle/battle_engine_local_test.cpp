@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "battle/battle_engine.h"
-#include "battle/model/battle_player.h"
 #include "battle/debug_mode_unit_hooks.h"
+#include "battle/model/battle_player.h"
 #include "battle/testdata/local_battle_fixture.h"
 #include "engine/testing/headless_harness.h"
 
@@ -50,7 +50,9 @@ class LocalBattleTest : public ::testing::Test {
   }
 
   // Lets the engine read every queued message (one a frame).
-  void Settle() { ASSERT_TRUE(harness.StepUntil([&] { return env.engine->QueuedMessageCount() == 0; }, 50)); }
+  void Settle() {
+    ASSERT_TRUE(harness.StepUntil([&] { return env.engine->QueuedMessageCount() == 0; }, 50));
+  }
   void ShopOf(UT a, UT b = UT::NONE) {
     env.engine->LocalAddUnitsToShop(a, b, UT::NONE);
     Settle();

@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "battle/battle_connection.h"
+#include "battle/battle_links.h"
 #include "battle/battle_manager.h"
 #include "battle/battle_parser.h"
-#include "battle/model/battle_realm.h"
 #include "battle/battle_scene_controller.h"
-#include "battle/battle_links.h"
+#include "battle/model/battle_realm.h"
+#include "battle/model/user.h"
 #include "battle/testdata/engine_recorder.h"
 #include "battle/testdata/fake_battle_host.h"
 #include "battle/testdata/fake_battlefield.h"
 #include "battle/testdata/match_script.h"
 #include "battle/testdata/test_battlefield.h"
-#include "battle/model/user.h"
-#include "engine/testing/headless_harness.h"
 #include "engine/content/scene_manager.h"
+#include "engine/testing/headless_harness.h"
 #include "online/base/config.h"
 #include "online/data_manager.h"
 
@@ -212,7 +212,9 @@ TEST_F(BattleEngineTest, TheMatchStatusSlotKeepsOnlyItsLatestHandler) {
   Enter();
   int first = 0, second = 0;
   engine->OnAction_MatchStatusReceived = [&](const PostMatchData&) { ++first; };
-  engine->OnAction_MatchStatusReceived = [&](const PostMatchData& d) { second += d.Players ? int(d.Players->size()) : -100; };
+  engine->OnAction_MatchStatusReceived = [&](const PostMatchData& d) {
+    second += d.Players ? int(d.Players->size()) : -100;
+  };
   Feed(testing::StatusReply().text);
   harness.StepFrame();
   EXPECT_EQ(first, 0);

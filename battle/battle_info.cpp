@@ -5,10 +5,10 @@
 
 #include "app/base/util.h"
 #include "battle/battle_links.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/battle_report.h"
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
+#include "battle/model/battle_player.h"
+#include "battle/model/battle_report.h"
 #include "battle/model/unit.h"
 #include "online/data_manager.h"
 

@@ -4,8 +4,8 @@
 
 #include "battle/model/battle_player.h"
 #include "battle/model/battle_report.h"
-#include "battle/testdata/fake_battlefield.h"
 #include "battle/model/unit.h"
+#include "battle/testdata/fake_battlefield.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

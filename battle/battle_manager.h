@@ -3,11 +3,11 @@
 // controller, configuration, effect pool, connection settings, battle socket and lobby
 // manager, reached through static accessors. The first instance wins and lives for the
 // run; it adds the engine, the scene controller and the connection to its own node.
+#include <memory>
+
 #include "battle/battle_config.h"
 #include "battle/connection_settings.h"
 #include "engine/core/singleton.h"
-
-#include <memory>
 
 namespace Skarnvald {
 

@@ -61,19 +61,22 @@ class BattleMatchTest : public testing::BattleNetTest {
   // What the battle page does: commands in the buy round, a pick in the intermission,
   // the status request at the end.
   void PlayTheBattlePage() {
-    engine->OnState_Buy.Add([] {
-      auto* c = BattleManager::BattleConnection();
-      c->BuyUnit("s1");
-      c->SellUnit("b2");
-      c->PlaceUnitOnBoard("b2", {3.0f, 1.5f});
-      c->PlaceUnitOnBench("b3", 4);
-      c->SwapUnits("b2", "b3");
-      c->RefreshShop();
-      c->ToggleShopLock();
-      c->BuyBoardUnitSlot();
-    }).Detach();
-    engine->OnAction_IntermissionStart.Add(
-        [](const IntermissionData&) { BattleManager::BattleConnection()->PickIntermissionBonus("o2"); }).Detach();
+    engine->OnState_Buy
+        .Add([] {
+          auto* c = BattleManager::BattleConnection();
+          c->BuyUnit("s1");
+          c->SellUnit("b2");
+          c->PlaceUnitOnBoard("b2", {3.0f, 1.5f});
+          c->PlaceUnitOnBench("b3", 4);
+          c->SwapUnits("b2", "b3");
+          c->RefreshShop();
+          c->ToggleShopLock();
+          c->BuyBoardUnitSlot();
+        })
+        .Detach();
+    engine->OnAction_IntermissionStart
+        .Add([](const IntermissionData&) { BattleManager::BattleConnection()->PickIntermissionBonus("o2"); })
+        .Detach();
     engine->OnState_GameEnd.Add([] { BattleManager::BattleConnection()->GetGameStatus(); }).Detach();
   }
 
@@ -98,9 +101,17 @@ class BattleMatchTest : public testing::BattleNetTest {
   // Messages are handled one a frame: the first event of each comes in a later frame
   // than the one before.
   void ExpectOneMessageAFrame() const {
-    const char* firsts[] = {"Start",           "State_Buy",           "State_BuyEnd", "State_Playback",
-                            "State_RoundEnd",  "IntermissionStart p2 2", "IntermissionNext u-42 0",
-                            "IntermissionPick - 0", "IntermissionEnd", "State_GameEnd", "MatchStatus 2"};
+    const char* firsts[] = {"Start",
+                            "State_Buy",
+                            "State_BuyEnd",
+                            "State_Playback",
+                            "State_RoundEnd",
+                            "IntermissionStart p2 2",
+                            "IntermissionNext u-42 0",
+                            "IntermissionPick - 0",
+                            "IntermissionEnd",
+                            "State_GameEnd",
+                            "MatchStatus 2"};
     // "start" may come in the frame the set-up completed in (network phase, then update).
     std::int64_t previous = recorder->FrameOf("EnterComplete g-1") - 1;
     for (const char* first : firsts) {
@@ -135,7 +146,8 @@ TEST_F(BattleMatchTest, AWholeMatchOverTls) {
   StartServer(R"({"ws":[{"path":"/match/*","on":[
       {"match":{"cmd":"connect"},"times":1,"reply":[)" +
               SendActions(0, MatchScript().size()) + R"(]},
-      {"match":{"cmd":"status"},"reply":[)" + SendAction(testing::StatusReply().text) + R"(]}]}]})");
+      {"match":{"cmd":"status"},"reply":[)" +
+              SendAction(testing::StatusReply().text) + R"(]}]}]})");
   ConnectToMatch();
   ASSERT_TRUE(WaitForStatus());
 
@@ -170,7 +182,8 @@ TEST_F(BattleMatchTest, TheMatchGoesOnThroughARefusalGarbageAnOversizedFrameAndA
               SendActions(2, 5) + R"(,{"delay_ms":300},{"drop":true}]},
       {"match":{"cmd":"connect"},"times":1,"reply":[)" +
               SendActions(5, MatchScript().size()) + R"(]},
-      {"match":{"cmd":"status"},"reply":[)" + SendAction(testing::StatusReply().text) + R"(]}]}]})");
+      {"match":{"cmd":"status"},"reply":[)" +
+              SendAction(testing::StatusReply().text) + R"(]}]}]})");
   ConnectToMatch();
   ASSERT_TRUE(WaitForStatus());
 

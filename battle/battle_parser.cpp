@@ -12,9 +12,9 @@
 #include "battle/model/intermission_data.h"
 #include "battle/model/post_match_data.h"
 #include "battle/model/realm.h"
+#include "battle/model/unit.h"
 #include "battle/tick_event_arena.h"
 #include "battle/tick_event_merger.h"
-#include "battle/model/unit.h"
 #include "engine/core/log.h"
 #include "online/army_manager.h"
 
@@ -307,7 +307,8 @@ std::shared_ptr<BattleReport> BattleParser::ParseBattleReport(const engine::Json
   TickEventMerger merger;
   for (const auto& [id, unit] : report->AllUnits) merger.AddUnit(id, &unit->TickEvents);
   std::size_t skipped = 0;
-  report->LastReportTickTime = std::max(report->LastReportTickTime, merger.ReadReportEvents(reportToken, info, &skipped));
+  report->LastReportTickTime =
+      std::max(report->LastReportTickTime, merger.ReadReportEvents(reportToken, info, &skipped));
   merger.Finish(report->LastReportTickTime);
   if (skipped > 0) {
     engine::Log::Error("Battle report " + report->BattleID + ": skipped " + std::to_string(skipped) +

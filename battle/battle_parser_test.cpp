@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/testdata/parse_json.h"
-
 #include "battle/battle_info.h"
 #include "battle/model/battle_player.h"
 #include "battle/model/battle_report.h"
+#include "battle/model/unit.h"
 #include "battle/test_fixtures.h"
 #include "battle/testdata/fake_battlefield.h"
+#include "battle/testdata/parse_json.h"
 #include "battle/testdata/round_dump.h"
-#include "battle/model/unit.h"
 #include "engine/testing/log_capture.h"
 #include "online/army_manager.h"
 #include "online/base/config.h"
@@ -239,9 +238,9 @@ TEST_F(BattleParserTest, ResetTokenCheckSumsAppliesEverythingAgain) {
   EXPECT_FALSE(parser.PlayerTokenCheckSum().empty());
   EXPECT_EQ(parser.ShopTokenCheckSum().size(), 47u);
   parser.ResetTokenCheckSums();
-  for (const std::string* sum : {&parser.PlayersTokenCheckSum(), &parser.PlayerTokenCheckSum(),
-                                 &parser.ShopTokenCheckSum(), &parser.BoardTokenCheckSum(),
-                                 &parser.BenchTokenCheckSum()}) {
+  for (const std::string* sum :
+       {&parser.PlayersTokenCheckSum(), &parser.PlayerTokenCheckSum(), &parser.ShopTokenCheckSum(),
+        &parser.BoardTokenCheckSum(), &parser.BenchTokenCheckSum()}) {
     EXPECT_TRUE(sum->empty());
   }
   EXPECT_EQ(PlayersChangedCalls(message), 1);

@@ -1,8 +1,8 @@
 #include "battle/battle_scene_controller.h"
 
+#include "engine/content/scene_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
-#include "engine/content/scene_manager.h"
 #include "engine/core/world.h"
 
 namespace Skarnvald {

@@ -3,8 +3,8 @@
 #include "battle/battle_engine.h"
 #include "battle/model/json_helper.h"
 #include "battle/model/json_value.h"
-#include "engine/net/http.h"
 #include "engine/core/log.h"
+#include "engine/net/http.h"
 #include "online/data_manager.h"
 #include "online/server_info.h"
 
@@ -62,20 +62,19 @@ std::string ConnectionSettings::GetLobbyCreateSettingsAsJson(const std::string& 
                      {"mode", GetQueueTypeAsString(QueueType).value_or(std::string_view())}};
   if (BattleEngine::IsInTestingMode()) {
     const Timers& t = timerSettings;
-    command.Set("gameSettings",
-                JsonObject{{"gold", JsonObject{{"start", goldSettings.start},
-                                               {"refreshShopCost", goldSettings.refreshShopCost}}},
-                           {"timers", JsonObject{{"enter", t.enter},
-                                                 {"start", t.start},
-                                                 {"buy", t.buy},
-                                                 {"endRound", t.endRound},
-                                                 {"catchupStart", t.catchupStart},
-                                                 {"catchupPick", t.catchupPick},
-                                                 {"catchupPostPick", t.catchupPostPick},
-                                                 {"catchupEnd", t.catchupEnd},
-                                                 {"catchupBotPick", t.catchupBotPick}}},
-                           {"playerStartHealth", startHealthOfAllPlayers},
-                           {"catchupIntermissionRound", intermissionRoundInterval}});
+    command.Set("gameSettings", JsonObject{{"gold", JsonObject{{"start", goldSettings.start},
+                                                               {"refreshShopCost", goldSettings.refreshShopCost}}},
+                                           {"timers", JsonObject{{"enter", t.enter},
+                                                                 {"start", t.start},
+                                                                 {"buy", t.buy},
+                                                                 {"endRound", t.endRound},
+                                                                 {"catchupStart", t.catchupStart},
+                                                                 {"catchupPick", t.catchupPick},
+                                                                 {"catchupPostPick", t.catchupPostPick},
+                                                                 {"catchupEnd", t.catchupEnd},
+                                                                 {"catchupBotPick", t.catchupBotPick}}},
+                                           {"playerStartHealth", startHealthOfAllPlayers},
+                                           {"catchupIntermissionRound", intermissionRoundInterval}});
     command.Set("units", CustomUnitPool.empty() ? std::string() : "[" + CustomUnitPool + "]");
   }
   return JsonHelper::Serialize(command);

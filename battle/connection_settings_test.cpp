@@ -18,9 +18,7 @@ using Type = ConnectionSettings::Type;
 class ConnectionSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override { DataManager::Reset(); }
-  void TearDown() override {
-    DataManager::Reset();
-  }
+  void TearDown() override { DataManager::Reset(); }
   static ServerInfo Server(std::string domain, std::string path) {
     ServerInfo info;
     info.Domain = std::move(domain);
@@ -108,11 +106,12 @@ TEST_F(ConnectionSettingsTest, LobbyCreateInTestingModeAddsGameSettingsAndUnits)
   ConnectionSettings settings;
   settings.CaptainID = "c";
   settings.timerSettings.buy = 7000;
-  EXPECT_EQ(settings.GetLobbyCreateSettingsAsJson("u"),
-            R"({"cmd":"lobby-create","userId":"u","captainId":"c","mode":"bots","gameSettings":{"gold":{"start":20,)"
-            R"("refreshShopCost":1},"timers":{"enter":5000,"start":5000,"buy":7000,"endRound":1000,"catchupStart":2000,)"
-            R"("catchupPick":5000,"catchupPostPick":1000,"catchupEnd":2000,"catchupBotPick":1000},)"
-            R"("playerStartHealth":10,"catchupIntermissionRound":10},"units":""})");
+  EXPECT_EQ(
+      settings.GetLobbyCreateSettingsAsJson("u"),
+      R"({"cmd":"lobby-create","userId":"u","captainId":"c","mode":"bots","gameSettings":{"gold":{"start":20,)"
+      R"("refreshShopCost":1},"timers":{"enter":5000,"start":5000,"buy":7000,"endRound":1000,"catchupStart":2000,)"
+      R"("catchupPick":5000,"catchupPostPick":1000,"catchupEnd":2000,"catchupBotPick":1000},)"
+      R"("playerStartHealth":10,"catchupIntermissionRound":10},"units":""})");
   settings.CustomUnitPool = "{\"id\":3}";
   EXPECT_NE(settings.GetLobbyCreateSettingsAsJson("u").find(R"("units":"[{\"id\":3}]")"), std::string::npos);
 }

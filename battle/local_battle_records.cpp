@@ -17,8 +17,8 @@ JsonValue Units(const std::vector<LocalUnit>& units) {
 JsonValue LocalCaptain::ToJson() const { return JsonObject{{"type", type}}; }
 
 JsonValue LocalPlayer::ToJson() const {
-  return JsonObject{{"id", id}, {"name", name}, {"health", health}, {"maxBoardUnits", maxBoardUnits},
-                    {"captain", captain.ToJson()}};
+  return JsonObject{
+      {"id", id}, {"name", name}, {"health", health}, {"maxBoardUnits", maxBoardUnits}, {"captain", captain.ToJson()}};
 }
 
 JsonValue LocalPlayerData::ToJson() const {

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -194,8 +194,7 @@ TickEvent::EventType TickEvent::GetTypeFromString(std::string_view text) {
     case 14:
       if (KeyIs(text, "ultimate_start")) return EventType::ULTIMATE_START;
       break;
-    default:
-      break;
+    default: break;
   }
   return EventType::NONE;
 }
@@ -259,14 +258,35 @@ namespace {
 // the keys whose presence decides something are tested for null.
 struct EventFields {
   enum Field : int {
-    kX, kY, kBy, kUid, kType, kHeal, kTile, kArmor, kSpell, kDamage, kHealth, kTarget, kAmount, kEffect, kSpellId,
-    kIsRanged, kDamageType, kAttackSpeed, kProjectileSpeed, kLevel, kTargets, kEffectId, kDuration,
+    kX,
+    kY,
+    kBy,
+    kUid,
+    kType,
+    kHeal,
+    kTile,
+    kArmor,
+    kSpell,
+    kDamage,
+    kHealth,
+    kTarget,
+    kAmount,
+    kEffect,
+    kSpellId,
+    kIsRanged,
+    kDamageType,
+    kAttackSpeed,
+    kProjectileSpeed,
+    kLevel,
+    kTargets,
+    kEffectId,
+    kDuration,
   };
 
   // Set up for every event, so only the masks are: a field is read only once its
   // key was taken, and an absent key reads as the default.
-  std::uint32_t seen = 0;     // keys taken (the first of each counts)
-  std::uint32_t present = 0;  // taken with a value that is not null
+  std::uint32_t seen = 0;                // keys taken (the first of each counts)
+  std::uint32_t present = 0;             // taken with a value that is not null
   std::unique_ptr<std::string[]> texts;  // uid, target, by when the server sent no string
 
   bool Has(Field field) const { return (present >> field) & 1u; }
@@ -306,8 +326,10 @@ struct EventFields {
     eventData.ForEachMember([this](std::string_view key, const engine::Json& v) {
       switch (key.size()) {
         case 1:
-          if (KeyIs(key, "x") && Take(kX, v)) x = v.GetInt();
-          else if (KeyIs(key, "y") && Take(kY, v)) y = v.GetInt();
+          if (KeyIs(key, "x") && Take(kX, v))
+            x = v.GetInt();
+          else if (KeyIs(key, "y") && Take(kY, v))
+            y = v.GetInt();
           break;
         case 2:
           if (KeyIs(key, "by") && Take(kBy, v)) ReadId(v, by, 2);
@@ -316,30 +338,46 @@ struct EventFields {
           if (KeyIs(key, "uid") && Take(kUid, v)) ReadId(v, uid, 0);
           break;
         case 4:
-          if (KeyIs(key, "type") && Take(kType, v)) type = v.GetStringView();
-          else if (KeyIs(key, "heal") && Take(kHeal, v)) heal = v.GetInt();
-          else if (KeyIs(key, "tile")) Take(kTile, v);
+          if (KeyIs(key, "type") && Take(kType, v))
+            type = v.GetStringView();
+          else if (KeyIs(key, "heal") && Take(kHeal, v))
+            heal = v.GetInt();
+          else if (KeyIs(key, "tile"))
+            Take(kTile, v);
           break;
         case 5:
-          if (KeyIs(key, "armor") && Take(kArmor, v)) armor = v.GetInt();
-          else if (KeyIs(key, "level") && Take(kLevel, v)) level = v.GetInt();
-          else if (KeyIs(key, "spell") && Take(kSpell, v) && Has(kSpell)) spell = v;
+          if (KeyIs(key, "armor") && Take(kArmor, v))
+            armor = v.GetInt();
+          else if (KeyIs(key, "level") && Take(kLevel, v))
+            level = v.GetInt();
+          else if (KeyIs(key, "spell") && Take(kSpell, v) && Has(kSpell))
+            spell = v;
           break;
         case 6:
-          if (KeyIs(key, "damage") && Take(kDamage, v)) damage = v.GetInt();
-          else if (KeyIs(key, "health") && Take(kHealth, v)) health = v.GetInt();
-          else if (KeyIs(key, "target") && Take(kTarget, v)) ReadId(v, target, 1);
-          else if (KeyIs(key, "amount") && Take(kAmount, v)) amount = v.GetInt();
-          else if (KeyIs(key, "effect") && Take(kEffect, v)) effect = v.GetStringView();
+          if (KeyIs(key, "damage") && Take(kDamage, v))
+            damage = v.GetInt();
+          else if (KeyIs(key, "health") && Take(kHealth, v))
+            health = v.GetInt();
+          else if (KeyIs(key, "target") && Take(kTarget, v))
+            ReadId(v, target, 1);
+          else if (KeyIs(key, "amount") && Take(kAmount, v))
+            amount = v.GetInt();
+          else if (KeyIs(key, "effect") && Take(kEffect, v))
+            effect = v.GetStringView();
           break;
         case 7:
-          if (KeyIs(key, "spellId") && Take(kSpellId, v)) spellId = v.GetInt();
-          else if (KeyIs(key, "targets") && Take(kTargets, v)) targets = v.GetInt();
+          if (KeyIs(key, "spellId") && Take(kSpellId, v))
+            spellId = v.GetInt();
+          else if (KeyIs(key, "targets") && Take(kTargets, v))
+            targets = v.GetInt();
           break;
         case 8:
-          if (KeyIs(key, "isRanged") && Take(kIsRanged, v)) isRanged = v.GetBool();
-          else if (KeyIs(key, "effectId") && Take(kEffectId, v)) effectId = v.GetInt();
-          else if (KeyIs(key, "duration") && Take(kDuration, v)) duration = v.GetFloat();
+          if (KeyIs(key, "isRanged") && Take(kIsRanged, v))
+            isRanged = v.GetBool();
+          else if (KeyIs(key, "effectId") && Take(kEffectId, v))
+            effectId = v.GetInt();
+          else if (KeyIs(key, "duration") && Take(kDuration, v))
+            duration = v.GetFloat();
           break;
         case 10:
           if (KeyIs(key, "damageType") && Take(kDamageType, v)) damageType = v.GetStringView();
@@ -350,8 +388,7 @@ struct EventFields {
         case 15:
           if (KeyIs(key, "projectileSpeed") && Take(kProjectileSpeed, v)) projectileSpeed = v.GetFloat();
           break;
-        default:
-          break;
+        default: break;
       }
     });
   }
@@ -509,11 +546,8 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
       evt->Data = info;
       break;
     }
-    case EventType::INVISIBILITY:
-      battleInfo.AddEffectTickEvent(EffectTickEvent(f, tickTime));
-      break;
-    default:
-      break;
+    case EventType::INVISIBILITY: battleInfo.AddEffectTickEvent(EffectTickEvent(f, tickTime)); break;
+    default: break;
   }
   result.push_back(std::move(evt));
 }
@@ -525,14 +559,14 @@ std::string TickEvent::DebugString() const {
     return info ? std::to_string(info->SpellID) : std::string("none");
   };
   if (auto* p = MoveEvent()) {
-    out += fmt::format(" dest=({},{},{}) instant={}", p->Destination.x, p->Destination.y, p->Destination.z,
-                       p->IsInstant);
+    out +=
+        fmt::format(" dest=({},{},{}) instant={}", p->Destination.x, p->Destination.y, p->Destination.z, p->IsInstant);
   } else if (auto* p = AttackEvent()) {
     out += fmt::format(" target={} attackSpeed={} projectileSpeed={} ranged={}", p->TargetID, p->AttackSpeed,
                        p->ProjectileSpeed, p->IsRanged);
   } else if (auto* p = HitEvent()) {
-    out += fmt::format(" damage={} damageType={} by={} health={} armor={}", p->Damage,
-                       static_cast<int>(p->DamageType), p->AttackerID, p->Health, p->Armor);
+    out += fmt::format(" damage={} damageType={} by={} health={} armor={}", p->Damage, static_cast<int>(p->DamageType),
+                       p->AttackerID, p->Health, p->Armor);
   } else if (auto* p = HealEvent()) {
     out += fmt::format(" health={} heal={}", p->Health, p->Heal);
   } else if (auto* p = ManaEvent()) {
@@ -540,15 +574,14 @@ std::string TickEvent::DebugString() const {
   } else if (auto* p = UltimateCastEvent()) {
     out += fmt::format(" spell={} castingTime={}", spell(p->SpellInfo), p->CastingTime);
   } else if (auto* p = UltimateStartEvent()) {
-    out += fmt::format(" spell={} castingTime={} firingTime={}", spell(p->SpellInfo), p->CastingTime,
-                       p->FiringTime);
+    out += fmt::format(" spell={} castingTime={} firingTime={}", spell(p->SpellInfo), p->CastingTime, p->FiringTime);
   } else if (auto* p = UltimateFireEvent()) {
     out += fmt::format(" spell={}", spell(p->SpellInfo));
   } else if (auto* p = BoostEvent()) {
     out += fmt::format(" damage={} health={} armor={}", p->Damage, p->Health, p->Armor);
   } else if (auto* p = EffectEvent()) {
-    out += fmt::format(" effect={} id={} duration={} level={} targets={}", static_cast<int>(p->effectType),
-                       p->EffectID, p->Duration, p->Level, p->TargetCount);
+    out += fmt::format(" effect={} id={} duration={} level={} targets={}", static_cast<int>(p->effectType), p->EffectID,
+                       p->Duration, p->Level, p->TargetCount);
   }
   return out;
 }

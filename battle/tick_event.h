@@ -11,8 +11,8 @@
 #include "app/base/address_config.h"
 #include "battle/model/damage.h"
 #include "battle/model/spell_effect_info.h"
-#include "engine/data/json.h"
 #include "engine/core/math.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 
@@ -118,8 +118,8 @@ class TickEvent {
   };
 
   using Payload = std::variant<std::monostate, MoveEventInfo, AttackEventInfo, HitEventInfo, HealEventInfo,
-                               ManaEventInfo, UltimateCastEventInfo, UltimateStartEventInfo,
-                               UltimateFireEventInfo, BoostEventInfo, EffectEventInfo>;
+                               ManaEventInfo, UltimateCastEventInfo, UltimateStartEventInfo, UltimateFireEventInfo,
+                               BoostEventInfo, EffectEventInfo>;
 
   std::string UnitID;  // empty for the round frame events
   int TickTime = 0;    // milliseconds from the start of the fight
@@ -162,8 +162,8 @@ class TickEvent {
   static std::shared_ptr<TickEvent> ParseEffectTickEvent(const engine::Json& eventData, int tickTime);
   static EventType GetTypeFromString(std::string_view text);
   static MoveEventInfo CreateMoveEventInfo(const engine::Json& eventData);
-  static std::shared_ptr<TickEvent> CreateHitEffectTickEvent(std::string_view effectName, float duration,
-                                                             int tickTime, std::string unitID);
+  static std::shared_ptr<TickEvent> CreateHitEffectTickEvent(std::string_view effectName, float duration, int tickTime,
+                                                             std::string unitID);
 
   static const char* EventTypeName(EventType type);
   // One line: time, type, unit and payload, for logs and test dumps.

@@ -119,8 +119,7 @@ TickEventMerger::Bucket* TickEventMerger::Find(std::uint32_t unit, int time) {
   auto& ordered = units_[unit].ordered;
   if (ordered.empty() || time > ordered.back().time) return nullptr;
   if (time == ordered.back().time) return &ordered.back();
-  auto it = std::lower_bound(ordered.begin(), ordered.end(), time,
-                             [](const Bucket& b, int t) { return b.time < t; });
+  auto it = std::lower_bound(ordered.begin(), ordered.end(), time, [](const Bucket& b, int t) { return b.time < t; });
   if (it != ordered.end() && it->time == time) return &*it;
   if (overflow_.empty()) return nullptr;
   auto found = overflow_.find(KeyOf(unit, time));

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/testdata/parse_json.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <sstream>
 
 #include "battle/battle_info.h"
+#include "battle/testdata/parse_json.h"
 #include "battle/testdata/round_dump.h"
 
 namespace Skarnvald {
@@ -147,8 +146,8 @@ TEST(TickEventMerger, OrderIsAStableSortByTimeThenType) {
     const char* name;
     int count;
     int firstTime;
-    int step;       // between ticks
-    int shuffle;    // 0: in tick order; else events land this many ticks early or late
+    int step;     // between ticks
+    int shuffle;  // 0: in tick order; else events land this many ticks early or late
   };
   const Shape shapes[] = {
       {"in order", 300, 0, 50, 0},
@@ -171,8 +170,9 @@ TEST(TickEventMerger, OrderIsAStableSortByTimeThenType) {
       const int tick = shape.firstTime + (i / 3) * shape.step;
       int time = tick;
       if (shape.shuffle > 0) {
-        const long long moved = static_cast<long long>(tick) +
-                                static_cast<long long>(std::rand() % (2 * shape.shuffle + 1) - shape.shuffle) * shape.step;
+        const long long moved =
+            static_cast<long long>(tick) +
+            static_cast<long long>(std::rand() % (2 * shape.shuffle + 1) - shape.shuffle) * shape.step;
         time = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, moved)));
       }
       auto e = Ev("a", time, types[std::rand() % 7]);

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/testdata/parse_json.h"
-
 #include <climits>
 
 #include "battle/battle_info.h"
+#include "battle/testdata/parse_json.h"
 
 namespace Skarnvald {
 namespace {
@@ -116,8 +115,9 @@ TEST_F(TickEventRead, HitWithDamageTypeAddsAnEffectEvent) {
   };
   for (const auto& c : cases) {
     info.ResetForNewRound();
-    std::string text = std::string(R"({"uid":"b","type":"hit","by":"a","damage":12,"health":88,"armor":3,"damageType":")") +
-                       c.damageType + "\"}";
+    std::string text =
+        std::string(R"({"uid":"b","type":"hit","by":"a","damage":12,"health":88,"armor":3,"damageType":")") +
+        c.damageType + "\"}";
     auto events = TickEvent::TickEventsFromToken(500, J(text.c_str()), info);
     ASSERT_EQ(events.size(), 1u);
     const HitEventInfo* hit = events[0]->HitEvent();
@@ -180,8 +180,8 @@ TEST_F(TickEventRead, EffectFieldsFollowTheFirstKeyOfEachNameWhateverTheOrder) {
       // Numbers as text and ids as numbers read as they do everywhere.
       {R"({"effect":"heal","uid":12,"effectId":"7","duration":"1.5","level":2.9,"targets":true})", "12",
        AddressConfig::EffectType::GENERAL_HEAL, 7, 1.5f, 2, 1},
-      {R"({"effect":5,"uid":{"x":1},"effectId":[1],"duration":"soon"})", "", AddressConfig::EffectType::NONE, 0,
-       0, 0, 0},
+      {R"({"effect":5,"uid":{"x":1},"effectId":[1],"duration":"soon"})", "", AddressConfig::EffectType::NONE, 0, 0, 0,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -220,11 +220,21 @@ TEST_F(TickEventRead, TypeTextsAreExact) {
   struct Case {
     const char* text;
     ET type;
-  } cases[] = {{"move", ET::MOVE},     {"unit_tile", ET::MOVE_INSTANT}, {"attack", ET::ATTACK},
-               {"stun", ET::STUN},     {"ultimate_start", ET::ULTIMATE_START}, {"ultimate_fire", ET::ULTIMATE_FIRE},
-               {"dead", ET::DEAD},     {"hit", ET::HIT},   {"heal", ET::HEAL},   {"mana", ET::MANA},
-               {"boost", ET::BOOST},   {"invisibility", ET::INVISIBILITY},     {"Dead", ET::NONE},
-               {"effect", ET::NONE},   {"", ET::NONE}};
+  } cases[] = {{"move", ET::MOVE},
+               {"unit_tile", ET::MOVE_INSTANT},
+               {"attack", ET::ATTACK},
+               {"stun", ET::STUN},
+               {"ultimate_start", ET::ULTIMATE_START},
+               {"ultimate_fire", ET::ULTIMATE_FIRE},
+               {"dead", ET::DEAD},
+               {"hit", ET::HIT},
+               {"heal", ET::HEAL},
+               {"mana", ET::MANA},
+               {"boost", ET::BOOST},
+               {"invisibility", ET::INVISIBILITY},
+               {"Dead", ET::NONE},
+               {"effect", ET::NONE},
+               {"", ET::NONE}};
   for (const auto& c : cases) EXPECT_EQ(TickEvent::GetTypeFromString(c.text), c.type) << c.text;
   auto events = Read(0, R"({"uid":"a","type":"wiggle"})");
   ASSERT_EQ(events.size(), 1u);
@@ -232,7 +242,8 @@ TEST_F(TickEventRead, TypeTextsAreExact) {
 }
 
 TEST_F(TickEventRead, PayloadFieldsOfTheSimpleKinds) {
-  auto attack = Read(0, R"({"uid":"a","type":"attack","target":"b","attackSpeed":1.25,"projectileSpeed":0.5,"isRanged":true})");
+  auto attack =
+      Read(0, R"({"uid":"a","type":"attack","target":"b","attackSpeed":1.25,"projectileSpeed":0.5,"isRanged":true})");
   const AttackEventInfo* a = attack[0]->AttackEvent();
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->TargetID, "b");

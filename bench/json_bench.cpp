@@ -1,11 +1,12 @@
 // Reading a round message of game-like objects (1-2 MB) through engine::Json, against
 // raw simdjson DOM parsing of the same bytes. Both walk every field.
 #include <benchmark/benchmark.h>
-#include <simdjson.h>
 
 #include <cstdint>
 #include <random>
 #include <string>
+
+#include <simdjson.h>
 
 #include "engine/data/json.h"
 
@@ -26,8 +27,8 @@ std::string MakeMessage(int units) {
     for (int e = 0; e < 40; ++e) {
       if (e) out += ',';
       out += "{\"t\":" + std::to_string(e * 250 + pick(0, 200)) + ",\"type\":" + std::to_string(pick(0, 7)) +
-             ",\"target\":\"unit-" + std::to_string(pick(0, units - 1)) + "\",\"value\":" + std::to_string(pick(1, 400)) +
-             ",\"x\":" + std::to_string(pick(0, 50) / 10.0) + "}";
+             ",\"target\":\"unit-" + std::to_string(pick(0, units - 1)) +
+             "\",\"value\":" + std::to_string(pick(1, 400)) + ",\"x\":" + std::to_string(pick(0, 50) / 10.0) + "}";
     }
     out += "]}";
   }

@@ -42,8 +42,10 @@ void BM_DecodeStartupVideoOneSecond(benchmark::State& state) {
     engine::RenderTexture texture(stream->info().width, stream->info().height, 0);
     // Every picture of the first second, as fast as they decode.
     for (double t = 0; t < 1.0;) {
-      if (stream->PresentAt(t, texture) != engine::VideoStream::Present::Waiting) t += 1.0 / 24;
-      else std::this_thread::yield();
+      if (stream->PresentAt(t, texture) != engine::VideoStream::Present::Waiting)
+        t += 1.0 / 24;
+      else
+        std::this_thread::yield();
     }
     pictures = stream->picturesShown();
   }
@@ -63,8 +65,8 @@ void MixOneSecond(benchmark::State& state, int sources) {
   engine::AudioOutput::Of(h.world()).SetDevice(std::move(device));
   std::vector<engine::AudioClipPtr> clips;
   for (const char* name : {"menu_theme", "battle_theme", "magic_fire", "swing_heavy"}) {
-    clips.push_back(engine::AudioFileDecoder::Decode(Content() / "soundbanks/sounds" / (std::string(name) + ".ogg"),
-                                                     name, error));
+    clips.push_back(
+        engine::AudioFileDecoder::Decode(Content() / "soundbanks/sounds" / (std::string(name) + ".ogg"), name, error));
     if (!clips.back()) {
       state.SkipWithError(error.c_str());
       return;
@@ -82,7 +84,12 @@ void MixOneSecond(benchmark::State& state, int sources) {
 }
 
 void BM_MixSourcesOneSecond(benchmark::State& state) { MixOneSecond(state, int(state.range(0))); }
-BENCHMARK(BM_MixSourcesOneSecond)->Arg(0)->Arg(32)->MeasureProcessCPUTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixSourcesOneSecond)
+    ->Arg(0)
+    ->Arg(32)
+    ->MeasureProcessCPUTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

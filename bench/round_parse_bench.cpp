@@ -3,12 +3,13 @@
 // effect events) against a raw simdjson parse of the same bytes, and the death merge
 // on one unit's growing event list.
 #include <benchmark/benchmark.h>
-#include <simdjson.h>
 
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <simdjson.h>
 
 #include "battle/battle_info.h"
 #include "battle/battle_parser.h"
@@ -57,14 +58,12 @@ void AppendEvent(std::string& out, std::mt19937& rng, const std::string& uid, co
     case 4:
     case 5:
     case 6:
-      out += "{\"uid\":\"" + uid + "\",\"type\":\"hit\",\"by\":\"" + other + "\",\"damage\":" +
-             std::to_string(20 + rng() % 60) + ",\"damageType\":\"fire\",\"health\":" + std::to_string(rng() % 900) +
-             ",\"armor\":3}";
+      out += "{\"uid\":\"" + uid + "\",\"type\":\"hit\",\"by\":\"" + other +
+             "\",\"damage\":" + std::to_string(20 + rng() % 60) +
+             ",\"damageType\":\"fire\",\"health\":" + std::to_string(rng() % 900) + ",\"armor\":3}";
       break;
     case 7:
-    case 8:
-      out += "{\"uid\":\"" + uid + "\",\"type\":\"mana\",\"amount\":" + std::to_string(rng() % 100) + "}";
-      break;
+    case 8: out += "{\"uid\":\"" + uid + "\",\"type\":\"mana\",\"amount\":" + std::to_string(rng() % 100) + "}"; break;
     default:
       if (rng() % 2) {
         out += "{\"uid\":\"" + uid + "\",\"type\":\"ultimate_start\",\"spellId\":" + std::to_string(spell) +
@@ -94,9 +93,9 @@ std::string RoundMessage() {
     for (int u = 0; u < kUnitsPerReport; ++u) {
       if (u) out += ',';
       out += "{\"type\":" + std::to_string(1 + u % kUnitTypes) + ",\"id\":\"r" + std::to_string(r) + "u" +
-             std::to_string(u) + "\",\"pid\":\"player-" + std::to_string(2 * r + u % 2) + "\",\"level\":" +
-             std::to_string(1 + u % 3) + ",\"x\":" + std::to_string(u % 6) + ",\"y\":" + std::to_string(u / 6) +
-             ",\"health\":900,\"mana\":0}";
+             std::to_string(u) + "\",\"pid\":\"player-" + std::to_string(2 * r + u % 2) +
+             "\",\"level\":" + std::to_string(1 + u % 3) + ",\"x\":" + std::to_string(u % 6) +
+             ",\"y\":" + std::to_string(u / 6) + ",\"health\":900,\"mana\":0}";
     }
     out += "],\"effects\":[{\"effect\":\"OrdruggOneEffect\",\"uid\":\"r" + std::to_string(r) +
            "u0\",\"duration\":3}],\"ticks\":[";
@@ -127,8 +126,8 @@ std::string RoundMessage() {
 // stun), the kind of round where effect events weigh most.
 void AppendEffectHeavyEvent(std::string& out, std::mt19937& rng, const std::string& uid, const std::string& other,
                             int spell) {
-  static const char* const kEffects[] = {"heal", "stun", "Stampede", "PoisonTongue", "LordOfTides", "Devolve",
-                                         "RapidFury", "GlorySeeker"};
+  static const char* const kEffects[] = {"heal",        "stun",    "Stampede",  "PoisonTongue",
+                                         "LordOfTides", "Devolve", "RapidFury", "GlorySeeker"};
   const std::string level = std::to_string(1 + rng() % 3);
   switch (rng() % 20) {
     case 0:
@@ -139,12 +138,14 @@ void AppendEffectHeavyEvent(std::string& out, std::mt19937& rng, const std::stri
       break;
     case 2:
       out += "{\"type\":\"heal\",\"uid\":\"" + uid + "\",\"health\":" + std::to_string(rng() % 900) +
-             ",\"heal\":" + std::to_string(rng() % 90) + ",\"effect\":\"heal\",\"effectId\":" +
-             std::to_string(rng() % 40) + ",\"duration\":0.75,\"level\":" + level + ",\"targets\":1}";
+             ",\"heal\":" + std::to_string(rng() % 90) +
+             ",\"effect\":\"heal\",\"effectId\":" + std::to_string(rng() % 40) +
+             ",\"duration\":0.75,\"level\":" + level + ",\"targets\":1}";
       break;
     case 3:
-      out += "{\"type\":\"invisibility\",\"uid\":\"" + uid + "\",\"effect\":\"invisibility\",\"effectId\":" +
-             std::to_string(rng() % 40) + ",\"duration\":2,\"level\":" + level + "}";
+      out += "{\"type\":\"invisibility\",\"uid\":\"" + uid +
+             "\",\"effect\":\"invisibility\",\"effectId\":" + std::to_string(rng() % 40) +
+             ",\"duration\":2,\"level\":" + level + "}";
       break;
     case 4:
       out += "{\"type\":\"stun\",\"uid\":\"" + uid + "\",\"effect\":\"stun\",\"duration\":1.25,\"level\":" + level +
@@ -168,20 +169,19 @@ void AppendEffectHeavyEvent(std::string& out, std::mt19937& rng, const std::stri
     case 14:
     case 15:
       out += "{\"type\":\"hit\",\"uid\":\"" + uid + "\",\"damage\":" + std::to_string(10 + rng() % 90) +
-             ",\"health\":" + std::to_string(rng() % 900) + ",\"armor\":" + std::to_string(rng() % 9) +
-             ",\"by\":\"" + other + "\",\"damageType\":\"" + (rng() % 2 ? "normal" : "ice") + "\"}";
+             ",\"health\":" + std::to_string(rng() % 900) + ",\"armor\":" + std::to_string(rng() % 9) + ",\"by\":\"" +
+             other + "\",\"damageType\":\"" + (rng() % 2 ? "normal" : "ice") + "\"}";
       break;
     case 16:
-    case 17:
-      out += "{\"type\":\"mana\",\"amount\":" + std::to_string(rng() % 100) + ",\"uid\":\"" + uid + "\"}";
-      break;
+    case 17: out += "{\"type\":\"mana\",\"amount\":" + std::to_string(rng() % 100) + ",\"uid\":\"" + uid + "\"}"; break;
     case 18:
       out += "{\"type\":\"boost\",\"uid\":\"" + uid + "\",\"damage\":12,\"health\":" + std::to_string(rng() % 900) +
              ",\"armor\":4}";
       break;
     default:
-      out += "{\"type\":\"ultimate_start\",\"uid\":\"" + uid + "\",\"spell\":{\"castingTime\":0.4,\"id\":" +
-             std::to_string(spell) + ",\"fireTime\":0.1},\"spellId\":" + std::to_string(spell) + "}";
+      out += "{\"type\":\"ultimate_start\",\"uid\":\"" + uid +
+             "\",\"spell\":{\"castingTime\":0.4,\"id\":" + std::to_string(spell) +
+             ",\"fireTime\":0.1},\"spellId\":" + std::to_string(spell) + "}";
   }
 }
 
@@ -198,8 +198,8 @@ std::string EffectHeavyRoundMessage() {
   for (int r = 0; r < kReports; ++r) {
     if (r) out += ',';
     const std::string prefix = "fight" + std::to_string(r) + "-unit-";
-    out += "{\"players\":[\"p" + std::to_string(2 * r) + "\",\"p" + std::to_string(2 * r + 1) +
-           "\"],\"id\":\"f" + std::to_string(r) + "\",\"time\":" + std::to_string(kFightMs) + ",\"units\":[";
+    out += "{\"players\":[\"p" + std::to_string(2 * r) + "\",\"p" + std::to_string(2 * r + 1) + "\"],\"id\":\"f" +
+           std::to_string(r) + "\",\"time\":" + std::to_string(kFightMs) + ",\"units\":[";
     for (int u = 0; u < kUnitsPerReport; ++u) {
       if (u) out += ',';
       out += "{\"id\":\"" + prefix + std::to_string(u) + "\",\"type\":" + std::to_string(1 + (u * 5) % kUnitTypes) +
@@ -214,8 +214,8 @@ std::string EffectHeavyRoundMessage() {
       for (int e = 0; e < eventsPerTick + static_cast<int>(rng() % 3) - 1; ++e) {
         if (e) out += ',';
         const int u = static_cast<int>(rng() % kUnitsPerReport);
-        AppendEffectHeavyEvent(out, rng, prefix + std::to_string(u),
-                               prefix + std::to_string((u + 7) % kUnitsPerReport), spell++);
+        AppendEffectHeavyEvent(out, rng, prefix + std::to_string(u), prefix + std::to_string((u + 7) % kUnitsPerReport),
+                               spell++);
       }
       out += "],\"t\":" + std::to_string(t) + "}";
     }

@@ -9,10 +9,11 @@
 //                               rasterising included (what a GPU would do).
 // Counters: draw calls per frame, particles alive.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <memory>
 #include <string>
+
+#include <epoxy/gl.h>
 
 #include "engine/core/device_info.h"
 #include "engine/core/node.h"

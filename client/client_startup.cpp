@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "app/pages/gui_manager.h"
+#include "app/pages/page_manager.h"
 #include "app/startup/app_components.h"
 #include "app/startup/game_manager.h"
-#include "app/pages/gui_manager.h"
 #include "app/startup/manager_wiring.h"
-#include "app/pages/page_manager.h"
+#include "battle_ui/battle_ui_types.h"
 #include "battlefield/battlefield_components.h"
 #include "client/composition_root.h"
 #include "engine/content/content_store.h"
@@ -17,7 +18,6 @@
 #include "engine/mediaio/ffmpeg_video_decoder.h"
 #include "engine/ui/label.h"
 #include "frontend/connecting_page.h"
-#include "battle_ui/battle_ui_types.h"
 #include "frontend/frontend_page_types.h"
 #include "online/base/config.h"
 
@@ -57,8 +57,7 @@ std::filesystem::path ClientStartup::FindContentRoot(const std::filesystem::path
   return {};
 }
 
-GameManager* ClientStartup::Begin(engine::World& world, const std::filesystem::path& contentRoot,
-                                  std::string* error) {
+GameManager* ClientStartup::Begin(engine::World& world, const std::filesystem::path& contentRoot, std::string* error) {
   RegisterTypes();
   // The build's settings (the connectivity probe among them) travel with its content.
   Config::SetDefaultSettingsFile((contentRoot / "settings.json").string());
@@ -98,12 +97,9 @@ ClientStartup::Phase ClientStartup::Observe() {
   }
   switch (state) {
     case PageState::EMPTY:
-    case PageState::LOADING:
-      return Phase::STARTING;
-    case PageState::CONNECTING:
-      return Phase::CONNECTING;
-    default:
-      return Phase::SIGNED_IN;
+    case PageState::LOADING: return Phase::STARTING;
+    case PageState::CONNECTING: return Phase::CONNECTING;
+    default: return Phase::SIGNED_IN;
   }
 }
 

@@ -25,14 +25,14 @@
 
 #include "app/pages/back_logic.h"
 #include "app/startup/game_manager.h"
-#include "engine/desktop/gl_renderer.h"
-#include "engine/scene3d_gl/scene3d_render_pass.h"
 #include "client/client_startup.h"
 #include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/desktop/desktop_window.h"
+#include "engine/desktop/gl_renderer.h"
 #include "engine/media/audio_output.h"
+#include "engine/scene3d_gl/scene3d_render_pass.h"
 #include "online/base/config.h"
 
 namespace {

@@ -7,9 +7,7 @@ namespace Skarnvald {
 
 class AuthResetPassword_Page : public engine::Cloneable<AuthResetPassword_Page, GamePage> {
  public:
-  static void RegisterComponentType() {
-    GamePage::RegisterPageType<AuthResetPassword_Page>("AuthResetPassword_Page");
-  }
+  static void RegisterComponentType() { GamePage::RegisterPageType<AuthResetPassword_Page>("AuthResetPassword_Page"); }
 };
 
 }  // namespace Skarnvald

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/startup/app_components.h"
-#include "battle_ui/battle_ui_types.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
+#include "app/startup/app_components.h"
+#include "battle_ui/battle_ui_types.h"
 #include "engine/content/content_store.h"
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
+#include "engine/testing/headless_harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "frontend/auth_create_account_page.h"

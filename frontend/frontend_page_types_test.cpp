@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/startup/app_components.h"
-#include "battle_ui/battle_ui_types.h"
-#include "app/startup/debug_gui_manager.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/gui_pool_manager.h"
 #include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/pages/top_bar_manager.h"
+#include "app/startup/app_components.h"
+#include "app/startup/debug_gui_manager.h"
+#include "battle_ui/battle_ui_types.h"
 #include "engine/content/content_store.h"
 #include "engine/testing/headless_harness.h"
 #include "frontend/connecting_page.h"

@@ -21,9 +21,7 @@ void Loading_Page::OnEnable() {
   });
 }
 
-void Loading_Page::OnDisable() {
-  progressHandle_.Reset();
-}
+void Loading_Page::OnDisable() { progressHandle_.Reset(); }
 
 void Loading_Page::OnDownloadProgress(std::int64_t downloaded, std::int64_t total) {
   if (engine::Node* init = holderInitUI.Get()) init->SetActive(false);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/startup/game_manager.h"
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
+#include "engine/testing/headless_harness.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"

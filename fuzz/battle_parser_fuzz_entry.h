@@ -16,9 +16,9 @@
 #include "battle/model/battle_report.h"
 #include "battle/model/intermission_data.h"
 #include "battle/model/post_match_data.h"
+#include "battle/model/unit.h"
 #include "battle/tick_event.h"
 #include "battle/tick_event_merger.h"
-#include "battle/model/unit.h"
 #include "engine/core/event.h"
 #include "engine/data/json.h"
 
@@ -147,15 +147,10 @@ class BattleParserSession {
         if (!parser_.BoardTokenCheckSum().empty()) problem = "board fingerprint kept over a round end";
         break;
       case Action::CATCH_UP_INTERMISSION:
-      case Action::CATCH_UP_PICK:
-        (void)IntermissionData::IntermissionDataFromToken(token);
-        break;
+      case Action::CATCH_UP_PICK: (void)IntermissionData::IntermissionDataFromToken(token); break;
       case Action::STATUS:
-      case Action::FINISH:
-        (void)PostMatchData::PostMatchDataFromToken(token);
-        break;
-      default:
-        break;
+      case Action::FINISH: (void)PostMatchData::PostMatchDataFromToken(token); break;
+      default: break;
     }
     BattleParser::ParseCountdown(token, [](int) {});
     if (!problem.empty()) return problem;

@@ -81,7 +81,8 @@ namespace {
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
   return true;
 }
 
@@ -116,7 +117,8 @@ std::string ReduceHtmlText(const std::string& body) {
   };
   if (body.find("<html") == std::string::npos) return capped(body);
   std::string lower(body.size(), '\0');
-  for (std::size_t i = 0; i < body.size(); ++i) lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(body[i])));
+  for (std::size_t i = 0; i < body.size(); ++i)
+    lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(body[i])));
   const std::size_t headStart = lower.find("<head");
   const std::size_t headClose = headStart == std::string::npos ? std::string::npos : lower.find("</head>", headStart);
   std::string text;
@@ -173,13 +175,13 @@ void APICallManager::OnInstanceAwake() {
   // Up to 2 ms of a frame wait for running requests, so a request to a near server
   // does not take one frame per round trip.
   http_->SetPumpBudget(std::chrono::milliseconds(2));
-  if (engine::World* world = engine::World::Current())
-    pumpHook_ = world->AddNetworkPump([this] { http_->Pump(); });
+  if (engine::World* world = engine::World::Current()) pumpHook_ = world->AddNetworkPump([this] { http_->Pump(); });
 }
 
 void APICallManager::OnEnable() {
   if (isDuplicate()) return;
-  dataHook_ = OnApiData().Add([this](const engine::Json& reply, Request& request) { return OnApiCallData(reply, request); });
+  dataHook_ =
+      OnApiData().Add([this](const engine::Json& reply, Request& request) { return OnApiCallData(reply, request); });
   errorHook_ = OnApiError().Add([this](ErrorType type, Request& request) { OnApiCallError(type, request); });
 }
 
@@ -202,46 +204,65 @@ void APICallManager::OnDestroy() {
 // --- the calls
 
 void APICallManager::Post(const std::string& url, SuccessHandler OnSuccess, FailHandler OnFail) {
-  StartWaitForRequest(CreateRequest(Method::POST, url, nullptr, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), false));
+  StartWaitForRequest(
+      CreateRequest(Method::POST, url, nullptr, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), false));
 }
 void APICallManager::Post(const FieldMap& data, const std::string& url, SuccessHandler OnSuccess, FailHandler OnFail) {
-  StartWaitForRequest(CreateRequest(Method::POST, url, &data, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), false));
+  StartWaitForRequest(
+      CreateRequest(Method::POST, url, &data, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), false));
 }
-void APICallManager::Post(const JsonObject& data, const std::string& url, SuccessHandler OnSuccess, FailHandler OnFail) {
-  StartWaitForRequest(CreateRequest(Method::PUT, url, nullptr, &data, nullptr, std::move(OnSuccess), std::move(OnFail), true));
+void APICallManager::Post(const JsonObject& data, const std::string& url, SuccessHandler OnSuccess,
+                          FailHandler OnFail) {
+  StartWaitForRequest(
+      CreateRequest(Method::PUT, url, nullptr, &data, nullptr, std::move(OnSuccess), std::move(OnFail), true));
 }
 void APICallManager::Post(const Form& data, const std::string& url, SuccessHandler OnSuccess, FailHandler OnFail) {
-  StartWaitForRequest(CreateRequest(Method::POST, url, nullptr, nullptr, &data, std::move(OnSuccess), std::move(OnFail), false));
+  StartWaitForRequest(
+      CreateRequest(Method::POST, url, nullptr, nullptr, &data, std::move(OnSuccess), std::move(OnFail), false));
 }
 void APICallManager::PostSilent(const std::string& url, SuccessHandler OnSuccess, FailHandler OnFail) {
-  StartWaitForRequest(CreateRequest(Method::POST, url, nullptr, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), true));
+  StartWaitForRequest(
+      CreateRequest(Method::POST, url, nullptr, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), true));
 }
-void APICallManager::PostSilent(const FieldMap& data, const std::string& url, SuccessHandler OnSuccess, FailHandler OnFail) {
-  StartWaitForRequest(CreateRequest(Method::POST, url, &data, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), true));
+void APICallManager::PostSilent(const FieldMap& data, const std::string& url, SuccessHandler OnSuccess,
+                                FailHandler OnFail) {
+  StartWaitForRequest(
+      CreateRequest(Method::POST, url, &data, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), true));
 }
-void APICallManager::PostSilent(const JsonObject& data, const std::string& url, SuccessHandler OnSuccess, FailHandler OnFail) {
-  StartWaitForRequest(CreateRequest(Method::PUT, url, nullptr, &data, nullptr, std::move(OnSuccess), std::move(OnFail), true));
+void APICallManager::PostSilent(const JsonObject& data, const std::string& url, SuccessHandler OnSuccess,
+                                FailHandler OnFail) {
+  StartWaitForRequest(
+      CreateRequest(Method::PUT, url, nullptr, &data, nullptr, std::move(OnSuccess), std::move(OnFail), true));
 }
-void APICallManager::PostNoRepost(const FieldMap& data, const std::string& url, SuccessHandler OnSuccess, FailHandler OnFail) {
-  RequestPtr request = CreateRequest(Method::POST, url, &data, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), false);
+void APICallManager::PostNoRepost(const FieldMap& data, const std::string& url, SuccessHandler OnSuccess,
+                                  FailHandler OnFail) {
+  RequestPtr request =
+      CreateRequest(Method::POST, url, &data, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), false);
   request->count = _maxRepostCount;
   StartWaitForRequest(request);
 }
 void APICallManager::Get(const std::string& url, SuccessHandler OnSuccess, FailHandler OnFail) {
-  StartWaitForRequest(CreateRequest(Method::GET, url, nullptr, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), false));
+  StartWaitForRequest(
+      CreateRequest(Method::GET, url, nullptr, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), false));
 }
 void APICallManager::Get(const FieldMap& data, const std::string& url, SuccessHandler OnSuccess, FailHandler OnFail) {
-  StartWaitForRequest(CreateRequest(Method::GET, url, &data, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), false));
+  StartWaitForRequest(
+      CreateRequest(Method::GET, url, &data, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), false));
 }
-void APICallManager::Get(const FieldMap& data, const std::string& url, SuccessRequestHandler OnSuccess, FailHandler OnFail) {
-  StartWaitForRequest(CreateRequestReq(Method::GET, url, &data, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), false));
+void APICallManager::Get(const FieldMap& data, const std::string& url, SuccessRequestHandler OnSuccess,
+                         FailHandler OnFail) {
+  StartWaitForRequest(
+      CreateRequestReq(Method::GET, url, &data, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), false));
 }
-void APICallManager::GetNoReget(const FieldMap& data, const std::string& url, SuccessHandler OnSuccess, FailHandler OnFail) {
-  RequestPtr request = CreateRequest(Method::GET, url, &data, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), false);
+void APICallManager::GetNoReget(const FieldMap& data, const std::string& url, SuccessHandler OnSuccess,
+                                FailHandler OnFail) {
+  RequestPtr request =
+      CreateRequest(Method::GET, url, &data, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), false);
   request->count = _maxRepostCount;
   StartWaitForRequest(request);
 }
-void APICallManager::GetTexture(const FieldMap& data, const std::string& url, SuccessRequestHandler OnSuccess, FailHandler OnFail) {
+void APICallManager::GetTexture(const FieldMap& data, const std::string& url, SuccessRequestHandler OnSuccess,
+                                FailHandler OnFail) {
   StartWaitForRequest(CreateRequestTexture(Method::GET, url, &data, std::move(OnSuccess), std::move(OnFail), false));
 }
 
@@ -252,8 +273,8 @@ std::vector<std::pair<std::string, std::string>> APICallManager::CommonFields(co
   const std::string& token = DataManager::APIToken();
   if (!token.empty()) {
     fields.emplace_back("token", token);
-  } else if (!StartsWithIgnoreCase(request.apiFunction, "public") && !StartsWithIgnoreCase(request.apiFunction, "test") &&
-             LoginManager::Instance().IsConnected()) {
+  } else if (!StartsWithIgnoreCase(request.apiFunction, "public") &&
+             !StartsWithIgnoreCase(request.apiFunction, "test") && LoginManager::Instance().IsConnected()) {
     Util::LogError("No token on API CALL error");
   }
   fields.emplace_back("APP_VERSION", APPVersion);
@@ -294,27 +315,32 @@ APICallManager::RequestPtr APICallManager::NewRequest(Method method, const std::
   return request;
 }
 
-APICallManager::RequestPtr APICallManager::CreateRequest(Method method, const std::string& url, const FieldMap* dictionary,
-                                                         const JsonObject* json, const Form* form, SuccessHandler OnSuccess,
-                                                         FailHandler OnFail, bool silent) {
+APICallManager::RequestPtr APICallManager::CreateRequest(Method method, const std::string& url,
+                                                         const FieldMap* dictionary, const JsonObject* json,
+                                                         const Form* form, SuccessHandler OnSuccess, FailHandler OnFail,
+                                                         bool silent) {
   RequestPtr request = NewRequest(method, url, dictionary, json, form, silent);
   request->OnSuccess = std::move(OnSuccess);
   request->OnFail = std::move(OnFail);
   return request;
 }
 
-APICallManager::RequestPtr APICallManager::CreateRequestReq(Method method, const std::string& url, const FieldMap* dictionary,
-                                                            const JsonObject* json, const Form* form,
-                                                            SuccessRequestHandler OnSuccess, FailHandler OnFail, bool silent) {
+APICallManager::RequestPtr APICallManager::CreateRequestReq(Method method, const std::string& url,
+                                                            const FieldMap* dictionary, const JsonObject* json,
+                                                            const Form* form, SuccessRequestHandler OnSuccess,
+                                                            FailHandler OnFail, bool silent) {
   RequestPtr request = NewRequest(method, url, dictionary, json, form, silent);
   request->OnSuccessRequest = std::move(OnSuccess);
   request->OnFail = std::move(OnFail);
   return request;
 }
 
-APICallManager::RequestPtr APICallManager::CreateRequestTexture(Method method, const std::string& url, const FieldMap* dictionary,
-                                                                SuccessRequestHandler OnSuccess, FailHandler OnFail, bool silent) {
-  RequestPtr request = CreateRequestReq(method, url, dictionary, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), silent);
+APICallManager::RequestPtr APICallManager::CreateRequestTexture(Method method, const std::string& url,
+                                                                const FieldMap* dictionary,
+                                                                SuccessRequestHandler OnSuccess, FailHandler OnFail,
+                                                                bool silent) {
+  RequestPtr request =
+      CreateRequestReq(method, url, dictionary, nullptr, nullptr, std::move(OnSuccess), std::move(OnFail), silent);
   request->getTexture = true;
   return request;
 }
@@ -367,9 +393,7 @@ void APICallManager::StartWaitForRequest(const RequestPtr& request) {
   pending_.push_back(request);
 }
 
-void APICallManager::Forget(const RequestPtr& request) {
-  std::erase(pending_, request);
-}
+void APICallManager::Forget(const RequestPtr& request) { std::erase(pending_, request); }
 
 void APICallManager::WaitForRequest(const RequestPtr& request, const engine::HttpResponse& response) {
   Forget(request);
@@ -608,7 +632,8 @@ void APICallManager::SendErrorLog(const std::string& errorid, ErrorType type, co
   }
 }
 
-void APICallManager::SendErrorLogSimple(const std::string& type, const std::vector<std::optional<std::string>>& values) {
+void APICallManager::SendErrorLogSimple(const std::string& type,
+                                        const std::vector<std::optional<std::string>>& values) {
   try {
     FieldMap report;
     report.Set("type", type);
@@ -631,8 +656,8 @@ std::string APICallManager::NewGuid() {
   for (int i = 0; i < 32; ++i) {
     if (i == 8 || i == 12 || i == 16 || i == 20) guid += '-';
     int v = nibble(engine);
-    if (i == 12) v = 4;                 // version 4
-    if (i == 16) v = 8 | (v & 3);       // RFC 4122 variant
+    if (i == 12) v = 4;            // version 4
+    if (i == 16) v = 8 | (v & 3);  // RFC 4122 variant
     guid += kHex[v];
   }
   return guid;

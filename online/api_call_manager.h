@@ -20,9 +20,9 @@
 #include "engine/core/device_info.h"
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
-#include "engine/net/http.h"
-#include "engine/data/json.h"
 #include "engine/core/singleton.h"
+#include "engine/data/json.h"
+#include "engine/net/http.h"
 #include "online/request.h"
 
 namespace Skarnvald {
@@ -86,23 +86,24 @@ class APICallManager : public engine::Singleton<APICallManager> {
   void Post(const Form& data, const std::string& url, SuccessHandler OnSuccess = {}, FailHandler OnFail = {});
   void PostSilent(const std::string& url, SuccessHandler OnSuccess = {}, FailHandler OnFail = {});
   void PostSilent(const FieldMap& data, const std::string& url, SuccessHandler OnSuccess = {}, FailHandler OnFail = {});
-  void PostSilent(const JsonObject& data, const std::string& url, SuccessHandler OnSuccess = {}, FailHandler OnFail = {});
+  void PostSilent(const JsonObject& data, const std::string& url, SuccessHandler OnSuccess = {},
+                  FailHandler OnFail = {});
   // Sent once, never re-sent.
-  void PostNoRepost(const FieldMap& data, const std::string& url, SuccessHandler OnSuccess = {}, FailHandler OnFail = {});
+  void PostNoRepost(const FieldMap& data, const std::string& url, SuccessHandler OnSuccess = {},
+                    FailHandler OnFail = {});
   // Without a field map the query holds the common fields only.
   void Get(const std::string& url, SuccessHandler OnSuccess = {}, FailHandler OnFail = {});
   void Get(const FieldMap& data, const std::string& url, SuccessHandler OnSuccess = {}, FailHandler OnFail = {});
   void Get(const FieldMap& data, const std::string& url, SuccessRequestHandler OnSuccess, FailHandler OnFail = {});
   void GetNoReget(const FieldMap& data, const std::string& url, SuccessHandler OnSuccess = {}, FailHandler OnFail = {});
-  void GetTexture(const FieldMap& data, const std::string& url, SuccessRequestHandler OnSuccess, FailHandler OnFail = {});
+  void GetTexture(const FieldMap& data, const std::string& url, SuccessRequestHandler OnSuccess,
+                  FailHandler OnFail = {});
 
   // --- building blocks for request shapes the calls above do not cover
-  RequestPtr CreateRequest(Method method, const std::string& url, const FieldMap* dictionary,
-                           const JsonObject* json, const Form* form, SuccessHandler OnSuccess,
-                           FailHandler OnFail, bool silent);
-  RequestPtr CreateRequestReq(Method method, const std::string& url, const FieldMap* dictionary,
-                              const JsonObject* json, const Form* form, SuccessRequestHandler OnSuccess,
-                              FailHandler OnFail, bool silent);
+  RequestPtr CreateRequest(Method method, const std::string& url, const FieldMap* dictionary, const JsonObject* json,
+                           const Form* form, SuccessHandler OnSuccess, FailHandler OnFail, bool silent);
+  RequestPtr CreateRequestReq(Method method, const std::string& url, const FieldMap* dictionary, const JsonObject* json,
+                              const Form* form, SuccessRequestHandler OnSuccess, FailHandler OnFail, bool silent);
   RequestPtr CreateRequestTexture(Method method, const std::string& url, const FieldMap* dictionary,
                                   SuccessRequestHandler OnSuccess, FailHandler OnFail, bool silent);
   void StartWaitForRequest(const RequestPtr& request);
@@ -149,8 +150,8 @@ class APICallManager : public engine::Singleton<APICallManager> {
   void AttachCommonFields(Request& request, JsonObject& json) const;
   void AttachCommonFields(Request& request, Form& form) const;
   std::vector<std::pair<std::string, std::string>> CommonFields(const Request& request) const;
-  RequestPtr NewRequest(Method method, const std::string& url, const FieldMap* dictionary,
-                        const JsonObject* json, const Form* form, bool silent);
+  RequestPtr NewRequest(Method method, const std::string& url, const FieldMap* dictionary, const JsonObject* json,
+                        const Form* form, bool silent);
 
   void WaitForRequest(const RequestPtr& request, const engine::HttpResponse& response);
   void OnRequestSuccess(const RequestPtr& request);

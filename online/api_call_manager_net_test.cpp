@@ -1,14 +1,13 @@
 // The REST client against the HTTPS test server on loopback.
-#include "online/api_call_manager.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <set>
 
 #include "battle/model/json_helper.h"
-#include "engine/testing/log_capture.h"
 #include "engine/core/node.h"
+#include "engine/testing/log_capture.h"
+#include "online/api_call_manager.h"
 #include "online/testdata/online_net_env.h"
 
 namespace Skarnvald {
@@ -66,7 +65,8 @@ TEST_F(APICallManagerNetTest, CommonFieldsFollowTheCallersFieldsOnPostGetAndPut)
   ASSERT_EQ(put.size(), 1u);
   EXPECT_EQ(put[0].method, "PUT");
   EXPECT_EQ(put[0].Header("Content-Type"), "application/json");
-  EXPECT_EQ(put[0].body, R"({"name":"ev","n":3,"token":"tok-common-1","APP_VERSION":"0.91.0000","DEVICE_PLATFORM":"Linux"})");
+  EXPECT_EQ(put[0].body,
+            R"({"name":"ev","n":3,"token":"tok-common-1","APP_VERSION":"0.91.0000","DEVICE_PLATFORM":"Linux"})");
 
   auto bare = RequestsTo("/api/user/bare");
   ASSERT_EQ(bare.size(), 1u);
@@ -112,7 +112,8 @@ class ResendTest : public APICallManagerNetTest, public ::testing::WithParamInte
 
 TEST_P(ResendTest, SendsAsOftenAsTheRulesAllowThenFails) {
   const ResendCase& c = GetParam();
-  Serve(R"({"path": "/api/user/flaky", "status": )" + std::to_string(c.status) + R"(, "body": "<html><head><title>x</title></head><body> down</body></html>"})");
+  Serve(R"({"path": "/api/user/flaky", "status": )" + std::to_string(c.status) +
+        R"(, "body": "<html><head><title>x</title></head><body> down</body></html>"})");
   switch (c.variant) {
     case 0: api->Post(FieldMap{{"a", "1"}}, "user/flaky", OnSuccess(), OnFail()); break;
     case 1: api->PostNoRepost(FieldMap{{"a", "1"}}, "user/flaky", OnSuccess(), OnFail()); break;
@@ -172,8 +173,8 @@ TEST_P(ParseErrorTest, IsReportedOnceWithTheReportFieldsAndFailsWithAnEmptyText)
   const auto& report = reports[0];
   std::vector<std::string> keys;
   for (const auto& [k, v] : report.form) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"url", "uuid", "time_utc", "stack", "error_message", "data", "type", "headers",
-                                            "code", "user_id", "token", "APP_VERSION", "DEVICE_PLATFORM"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"url", "uuid", "time_utc", "stack", "error_message", "data", "type",
+                                            "headers", "code", "user_id", "token", "APP_VERSION", "DEVICE_PLATFORM"}));
   EXPECT_EQ(report.Form("type"), "PARSE_ERROR");
   EXPECT_EQ(report.Form("code"), "200");
   EXPECT_EQ(report.Form("user_id"), "user-42");
@@ -195,7 +196,8 @@ TEST_F(APICallManagerNetTest, SilentCallsReportNothingAndNeverFail) {
            {"path": "/api/user/array", "json": [1]})");
   api->PostSilent(FieldMap{{"a", "b"}}, "user/down", OnSuccess(), OnFail());
   api->PostSilent("user/array", OnSuccess(), OnFail());
-  ASSERT_TRUE(RunUntil([&] { return RequestsTo("/api/user/down").size() == 4 && RequestsTo("/api/user/array").size() == 1; }));
+  ASSERT_TRUE(
+      RunUntil([&] { return RequestsTo("/api/user/down").size() == 4 && RequestsTo("/api/user/array").size() == 1; }));
   RunUntilIdle();
   EXPECT_FALSE(outcome.fail);
   EXPECT_FALSE(outcome.success);
@@ -207,7 +209,8 @@ TEST_F(APICallManagerNetTest, DeprecatedReplyRunsNoHandlerAndHidesTheOverlay) {
   Serve(R"({"path": "/api/user/old", "json": {"version_deprecated": true, "data": {}}})");
   bool requestHandlerRan = false;
   api->Post("user/old", OnSuccess(), OnFail());
-  api->Get(FieldMap{}, "user/old", [&](Request&) { requestHandlerRan = true; }, OnFail());
+  api->Get(
+      FieldMap{}, "user/old", [&](Request&) { requestHandlerRan = true; }, OnFail());
   ASSERT_TRUE(RunUntil([&] { return RequestsTo("/api/user/old").size() == 2; }));
   RunUntilIdle();
   EXPECT_FALSE(outcome.success);
@@ -217,7 +220,8 @@ TEST_F(APICallManagerNetTest, DeprecatedReplyRunsNoHandlerAndHidesTheOverlay) {
 }
 
 TEST_F(APICallManagerNetTest, ErrorRepliesStillReachOnSuccessAndCreditsAreCopiedFromEveryReply) {
-  Serve(R"({"path": "/api/user/a", "times": 1, "json": {"data": {}, "user": {"credits": 5000000000, "achievement_score": 17}}},
+  Serve(
+      R"({"path": "/api/user/a", "times": 1, "json": {"data": {}, "user": {"credits": 5000000000, "achievement_score": 17}}},
            {"path": "/api/user/a", "json": {"error": "nope", "data": {"x": 1}, "user": {"credits": 12}}})");
   api->Post("user/a", OnSuccess(), OnFail());
   ASSERT_TRUE(RunUntil([&] { return Finished(); }));
@@ -307,7 +311,8 @@ TEST_F(APICallManagerNetTest, HandlerOfADestroyedOwnerIsNotCalled) {
 TEST_F(APICallManagerNetTest, ImageDownloadHandsOverTheBytes) {
   Serve(R"({"path": "/api/img/unit", "body_base64": "iVBORw0KGgoAAAAA/wE=", "content_type": "image/png"})");
   std::string bytes;
-  api->GetTexture(FieldMap{{"id", "3"}}, "img/unit", [&](Request& r) { bytes = r.texture; }, OnFail());
+  api->GetTexture(
+      FieldMap{{"id", "3"}}, "img/unit", [&](Request& r) { bytes = r.texture; }, OnFail());
   ASSERT_TRUE(RunUntil([&] { return !bytes.empty(); }));
   EXPECT_EQ(bytes.size(), 14u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
@@ -344,8 +349,8 @@ TEST_F(APICallManagerNetTest, ALargeHtmlErrorPageInDebugModeIsReducedAndCapped) 
   for (int i = 0; i < 20000; ++i) page += "<div>  x</div>\\n";
   page += "</body></html>";
   ASSERT_GT(page.size(), 200000u);
-  Serve(std::string(R"({"path": "/api/user/big", "status": 500, "body": )") +
-        JsonHelper::Serialize(JsonValue(page)) + "}");
+  Serve(std::string(R"({"path": "/api/user/big", "status": 500, "body": )") + JsonHelper::Serialize(JsonValue(page)) +
+        "}");
   Config::Debug = true;
   engine::LogCapture log;
   api->Post(FieldMap{{"a", "1"}}, "user/big", OnSuccess(), OnFail());

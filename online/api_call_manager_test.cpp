@@ -5,8 +5,8 @@
 #include <set>
 
 #include "engine/core/device_info.h"
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
+#include "engine/testing/headless_harness.h"
 
 namespace Skarnvald {
 namespace {

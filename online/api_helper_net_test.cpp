@@ -1,9 +1,8 @@
-#include "online/api_helper.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "online/api_helper.h"
 #include "online/testdata/online_net_env.h"
 
 namespace Skarnvald {
@@ -20,7 +19,8 @@ class APIHelperNetTest : public testing_env::OnlineNetTest {
 };
 
 TEST_F(APIHelperNetTest, StatusWithOnlyARankShowsContentExactlyWhenTheRankChanged) {
-  Serve(R"({"path": "/api/user/get-status", "json": {"data": {"rank": {"points": 40, "rank": 12, "elo_points": 0, "elo_rank": 0}}}})");
+  Serve(
+      R"({"path": "/api/user/get-status", "json": {"data": {"rank": {"points": 40, "rank": 12, "elo_points": 0, "elo_rank": 0}}}})");
   DataManager::UserRank(Rank{40, 12, 0, 0});
   auto same = Status();
   ASSERT_TRUE(same && same->rank);

@@ -166,7 +166,8 @@ engine::Routine ArmyManager::Init(std::function<void(CatalogueOutcome)> OnComple
     *outcome = CatalogueOutcome::CALL_FAILED;
   }
   Util::LogWithColor(Util::DebugColor::WHITE, std::to_string(allUnits_ ? allUnits_->size() : 0) + " units found.");
-  Util::LogWithColor(Util::DebugColor::WHITE, std::to_string(allCaptains_ ? allCaptains_->size() : 0) + " captains found.");
+  Util::LogWithColor(Util::DebugColor::WHITE,
+                     std::to_string(allCaptains_ ? allCaptains_->size() : 0) + " captains found.");
   units.Release();
   captains.Release();
   if (OnComplete) OnComplete(**outcome);
@@ -195,8 +196,8 @@ void ArmyManager::ReadUnits(const engine::Json& units) {
     }
     if (Sources.FactionSynergyType) unit->FactionSynergy = Sources.FactionSynergyType(unit->Faction);
     if (Sources.ClassSynergyTypes) {
-      unit->ClassSynergies =
-          std::make_shared<const std::vector<Synergy::SynergyType>>(Sources.ClassSynergyTypes(*unit->Classes, unit->Alliance));
+      unit->ClassSynergies = std::make_shared<const std::vector<Synergy::SynergyType>>(
+          Sources.ClassSynergyTypes(*unit->Classes, unit->Alliance));
     }
     if (Sources.UnitModelScales) {
       const ModelScales scales = Sources.UnitModelScales(unit->Type);
@@ -241,9 +242,7 @@ std::shared_ptr<const Captain> ArmyManager::GetCaptainFromType(Captain::CaptainT
   return allCaptains_ ? allCaptains_->Find(type) : nullptr;
 }
 
-std::shared_ptr<Unit> ArmyManager::CloneUnitData(std::int32_t typeID) const {
-  return CopyOf<Unit>(AllUnits(), typeID);
-}
+std::shared_ptr<Unit> ArmyManager::CloneUnitData(std::int32_t typeID) const { return CopyOf<Unit>(AllUnits(), typeID); }
 
 std::shared_ptr<Captain> ArmyManager::CloneCaptainData(Captain::CaptainType type) const {
   return CopyOf<Captain>(AllCaptains(), type);
@@ -305,7 +304,8 @@ UnitList ArmyManager::GetUnitsWithSameSynergyGlobal(Synergy::SynergyType synergy
 void ArmyManager::ReleaseAsset(engine::Node* instance) {
   engine::ContentStore* store = engine::ContentStore::Current();
   if (!instance || !store) return;
-  if (!store->ReleaseInstance(instance)) Util::LogError("ReleaseAsset: '" + instance->name() + "' is not a loaded model.");
+  if (!store->ReleaseInstance(instance))
+    Util::LogError("ReleaseAsset: '" + instance->name() + "' is not a loaded model.");
 }
 
 }  // namespace Skarnvald

@@ -22,9 +22,9 @@
 #include "battle/model/unit.h"
 #include "battle/model/unit_catalogue.h"
 #include "engine/content/content_handle.h"
-#include "engine/data/json.h"
 #include "engine/core/node.h"
 #include "engine/core/routine.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

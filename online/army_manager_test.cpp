@@ -35,9 +35,7 @@ class ArmyManagerTest : public ::testing::Test {
       if (type == UT::MIRETHANE) return "Units/Mirethane";
       return "";
     };
-    army_.Sources.CaptainAddress = [](CT type) -> std::string {
-      return type == CT::ORDRUGG ? "Captains/Ordrugg" : "";
-    };
+    army_.Sources.CaptainAddress = [](CT type) -> std::string { return type == CT::ORDRUGG ? "Captains/Ordrugg" : ""; };
     army_.Sources.UnitModelScales = [](UT type) {
       return ArmyManager::ModelScales{type == UT::MIRETHANE ? 1.7f : 1.5f, 1.9f, 0.2f};
     };
@@ -131,8 +129,8 @@ TEST_F(ArmyManagerTest, CaptainCopiesAreIndependent) {
 TEST_F(ArmyManagerTest, ReplyWithoutDataOrWithErrorChangesNothing) {
   ASSERT_TRUE(ReadFixture());
   const auto* units = army_.AllUnits();
-  for (const char* text : {R"({"error":"maintenance"})", R"({"data":{"units":[]},"error":"x"})", R"({"data":null})",
-                           "{}", "not json"}) {
+  for (const char* text :
+       {R"({"error":"maintenance"})", R"({"data":{"units":[]},"error":"x"})", R"({"data":null})", "{}", "not json"}) {
     EXPECT_FALSE(army_.ReadCatalogue(engine::Json::Parse(text))) << text;
     EXPECT_EQ(army_.AllUnits(), units) << text;
     EXPECT_EQ(army_.AllUnits()->size(), 5u) << text;

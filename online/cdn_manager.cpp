@@ -76,8 +76,8 @@ void CDNManager::RequestInstance::CallOnFail(const std::string& error, std::int6
 }
 
 bool CDNManager::RequestInstance::CanDeliver(const std::string& file, const std::string& bytes) const {
-  const bool wantsPicture = _image.Get() || _image.id() != engine::ObjectId{} || !_onSuccessTexture.empty() ||
-                            !_onSuccessSprite.empty();
+  const bool wantsPicture =
+      _image.Get() || _image.id() != engine::ObjectId{} || !_onSuccessTexture.empty() || !_onSuccessSprite.empty();
   return !wantsPicture || Decode(file, bytes).has_value();
 }
 

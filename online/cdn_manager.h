@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "app/base/i_cdn_manager.h"
-#include "engine/core/component.h"
-#include "engine/net/http.h"
 #include "engine/content/image_info.h"
+#include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "engine/net/http.h"
 #include "engine/ui/image.h"
 
 namespace Skarnvald {

@@ -1,8 +1,6 @@
 // The content-delivery cache against the HTTPS test server and a real cache folder:
 // hits, the lifetime edge with an injected clock, refused names, failed downloads and
 // failed deliveries that must write nothing, and cleaning.
-#include "online/cdn_manager.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/testing/log_capture.h"
 #include "engine/ui/image.h"
+#include "online/cdn_manager.h"
 #include "online/testdata/online_net_env.h"
 
 namespace Skarnvald {
@@ -32,8 +31,10 @@ class CDNManagerNetTest : public testing_env::OnlineNetTest {
     fs::remove_all(dir);
     Serve(std::string(R"(
       {"method": "GET", "path": "/skarnvald/notes/a.txt", "body": "hello cdn"},
-      {"method": "GET", "path": "/skarnvald/pic.png", "body_base64": ")") + kPng16 + R"("},
-      {"method": "GET", "path": "/skarnvald/unknown.png", "body_base64": ")" + kPng8 + R"("},
+      {"method": "GET", "path": "/skarnvald/pic.png", "body_base64": ")") +
+          kPng16 + R"("},
+      {"method": "GET", "path": "/skarnvald/unknown.png", "body_base64": ")" +
+          kPng8 + R"("},
       {"method": "GET", "path": "/skarnvald/missing.txt", "status": 404, "body": "no"})");
     engine::Node* node = engine::Node::Create("CDNManager");
     cdn = node->AddComponent<CDNManager>();
@@ -106,7 +107,8 @@ TEST_F(CDNManagerNetTest, ACachedFileIsServedUntilItsLifetimeEnds) {
 TEST_F(CDNManagerNetTest, NamesThatLeaveTheCacheFolderAreRefusedWithoutADownload) {
   fs::create_directories(dir);
   std::ofstream(dir / "secret.txt") << "keep out";
-  for (std::string name : {"../secret.txt", "notes/../../secret.txt", "/etc/passwd", "..\\secret.txt", "a\\b.txt", ""}) {
+  for (std::string name :
+       {"../secret.txt", "notes/../../secret.txt", "/etc/passwd", "..\\secret.txt", "a\\b.txt", ""}) {
     SCOPED_TRACE(name);
     Outcome out = Fetch(name);
     EXPECT_TRUE(out.text.empty());
@@ -161,8 +163,8 @@ TEST_F(CDNManagerNetTest, FailedDownloadsAndFailedDeliveriesWriteNothing) {
 TEST_F(CDNManagerNetTest, APictureReachesItsImageAndItsSpriteHandlers) {
   engine::Image* image = engine::Node::Create("Target")->AddComponent<engine::Image>();
   bool got = false;
-  cdn->SetImageSprite("pic.png", image)->OnSuccess(
-      std::function<void(const CDNManager::Sprite&)>([&](const CDNManager::Sprite& s) {
+  cdn->SetImageSprite("pic.png", image)
+      ->OnSuccess(std::function<void(const CDNManager::Sprite&)>([&](const CDNManager::Sprite& s) {
         got = true;
         EXPECT_EQ(s.texture.info.width, 16);
         EXPECT_EQ(s.pixelsPerUnit, 100);
@@ -190,9 +192,8 @@ TEST_F(CDNManagerNetTest, ACachedPictureThatDoesNotDecodeIsEvictedAndFetchedOnce
   EXPECT_TRUE(log.Contains("does not decode"));
   // The good copy replaced the damaged one: the next request is a cache hit.
   bool again = false;
-  cdn->GetSprite("pic.png")->OnSuccess(std::function<void(const CDNManager::Sprite&)>([&](const CDNManager::Sprite&) {
-    again = true;
-  }));
+  cdn->GetSprite("pic.png")->OnSuccess(
+      std::function<void(const CDNManager::Sprite&)>([&](const CDNManager::Sprite&) { again = true; }));
   ASSERT_TRUE(RunUntil([&] { return again; }));
   EXPECT_EQ(Downloads("/skarnvald/pic.png"), 1u);
 }

@@ -44,9 +44,7 @@ void ConnectFlow::Begin() {
 void ConnectFlow::OnTokenLoaded(TokenStatus status, const std::string& token) {
   engine::Weak<ConnectFlow> self(this);
   switch (status) {
-    case TokenStatus::LOAD_ERROR:
-      ShowFail(LOAD_ERROR_MESSAGE);
-      return;
+    case TokenStatus::LOAD_ERROR: ShowFail(LOAD_ERROR_MESSAGE); return;
     case TokenStatus::NO_TOKEN:
       if (!unsavedToken_.empty()) {
         SaveNewToken(unsavedToken_);
@@ -69,8 +67,7 @@ void ConnectFlow::OnTokenLoaded(TokenStatus status, const std::string& token) {
       TokenStores::Instance().SaveToken(token);
       tokenReady_ = true;
       return;
-    case TokenStatus::SAVE_ERROR:
-      return;
+    case TokenStatus::SAVE_ERROR: return;
   }
 }
 

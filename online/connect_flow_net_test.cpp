@@ -1,18 +1,18 @@
 // The whole connect flow against a real Secret Service and the HTTPS test server:
 // token from the store or from the server, the 0.5 s wait, "auth/connect", the user.
-#include "online/connect_flow.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
-#include "engine/net/credential_store.h"
-#include "engine/testing/log_capture.h"
+#include <unistd.h>
+
 #include "engine/core/node.h"
 #include "engine/data/prefs.h"
+#include "engine/net/credential_store.h"
+#include "engine/testing/log_capture.h"
+#include "online/connect_flow.h"
 #include "online/device_token_store.h"
 #include "online/testdata/online_net_env.h"
 
@@ -47,8 +47,8 @@ class ConnectFlowNetTest : public testing_env::OnlineKeyringTest {
     harness.StepFrame();
     failure.reset();
     calls.list.clear();
-    ASSERT_TRUE(server.SetTranscript(R"({"http": [{"method": "GET", "path": "/generate_204", "status": 204, "body": ""},)" +
-                                     rules + "]}"));
+    ASSERT_TRUE(server.SetTranscript(
+        R"({"http": [{"method": "GET", "path": "/generate_204", "status": 204, "body": ""},)" + rules + "]}"));
     server.ClearRecords();
     page = engine::Node::Create("Connecting_Page");
     flow = page->AddComponent<ConnectFlow>();
@@ -72,8 +72,9 @@ TEST_F(ConnectFlowNetTest, FirstStartGeneratesStoresAndConnects) {
   EXPECT_EQ(DataManager::APIToken(), "tok-new-31337");
   auto connect = RequestsTo("/api/auth/connect");
   ASSERT_EQ(connect.size(), 1u);
-  EXPECT_EQ(connect[0].query_fields,
-            (test_server::Fields{{"token", "tok-new-31337"}, {"APP_VERSION", "0.91.0000"}, {"DEVICE_PLATFORM", "Linux"}}));
+  EXPECT_EQ(
+      connect[0].query_fields,
+      (test_server::Fields{{"token", "tok-new-31337"}, {"APP_VERSION", "0.91.0000"}, {"DEVICE_PLATFORM", "Linux"}}));
   EXPECT_TRUE(LoginManager::Instance().IsConnected());
   EXPECT_EQ(DataManager::User().ID, "u-77");
   EXPECT_EQ(DataManager::User().Name, "Brannoc");
@@ -133,9 +134,11 @@ TEST_F(ConnectFlowNetTest, ConnectErrorReachesTheFailureDisplayAndRetryWorks) {
 
   // Retry: the stored token is reused, nothing is generated again.
   std::string error;
-  ASSERT_TRUE(server.SetTranscript(std::string(R"({"http": [{"method": "GET", "path": "/api/auth/connect", "json": {"data": {"success": true, "user": )") +
-                                       kUser + "}}}]}",
-                                   &error))
+  ASSERT_TRUE(server.SetTranscript(
+      std::string(
+          R"({"http": [{"method": "GET", "path": "/api/auth/connect", "json": {"data": {"success": true, "user": )") +
+          kUser + "}}}]}",
+      &error))
       << error;
   failure.reset();
   calls.list.clear();
@@ -160,12 +163,14 @@ TEST_F(ConnectFlowNetTest, UnreadableRepliesReachTheFailureDisplayWithAText) {
     std::string rules;
     bool connectSent;
   };
-  const std::string token = R"({"method": "POST", "path": "/api/auth/generate-token", "json": {"data": {"token": "tok-x"}}},)";
+  const std::string token =
+      R"({"method": "POST", "path": "/api/auth/generate-token", "json": {"data": {"token": "tok-x"}}},)";
   // The first case stores no token; the later ones generate one and then reuse it.
   const Case cases[] = {
       {"an array from generate-token", R"({"method": "POST", "path": "/api/auth/generate-token", "json": []})", false},
       {"an array from connect", token + R"({"method": "GET", "path": "/api/auth/connect", "json": [1, 2]})", true},
-      {"bytes from connect", token + R"({"method": "GET", "path": "/api/auth/connect", "body_base64": "AAECAwT/"})", true},
+      {"bytes from connect", token + R"({"method": "GET", "path": "/api/auth/connect", "body_base64": "AAECAwT/"})",
+       true},
       {"an error object from connect",
        token + R"({"method": "GET", "path": "/api/auth/connect", "json": {"error": {"code": 3}}})", true},
   };
@@ -201,8 +206,10 @@ TEST_F(ConnectFlowNetTest, ABadTokenIsAGenerationFailureAndNothingIsStored) {
     EXPECT_TRUE(DataManager::APIToken().empty());
   }
   // The device still connects once the server sends a good token.
-  Restart(std::string(R"({"method": "POST", "path": "/api/auth/generate-token", "json": {"data": {"token": "tok-good"}}},)") +
-          R"({"method": "GET", "path": "/api/auth/connect", "json": {"data": {"success": true, "user": )" + kUser + "}}}");
+  Restart(std::string(
+              R"({"method": "POST", "path": "/api/auth/generate-token", "json": {"data": {"token": "tok-good"}}},)") +
+          R"({"method": "GET", "path": "/api/auth/connect", "json": {"data": {"success": true, "user": )" + kUser +
+          "}}}");
   ASSERT_TRUE(RunUntil([&] { return Done(); }));
   EXPECT_FALSE(failure) << *failure;
   ASSERT_EQ(RequestsTo("/api/auth/connect").size(), 1u);
@@ -222,13 +229,16 @@ TEST_F(ConnectFlowNetTest, FailedConnectCallReachesTheFailureDisplay) {
 
 TEST_F(ConnectFlowNetTest, TheTokenAppearsInNoLogLine) {
   const std::string token = "tok-must-stay-secret-8f3a";
-  ServeConnect(std::string(R"({"data": {"success": true, "user": )") + kUser + R"(}, "message": "hello )" + token + R"("})", token);
+  ServeConnect(
+      std::string(R"({"data": {"success": true, "user": )") + kUser + R"(}, "message": "hello )" + token + R"("})",
+      token);
   Config::Debug = true;  // every debug line of the flow is written
   engine::LogCapture log;
   flow->Begin();
   ASSERT_TRUE(RunUntil([&] { return Done(); }));
   // A failing call with the token in its address and body, too.
-  api->Get(FieldMap{{"echo", token}}, "user/not-there", APICallManager::SuccessHandler{}, APICallManager::FailHandler{});
+  api->Get(FieldMap{{"echo", token}}, "user/not-there", APICallManager::SuccessHandler{},
+           APICallManager::FailHandler{});
   RunUntilIdle();
   engine::Log::Pump();
   EXPECT_FALSE(failure);

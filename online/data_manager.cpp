@@ -101,9 +101,7 @@ void DataManager::SelectedCaptainID(const std::string& id) {
   }
 }
 
-Captain::CaptainType DataManager::SelectedCaptainType() {
-  return Captain::GetTypeFromStringID(SelectedCaptainID());
-}
+Captain::CaptainType DataManager::SelectedCaptainType() { return Captain::GetTypeFromStringID(SelectedCaptainID()); }
 
 void DataManager::SetSelectedCaptain(Captain::CaptainType type) {
   ArmyManager* army = ArmyManager::Instance();

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
 #include <unistd.h>
 
-#include "engine/data/json.h"
 #include "engine/core/log.h"
+#include "engine/data/json.h"
 #include "engine/data/prefs.h"
+#include "engine/testing/scoped_link.h"
 #include "online/army_manager.h"
 #include "online/base/config.h"
-#include "engine/testing/scoped_link.h"
 #include "online/testdata/fake_session_host.h"
 
 namespace Skarnvald {
@@ -108,8 +109,8 @@ TEST_F(DataManagerTest, SetSelectedCaptainGoesThroughTheCatalogue) {
   EXPECT_TRUE(lobby_.calls.empty());
 
   ArmyManager army;
-  ASSERT_TRUE(army.ReadCatalogue(engine::Json::Parse(
-      R"({"data":{"captains":[{"type":"ordrugg_one","health":100}]}})")));
+  ASSERT_TRUE(
+      army.ReadCatalogue(engine::Json::Parse(R"({"data":{"captains":[{"type":"ordrugg_one","health":100}]}})")));
   DataManager::SetSelectedCaptain(Captain::CaptainType::YLLEBRAND);  // not in it
   EXPECT_EQ(DataManager::SelectedCaptainID(), "lord_vaelorin_on_skarreth");
   DataManager::SetSelectedCaptain(Captain::CaptainType::ORDRUGG);

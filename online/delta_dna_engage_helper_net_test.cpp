@@ -1,9 +1,8 @@
 // deltaDNA through the game's REST API, against the HTTPS test server: the per-point
 // request counts the server sees, the engagement callback, and events.
-#include "online/delta_dna_engage_helper.h"
-
 #include <gtest/gtest.h>
 
+#include "online/delta_dna_engage_helper.h"
 #include "online/delta_dna_event_helper.h"
 #include "online/testdata/online_net_env.h"
 

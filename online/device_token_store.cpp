@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/data/prefs.h"
 #include "engine/core/world.h"
+#include "engine/data/prefs.h"
 
 namespace Skarnvald {
 

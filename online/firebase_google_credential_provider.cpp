@@ -1,7 +1,7 @@
 #include "online/firebase_google_credential_provider.h"
 
-#include "engine/services/google_sign_in.h"
 #include "engine/core/log.h"
+#include "engine/services/google_sign_in.h"
 #include "online/base/config.h"
 #include "online/sign_in_control_helpers.h"
 #include "online/velkor_firebase_sign_in.h"

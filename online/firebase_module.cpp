@@ -1,8 +1,8 @@
 #include "online/firebase_module.h"
 
 #include "engine/core/enum_table.h"
-#include "engine/services/dependency_status.h"
 #include "engine/core/log.h"
+#include "engine/services/dependency_status.h"
 #include "online/base/config.h"
 
 namespace Skarnvald::VelkorGames::Authentication {

@@ -22,7 +22,8 @@ TEST(FirebaseModule, AFailedSignInForgetsTheEarlierUser) {
   EXPECT_EQ(provider.TokenAsync(), "IDTOK");
 
   std::optional<bool> result;
-  module.SignInWithCredentialAsync(engine::IdentityCredential::Email("a@skv.test", "pw"), [&](bool ok) { result = ok; });
+  module.SignInWithCredentialAsync(engine::IdentityCredential::Email("a@skv.test", "pw"),
+                                   [&](bool ok) { result = ok; });
   ASSERT_TRUE(result.has_value());
   EXPECT_FALSE(*result);
   EXPECT_FALSE(module.IsAuthenticated());

@@ -18,9 +18,7 @@ void FirebaseResetPassword::Start() {
   IsValid();
 }
 
-void FirebaseResetPassword::OnDestroy() {
-  emailHandle_.Reset();
-}
+void FirebaseResetPassword::OnDestroy() { emailHandle_.Reset(); }
 
 bool FirebaseResetPassword::IsValid() {
   email = inputFieldEmail.Get() ? TrimEnd(inputFieldEmail.Get()->text()) : std::string();

@@ -7,8 +7,8 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/ui/button.h"
-#include "engine/ui/label.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/label.h"
 
 namespace Skarnvald::VelkorGames::Authentication {
 

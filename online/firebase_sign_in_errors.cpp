@@ -17,9 +17,7 @@ void FirebaseSignInErrors::OnEnable() {
   });
 }
 
-void FirebaseSignInErrors::OnDisable() {
-  handle_.Reset();
-}
+void FirebaseSignInErrors::OnDisable() { handle_.Reset(); }
 
 std::string FirebaseSignInErrors::TextFor(const Velkor_FirebaseSignIn::Error& error) const {
   const engine::TaskException* e = error.Exception.get();

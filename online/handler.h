@@ -17,11 +17,11 @@ class Handler {
   Handler() = default;
   Handler(std::nullptr_t) {}
   template <typename F>
-    requires(std::is_invocable_v<F&, Args...> && !std::same_as<std::decay_t<F>, Handler>)
-  Handler(F fn) : fn_(std::move(fn)) {}
+  requires(std::is_invocable_v<F&, Args...> && !std::same_as<std::decay_t<F>, Handler>) Handler(F fn)
+      : fn_(std::move(fn)) {}
   template <typename F>
-    requires std::is_invocable_v<F&, Args...>
-  Handler(const engine::Object* owner, F fn) : fn_(std::move(fn)), owner_(owner ? owner->id() : engine::ObjectId{}), bound_(true) {}
+  requires std::is_invocable_v<F&, Args...> Handler(const engine::Object* owner, F fn)
+      : fn_(std::move(fn)), owner_(owner ? owner->id() : engine::ObjectId{}), bound_(true) {}
 
   // Set at all (owner alive or not).
   explicit operator bool() const { return static_cast<bool>(fn_); }

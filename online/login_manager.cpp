@@ -6,8 +6,8 @@
 #include "app/base/extension_methods.h"
 #include "app/base/util.h"
 #include "battle/model/user.h"
-#include "engine/data/localization.h"
 #include "engine/core/log.h"
+#include "engine/data/localization.h"
 #include "online/api_call_manager.h"
 #include "online/data_manager.h"
 #include "online/i_game_starter.h"
@@ -65,7 +65,8 @@ void LoginManager::OnUserData(const engine::Json& token, bool isNewUser) {
   if (!user.firebaseID.empty()) DataManager::Firebase::ID(user.firebaseID);
   if (!isNewUser) {
     DataManager::Language(user.Language);
-    if (!user.LocalizationLanguage.empty()) engine::Localization::Instance().SetCurrentLanguage(user.LocalizationLanguage);
+    if (!user.LocalizationLanguage.empty())
+      engine::Localization::Instance().SetCurrentLanguage(user.LocalizationLanguage);
   }
   DataManager::SetCreatedDateOnConnect(user.UserCreated);
   // The social module of this build is a stub: its init callback never runs, so only

@@ -59,8 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, OnConnectTest,
     ::testing::Values(
         ConnectCase{"successFalseStillSucceeds", R"({"data": {"success": false}})", true, std::nullopt, false},
-        ConnectCase{"userWithoutSuccessFails", R"({"data": {"user": {"id": "1"}}})", std::nullopt, "connect failed", false},
-        ConnectCase{"knownUser", R"({"data": {"success": true, "user": {"id": "1", "name": "A"}}})", false, std::nullopt, true},
+        ConnectCase{"userWithoutSuccessFails", R"({"data": {"user": {"id": "1"}}})", std::nullopt, "connect failed",
+                    false},
+        ConnectCase{"knownUser", R"({"data": {"success": true, "user": {"id": "1", "name": "A"}}})", false,
+                    std::nullopt, true},
         ConnectCase{"nullUserIsNew", R"({"data": {"success": true, "user": null}})", true, std::nullopt, false},
         ConnectCase{"errorText", R"({"data": {"success": true}, "error": "banned"})", std::nullopt, "banned", false},
         ConnectCase{"nullErrorIgnored", R"({"data": {"success": 1}, "error": null})", true, std::nullopt, false},
@@ -71,7 +73,8 @@ TEST(LoginManagerTest, UserDataFillsTheSessionAndKeepsTheFirstCreationTime) {
   DataManager::Reset();
   LoginManager::ResetForTests();
   DataManager::CreatedDate(0);
-  LoginManager::Instance().OnUserData(engine::Json::Parse(R"({"id": "u-9", "name": "Vel", "language": "de", "created": 1234})"), false);
+  LoginManager::Instance().OnUserData(
+      engine::Json::Parse(R"({"id": "u-9", "name": "Vel", "language": "de", "created": 1234})"), false);
   EXPECT_TRUE(LoginManager::Instance().IsConnected());
   EXPECT_EQ(DataManager::UserID(), "u-9");
   EXPECT_EQ(DataManager::Language(), "de");

@@ -42,7 +42,8 @@ void RealmManager::Instantiate(std::string_view address, engine::Node* parent,
 
 std::string RealmManager::AddressFor(Realm::RealmType type) {
   const bool landscape = ContentAddressHelper::ContentFormatIsLandscape();
-  return ContentAddressHelper::GetRealmAddressFromID(type, landscape ? GameFormatType::LANDSCAPE : GameFormatType::PORTRAIT);
+  return ContentAddressHelper::GetRealmAddressFromID(type,
+                                                     landscape ? GameFormatType::LANDSCAPE : GameFormatType::PORTRAIT);
 }
 
 void RealmManager::Instantiate(Realm::RealmType type, engine::Node* parent,

@@ -11,16 +11,16 @@
 
 #include "battle/model/json_value.h"
 #include "engine/core/enum_table.h"
-#include "engine/net/http.h"
 #include "engine/data/json.h"
+#include "engine/net/http.h"
 #include "online/handler.h"
 
 namespace Skarnvald {
 
 enum class ErrorType { CALL_ERROR = 10, PARSE_ERROR = 20, SUCCESS_ERROR = 30 };
-inline constexpr engine::EnumEntry<ErrorType> kErrorTypeEntries[] = {
-    SKV_ENUM_ENTRY(ErrorType, CALL_ERROR), SKV_ENUM_ENTRY(ErrorType, PARSE_ERROR),
-    SKV_ENUM_ENTRY(ErrorType, SUCCESS_ERROR)};
+inline constexpr engine::EnumEntry<ErrorType> kErrorTypeEntries[] = {SKV_ENUM_ENTRY(ErrorType, CALL_ERROR),
+                                                                     SKV_ENUM_ENTRY(ErrorType, PARSE_ERROR),
+                                                                     SKV_ENUM_ENTRY(ErrorType, SUCCESS_ERROR)};
 constexpr std::span<const engine::EnumEntry<ErrorType>> EnumEntries(ErrorType) { return kErrorTypeEntries; }
 
 enum class Method { POST = 0, GET = 1, PUT = 2, DELETE = 3 };

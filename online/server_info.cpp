@@ -6,9 +6,7 @@
 namespace Skarnvald {
 namespace {
 
-bool IsHostChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
-}
+bool IsHostChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_'; }
 
 bool IsDigits(std::string_view text) {
   if (text.empty() || text.size() > 5) return false;

@@ -12,8 +12,8 @@ namespace Skarnvald::VelkorGames::Authentication {
 // `text` without its trailing white space.
 inline std::string TrimEnd(std::string_view text) {
   std::size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\n' ||
-                     text[end - 1] == '\r' || text[end - 1] == '\f' || text[end - 1] == '\v'))
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\n' || text[end - 1] == '\r' ||
+                     text[end - 1] == '\f' || text[end - 1] == '\v'))
     --end;
   return std::string(text.substr(0, end));
 }

@@ -14,7 +14,16 @@ namespace Skarnvald::VelkorGames {
 class TokenStores {
  public:
   using TokenStatus = VelkorGames::TokenStatus;
-  enum class Platforms { NONE = 0, GOOGLE_PLAY = 1, ICLOUD = 2, WINDOWS = 3, WEBGL = 4, GAMEROOM = 6, AMAZON = 7, STEAM = 8 };
+  enum class Platforms {
+    NONE = 0,
+    GOOGLE_PLAY = 1,
+    ICLOUD = 2,
+    WINDOWS = 3,
+    WEBGL = 4,
+    GAMEROOM = 6,
+    AMAZON = 7,
+    STEAM = 8
+  };
 
   static TokenStores& Instance();
 

@@ -1,18 +1,18 @@
 // The token stores against a real Secret Service (run under tools/with_keyring.sh) and
 // the HTTPS test server.
-#include "online/token_stores.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
-#include "engine/net/credential_store.h"
+#include <unistd.h>
+
 #include "engine/data/prefs.h"
+#include "engine/net/credential_store.h"
 #include "online/device_token_store.h"
 #include "online/testdata/online_net_env.h"
+#include "online/token_stores.h"
 
 namespace Skarnvald {
 namespace {
@@ -163,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GenerateCase{"emptyData", R"("json": {"data": {}})", nullptr, "Data is null"},
                       GenerateCase{"nullToken", R"("json": {"data": {"token": null}})", nullptr, "Data is null"},
                       GenerateCase{"emptyToken", R"("json": {"data": {"token": ""}})", nullptr, "Data is null"},
-                      GenerateCase{"error", R"("json": {"data": {"token": "x"}, "error": "no"})", nullptr, "Data is null"},
+                      GenerateCase{"error", R"("json": {"data": {"token": "x"}, "error": "no"})", nullptr,
+                                   "Data is null"},
                       GenerateCase{"callFails", R"("status": 500, "body": "x")", nullptr, "500"}),
     [](const auto& info) { return std::string(info.param.name); });
 

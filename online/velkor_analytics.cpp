@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "engine/services/analytics_sink.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
+#include "engine/services/analytics_sink.h"
 #include "online/base/config.h"
 #include "online/velkor_apps_flyer.h"
 
@@ -52,7 +52,8 @@ void Velkor_Analytics::Init(bool debug) {
   }
 }
 
-void Velkor_Analytics::LogApsFlyerEvent(const std::string& eventName, const std::map<std::string, std::string>& values) {
+void Velkor_Analytics::LogApsFlyerEvent(const std::string& eventName,
+                                        const std::map<std::string, std::string>& values) {
   try {
     Velkor_AppsFlyer::TrackRichEvent(eventName, values);
   } catch (const std::exception& e) {

@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "app/base/util.h"
-#include "engine/services/attribution_sink.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/services/attribution_sink.h"
 #include "online/apps_flyer_tracker_callbacks.h"
 
 namespace Skarnvald {

@@ -185,10 +185,9 @@ void Velkor_FirebaseSignIn::Exchange() {
   // The request goes without a "token" field.
   DataManager::APIToken("");
   FieldMap fields{{"provider_token", exchange_.idToken}, {"provider", PROVIDER}};
-  api->Post(
-      fields, LoginManager::API_GET_EXTERNAL_USER_LOGIN,
-      Bind<const engine::Json&>(this, [this](const engine::Json& reply) { OnExchangeReply(reply); }),
-      Bind<const std::string&>(this, [this](const std::string&) { FailExchange("Failed to sign in"); }));
+  api->Post(fields, LoginManager::API_GET_EXTERNAL_USER_LOGIN,
+            Bind<const engine::Json&>(this, [this](const engine::Json& reply) { OnExchangeReply(reply); }),
+            Bind<const std::string&>(this, [this](const std::string&) { FailExchange("Failed to sign in"); }));
 }
 
 void Velkor_FirebaseSignIn::OnExchangeReply(const engine::Json& reply) {
@@ -268,22 +267,22 @@ void Velkor_FirebaseSignIn::CreateUser(const std::string& name, const std::strin
     return;
   }
   FieldMap fields{{"name", name}, {"provider_token", token}, {"provider", PROVIDER}};
-  api->Post(
-      fields, LoginManager::API_CREATE_USER,
-      Bind<const engine::Json&>(this,
-                                [this, token, callback](const engine::Json& reply) {
-                                  using ExtensionMethods::NotNull;
-                                  if (!DataWithoutError(reply)) {
-                                    FailExchange("Failed to create new user", reply);
-                                    return;
-                                  }
-                                  if (!NotNull(reply["data"]["user"])) {
-                                    FailExchange("Failed to create new user", reply);
-                                    return;
-                                  }
-                                  if (callback) callback(Skarnvald::User::UserFromToken(reply["data"]["user"]), token);
-                                }),
-      Bind<const std::string&>(this, [this](const std::string&) { FailExchange("Failed to create new user"); }));
+  api->Post(fields, LoginManager::API_CREATE_USER,
+            Bind<const engine::Json&>(this,
+                                      [this, token, callback](const engine::Json& reply) {
+                                        using ExtensionMethods::NotNull;
+                                        if (!DataWithoutError(reply)) {
+                                          FailExchange("Failed to create new user", reply);
+                                          return;
+                                        }
+                                        if (!NotNull(reply["data"]["user"])) {
+                                          FailExchange("Failed to create new user", reply);
+                                          return;
+                                        }
+                                        if (callback)
+                                          callback(Skarnvald::User::UserFromToken(reply["data"]["user"]), token);
+                                      }),
+            Bind<const std::string&>(this, [this](const std::string&) { FailExchange("Failed to create new user"); }));
 }
 
 void Velkor_FirebaseSignIn::OnUserCreated(const Skarnvald::User&, const std::string& token) {
@@ -310,13 +309,12 @@ void Velkor_FirebaseSignIn::ConnectPlatform(const std::string& userId, const std
 void Velkor_FirebaseSignIn::SendPasswordResetEmail(const std::string& email) {
   if (!isInitialized_) return;
   auth->SendPasswordResetEmail(email, [](const engine::IdentityTaskResult&) {
-    if (IFrontEndRouter* router = IFrontEndRouter::Current())
-      router->ShowPage(PageState::AUTH_SIGN_IN, nullptr, false);
+    if (IFrontEndRouter* router = IFrontEndRouter::Current()) router->ShowPage(PageState::AUTH_SIGN_IN, nullptr, false);
   });
 }
 
-void Velkor_FirebaseSignIn::RaiseError(const std::string& message, std::shared_ptr<const engine::TaskException> exception,
-                                       engine::Json data) {
+void Velkor_FirebaseSignIn::RaiseError(const std::string& message,
+                                       std::shared_ptr<const engine::TaskException> exception, engine::Json data) {
   Error error{message, std::move(exception), std::move(data)};
   OnError.Invoke(error);
 }

@@ -16,8 +16,8 @@
 #include "battle/model/user.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "engine/services/identity_service.h"
 #include "engine/data/json.h"
+#include "engine/services/identity_service.h"
 
 namespace Skarnvald::VelkorGames::Authentication {
 

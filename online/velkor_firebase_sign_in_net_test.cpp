@@ -1,14 +1,12 @@
 // Outside-identity sign-in against the HTTPS test server (identity endpoint and game
 // server in one script) and a real Secret Service: the token exchange, new accounts,
 // failures that must keep the stored token, and the e-mail and reset controls.
-#include "online/velkor_firebase_sign_in.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/testing/log_capture.h"
 #include "engine/core/node.h"
+#include "engine/testing/log_capture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
@@ -19,6 +17,7 @@
 #include "online/firebase_sign_in_errors.h"
 #include "online/i_front_end_router.h"
 #include "online/testdata/online_net_env.h"
+#include "online/velkor_firebase_sign_in.h"
 
 namespace Skarnvald::VelkorGames::Authentication {
 namespace {
@@ -86,10 +85,12 @@ class SignInNetTest : public testing_env::OnlineKeyringTest {
     signIn = Velkor_FirebaseSignIn::Instance();
     ASSERT_NE(signIn, nullptr);
     ASSERT_TRUE(signIn->IsInitialized());
-    signIn->OnError.Add([this](const Velkor_FirebaseSignIn::Error& e) {
-      errors.push_back(e.Message);
-      calls.list.push_back("error");
-    }).Detach();
+    signIn->OnError
+        .Add([this](const Velkor_FirebaseSignIn::Error& e) {
+          errors.push_back(e.Message);
+          calls.list.push_back("error");
+        })
+        .Detach();
   }
 
   void StoreOldToken() {
@@ -179,16 +180,13 @@ TEST_F(SignInNetTest, FailuresOnTheWayKeepTheStoredTokenAndShowTheError) {
   const std::string generate = R"(,
     {"method": "POST", "path": "/api/auth/generate-token", "json": {"data": {"token": "GEN-TOKEN"}}})";
   const Case cases[] = {
-      {"create-user answers an error",
-       exchangeWithoutToken + generate + R"(,
+      {"create-user answers an error", exchangeWithoutToken + generate + R"(,
         {"method": "POST", "path": "/api/auth/create-user", "json": {"error": "name taken"}})",
        "Failed to create new user"},
-      {"generate-token fails",
-       exchangeWithoutToken + R"(,
+      {"generate-token fails", exchangeWithoutToken + R"(,
         {"method": "POST", "path": "/api/auth/generate-token", "json": {"data": null}})",
        "Failed to generate token"},
-      {"the server never hands out the new account's token",
-       exchangeWithoutToken + generate + R"(,
+      {"the server never hands out the new account's token", exchangeWithoutToken + generate + R"(,
         {"method": "POST", "path": "/api/auth/create-user", "json": {"data": {"user": {"name": "namelessuser"}}}})",
        "Failed to sign in with the new user"},
   };
@@ -287,7 +285,8 @@ TEST_F(SignInControlsNetTest, APasswordResetForAnUnknownAddressStillReturnsToThe
 
 TEST_F(SignInNetTest, StartingTheComponentKeepsAConnectedPlayersToken) {
   Serve("");
-  engine::IdentityService::Default().Configure({server.HttpUrl("/v1/", test_server::Endpoint::Tls), "dummy-identity-key"});
+  engine::IdentityService::Default().Configure(
+      {server.HttpUrl("/v1/", test_server::Endpoint::Tls), "dummy-identity-key"});
   DataManager::APIToken("SESSION-TOKEN");
   LoginManager::Instance().IsConnected(true);
   ASSERT_NE(Velkor_FirebaseSignIn::Instance(), nullptr);

@@ -84,9 +84,7 @@ void Velkor_PushNotifications::OnEnable() {
   });
 }
 
-void Velkor_PushNotifications::OnDisable() {
-  ownHandle_.Reset();
-}
+void Velkor_PushNotifications::OnDisable() { ownHandle_.Reset(); }
 
 void Velkor_PushNotifications::OnDestroy() {
   if (messaging) {
@@ -108,7 +106,8 @@ void Velkor_PushNotifications::Register(const std::string& apiTokenValue, const 
   Log("INIT Velkor_PushNotifications", userIDValue);
   dependencyStatus = messaging ? messaging->CheckDependencies() : engine::DependencyStatus::UnavailableMissing;
   if (dependencyStatus != engine::DependencyStatus::Available) {
-    engine::Log::Error("Could not resolve all Firebase dependencies: " + std::string(engine::EnumName(dependencyStatus)));
+    engine::Log::Error("Could not resolve all Firebase dependencies: " +
+                       std::string(engine::EnumName(dependencyStatus)));
     return;
   }
   StoreRegistration(apiTokenValue, userIDValue, appVersionValue);
@@ -251,14 +250,13 @@ bool Velkor_PushNotifications::IsReachableByPush(PageState page) {
     case PageState::HOW_TO_TERMINOLOGY:
     case PageState::INVENTORY_UNITS:
     case PageState::BATTLEPASS:
-    case PageState::ACHIEVEMENTS:
-      return true;
-    default:
-      return false;
+    case PageState::ACHIEVEMENTS: return true;
+    default: return false;
   }
 }
 
-PageState Velkor_PushNotifications::GetPageStateFromPushData(const std::optional<std::map<std::string, std::string>>& data) {
+PageState Velkor_PushNotifications::GetPageStateFromPushData(
+    const std::optional<std::map<std::string, std::string>>& data) {
   if (!data) return PageState::EMPTY;
   auto it = data->find("p");
   if (it == data->end()) return PageState::EMPTY;

@@ -16,9 +16,9 @@
 #include "app/base/page_options.h"
 #include "app/base/page_state.h"
 #include "engine/core/component.h"
-#include "engine/services/dependency_status.h"
 #include "engine/core/event.h"
 #include "engine/net/http.h"
+#include "engine/services/dependency_status.h"
 #include "engine/services/push_messaging.h"
 
 namespace Skarnvald {

@@ -79,8 +79,8 @@ TEST_F(PushTest, AClickedMessageKeepsItsPageAndOptionsForAfterTheConnect) {
 }
 
 TEST_F(PushTest, OnlyPagesAPlayerMayReachCanBeOpened) {
-  const char* refused[] = {"TEST", "9001", "MODEL_VIEWER", "9000", "BATTLE_UI", "100", "LOADING",
-                           "CONNECTING", "AUTH_SIGN_IN", "EMPTY", "NOPE", "28", "", "main"};
+  const char* refused[] = {"TEST",       "9001",         "MODEL_VIEWER", "9000", "BATTLE_UI", "100", "LOADING",
+                           "CONNECTING", "AUTH_SIGN_IN", "EMPTY",        "NOPE", "28",        "",    "main"};
   for (const char* p : refused) {
     SCOPED_TRACE(p);
     EXPECT_EQ(Velkor_PushNotifications::GetPageStateFromPushData(std::map<std::string, std::string>{{"p", p}}),

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/base/util.h"
-#include "engine/services/identity_service.h"
 #include "engine/data/json.h"
+#include "engine/services/identity_service.h"
 
 class Velkor_SignIn {
  public:

@@ -14,7 +14,7 @@ struct TermEntry {
   const char* term;          // e.g. "GBNameBrasq"
   const char* accessorName;  // e.g. "Bot_Match" for "Common/Bot Match"
   std::string (*accessor)();
-  const char* constant;      // the ScriptTerms constant, or nullptr for a term without one
+  const char* constant;  // the ScriptTerms constant, or nullptr for a term without one
 };
 
 class TermCatalogue {

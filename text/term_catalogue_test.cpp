@@ -18,9 +18,13 @@ namespace Skarnvald {
 namespace {
 
 template <class T>
-concept HasWarrenlingDescription = requires { T::WarrenlingDescription; };
+concept HasWarrenlingDescription = requires {
+  T::WarrenlingDescription;
+};
 template <class T>
-concept HasWarrenlingFlavorName = requires { T::WarrenlingFlavorName; };
+concept HasWarrenlingFlavorName = requires {
+  T::WarrenlingFlavorName;
+};
 static_assert(!HasWarrenlingDescription<ScriptTerms::Units>, "the one term without a constant");
 static_assert(HasWarrenlingFlavorName<ScriptTerms::Units>);
 
@@ -36,17 +40,25 @@ class TermCatalogueTest : public ::testing::Test {
 };
 
 TEST_F(TermCatalogueTest, HoldsExactly1070TermsInElevenCategories) {
-  const std::map<std::string, std::size_t> expected = {
-      {"Achievements", 342}, {"Battle", 41},   {"Captains", 46},  {"Common", 48},
-      {"FlavorTextAndNames", 96}, {"Global_Buffs", 16}, {"QuestsAndBattlepass", 6},
-      {"Synergies", 67},     {"Tutorial", 22}, {"Ultimates", 140}, {"Units", 246}};
+  const std::map<std::string, std::size_t> expected = {{"Achievements", 342},
+                                                       {"Battle", 41},
+                                                       {"Captains", 46},
+                                                       {"Common", 48},
+                                                       {"FlavorTextAndNames", 96},
+                                                       {"Global_Buffs", 16},
+                                                       {"QuestsAndBattlepass", 6},
+                                                       {"Synergies", 67},
+                                                       {"Tutorial", 22},
+                                                       {"Ultimates", 140},
+                                                       {"Units", 246}};
   std::map<std::string, std::size_t> counts;
   std::set<std::string> keys;
   std::size_t constants = 0;
   for (const auto& e : TermCatalogue::Entries()) {
     ++counts[e.category];
     EXPECT_TRUE(keys.insert(e.key).second) << "twice: " << e.key;
-    const std::string prefix = std::string(e.category) == "Global_Buffs" ? "Global Buffs/" : std::string(e.category) + "/";
+    const std::string prefix =
+        std::string(e.category) == "Global_Buffs" ? "Global Buffs/" : std::string(e.category) + "/";
     EXPECT_EQ(std::string(e.key), prefix + e.term);
     if (e.constant) {
       ++constants;
@@ -117,12 +129,12 @@ TEST_F(TermCatalogueTest, EveryAccessorReadsItsKeyAnewAfterEachLanguageChange) {
 
 TEST_F(TermCatalogueTest, LookalikeKeysOutsideTheCatalogueAreNotFound) {
   const char* lookalikes[] = {
-      "Global_Buffs/GBNameBrasq",          // underscore instead of the blank
-      "Common/Bot_Match",                  // the accessor's name is not the key
-      "Achievements/GorvakkFighterHeader", // title term without "Header"
+      "Global_Buffs/GBNameBrasq",           // underscore instead of the blank
+      "Common/Bot_Match",                   // the accessor's name is not the key
+      "Achievements/GorvakkFighterHeader",  // title term without "Header"
       "Achievements/MurkhollowFighterHeader",
-      "Ultimates/UltNameWarrenling",       // its ultimate lives under another stem
-      "Units/BeastofVrasmoth",             // case differs in one letter
+      "Ultimates/UltNameWarrenling",  // its ultimate lives under another stem
+      "Units/BeastofVrasmoth",        // case differs in one letter
       "QuestsAndBattlepass/QuestNameHammerTime",
       "Tutorial/ImANewbie",
   };
@@ -135,7 +147,8 @@ TEST_F(TermCatalogueTest, LookalikeKeysOutsideTheCatalogueAreNotFound) {
 TEST_F(TermCatalogueTest, AccessorsPrepareRightToLeftTextKeepingDigits) {
   auto& loc = engine::Localization::Instance();
   ASSERT_TRUE(loc.LoadLanguageText(R"({"language":"Hebrew","rightToLeft":true,"terms":{
-      "Battle/Armor":"שריון 12","Synergies/SynergyHalvaren":"קבל [VAL] שריון"}})", "hebrew"));
+      "Battle/Armor":"שריון 12","Synergies/SynergyHalvaren":"קבל [VAL] שריון"}})",
+                                   "hebrew"));
   ASSERT_TRUE(loc.SetCurrentLanguage("Hebrew"));
   EXPECT_EQ(TranslatedTerm::Battle::Armor(), "12 ןוירש");
   // The placeholder survives the reordering, so callers can still fill it in.

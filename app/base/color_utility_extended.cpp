@@ -33,9 +33,12 @@ ColorUtilityExtended::HSV ColorUtilityExtended::ToHSV(engine::Color32 color) {
   const float dg = delta(g);
   const float db = delta(b);
   float h;
-  if (r == max) h = db - dg;
-  else if (g == max) h = dr + 1.0f / 3.0f - db;
-  else h = dg + 2.0f / 3.0f - dr;
+  if (r == max)
+    h = db - dg;
+  else if (g == max)
+    h = dr + 1.0f / 3.0f - db;
+  else
+    h = dg + 2.0f / 3.0f - dr;
   if (h < 0.0f) h += 1.0f;
   if (h > 1.0f) h -= 1.0f;
   return {h, d / max, max};
@@ -54,12 +57,36 @@ engine::Color32 ColorUtilityExtended::FromHSV(float h, float s, float v) {
   const float t = v * (1.0f - s * (1.0f - f));
   float r = v, g = v, b = v;
   switch (i) {
-    case 0: r = v; g = t; b = p; break;
-    case 1: r = q; g = v; b = p; break;
-    case 2: r = p; g = v; b = t; break;
-    case 3: r = p; g = q; b = v; break;
-    case 4: r = t; g = p; b = v; break;
-    case 5: r = v; g = p; b = q; break;
+    case 0:
+      r = v;
+      g = t;
+      b = p;
+      break;
+    case 1:
+      r = q;
+      g = v;
+      b = p;
+      break;
+    case 2:
+      r = p;
+      g = v;
+      b = t;
+      break;
+    case 3:
+      r = p;
+      g = q;
+      b = v;
+      break;
+    case 4:
+      r = t;
+      g = p;
+      b = v;
+      break;
+    case 5:
+      r = v;
+      g = p;
+      b = q;
+      break;
     default: break;  // hue outside 0..1
   }
   return {Channel(r), Channel(g), Channel(b), 255};

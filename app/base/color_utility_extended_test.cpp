@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "engine/testing/log_capture.h"
 
 namespace Skarnvald {

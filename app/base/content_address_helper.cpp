@@ -106,8 +106,7 @@ bool ContentAddressHelper::ContentFormatIsLandscape() {
 }
 
 engine::Routine ContentAddressHelper::CheckForAssetUpdates(
-    std::function<void(std::int64_t, std::int64_t)> progressCallback,
-    std::function<void(const std::string&)> OnFail) {
+    std::function<void(std::int64_t, std::int64_t)> progressCallback, std::function<void(const std::string&)> OnFail) {
   Util::LogWithColor(Util::DebugColor::YELLOW, "Checking Assets...");
   engine::ContentStore* store = engine::ContentStore::Current();
   if (!store) {
@@ -116,7 +115,8 @@ engine::Routine ContentAddressHelper::CheckForAssetUpdates(
   }
   auto sizeHandle = co_await store->GetDownloadSizeAsync(LABEL_REMOTE_CONTENT);
   if (!sizeHandle.Succeeded()) {
-    if (OnFail) OnFail("Size Handle Failed. Status: " + std::string(engine::AsyncOperationStatusName(sizeHandle.Status())));
+    if (OnFail)
+      OnFail("Size Handle Failed. Status: " + std::string(engine::AsyncOperationStatusName(sizeHandle.Status())));
     sizeHandle.Release();
     co_return;
   }

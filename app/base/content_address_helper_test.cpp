@@ -71,9 +71,8 @@ class AssetUpdateCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Config::Debug = true;
-    root_ = std::filesystem::temp_directory_path() /
-            ("skv_check_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = std::filesystem::temp_directory_path() / ("skv_check_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "remote");
     body_ = R"({ "name": "Remote", "children": [ { "name": ")" + std::string(1000, 'x') + R"(" } ] })";
@@ -98,7 +97,9 @@ class AssetUpdateCheckTest : public ::testing::Test {
     bool ended = false;
     auto routine = [](AssetUpdateCheckTest* t, bool* ended) -> engine::Routine {
       co_await H::CheckForAssetUpdates(
-          [t](std::int64_t d, std::int64_t total) { t->progress_.push_back({d, total}); },
+          [t](std::int64_t d, std::int64_t total) {
+            t->progress_.push_back({d, total});
+          },
           [t](const std::string& m) { t->failures_.push_back(m); });
       *ended = true;
     };

@@ -19,8 +19,9 @@ TEST(CountryHelperTest, ContinentTable) {
   EXPECT_EQ(country.countryCode, "kz");
   EXPECT_TRUE(country.name.empty());
 
-  const std::pair<const char*, std::size_t> sizes[] = {{"Africa", 60}, {"Antarctic", 4}, {"Asia", 47}, {"Europe", 58},
-                                                       {"North America", 37}, {"Oceania", 25}, {"South America", 18}};
+  const std::pair<const char*, std::size_t> sizes[] = {{"Africa", 60},       {"Antarctic", 4},      {"Asia", 47},
+                                                       {"Europe", 58},       {"North America", 37}, {"Oceania", 25},
+                                                       {"South America", 18}};
   const auto& continents = CountryHelper::Continents();
   ASSERT_EQ(continents.size(), 7u);
   std::set<std::string> all;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/enum_table.h"
-#include "engine/data/json.h"
 #include "engine/core/math.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald::ExtensionMethods {
 
@@ -16,9 +16,7 @@ namespace Skarnvald::ExtensionMethods {
 inline bool NotNull(const engine::Json& token) { return token.NotNull(); }
 
 // A REST reply with "data" and without a (non-null) "error".
-inline bool DataNotNullOrError(const engine::Json& reply) {
-  return NotNull(reply["data"]) && !NotNull(reply["error"]);
-}
+inline bool DataNotNullOrError(const engine::Json& reply) { return NotNull(reply["data"]) && !NotNull(reply["error"]); }
 
 inline bool HasError(const engine::Json& reply) { return NotNull(reply["error"]); }
 
@@ -30,7 +28,9 @@ std::vector<T> Clone(const std::vector<T>& list) {
   std::vector<T> out;
   out.reserve(list.size());
   for (const T& item : list) {
-    if constexpr (requires { { item.Clone() } -> std::convertible_to<T>; }) {
+    if constexpr (requires {
+                    { item.Clone() } -> std::convertible_to<T>;
+                  }) {
       out.push_back(item.Clone());
     } else {
       out.push_back(item);

@@ -1,9 +1,10 @@
 #include "app/base/extension_methods.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+
+#include <unistd.h>
 
 #include "app/base/json_utility.h"
 #include "app/base/prefs_bool.h"
@@ -11,8 +12,8 @@
 namespace Skarnvald {
 
 enum class Step { FIRST = 1, SECOND = 5, LAST = 9 };
-inline constexpr engine::EnumEntry<Step> kStepEntries[] = {
-    SKV_ENUM_ENTRY(Step, FIRST), SKV_ENUM_ENTRY(Step, SECOND), SKV_ENUM_ENTRY(Step, LAST)};
+inline constexpr engine::EnumEntry<Step> kStepEntries[] = {SKV_ENUM_ENTRY(Step, FIRST), SKV_ENUM_ENTRY(Step, SECOND),
+                                                           SKV_ENUM_ENTRY(Step, LAST)};
 constexpr std::span<const engine::EnumEntry<Step>> EnumEntries(Step) { return kStepEntries; }
 
 namespace {

@@ -33,14 +33,22 @@ class JsonUtility {
  private:
   template <typename T>
   static T Convert(const engine::Json& e) {
-    if constexpr (std::is_same_v<T, engine::Json>) return e;
-    else if constexpr (std::is_same_v<T, bool>) return e.GetBool();
-    else if constexpr (std::is_same_v<T, std::string>) return e.GetString();
-    else if constexpr (std::is_same_v<T, float>) return e.GetFloat();
-    else if constexpr (std::is_same_v<T, double>) return e.GetDouble();
-    else if constexpr (std::is_same_v<T, std::int64_t>) return e.GetInt64();
-    else if constexpr (std::is_integral_v<T>) return static_cast<T>(e.GetInt64());
-    else static_assert(sizeof(T) == 0, "CreateList: no conversion for this element type");
+    if constexpr (std::is_same_v<T, engine::Json>)
+      return e;
+    else if constexpr (std::is_same_v<T, bool>)
+      return e.GetBool();
+    else if constexpr (std::is_same_v<T, std::string>)
+      return e.GetString();
+    else if constexpr (std::is_same_v<T, float>)
+      return e.GetFloat();
+    else if constexpr (std::is_same_v<T, double>)
+      return e.GetDouble();
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+      return e.GetInt64();
+    else if constexpr (std::is_integral_v<T>)
+      return static_cast<T>(e.GetInt64());
+    else
+      static_assert(sizeof(T) == 0, "CreateList: no conversion for this element type");
   }
 };
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
+#include "engine/testing/headless_harness.h"
 
 namespace Skarnvald {
 namespace {

@@ -82,20 +82,25 @@ std::string ReplaceAll(std::string text, std::string_view what, std::string_view
 
 struct AchievementTerms {
   AchievementType type;
-  Accessor header;                  // null: `fixedHeader`
+  Accessor header;  // null: `fixedHeader`
   const char* fixedHeader;
-  std::array<Accessor, 3> tiers;    // highest level first; null past the last level
-  const char* fixedTier;            // three copies when there are no tier terms
+  std::array<Accessor, 3> tiers;  // highest level first; null past the last level
+  const char* fixedTier;          // three copies when there are no tier terms
 };
 
-#define SKV_ACH3(T, stem) \
-  {AchievementType::T, &A::stem##Header, nullptr, {&A::stem##Description3, &A::stem##Description2, &A::stem##Description1}, nullptr}
+#define SKV_ACH3(T, stem)                                                                 \
+  {                                                                                       \
+    AchievementType::T, &A::stem##Header, nullptr,                                        \
+        {&A::stem##Description3, &A::stem##Description2, &A::stem##Description1}, nullptr \
+  }
 #define SKV_ACH2(T, stem) \
-  {AchievementType::T, &A::stem##Header, nullptr, {&A::stem##Description2, &A::stem##Description1, nullptr}, nullptr}
+  { AchievementType::T, &A::stem##Header, nullptr, {&A::stem##Description2, &A::stem##Description1, nullptr}, nullptr }
 #define SKV_ACH2_BARE(T, stem) \
-  {AchievementType::T, &A::stem, nullptr, {&A::stem##Description2, &A::stem##Description1, nullptr}, nullptr}
-#define SKV_ACH1(T, stem) {AchievementType::T, &A::stem##Header, nullptr, {&A::stem##Description, nullptr, nullptr}, nullptr}
-#define SKV_ACH_FIXED(T, header, tier) {AchievementType::T, nullptr, header, {nullptr, nullptr, nullptr}, tier}
+  { AchievementType::T, &A::stem, nullptr, {&A::stem##Description2, &A::stem##Description1, nullptr}, nullptr }
+#define SKV_ACH1(T, stem) \
+  { AchievementType::T, &A::stem##Header, nullptr, {&A::stem##Description, nullptr, nullptr}, nullptr }
+#define SKV_ACH_FIXED(T, header, tier) \
+  { AchievementType::T, nullptr, header, {nullptr, nullptr, nullptr}, tier }
 
 const std::vector<AchievementTerms>& AchievementTable() {
   static const std::vector<AchievementTerms> table = {
@@ -230,8 +235,11 @@ struct UnitTerms {
   Accessor name, description, flavorName, abilityName, abilityDescription;
 };
 
-#define SKV_UNIT(T, stem) \
-  {static_cast<int>(Unit::UnitType::T), &U::stem, &U::stem##Description, &U::stem##FlavorName, &Ult::UltName##stem, &Ult::Ult##stem}
+#define SKV_UNIT(T, stem)                                                                                            \
+  {                                                                                                                  \
+    static_cast<int>(Unit::UnitType::T), &U::stem, &U::stem##Description, &U::stem##FlavorName, &Ult::UltName##stem, \
+        &Ult::Ult##stem                                                                                              \
+  }
 
 const std::vector<UnitTerms>& UnitTable() {
   static const std::vector<UnitTerms> table = {
@@ -404,8 +412,7 @@ std::string LocalizeHelper::GetSynergyEffectDescription(Synergy::SynergyType typ
   return GetSynergyEffectDescription(type, std::optional<std::string>(std::to_string(value)));
 }
 
-std::string LocalizeHelper::GetSynergyEffectDescription(Synergy::SynergyType type,
-                                                        std::optional<std::string> values) {
+std::string LocalizeHelper::GetSynergyEffectDescription(Synergy::SynergyType type, std::optional<std::string> values) {
   (void)AchievementTierDescriptions();
   const SynergyTerms* row = FindSynergy(type);
   if (!row) return std::string();

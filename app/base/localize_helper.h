@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/types/achievement_type.h"
 #include "battle/model/captain.h"
 #include "battle/model/synergy.h"
 #include "battle/model/unit.h"
+#include "battle/types/achievement_type.h"
 #include "engine/data/json.h"
 #include "text/script_terms.h"
 #include "text/translated_term.h"

@@ -87,8 +87,7 @@ TEST_F(LocalizeHelperTest, EffectTextFillsEveryPlaceholder) {
   // A value that itself holds the placeholder is put in once, not expanded again.
   EXPECT_EQ(LocalizeHelper::GetSynergyEffectDescription(ST::FACTION_HALVAREN, std::string("[VAL]")),
             "+[VAL] armor, [VAL]% more ([VAL )");
-  EXPECT_EQ(LocalizeHelper::GetSynergyEffectDescription(ST::FACTION_HALVAREN, std::nullopt),
-            "+ armor, % more ([VAL )");
+  EXPECT_EQ(LocalizeHelper::GetSynergyEffectDescription(ST::FACTION_HALVAREN, std::nullopt), "+ armor, % more ([VAL )");
   EXPECT_EQ(LocalizeHelper::GetSynergyEffectDescription(ST::CLASS_FIGHTER, 5), "No placeholder");
 }
 
@@ -188,8 +187,8 @@ TEST_F(LocalizeHelperTest, UnitTextsByTypeNumber) {
        "UltNameSeekerOfVessaline", "UltSeekerOfVessaline"},
       {55, "Warrenling", "WarrenlingDescription", "WarrenlingFlavorName", "UltNameWhiskerfangSwarm",
        "UltWhiskerfangSwarm"},
-      {69, "HerdcallerShaman", "Herdcaller-ShamanDescription", "Herdcaller-ShamanFlavorName",
-       "UltNameHerdcallerShaman", "UltHerdcallerShaman"},
+      {69, "HerdcallerShaman", "Herdcaller-ShamanDescription", "Herdcaller-ShamanFlavorName", "UltNameHerdcallerShaman",
+       "UltHerdcallerShaman"},
       {68, "Hornkin", "HornkinDescription", "HornkinFlavorName", "UltNameHornkin", "UltHornkin"},
       {82, "Vindicar", "VindicarDescription", "VindicarFlavorName", "UltNameVindicar", "UltVindicar"},
   };
@@ -203,15 +202,15 @@ TEST_F(LocalizeHelperTest, UnitTextsByTypeNumber) {
     EXPECT_EQ(LocalizeHelper::GetUnitAbilityDescriptionFromID(c.number), M(ul + c.ult));
   }
   // Every declared unit type has all five texts from the catalogue.
-#define SKV_CHECK_UNIT(T, value)                                                            \
-  if (value != 0) {                                                                         \
-    for (auto* op : {&LocalizeHelper::GetUnitNameFromID, &LocalizeHelper::GetUnitDescriptionFromID, \
+#define SKV_CHECK_UNIT(T, value)                                                                            \
+  if (value != 0) {                                                                                         \
+    for (auto* op : {&LocalizeHelper::GetUnitNameFromID, &LocalizeHelper::GetUnitDescriptionFromID,         \
                      &LocalizeHelper::GetUnitFlavorNameFromID, &LocalizeHelper::GetUnitAbilityHeaderFromID, \
-                     &LocalizeHelper::GetUnitAbilityDescriptionFromID}) {                   \
-      auto text = op(value);                                                                \
-      ASSERT_TRUE(text.has_value()) << #T;                                                  \
-      EXPECT_EQ(text->rfind("M:", 0), 0u) << #T << ": " << *text;                           \
-    }                                                                                       \
+                     &LocalizeHelper::GetUnitAbilityDescriptionFromID}) {                                   \
+      auto text = op(value);                                                                                \
+      ASSERT_TRUE(text.has_value()) << #T;                                                                  \
+      EXPECT_EQ(text->rfind("M:", 0), 0u) << #T << ": " << *text;                                           \
+    }                                                                                                       \
   }
   SKV_UNIT_TYPES(SKV_CHECK_UNIT)
 #undef SKV_CHECK_UNIT
@@ -245,9 +244,14 @@ TEST_F(LocalizeHelperTest, CaptainTexts) {
     const char* stem;
   };
   const Case cases[] = {
-      {CT::VAELORIN_PRIME, "VaelorinPrime"}, {CT::VETHRISA, "Vethrisa"},   {CT::ORDRUGG, "OrdruggOne"},
-      {CT::SYRRENE, "Syrrene"},             {CT::ELOWICK, "Elowick"},     {CT::GNASHCROWN, "Gnashcrown"},
-      {CT::ZHAOLOCH, "Zhaoloch"},           {CT::LORD_VAELORIN_SKARRETH, "LordVaelorinOnSkarreth"},
+      {CT::VAELORIN_PRIME, "VaelorinPrime"},
+      {CT::VETHRISA, "Vethrisa"},
+      {CT::ORDRUGG, "OrdruggOne"},
+      {CT::SYRRENE, "Syrrene"},
+      {CT::ELOWICK, "Elowick"},
+      {CT::GNASHCROWN, "Gnashcrown"},
+      {CT::ZHAOLOCH, "Zhaoloch"},
+      {CT::LORD_VAELORIN_SKARRETH, "LordVaelorinOnSkarreth"},
   };
   for (const auto& c : cases) {
     const std::string stem = std::string("Captains/") + c.stem;

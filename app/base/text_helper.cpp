@@ -1,9 +1,9 @@
 #include "app/base/text_helper.h"
 
+#include <vector>
+
 #include <locale.h>
 #include <wctype.h>
-
-#include <vector>
 
 #include "engine/core/utf8.h"
 

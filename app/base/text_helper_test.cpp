@@ -28,7 +28,11 @@ TEST(TextHelperTest, FormatStringCases) {
       {"élan über", TextFormat::ALL_CAPS, "ÉLAN ÜBER"},
       {"ÉLAN ÜBER", TextFormat::AaBb, "Élan Über"},
       {"ÄRGER", TextFormat::ALL_LOWER, "ärger"},
-      {"\xff" "abc", TextFormat::ALL_CAPS, "\xff" "ABC"},
+      {"\xff"
+       "abc",
+       TextFormat::ALL_CAPS,
+       "\xff"
+       "ABC"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TextHelper::FormatString(c.input, c.format), c.expected) << c.input;
@@ -43,8 +47,7 @@ TEST(TextHelperTest, SentenceEndings) {
 }
 
 TEST(TextHelperTest, SentenceCase) {
-  EXPECT_EQ(TextHelper::Aabb("HELLO THERE. GENERAL kenobi! you ARE bold"),
-            "Hello there. General kenobi! You are bold");
+  EXPECT_EQ(TextHelper::Aabb("HELLO THERE. GENERAL kenobi! you ARE bold"), "Hello there. General kenobi! You are bold");
   // doubled blanks keep their place and do not lose the sentence end before them
   EXPECT_EQ(TextHelper::Aabb("END.  NEXT word"), "End.  Next word");
   EXPECT_EQ(TextHelper::Aabb(" LEADING"), " Leading");

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
+#include "engine/testing/headless_harness.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/testing/log_capture.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
+#include "engine/testing/log_capture.h"
 #include "online/base/config.h"
 
 namespace Skarnvald {
@@ -44,8 +44,8 @@ TEST(UtilTest, ParseNotNullNamesNumbersAndFailures) {
     const char* text;
     P expected;
   } cases[] = {
-      {"MAIN", P::MAIN}, {"main", P::EMPTY}, {"100", P::BATTLE_UI}, {"", P::EMPTY}, {"NOT_A_PAGE", P::EMPTY},
-      {"8", P::EMPTY},  // a number no page has
+      {"MAIN", P::MAIN},   {"main", P::EMPTY},       {"100", P::BATTLE_UI},
+      {"", P::EMPTY},      {"NOT_A_PAGE", P::EMPTY}, {"8", P::EMPTY},  // a number no page has
       {nullptr, P::EMPTY},
   };
   for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include <fmt/format.h>
 
 namespace Skarnvald {
@@ -21,8 +22,8 @@ std::string RarityConfig::GetRaritySimpleColorHex(int rarity) {
 }
 
 std::string RarityConfig::GetRarityMaterialForText(int rarity) {
-  static constexpr const char* kMaterials[] = {"Common", "Uncommon", "Rare", "SuperRare", "Epic", "Legendary",
-                                               "Mythical"};
+  static constexpr const char* kMaterials[] = {"Common", "Uncommon",  "Rare",    "SuperRare",
+                                               "Epic",   "Legendary", "Mythical"};
   std::string material = rarity >= 1 && rarity <= 7 ? kMaterials[rarity - 1] : "";
   std::string color = rarity == static_cast<int>(Rarity::SUPER_RARE) ? "<color=#BBBBBB>" : "<color=white>";
   return color + "<font=\"Futura SDF\" material=\"RarityMaterials/" + material + "\">";

@@ -70,7 +70,9 @@ SynergyConfig::SynergyPtr SynergyConfig::GetSynergy(ST type) const {
   return it == AllSynergies->end() ? nullptr : it->second;
 }
 
-ST SynergyConfig::GetFactionSynergyType(Faction::Type unitFaction) { return Synergy::GetFactionSynergyType(unitFaction); }
+ST SynergyConfig::GetFactionSynergyType(Faction::Type unitFaction) {
+  return Synergy::GetFactionSynergyType(unitFaction);
+}
 
 SynergyConfig::SynergyPtr SynergyConfig::GetFactionSynergy(Faction::Type unitFaction) const {
   return GetSynergy(GetFactionSynergyType(unitFaction));
@@ -85,7 +87,7 @@ SynergyConfig::SynergyPtr SynergyConfig::GetClassSynergy(Class::Type unitClass, 
 }
 
 std::vector<ST> SynergyConfig::GetClassSynergyTypes(const std::vector<Class::Type>& unitClass,
-                                                     Alliance::Type unitAlliance) {
+                                                    Alliance::Type unitAlliance) {
   return Synergy::GetClassSynergyTypes(unitClass, unitAlliance);
 }
 

@@ -19,12 +19,11 @@ class SynergyConfig {
   using IndicatorSprites = std::array<std::string, 4>;  // ONE_BAR .. FOUR_BARS
 
   std::string spriteFactionHalvaren, spriteFactionMaravesh, spriteFactionCindervolks, spriteFactionBrassholts,
-      spriteFactionMorvessa, spriteFactionZolcari, spriteFactionFerrowyn, spriteFactionGravhorn,
-      spriteFactionDraggoth, spriteFactionVrasmoth, spriteFactionKrevvin, spriteFactionVessaline,
-      spriteFactionUlvexis;
-  std::string spriteClassAssassin, spriteClassBerzerker, spriteClassDeathWarden, spriteClassFighter,
-      spriteClassGeneral, spriteClassGuard, spriteClassHunter, spriteClassPriest, spriteClassShaman,
-      spriteClassSwarm, spriteClassDrumbellow, spriteClassWarlock, spriteClassWizard;
+      spriteFactionMorvessa, spriteFactionZolcari, spriteFactionFerrowyn, spriteFactionGravhorn, spriteFactionDraggoth,
+      spriteFactionVrasmoth, spriteFactionKrevvin, spriteFactionVessaline, spriteFactionUlvexis;
+  std::string spriteClassAssassin, spriteClassBerzerker, spriteClassDeathWarden, spriteClassFighter, spriteClassGeneral,
+      spriteClassGuard, spriteClassHunter, spriteClassPriest, spriteClassShaman, spriteClassSwarm,
+      spriteClassDrumbellow, spriteClassWarlock, spriteClassWizard;
   // One array per indicator colour (spriteIndicatorsBlack ... spriteIndicatorsViolet).
   std::map<Synergy::SynergyIndicatorColor, IndicatorSprites> spriteIndicators;
   IndicatorSprites spriteIndicatorsEmpty;
@@ -41,7 +40,7 @@ class SynergyConfig {
   static Synergy::SynergyType GetClassSynergyType(Class::Type unitClass, Alliance::Type unitAlliance);
   SynergyPtr GetClassSynergy(Class::Type unitClass, Alliance::Type unitAlliance) const;
   static std::vector<Synergy::SynergyType> GetClassSynergyTypes(const std::vector<Class::Type>& unitClass,
-                                                               Alliance::Type unitAlliance);
+                                                                Alliance::Type unitAlliance);
   // Empty before Setup.
   std::vector<SynergyPtr> GetAllFactionSynergies() const;
   std::vector<SynergyPtr> GetAllClassSynergies() const;
@@ -49,8 +48,7 @@ class SynergyConfig {
   std::string GetSpriteFromType(Synergy::SynergyType type) const;
   static Synergy::SynergyIndicatorColor GetColorFromSynergyType(Synergy::SynergyType type);
   // Element tier - 1 of the colour's array ("" for a tier outside 1-4).
-  std::string GetIndicatorSprite(Synergy::SynergyIndicatorColor color,
-                                 Synergy::SynergyTierRequirementsType tier) const;
+  std::string GetIndicatorSprite(Synergy::SynergyIndicatorColor color, Synergy::SynergyTierRequirementsType tier) const;
 
   static std::string GetSynergyTitle(Synergy::SynergyType type);
   static std::string GetSynergyDescription(Synergy::SynergyType type);

@@ -4,10 +4,10 @@
 // aspect ratio and pixel count with events when they change.
 #include <vector>
 
-#include "engine/media/camera.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/media/camera.h"
 
 namespace Skarnvald {
 

@@ -6,8 +6,8 @@
 
 #include "app/pages/back_logic.h"
 #include "engine/core/device_info.h"
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
+#include "engine/testing/headless_harness.h"
 
 namespace Skarnvald {
 namespace {

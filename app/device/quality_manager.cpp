@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/base/util.h"
 #include "app/device/render_scale_quality_manager.h"
 #include "app/device/render_texture_quality_manager.h"
-#include "app/base/util.h"
 #include "engine/core/device_info.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/data/prefs.h"
 #include "engine/media/renderer_settings.h"
-#include "engine/core/world.h"
 
 namespace Skarnvald {
 
@@ -18,13 +18,9 @@ namespace {
 engine::RendererSettings* Renderer() { return engine::RendererSettings::Current(); }
 }  // namespace
 
-void QualityManager::OnInstanceAwake() {
-  Util::LogWithColor(Util::DebugColor::GREEN, "QualityManager.Instance ready");
-}
+void QualityManager::OnInstanceAwake() { Util::LogWithColor(Util::DebugColor::GREEN, "QualityManager.Instance ready"); }
 
-void QualityManager::OnDestroy() {
-  isBeingDestroyed = true;
-}
+void QualityManager::OnDestroy() { isBeingDestroyed = true; }
 
 template <typename T>
 static T* LiveSub(SubQualityManager::SubQualityManagerType type) {
@@ -110,7 +106,8 @@ void QualityManager::InitQualitySettings(QualityTier tier) {
 
 void QualityManager::ApplyQualityTier(QualityTier tier, bool applyExpensiveChanges) {
   auto* r = Renderer();
-  if (r && r->GetQualityLevel() != static_cast<int>(tier)) r->SetQualityLevel(static_cast<int>(tier), applyExpensiveChanges);
+  if (r && r->GetQualityLevel() != static_cast<int>(tier))
+    r->SetQualityLevel(static_cast<int>(tier), applyExpensiveChanges);
 }
 
 void QualityManager::SetSettingTargetFrameRate(int value) {

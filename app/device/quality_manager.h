@@ -11,9 +11,9 @@
 #include <map>
 #include <vector>
 
-#include "app/media/audio_quality_manager.h"
 #include "app/device/quality_config.h"
 #include "app/device/sub_quality_manager.h"
+#include "app/media/audio_quality_manager.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime_platform.h"
@@ -83,8 +83,7 @@ class QualityManager : public engine::Singleton<QualityManager> {
   void Init(engine::RuntimePlatform platform, const std::function<void()>& cameraCheck = nullptr);
   QualityTier GetQualityTier(const QualityConfig& config) const;
   QualityTier GetDefaultQualityTier(const QualityConfig& config) const;
-  static QualityTier DefaultQualityTierFor(engine::RuntimePlatform platform, int memoryMB,
-                                           const QualityConfig& config);
+  static QualityTier DefaultQualityTierFor(engine::RuntimePlatform platform, int memoryMB, const QualityConfig& config);
   const QualityConfig& GetPlatformDefaultConfig(engine::RuntimePlatform platform) const;
   void InitQualitySettings(QualityTier tier);
   void ApplyQualityTier(QualityTier tier, bool applyExpensiveChanges);
@@ -118,7 +117,6 @@ class QualityManager : public engine::Singleton<QualityManager> {
  private:
   std::vector<SubQualityManager*> Subs() const;
   void RunCheck();
-
 };
 
 }  // namespace Skarnvald

@@ -18,11 +18,11 @@ TEST(QualityManagerTierTest, MemoryRule) {
     int memory;
     QT expected;
   } cases[] = {
-      {RuntimePlatform::Android, 2048, QT::LOWEST}, {RuntimePlatform::Android, 3071, QT::LOWEST},
-      {RuntimePlatform::Android, 3072, QT::LOW},    {RuntimePlatform::Android, 4095, QT::LOW},
-      {RuntimePlatform::Android, 4096, QT::NORMAL}, {RuntimePlatform::Android, 5119, QT::NORMAL},
-      {RuntimePlatform::Android, 5120, QT::HIGH},   {RuntimePlatform::Android, 16384, QT::HIGH},
-      {RuntimePlatform::Android, 0, QT::NORMAL},    {RuntimePlatform::LinuxPlayer, 2048, QT::NORMAL},
+      {RuntimePlatform::Android, 2048, QT::LOWEST},      {RuntimePlatform::Android, 3071, QT::LOWEST},
+      {RuntimePlatform::Android, 3072, QT::LOW},         {RuntimePlatform::Android, 4095, QT::LOW},
+      {RuntimePlatform::Android, 4096, QT::NORMAL},      {RuntimePlatform::Android, 5119, QT::NORMAL},
+      {RuntimePlatform::Android, 5120, QT::HIGH},        {RuntimePlatform::Android, 16384, QT::HIGH},
+      {RuntimePlatform::Android, 0, QT::NORMAL},         {RuntimePlatform::LinuxPlayer, 2048, QT::NORMAL},
       {RuntimePlatform::IPhonePlayer, 2048, QT::NORMAL},
   };
   for (const Case& c : cases)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/startup/display_metrics_android.h"
 #include "app/device/quality_manager.h"
+#include "app/startup/display_metrics_android.h"
 #include "engine/data/prefs.h"
 #include "engine/media/renderer_settings.h"
 

@@ -15,9 +15,7 @@ namespace Skarnvald {
 
 namespace {
 
-bool ContentFormatIsLandscape() {
-  return ContentAddressHelper::ContentFormatIsLandscape();
-}
+bool ContentFormatIsLandscape() { return ContentAddressHelper::ContentFormatIsLandscape(); }
 
 }  // namespace
 

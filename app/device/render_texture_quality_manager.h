@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/device/sub_quality_manager.h"
-#include "engine/media/camera.h"
 #include "engine/core/object.h"
+#include "engine/media/camera.h"
 #include "engine/media/render_texture.h"
 #include "engine/ui/raw_image.h"
 

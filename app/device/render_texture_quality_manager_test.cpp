@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/base/content_address_helper.h"
 #include "app/base/testdata/fake_content_format.h"
 #include "app/device/camera_manager.h"
 #include "app/testdata/quality_fixture.h"
-#include "app/base/content_address_helper.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 

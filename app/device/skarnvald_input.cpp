@@ -29,8 +29,7 @@ SkarnvaldInput::SkarnvaldInput() : ui_(std::make_unique<engine::InputActionMap>(
       .AddBinding(Bind("<Keyboard>/escape", "Keyboard&Mouse;Touch"));
   m.AddAction("RightClick", InputActionType::PassThrough, "Button")
       .AddBinding(Bind("<Mouse>/rightButton", kKeyboardMouse));
-  m.AddAction("MiddleClick", InputActionType::PassThrough, "")
-      .AddBinding(Bind("<Mouse>/middleButton", kKeyboardMouse));
+  m.AddAction("MiddleClick", InputActionType::PassThrough, "").AddBinding(Bind("<Mouse>/middleButton", kKeyboardMouse));
   m.AddAction("ScrollWheel", InputActionType::PassThrough, "Vector2")
       .AddBinding(Bind("<Mouse>/scroll", kKeyboardMouse));
   m.AddAction("Click", InputActionType::PassThrough, "Button")

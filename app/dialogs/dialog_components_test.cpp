@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "app/startup/app_components.h"
-#include "battle_ui/battle_ui_types.h"
 #include "app/dialogs/error_message_modal.h"
 #include "app/dialogs/generic_confirm_modal.h"
 #include "app/dialogs/settings_menu_modal.h"
@@ -15,7 +13,9 @@
 #include "app/pages/modal_manager.h"
 #include "app/pages/page_config.h"
 #include "app/pages/page_manager.h"
+#include "app/startup/app_components.h"
 #include "app/widgets/main_button.h"
+#include "battle_ui/battle_ui_types.h"
 #include "engine/content/content_store.h"
 #include "engine/content/content_template.h"
 #include "engine/testing/headless_harness.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/error_message_modal.h"
 
-#include "app/pages/back_logic.h"
 #include "app/base/label_setup.h"
+#include "app/pages/back_logic.h"
 #include "app/widgets/main_button.h"
 #include "engine/core/log.h"
 #include "engine/ui/label.h"

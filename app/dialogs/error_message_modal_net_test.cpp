@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "app/startup/app_components.h"
-#include "battle_ui/battle_ui_types.h"
 #include "app/dialogs/error_message_modal.h"
+#include "app/startup/app_components.h"
 #include "app/widgets/main_button.h"
+#include "battle_ui/battle_ui_types.h"
 #include "engine/content/content_store.h"
 #include "engine/content/content_template.h"
 #include "engine/ui/canvas.h"

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "app/base/label_setup.h"
+#include "app/dialogs/generic_confirm_modal.h"
 #include "app/media/audio_manager.h"
 #include "app/pages/back_logic.h"
-#include "app/dialogs/generic_confirm_modal.h"
 #include "app/pages/gui_manager.h"
-#include "app/base/label_setup.h"
 #include "app/pages/modal_manager.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/main_button.h"
@@ -14,8 +14,8 @@
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "engine/core/node.h"
-#include "engine/data/prefs.h"
 #include "engine/core/tween.h"
+#include "engine/data/prefs.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "online/base/config.h"
@@ -55,7 +55,8 @@ std::string SettingsMenu_Modal::SliderText(const std::string& prefix, float numb
 void SettingsMenu_Modal::Setup() {
   engine::Weak<SettingsMenu_Modal> self(this);
   BackLogic::AddInterception(Bound(self, [](SettingsMenu_Modal& m) { m.Cancel(); }), BackLogic::InterceptType::MODAL);
-  if (ButtonClickBehaviour* b = backButton.Get()) b->OnButtonClick = Bound(self, [](SettingsMenu_Modal& m) { m.Cancel(); });
+  if (ButtonClickBehaviour* b = backButton.Get())
+    b->OnButtonClick = Bound(self, [](SettingsMenu_Modal& m) { m.Cancel(); });
 
   if (MainButton* quit = quitButton.Get()) {
     if (quit->node()) quit->node()->SetActive(true);

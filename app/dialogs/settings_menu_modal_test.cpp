@@ -16,14 +16,12 @@ namespace {
 
 using frame_test::Recorded;
 
-constexpr float kHalfDb = -6.0206f;     // 20 log10(0.5)
+constexpr float kHalfDb = -6.0206f;      // 20 log10(0.5)
 constexpr float kQuarterDb = -12.0412f;  // 20 log10(0.25)
 
 class SettingsMenuTest : public dialog_test::DialogTest {
  protected:
-  void SetUp() override {
-    DialogTest::SetUp();
-  }
+  void SetUp() override { DialogTest::SetUp(); }
   // The quit confirmation asks the world's loop to end.
   static bool QuitRequested() { return engine::World::Current() && engine::World::Current()->quitRequested(); }
   // Opened the way the top bar and the back action open it.
@@ -102,7 +100,9 @@ TEST_F(SettingsMenuTest, LiveLevelsAreStoredOnEveryKindOfClose) {
       {"back button", [this] { EXPECT_TRUE(Click("Back Button").clicked); }},
       {"back action", [] { BackLogic::GoBack(); }},
       {"background click",
-       [] { EXPECT_TRUE(engine::PointerInput::Tap({15, 15}).clicked); }},
+       [] {
+         EXPECT_TRUE(engine::PointerInput::Tap({15, 15}).clicked);
+       }},
       {"replaced by another dialog", [this] { Modals().SetModalAndShow(ModalType::TEST); }},
       {"quit confirmed",
        [this] {

@@ -25,11 +25,8 @@ engine::Routine Settings_Page::OnBeforeShow() {
     const char* logLine;
   };
   const Entry entries[] = {
-      {&gameButton, "Game", "GAME"},
-      {&videoButton, "Video", "VIDEO"},
-      {&soundButton, "Sound", "SOUND"},
-      {&keysButton, "Keys", "KEYS"},
-      {&test, "ENGLISH", "TEST BUTTON PRESSED"},
+      {&gameButton, "Game", "GAME"}, {&videoButton, "Video", "VIDEO"},          {&soundButton, "Sound", "SOUND"},
+      {&keysButton, "Keys", "KEYS"}, {&test, "ENGLISH", "TEST BUTTON PRESSED"},
   };
   for (const Entry& e : entries)
     if (MainButton* b = e.button->Get())

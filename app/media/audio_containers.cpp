@@ -95,7 +95,8 @@ engine::AudioSource* AudioContainerSound::PlayWithFadeIn(float fadeInTime, Playb
   AudioManager* audio = AudioManager::Instance();
   if (!audio) return nullptr;
   engine::AudioSource* source = audio->GetFreeAudioSource();
-  if (clip && source) audio->PlayClipWithFadeIn(source, clip, volume, fadeInTime, mixerChannel, std::move(OnPlaybackDone));
+  if (clip && source)
+    audio->PlayClipWithFadeIn(source, clip, volume, fadeInTime, mixerChannel, std::move(OnPlaybackDone));
   return source;
 }
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/data/json.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
-#include "engine/data/json.h"
 
 namespace Skarnvald {
 

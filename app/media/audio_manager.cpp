@@ -8,20 +8,33 @@
 #include "engine/content/content_store.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
-#include "engine/data/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/data/prefs.h"
 #include "engine/mediaio/audio_file_decoder.h"
 
 namespace Skarnvald {
 
 namespace {
 
-constexpr const char* kBankNames[] = {
-    "MUSIC",           "UI_COMMON",          "UI_BATTLE",           "ATTACKS",           "VFX",
-    "FACTION_GRAVHORN", "FACTION_MORVESSA",  "FACTION_CINDERVOLKS", "FACTION_MARAVESH",  "FACTION_BRASSHOLTS",
-    "FACTION_DRAGGOTH", "FACTION_VRASMOTH",  "FACTION_ZOLCARI",     "FACTION_KREVVIN",   "FACTION_VESSALINE",
-    "FACTION_HALVAREN", "FACTION_FERROWYN",  "FACTION_ULVEXIS"};
+constexpr const char* kBankNames[] = {"MUSIC",
+                                      "UI_COMMON",
+                                      "UI_BATTLE",
+                                      "ATTACKS",
+                                      "VFX",
+                                      "FACTION_GRAVHORN",
+                                      "FACTION_MORVESSA",
+                                      "FACTION_CINDERVOLKS",
+                                      "FACTION_MARAVESH",
+                                      "FACTION_BRASSHOLTS",
+                                      "FACTION_DRAGGOTH",
+                                      "FACTION_VRASMOTH",
+                                      "FACTION_ZOLCARI",
+                                      "FACTION_KREVVIN",
+                                      "FACTION_VESSALINE",
+                                      "FACTION_HALVAREN",
+                                      "FACTION_FERROWYN",
+                                      "FACTION_ULVEXIS"};
 
 void RemoveId(std::vector<engine::TweenId>& ids, engine::TweenId id) { std::erase(ids, id); }
 
@@ -69,13 +82,12 @@ void AudioManager::FillMissingDefaults(int poolSize) {
   }
   if (soundSources.empty())
     for (int i = 0; i < poolSize; ++i)
-      soundSources.push_back(engine::Node::Create("Sound " + std::to_string(i), self)->AddComponent<engine::AudioSource>());
+      soundSources.push_back(
+          engine::Node::Create("Sound " + std::to_string(i), self)->AddComponent<engine::AudioSource>());
   if (!reservationSilence) reservationSilence = std::make_shared<engine::AudioClip>("Silence", 1.0f);
 }
 
-void AudioManager::OnInstanceAwake() {
-  Util::LogWithColor(Util::DebugColor::GREEN, "AudioManager.Instance ready");
-}
+void AudioManager::OnInstanceAwake() { Util::LogWithColor(Util::DebugColor::GREEN, "AudioManager.Instance ready"); }
 
 // --- start-up
 
@@ -115,7 +127,7 @@ engine::Routine AudioManager::Init() {
 }
 
 engine::Routine AudioManager::LoadSoundBank(SoundBankType type,
-                                           std::function<void(const engine::ContentAsset&)> OnSuccess) {
+                                            std::function<void(const engine::ContentAsset&)> OnSuccess) {
   engine::ContentStore* store = engine::ContentStore::Current();
   std::string name = kBankNames[static_cast<int>(type)];
   if (!store) {
@@ -162,7 +174,9 @@ void AudioManager::StoreBank(SoundBankType type, const engine::ContentAsset& ass
     return ReadClip(record, folder, bankName);
   };
   switch (type) {
-    case SoundBankType::MUSIC: b.Music = std::make_shared<Music_SoundBank>(Music_SoundBank::FromJson(json, readClip)); break;
+    case SoundBankType::MUSIC:
+      b.Music = std::make_shared<Music_SoundBank>(Music_SoundBank::FromJson(json, readClip));
+      break;
     case SoundBankType::UI_COMMON:
       b.UI_Common = std::make_shared<UICommon_SoundBank>(UICommon_SoundBank::FromJson(json, readClip));
       break;
@@ -256,12 +270,15 @@ void AudioManager::PlayClipWithDelay(engine::AudioSource* source, engine::AudioC
   bool music = source == musicSource;
   auto id = std::make_shared<engine::TweenId>(0);
   engine::Weak<engine::AudioSource> weakSource(source);
-  *id = engine::Tweens::DelayedCall(this, timeDelay, [this, weakSource, clip, volume, usePitchVariation, channel,
-                                                      done = std::move(OnPlaybackDone), music, id]() mutable {
-          std::erase_if(reservations_, [&](const Reservation& r) { return r.call == *id; });
-          if (engine::AudioSource* s = weakSource.Get()) PlayClip(s, clip, volume, usePitchVariation, channel, done);
-          RemoveId(music ? delayedMusicCallIDs : delayedSoundCallIDs, *id);
-        }).id();
+  *id = engine::Tweens::DelayedCall(this, timeDelay,
+                                    [this, weakSource, clip, volume, usePitchVariation, channel,
+                                     done = std::move(OnPlaybackDone), music, id]() mutable {
+                                      std::erase_if(reservations_, [&](const Reservation& r) { return r.call == *id; });
+                                      if (engine::AudioSource* s = weakSource.Get())
+                                        PlayClip(s, clip, volume, usePitchVariation, channel, done);
+                                      RemoveId(music ? delayedMusicCallIDs : delayedSoundCallIDs, *id);
+                                    })
+            .id();
   (music ? delayedMusicCallIDs : delayedSoundCallIDs).push_back(*id);
   reservations_.push_back({weakSource, *id});
 }
@@ -291,9 +308,8 @@ void AudioManager::PlayClipWithFadeIn(engine::AudioSource* source, engine::Audio
   source->Play();
   float fade = std::min(fadeInTime, clip->length());
   engine::Weak<engine::AudioSource> weakSource(source);
-  engine::TweenId id = engine::Tweens::Value(this, source->volume(), targetVolume, fade)
-                           .OnUpdate(VolumeSetter(weakSource))
-                           .id();
+  engine::TweenId id =
+      engine::Tweens::Value(this, source->volume(), targetVolume, fade).OnUpdate(VolumeSetter(weakSource)).id();
   if (OnPlaybackDone) engine::Tweens::DelayedCall(this, clip->length(), std::move(OnPlaybackDone));
   if (source == musicSource) musicFadeTweenId = id;
 }

@@ -21,11 +21,11 @@
 #include "app/media/audio_containers.h"
 #include "app/media/bank_container.h"
 #include "engine/content/content_store.h"
-#include "engine/media/audio_mixer.h"
-#include "engine/media/audio_source.h"
 #include "engine/core/routine.h"
 #include "engine/core/singleton.h"
 #include "engine/core/tween.h"
+#include "engine/media/audio_mixer.h"
+#include "engine/media/audio_source.h"
 
 namespace Skarnvald {
 
@@ -89,8 +89,8 @@ class AudioManager : public engine::Singleton<AudioManager> {
                          bool usePitchVariation, MixerChannel channel, PlaybackDone OnPlaybackDone);
   void PlayClipWithFadeOut(engine::AudioSource* source, engine::AudioClipPtr clip, float volume, float fadeOutDelay,
                            float fadeOutTime, MixerChannel channel, PlaybackDone OnPlaybackDone);
-  void PlayClipWithFadeIn(engine::AudioSource* source, engine::AudioClipPtr clip, float targetVolume,
-                          float fadeInTime, MixerChannel channel, PlaybackDone OnPlaybackDone);
+  void PlayClipWithFadeIn(engine::AudioSource* source, engine::AudioClipPtr clip, float targetVolume, float fadeInTime,
+                          MixerChannel channel, PlaybackDone OnPlaybackDone);
   // Also frees the sources whose delayed play was cancelled before it fired.
   engine::AudioSource* GetFreeAudioSource();
   void FadeOutMusic(float fadeDuration, std::function<void()> OnComplete = nullptr);
@@ -119,8 +119,7 @@ class AudioManager : public engine::Singleton<AudioManager> {
                                 const std::string& bankName);
   void SetVolume(const char* parameter, float value);
   float GetVolume(const char* parameter) const;
-  void PrepareSource(engine::AudioSource* source, const engine::AudioClipPtr& clip, float volume,
-                     MixerChannel channel);
+  void PrepareSource(engine::AudioSource* source, const engine::AudioClipPtr& clip, float volume, MixerChannel channel);
   engine::Routine LoadSoundBank(SoundBankType type, std::function<void(const engine::ContentAsset&)> OnSuccess);
   void StoreBank(SoundBankType type, const engine::ContentAsset& asset);
 

@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "engine/content/content_store.h"
-#include "engine/testing/headless_harness.h"
 #include "engine/data/prefs.h"
+#include "engine/testing/headless_harness.h"
 #include "online/base/config.h"
 
 namespace Skarnvald {
@@ -23,9 +23,8 @@ std::filesystem::path BankFolder() {
 class AudioManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("skv_audio_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("skv_audio_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     engine::Prefs::SetDefaultPath(dir_ / "prefs.json");
     Config::Debug = true;
@@ -251,11 +250,9 @@ TEST_F(AudioPlayTest, TheDefaultMixerFeedsEachVolumeIntoItsOwnSources) {
     float master, music, effects;
     float musicGain, uiGain;
   } cases[] = {
-      {1, 1, 1, 1, 1},
-      {0, 1, 1, 0, 0},  // master at its lowest: -80 dB silences everything
-      {1, 0, 1, 0, 1},  // music muted: the effects stay at full gain
-      {1, 1, 0, 1, 0},
-      {0.5f, 0.5f, 1, 0.25f, 0.5f},
+      {1, 1, 1, 1, 1}, {0, 1, 1, 0, 0},  // master at its lowest: -80 dB silences everything
+      {1, 0, 1, 0, 1},                   // music muted: the effects stay at full gain
+      {1, 1, 0, 1, 0}, {0.5f, 0.5f, 1, 0.25f, 0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.master << " " << c.music << " " << c.effects);

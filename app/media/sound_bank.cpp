@@ -7,8 +7,8 @@ namespace Skarnvald {
 namespace {
 
 template <typename Bank, std::size_t N>
-const AudioContainerSoundArray& Pick(const Bank& bank, int value,
-                                     AudioContainerSoundArray Bank::* const (&fields)[N], int fallback) {
+const AudioContainerSoundArray& Pick(const Bank& bank, int value, AudioContainerSoundArray Bank::*const (&fields)[N],
+                                     int fallback) {
   return bank.*fields[value >= 0 && value < int(N) ? value : fallback];
 }
 
@@ -30,38 +30,114 @@ using AB = Attacks_SoundBank;
 
 constexpr AudioContainerSoundArray UC::*kCommon[] = {&UC::buttonDown, &UC::buttonConfirm, &UC::buttonCancel,
                                                      &UC::completion};
-constexpr AudioContainerSoundArray UB::*kBattle[] = {
-    &UB::playClicked, &UB::battleQueue, &UB::matchFound, &UB::battleLoadingCharacterAppear, &UB::shopOpen,
-    &UB::shopClose, &UB::shopLock, &UB::shopPossibleUpgradeUnit, &UB::spendMoneyUnit, &UB::spendMoneyReroll,
-    &UB::spendMoneyArmySize, &UB::dropUnitOnBoard, &UB::benchUnit, &UB::upgradeUnit, &UB::sellUnit,
-    &UB::infoboxToggle, &UB::synergyActivationAcheived, &UB::fiveSeondsToBattle, &UB::battleStartsNow};
-constexpr const char* kBattleNames[] = {
-    "playClicked", "battleQueue", "matchFound", "battleLoadingCharacterAppear", "shopOpen", "shopClose", "shopLock",
-    "shopPossibleUpgradeUnit", "spendMoneyUnit", "spendMoneyReroll", "spendMoneyArmySize", "dropUnitOnBoard",
-    "benchUnit", "upgradeUnit", "sellUnit", "infoboxToggle", "synergyActivationAcheived", "fiveSeondsToBattle",
-    "battleStartsNow"};
-constexpr AudioContainerSoundArray AB::*kAttacks[] = {
-    &AB::lightAttack, &AB::normalAttack, &AB::heavyAttack, &AB::rangedAttackBow, &AB::rangedAttackCrossbow,
-    &AB::rangedAttackMagicFire, &AB::rangedAttackMagicIce, &AB::rangedAttackMagicWater,
-    &AB::rangedAttackMagicNature, &AB::rangedAttackMagicDark, &AB::rangedAttackGun, &AB::biteAttack,
-    &AB::clubAttack, &AB::clubHeavyAttack, &AB::daggerAttack, &AB::whipAttack, &AB::tongueAttack,
-    &AB::thrownAttack, &AB::clawAttack, &AB::groundSmashAttack, &AB::rangedAttackGunHeavy};
-constexpr const char* kAttackFields[] = {
-    "lightAttack", "normalAttack", "heavyAttack", "rangedAttackBow", "rangedAttackCrossbow",
-    "rangedAttackMagicFire", "rangedAttackMagicIce", "rangedAttackMagicWater", "rangedAttackMagicNature",
-    "rangedAttackMagicDark", "rangedAttackGun", "biteAttack", "clubAttack", "clubHeavyAttack", "daggerAttack",
-    "whipAttack", "tongueAttack", "thrownAttack", "clawAttack", "groundSmashAttack", "rangedAttackGunHeavy"};
-constexpr AudioContainerSoundArray AB::*kHits[] = {&AB::hitMetal, &AB::hitLeather, &AB::hitChitin,
+constexpr AudioContainerSoundArray UB::*kBattle[] = {&UB::playClicked,
+                                                     &UB::battleQueue,
+                                                     &UB::matchFound,
+                                                     &UB::battleLoadingCharacterAppear,
+                                                     &UB::shopOpen,
+                                                     &UB::shopClose,
+                                                     &UB::shopLock,
+                                                     &UB::shopPossibleUpgradeUnit,
+                                                     &UB::spendMoneyUnit,
+                                                     &UB::spendMoneyReroll,
+                                                     &UB::spendMoneyArmySize,
+                                                     &UB::dropUnitOnBoard,
+                                                     &UB::benchUnit,
+                                                     &UB::upgradeUnit,
+                                                     &UB::sellUnit,
+                                                     &UB::infoboxToggle,
+                                                     &UB::synergyActivationAcheived,
+                                                     &UB::fiveSeondsToBattle,
+                                                     &UB::battleStartsNow};
+constexpr const char* kBattleNames[] = {"playClicked",
+                                        "battleQueue",
+                                        "matchFound",
+                                        "battleLoadingCharacterAppear",
+                                        "shopOpen",
+                                        "shopClose",
+                                        "shopLock",
+                                        "shopPossibleUpgradeUnit",
+                                        "spendMoneyUnit",
+                                        "spendMoneyReroll",
+                                        "spendMoneyArmySize",
+                                        "dropUnitOnBoard",
+                                        "benchUnit",
+                                        "upgradeUnit",
+                                        "sellUnit",
+                                        "infoboxToggle",
+                                        "synergyActivationAcheived",
+                                        "fiveSeondsToBattle",
+                                        "battleStartsNow"};
+constexpr AudioContainerSoundArray AB::*kAttacks[] = {&AB::lightAttack,
+                                                      &AB::normalAttack,
+                                                      &AB::heavyAttack,
+                                                      &AB::rangedAttackBow,
+                                                      &AB::rangedAttackCrossbow,
+                                                      &AB::rangedAttackMagicFire,
+                                                      &AB::rangedAttackMagicIce,
+                                                      &AB::rangedAttackMagicWater,
+                                                      &AB::rangedAttackMagicNature,
+                                                      &AB::rangedAttackMagicDark,
+                                                      &AB::rangedAttackGun,
+                                                      &AB::biteAttack,
+                                                      &AB::clubAttack,
+                                                      &AB::clubHeavyAttack,
+                                                      &AB::daggerAttack,
+                                                      &AB::whipAttack,
+                                                      &AB::tongueAttack,
+                                                      &AB::thrownAttack,
+                                                      &AB::clawAttack,
+                                                      &AB::groundSmashAttack,
+                                                      &AB::rangedAttackGunHeavy};
+constexpr const char* kAttackFields[] = {"lightAttack",
+                                         "normalAttack",
+                                         "heavyAttack",
+                                         "rangedAttackBow",
+                                         "rangedAttackCrossbow",
+                                         "rangedAttackMagicFire",
+                                         "rangedAttackMagicIce",
+                                         "rangedAttackMagicWater",
+                                         "rangedAttackMagicNature",
+                                         "rangedAttackMagicDark",
+                                         "rangedAttackGun",
+                                         "biteAttack",
+                                         "clubAttack",
+                                         "clubHeavyAttack",
+                                         "daggerAttack",
+                                         "whipAttack",
+                                         "tongueAttack",
+                                         "thrownAttack",
+                                         "clawAttack",
+                                         "groundSmashAttack",
+                                         "rangedAttackGunHeavy"};
+constexpr AudioContainerSoundArray AB::*kHits[] = {&AB::hitMetal,   &AB::hitLeather, &AB::hitChitin,
                                                    &AB::hitGeneric, &AB::hitGore,    &AB::hitWood};
 constexpr const char* kHitFields[] = {"hitMetal", "hitLeather", "hitChitin", "hitGeneric", "hitGore", "hitWood"};
-constexpr const char* kAttackNames[] = {
-    "LIGHT", "NORMAL", "HARD", "RANGED_BOW", "RANGED_CROSSBOW", "RANGED_MAGIC_FIRE", "RANGED_MAGIC_ICE",
-    "RANGED_MAGIC_WATER", "RANGED_MAGIC_NATURE", "RANGED_MAGIC_DARK", "RANGED_GUN", "BITE", "CLUB", "CLUB_HEAVY",
-    "DAGGER", "WHIP", "TONGUE", "THROWN", "CLAW", "GROUND_SMASH", "RANGED_GUN_HEAVY"};
+constexpr const char* kAttackNames[] = {"LIGHT",
+                                        "NORMAL",
+                                        "HARD",
+                                        "RANGED_BOW",
+                                        "RANGED_CROSSBOW",
+                                        "RANGED_MAGIC_FIRE",
+                                        "RANGED_MAGIC_ICE",
+                                        "RANGED_MAGIC_WATER",
+                                        "RANGED_MAGIC_NATURE",
+                                        "RANGED_MAGIC_DARK",
+                                        "RANGED_GUN",
+                                        "BITE",
+                                        "CLUB",
+                                        "CLUB_HEAVY",
+                                        "DAGGER",
+                                        "WHIP",
+                                        "TONGUE",
+                                        "THROWN",
+                                        "CLAW",
+                                        "GROUND_SMASH",
+                                        "RANGED_GUN_HEAVY"};
 constexpr const char* kHitNames[] = {"HIT_METAL", "HIT_LEATHER", "HIT_CHITIN", "HIT_GENERIC", "HIT_GORE", "HIT_WOOD"};
 
 template <typename Bank, std::size_t N>
-void ReadArrays(Bank& bank, const engine::Json& json, AudioContainerSoundArray Bank::* const (&fields)[N],
+void ReadArrays(Bank& bank, const engine::Json& json, AudioContainerSoundArray Bank::*const (&fields)[N],
                 const char* const (&names)[N], const ClipReader& readClip) {
   for (std::size_t i = 0; i < N; ++i) bank.*fields[i] = AudioContainerSoundArray::FromJson(json[names[i]], readClip);
 }

@@ -40,15 +40,29 @@ class UICommon_SoundBank : public SoundBank {
 class UIBattle_SoundBank : public SoundBank {
  public:
   enum class SoundTypeBattle {
-    PLAY_CLICK = 0, BATTLE_QUEUE = 1, MATCH_FOUND = 2, BATTLE_LOADING_CHARACTER_APPEAR = 3, SHOP_OPEN = 4,
-    SHOP_CLOSE = 5, SHOP_LOCK = 6, SHOP_POSSIBLE_UPGRADE_UNIT = 7, SPEND_MONEY_UNIT = 8, SPEND_MONEY_REROLL = 9,
-    SPEND_MONEY_ARMY_SIZE = 10, DROP_UNIT_ON_BOARD = 11, BENCH_UNIT = 12, UPGRADE_UNIT = 13, SELL_UNIT = 14,
-    UNIT_INFOBOX_TOGGLE = 15, SYNERGY_ACTIVATION_ACHIEVED = 16, FIVE_SECONDS_TO_BATTLE = 17, BATTLE_STARTS_NOW = 18,
+    PLAY_CLICK = 0,
+    BATTLE_QUEUE = 1,
+    MATCH_FOUND = 2,
+    BATTLE_LOADING_CHARACTER_APPEAR = 3,
+    SHOP_OPEN = 4,
+    SHOP_CLOSE = 5,
+    SHOP_LOCK = 6,
+    SHOP_POSSIBLE_UPGRADE_UNIT = 7,
+    SPEND_MONEY_UNIT = 8,
+    SPEND_MONEY_REROLL = 9,
+    SPEND_MONEY_ARMY_SIZE = 10,
+    DROP_UNIT_ON_BOARD = 11,
+    BENCH_UNIT = 12,
+    UPGRADE_UNIT = 13,
+    SELL_UNIT = 14,
+    UNIT_INFOBOX_TOGGLE = 15,
+    SYNERGY_ACTIVATION_ACHIEVED = 16,
+    FIVE_SECONDS_TO_BATTLE = 17,
+    BATTLE_STARTS_NOW = 18,
   };
   AudioContainerSoundArray playClicked, battleQueue, matchFound, battleLoadingCharacterAppear, shopOpen, shopClose,
       shopLock, shopPossibleUpgradeUnit, spendMoneyUnit, spendMoneyReroll, spendMoneyArmySize, dropUnitOnBoard,
-      benchUnit, upgradeUnit, sellUnit, infoboxToggle, synergyActivationAcheived, fiveSeondsToBattle,
-      battleStartsNow;
+      benchUnit, upgradeUnit, sellUnit, infoboxToggle, synergyActivationAcheived, fiveSeondsToBattle, battleStartsNow;
   // playClicked for any value outside 0-18.
   const AudioContainerSoundArray& GetBattleUISound(SoundTypeBattle type) const;
   static UIBattle_SoundBank FromJson(const engine::Json& json, const ClipReader& readClip = {});
@@ -57,10 +71,27 @@ class UIBattle_SoundBank : public SoundBank {
 class Attacks_SoundBank : public SoundBank {
  public:
   enum class AttackType {
-    LIGHT = 0, NORMAL = 1, HARD = 2, RANGED_BOW = 3, RANGED_CROSSBOW = 4, RANGED_MAGIC_FIRE = 5,
-    RANGED_MAGIC_ICE = 6, RANGED_MAGIC_WATER = 7, RANGED_MAGIC_NATURE = 8, RANGED_MAGIC_DARK = 9, RANGED_GUN = 10,
-    BITE = 11, CLUB = 12, CLUB_HEAVY = 13, DAGGER = 14, WHIP = 15, TONGUE = 16, THROWN = 17, CLAW = 18,
-    GROUND_SMASH = 19, RANGED_GUN_HEAVY = 20,
+    LIGHT = 0,
+    NORMAL = 1,
+    HARD = 2,
+    RANGED_BOW = 3,
+    RANGED_CROSSBOW = 4,
+    RANGED_MAGIC_FIRE = 5,
+    RANGED_MAGIC_ICE = 6,
+    RANGED_MAGIC_WATER = 7,
+    RANGED_MAGIC_NATURE = 8,
+    RANGED_MAGIC_DARK = 9,
+    RANGED_GUN = 10,
+    BITE = 11,
+    CLUB = 12,
+    CLUB_HEAVY = 13,
+    DAGGER = 14,
+    WHIP = 15,
+    TONGUE = 16,
+    THROWN = 17,
+    CLAW = 18,
+    GROUND_SMASH = 19,
+    RANGED_GUN_HEAVY = 20,
   };
   enum class HitType { HIT_METAL = 0, HIT_LEATHER = 1, HIT_CHITIN = 2, HIT_GENERIC = 3, HIT_GORE = 4, HIT_WOOD = 5 };
 

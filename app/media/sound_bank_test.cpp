@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/media/audio_manager.h"
 #include "app/pages/modal.h"
@@ -79,7 +79,8 @@ TEST_F(ShippedSoundBankTest, EverySoundTheGameAsksForIsARealClip) {
   ExpectDecoded(banks->Music->battle.clip, "battle music");
   EXPECT_NE(banks->Music->menu.clip, banks->Music->battle.clip);
   for (int t = 0; t <= 3; ++t)
-    ExpectDecoded(banks->GetCommonUISound(static_cast<UICommon_SoundBank::SoundType>(t)), "common " + std::to_string(t));
+    ExpectDecoded(banks->GetCommonUISound(static_cast<UICommon_SoundBank::SoundType>(t)),
+                  "common " + std::to_string(t));
   for (int t = 0; t <= 18; ++t)
     ExpectDecoded(banks->GetBattleUISound(static_cast<UIBattle_SoundBank::SoundTypeBattle>(t)),
                   "battle UI " + std::to_string(t));
@@ -90,9 +91,9 @@ TEST_F(ShippedSoundBankTest, EverySoundTheGameAsksForIsARealClip) {
     ExpectDecoded(banks->Attacks->GetHitAudioContainer(static_cast<Attacks_SoundBank::HitType>(t)),
                   "hit " + std::to_string(t));
   const auto& vfx = *banks->VFX;
-  for (const AudioContainerSound* s : {&vfx.impacts.fireballHit01, &vfx.impacts.fireballHit02,
-                                       &vfx.impacts.meteorBangBang, &vfx.shields.holyShield,
-                                       &vfx.shields.holyShieldBreak, &vfx.shields.holyShieldHit})
+  for (const AudioContainerSound* s :
+       {&vfx.impacts.fireballHit01, &vfx.impacts.fireballHit02, &vfx.impacts.meteorBangBang, &vfx.shields.holyShield,
+        &vfx.shields.holyShieldBreak, &vfx.shields.holyShieldHit})
     ExpectDecoded(s->clip, "vfx");
   // A unit's attack and hit come from its faction's record.
   EXPECT_NE(&banks->GetAttackSoundFromUnit(Unit::UnitType::KESTRANE), nullptr);

@@ -46,10 +46,9 @@ engine::Routine VideoManager::LoadAssetRoutine(std::string address,
     if (handle.Succeeded() && asset && asset->json.IsObject()) {
       const engine::Json& j = asset->json;
       std::string file = j["file"].GetString();
-      clip = std::make_shared<engine::VideoClip>(j["name"].GetString(address), j["length"].GetDouble(0),
-                                                 j["width"].GetInt(1920), j["height"].GetInt(1080),
-                                                 file.empty() ? std::filesystem::path()
-                                                              : asset->path.parent_path() / file);
+      clip = std::make_shared<engine::VideoClip>(
+          j["name"].GetString(address), j["length"].GetDouble(0), j["width"].GetInt(1920), j["height"].GetInt(1080),
+          file.empty() ? std::filesystem::path() : asset->path.parent_path() / file);
     } else if (handle.Succeeded() && asset && asset->path.extension() != ".json") {
       // The video file itself; the decoder learns its length and size when preparing.
       clip = std::make_shared<engine::VideoClip>(address, 0.0, 0, 0, asset->path);

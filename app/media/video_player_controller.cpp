@@ -1,10 +1,10 @@
 #include "app/media/video_player_controller.h"
 
-#include "app/startup/asset_manager.h"
-#include "app/media/audio_manager.h"
 #include "app/base/tween_helper.h"
 #include "app/base/util.h"
+#include "app/media/audio_manager.h"
 #include "app/media/video_manager.h"
+#include "app/startup/asset_manager.h"
 #include "engine/core/node.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
@@ -12,9 +12,7 @@
 namespace Skarnvald {
 
 namespace {
-bool Landscape() {
-  return ContentAddressHelper::ContentFormatIsLandscape();
-}
+bool Landscape() { return ContentAddressHelper::ContentFormatIsLandscape(); }
 void ShowImage(engine::RawImage* image, bool show) {
   if (image && image->node()) image->node()->SetActive(show);
 }

@@ -8,10 +8,10 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/media/video_player.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/raw_image.h"
-#include "engine/media/video_player.h"
 
 namespace Skarnvald {
 

@@ -8,8 +8,8 @@
 #include "app/base/testdata/fake_content_format.h"
 #include "app/media/video_manager.h"
 #include "engine/content/content_store.h"
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
+#include "engine/testing/headless_harness.h"
 #include "online/base/config.h"
 
 namespace Skarnvald {

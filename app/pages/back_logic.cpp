@@ -1,12 +1,12 @@
 #include "app/pages/back_logic.h"
 
-#include "app/startup/debug_gui_manager.h"
-#include "app/startup/game_manager.h"
+#include "app/base/util.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/i_settings_menu.h"
 #include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
-#include "app/base/util.h"
+#include "app/startup/debug_gui_manager.h"
+#include "app/startup/game_manager.h"
 #include "app/widgets/loading_spinner.h"
 #include "engine/core/world.h"
 
@@ -24,26 +24,16 @@ std::vector<BackLogic::Action>& BackLogic::backInterceptActionsModal() {
 
 void BackLogic::AddInterception(Action action, InterceptType type) {
   switch (type) {
-    case InterceptType::PAGE:
-      backInterceptActionsPage().push_back(std::move(action));
-      break;
-    case InterceptType::MODAL:
-      backInterceptActionsModal().push_back(std::move(action));
-      break;
-    default:
-      Util::Log("Can't add action as 'ALL'");
-      break;
+    case InterceptType::PAGE: backInterceptActionsPage().push_back(std::move(action)); break;
+    case InterceptType::MODAL: backInterceptActionsModal().push_back(std::move(action)); break;
+    default: Util::Log("Can't add action as 'ALL'"); break;
   }
 }
 
 void BackLogic::ClearStack(InterceptType type) {
   switch (type) {
-    case InterceptType::PAGE:
-      backInterceptActionsPage().clear();
-      break;
-    case InterceptType::MODAL:
-      backInterceptActionsModal().clear();
-      break;
+    case InterceptType::PAGE: backInterceptActionsPage().clear(); break;
+    case InterceptType::MODAL: backInterceptActionsModal().clear(); break;
     case InterceptType::ALL:
       backInterceptActionsPage().clear();
       backInterceptActionsModal().clear();
@@ -60,12 +50,9 @@ bool BackLogic::Intercepts(std::vector<Action>& stack) {
 
 bool BackLogic::CheckForBackInterception(InterceptType type) {
   switch (type) {
-    case InterceptType::PAGE:
-      return Intercepts(backInterceptActionsPage());
-    case InterceptType::MODAL:
-      return Intercepts(backInterceptActionsModal());
-    case InterceptType::ALL:
-      return Intercepts(backInterceptActionsPage()) || Intercepts(backInterceptActionsModal());
+    case InterceptType::PAGE: return Intercepts(backInterceptActionsPage());
+    case InterceptType::MODAL: return Intercepts(backInterceptActionsModal());
+    case InterceptType::ALL: return Intercepts(backInterceptActionsPage()) || Intercepts(backInterceptActionsModal());
   }
   return false;
 }

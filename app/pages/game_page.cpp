@@ -52,8 +52,7 @@ engine::Routine GamePage::LoadDataBeforeShow(std::string url, SuccessCallback re
 
 engine::Routine GamePage::LoadDataBeforeShow(std::string url, FieldMap postData, SuccessCallback returnSuccess,
                                              FailCallback returnFail) {
-  return LoadDataBeforeShowImpl(std::move(url), std::move(postData), std::move(returnSuccess),
-                                std::move(returnFail));
+  return LoadDataBeforeShowImpl(std::move(url), std::move(postData), std::move(returnSuccess), std::move(returnFail));
 }
 
 engine::Routine GamePage::LoadDataBeforeShowImpl(std::string url, std::optional<FieldMap> postData,
@@ -80,7 +79,8 @@ engine::Routine GamePage::LoadDataBeforeShowImpl(std::string url, std::optional<
   const double deadline = engine::Time::unscaledTime() + LOAD_DATA_TIMEOUT_SECONDS;
   // Named, not a temporary: g++ 12 destroys the temporaries of a co_await operand twice,
   // which over-released the captured state.
-  auto arrivedOrLate = engine::Until([state, deadline] { return state->arrived || engine::Time::unscaledTime() >= deadline; });
+  auto arrivedOrLate =
+      engine::Until([state, deadline] { return state->arrived || engine::Time::unscaledTime() >= deadline; });
   co_await arrivedOrLate;
   if (!state->arrived) {
     state->arrived = true;

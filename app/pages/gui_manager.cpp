@@ -1,16 +1,16 @@
 #include "app/pages/gui_manager.h"
 
-#include "app/device/camera_manager.h"
 #include "app/base/content_address_helper.h"
-#include "app/startup/debug_gui_manager.h"
-#include "app/startup/game_manager.h"
+#include "app/base/util.h"
+#include "app/device/camera_manager.h"
+#include "app/media/video_player_controller.h"
 #include "app/pages/gui_pool_manager.h"
 #include "app/pages/i_background_manager.h"
 #include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/pages/top_bar_manager.h"
-#include "app/base/util.h"
-#include "app/media/video_player_controller.h"
+#include "app/startup/debug_gui_manager.h"
+#include "app/startup/game_manager.h"
 #include "app/widgets/hover_box_manager.h"
 #include "battle/model/rank_config.h"
 #include "engine/content/component_registry.h"
@@ -45,9 +45,7 @@ GUIPoolManager* GUIManager::Pool() { return Instance() ? PartOf(Instance()->guiP
 DebugGUIManager* GUIManager::Debug() { return Instance() ? PartOf(Instance()->debugManager) : nullptr; }
 CameraManager* GUIManager::Camera() { return Instance() ? PartOf(Instance()->cameraManager) : nullptr; }
 HoverBoxManager* GUIManager::HoverBox() { return Instance() ? PartOf(Instance()->hoverBoxManager) : nullptr; }
-VideoPlayerController* GUIManager::Video() {
-  return Instance() ? PartOf(Instance()->videoPlayerController) : nullptr;
-}
+VideoPlayerController* GUIManager::Video() { return Instance() ? PartOf(Instance()->videoPlayerController) : nullptr; }
 
 IBackgroundManager* GUIManager::Background() {
   GUIManager* gm = Instance();

@@ -6,8 +6,8 @@
 
 #include "app/base/game_format_type.h"
 #include "app/base/modal_type.h"
-#include "engine/core/component.h"
 #include "engine/content/content_store.h"
+#include "engine/core/component.h"
 #include "engine/core/routine.h"
 
 namespace Skarnvald {

@@ -7,9 +7,9 @@
 
 #include "app/pages/modal.h"
 #include "app/pages/modal_config.h"
-#include "engine/core/component.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_store.h"
+#include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/core/tween.h"

@@ -8,13 +8,13 @@
 #include <optional>
 #include <vector>
 
-#include "app/pages/game_page.h"
-#include "app/pages/page_config.h"
 #include "app/base/page_options.h"
 #include "app/base/page_state.h"
-#include "engine/core/component.h"
+#include "app/pages/game_page.h"
+#include "app/pages/page_config.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_store.h"
+#include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/core/tween.h"

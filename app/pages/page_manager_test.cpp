@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/testdata/frame_test_fixture.h"
 #include "app/pages/top_bar_manager.h"
+#include "app/testdata/frame_test_fixture.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/pointer_router.h"
 
@@ -75,11 +75,13 @@ TEST_F(PageManagerTest, ShowSequenceRunsTheHooksInOrder) {
   ASSERT_TRUE(ShowAndWait(PageState::NEWS, true));
   int pageChanges = 0;
   bool topBarShownAtPageChange = true;
-  PageManager::OnPageChange().Add([&] {
-    ++pageChanges;
-    Record("pageChange");
-    topBarShownAtPageChange = GUIManager::TopBar()->TopBar()->node()->activeSelf();
-  }).Detach();
+  PageManager::OnPageChange()
+      .Add([&] {
+        ++pageChanges;
+        Record("pageChange");
+        topBarShownAtPageChange = GUIManager::TopBar()->TopBar()->node()->activeSelf();
+      })
+      .Detach();
   Events().clear();
   ASSERT_TRUE(ShowAndWait(PageState::MAIN, true));
   EXPECT_EQ(Joined(Events()),

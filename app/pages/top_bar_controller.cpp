@@ -32,9 +32,7 @@ void TopBarController::OnEnable() {
   });
 }
 
-void TopBarController::OnDisable() {
-  pageChangeHandle_.Reset();
-}
+void TopBarController::OnDisable() { pageChangeHandle_.Reset(); }
 
 void TopBarController::RegisterComponentType() {
   engine::ComponentRegistry::Instance()

@@ -3,8 +3,8 @@
 // logo). The manager makes the bar from its template when created and keeps it hidden
 // until a page with showTopBar is shown.
 #include "app/pages/top_bar_controller.h"
-#include "engine/core/component.h"
 #include "engine/content/component_registry.h"
+#include "engine/core/component.h"
 #include "engine/core/object.h"
 
 namespace Skarnvald {

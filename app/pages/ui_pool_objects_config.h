@@ -3,8 +3,8 @@
 // content by address).
 #include <span>
 
-#include "engine/core/component.h"
 #include "engine/content/component_registry.h"
+#include "engine/core/component.h"
 #include "engine/core/enum_table.h"
 
 namespace Skarnvald {

@@ -27,9 +27,7 @@ const Skarnvald::AddressConfig& AssetManager::AddressConfig() {
   return config;
 }
 
-void AssetManager::OnInstanceAwake() {
-  Util::LogWithColor(Util::DebugColor::GREEN, "AssetManager.Instance ready");
-}
+void AssetManager::OnInstanceAwake() { Util::LogWithColor(Util::DebugColor::GREEN, "AssetManager.Instance ready"); }
 
 engine::Routine AssetManager::Init() {
   // The effect service lives above this layer: it arrives as a link when it exists.

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "app/base/address_config.h"
-#include "app/startup/i_achievement_manager.h"
 #include "app/base/i_cdn_manager.h"
-#include "app/startup/i_effect_manager.h"
 #include "app/base/i_realm_manager.h"
+#include "app/startup/i_achievement_manager.h"
+#include "app/startup/i_effect_manager.h"
 #include "app/startup/i_video_manager.h"
 #include "engine/core/routine.h"
 #include "engine/core/singleton.h"

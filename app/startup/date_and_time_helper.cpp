@@ -16,9 +16,7 @@ bool hasCheckedForChristmas = false;
 bool _isChristmas = false;
 
 // Seconds since the epoch as a double, so differences truncate towards zero.
-double NowSeconds() {
-  return std::chrono::duration<double>(DateAndTimeHelper::Now().time_since_epoch()).count();
-}
+double NowSeconds() { return std::chrono::duration<double>(DateAndTimeHelper::Now().time_since_epoch()).count(); }
 
 std::tm LocalTm(std::time_t t) {
   std::tm tm{};
@@ -95,7 +93,7 @@ std::int64_t DateAndTimeHelper::TimeUntilEndOfTodayInSeconds() {
 }
 
 std::string DateAndTimeHelper::TimeConverter(std::int64_t seconds, int timeConversionSelected,
-                                              bool capitalizeMonthLetters) {
+                                             bool capitalizeMonthLetters) {
   const auto t = static_cast<std::time_t>(seconds);
   const std::tm tm = LocalTm(t);
   const std::string month = TranslatedMonthNameFromDateTime(Clock::from_time_t(t), true);

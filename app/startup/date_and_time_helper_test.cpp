@@ -27,8 +27,10 @@ class DateAndTimeHelperTest : public ::testing::Test {
   void TearDown() override {
     H::ResetClock();
     H::ResetChristmasCacheForTests();
-    if (hadTz_) ::setenv("TZ", savedTz_.c_str(), 1);
-    else ::unsetenv("TZ");
+    if (hadTz_)
+      ::setenv("TZ", savedTz_.c_str(), 1);
+    else
+      ::unsetenv("TZ");
     ::tzset();
   }
   static void SetTz(const char* tz) {
@@ -51,9 +53,11 @@ TEST_F(DateAndTimeHelperTest, SecondsTexts) {
     const char* hoursOnly;
     const char* minutesOnly;
   } cases[] = {
-      {0, "0", "0", "0"},         {-5, "0", "0", "0"},         {59, "0:59", "0", "0"},
-      {61, "1:01", "0", "1"},     {600, "10:00", "0", "10"},   {3661, "1:01:01", "1", "1"},
-      {3700, "1:01:40", "1", "1"}, {36000, "10:00:00", "10", "0"}, {59.9, "0:59", "0", "0"},
+      {0, "0", "0", "0"},          {-5, "0", "0", "0"},
+      {59, "0:59", "0", "0"},      {61, "1:01", "0", "1"},
+      {600, "10:00", "0", "10"},   {3661, "1:01:01", "1", "1"},
+      {3700, "1:01:40", "1", "1"}, {36000, "10:00:00", "10", "0"},
+      {59.9, "0:59", "0", "0"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(H::SecondsToHours(c.seconds), c.hours) << c.seconds;

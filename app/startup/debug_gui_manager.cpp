@@ -3,14 +3,14 @@
 #include <cctype>
 #include <sstream>
 
-#include "app/startup/game_manager.h"
+#include "app/device/quality_manager.h"
+#include "app/device/render_scale_quality_manager.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/i_error_message_modal.h"
 #include "app/pages/modal_manager.h"
-#include "app/device/quality_manager.h"
-#include "app/device/render_scale_quality_manager.h"
-#include "engine/media/renderer_settings.h"
+#include "app/startup/game_manager.h"
 #include "engine/core/node.h"
+#include "engine/media/renderer_settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 
@@ -36,9 +36,7 @@ void DebugGUIManager::OnDestroy() {
   handleLoadModal.Release();
 }
 
-void DebugGUIManager::StopListening() {
-  logHandle_.Reset();
-}
+void DebugGUIManager::StopListening() { logHandle_.Reset(); }
 
 void DebugGUIManager::OnLogMessage(engine::LogLevel level, const std::string& text) {
   if (level != engine::LogLevel::Error && level != engine::LogLevel::Exception) return;
@@ -71,8 +69,7 @@ void DebugGUIManager::Instantiate(ModalType type, std::function<void(Modal*)> On
 
 engine::Routine DebugGUIManager::LoadModal(ModalType type, std::function<void(Modal*)> OnComplete) {
   ModalManager* host = GUIManager::Modal();
-  const std::string address =
-      host && host->modalConfig ? host->modalConfig->GetModalAddress(type) : std::string();
+  const std::string address = host && host->modalConfig ? host->modalConfig->GetModalAddress(type) : std::string();
   ClearModalHolder();
   handleLoadModal = engine::ContentStore::Of(*node()->world()).InstantiateAsync(address, modalHolder.Get());
   engine::InstanceHandle handle = handleLoadModal;
@@ -128,9 +125,11 @@ std::optional<std::string> DebugGUIManager::QualityStats() {
   const char* tierName = tier >= 0 && tier < 5 ? kTierNames[tier] : "NONE";
   engine::RendererSettings* renderer = engine::RendererSettings::Current();
   RenderScaleQualityManager* scale = QualityManager::RenderScale();
-  return std::string(" Quality tier: ") + tierName + " | RenderScale: " + Number(renderer ? renderer->renderScale() : 1.0) +
-         " | FPS: " + std::to_string(quality->AverageFPS) + "\n MinMaxScale: " +
-         Number(scale ? scale->MinRenderScale : 1.0) + ", " + Number(scale ? scale->MaxRenderScale : 1.0);
+  return std::string(" Quality tier: ") + tierName +
+         " | RenderScale: " + Number(renderer ? renderer->renderScale() : 1.0) +
+         " | FPS: " + std::to_string(quality->AverageFPS) +
+         "\n MinMaxScale: " + Number(scale ? scale->MinRenderScale : 1.0) + ", " +
+         Number(scale ? scale->MaxRenderScale : 1.0);
 }
 
 void DebugGUIManager::Update() {

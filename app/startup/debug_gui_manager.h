@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/pages/modal.h"
-#include "engine/core/component.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_store.h"
+#include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/log.h"
 

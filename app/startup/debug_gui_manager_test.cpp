@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/device/quality_manager.h"
 #include "app/testdata/frame_test_fixture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
-#include "app/device/quality_manager.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald::frame_test {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/startup/game_manager.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
+#include "app/startup/game_manager.h"
 #include "engine/core/log.h"
 
 namespace Skarnvald {

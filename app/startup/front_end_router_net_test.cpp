@@ -2,13 +2,13 @@
 // framework: the adopted token is stored and the connect flow starts again.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
-#include "app/testdata/frame_test_fixture.h"
+#include <unistd.h>
+
 #include "app/startup/front_end_router.h"
+#include "app/testdata/frame_test_fixture.h"
 #include "engine/net/credential_store.h"
 #include "online/data_manager.h"
 #include "online/device_token_store.h"

@@ -3,23 +3,23 @@
 #include <charconv>
 #include <chrono>
 
-#include "app/startup/asset_manager.h"
-#include "app/startup/front_end_router.h"
-#include "app/media/audio_manager.h"
-#include "app/pages/gui_manager.h"
+#include "app/base/util.h"
 #include "app/device/camera_manager.h"
 #include "app/device/input_manager.h"
-#include "app/startup/manager_wiring.h"
-#include "app/pages/page_manager.h"
 #include "app/device/quality_manager.h"
-#include "app/base/util.h"
+#include "app/media/audio_manager.h"
 #include "app/media/video_player_controller.h"
+#include "app/pages/gui_manager.h"
+#include "app/pages/page_manager.h"
+#include "app/startup/asset_manager.h"
+#include "app/startup/front_end_router.h"
+#include "app/startup/manager_wiring.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/device_info.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
-#include "engine/data/prefs.h"
 #include "engine/core/runtime_platform.h"
+#include "engine/data/prefs.h"
 #include "online/api_call_manager.h"
 #include "online/data_manager.h"
 #include "online/login_manager.h"
@@ -169,7 +169,7 @@ bool GameManager::followsScreenFormat() { return followScreenFormat; }
 
 GameFormatType GameManager::ScreenFormat() {
   return engine::DeviceInfo::ScreenWidth() >= engine::DeviceInfo::ScreenHeight() ? GameFormatType::LANDSCAPE
-                                                                                  : GameFormatType::PORTRAIT;
+                                                                                 : GameFormatType::PORTRAIT;
 }
 
 void GameManager::ApplyFormat(GameFormatType format) {

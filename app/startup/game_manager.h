@@ -19,9 +19,9 @@
 #include "app/base/page_state.h"
 #include "engine/content/content_store.h"
 #include "engine/core/event.h"
-#include "engine/data/json.h"
 #include "engine/core/routine.h"
 #include "engine/core/singleton.h"
+#include "engine/data/json.h"
 #include "online/i_game_starter.h"
 #include "online/request.h"
 
@@ -48,7 +48,8 @@ class GameManager : public engine::Singleton<GameManager>, public IGameStarter {
     std::function<void(bool)> setGameInputIsTouch;
     std::function<void()> initQuality;
     // Step 8.
-    std::function<engine::Routine(std::function<void(std::int64_t, std::int64_t)>, std::function<void(const std::string&)>)>
+    std::function<engine::Routine(std::function<void(std::int64_t, std::int64_t)>,
+                                  std::function<void(const std::string&)>)>
         checkForAssetUpdates;
     // Steps 10 and 12.
     std::function<engine::Routine()> initAssets;

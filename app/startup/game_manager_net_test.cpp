@@ -1,10 +1,9 @@
 // The resume check against the HTTPS test server: what goes over the wire.
-#include "app/startup/game_manager.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "app/startup/game_manager.h"
 #include "engine/core/node.h"
 #include "engine/data/prefs.h"
 #include "online/testdata/online_net_env.h"

@@ -75,7 +75,11 @@ TEST_F(GameManagerTest, TestingModeRoutes) {
        PageState::BATTLE_UI, false, "IS_CUSTOM_BATTLE"},
       {"tutorial battle", [](GameManager& g) { g.isTutorialBattleMode = true; }, PageState::BATTLE_UI, false,
        "IS_TUTORIAL_BATTLE"},
-      {"plain testing", [](GameManager& g) { g.apiToken = "dev-token"; g.buildWithToken = true; },
+      {"plain testing",
+       [](GameManager& g) {
+         g.apiToken = "dev-token";
+         g.buildWithToken = true;
+       },
        PageState::CONNECTING, true, ""},
   };
   for (const Case& c : cases) {
@@ -104,8 +108,8 @@ TEST_F(GameManagerTest, TestingModeRoutes) {
 
 TEST_F(GameManagerTest, AManagerThatCannotBeMadeStopsTheStartUpWithAnError) {
   std::string error;
-  ASSERT_TRUE(engine::ContentStore::Of(h.world()).AddCatalogue(
-      SourceDir() / "app/testdata/frame/broken/catalogue.json", &error))
+  ASSERT_TRUE(engine::ContentStore::Of(h.world()).AddCatalogue(SourceDir() / "app/testdata/frame/broken/catalogue.json",
+                                                               &error))
       << error;
   Boot();
   ASSERT_TRUE(RunStartUp());

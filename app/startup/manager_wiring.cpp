@@ -4,27 +4,27 @@
 #include <string>
 #include <utility>
 
-#include "app/startup/asset_manager.h"
-#include "app/media/audio_manager.h"
 #include "app/base/content_address_helper.h"
-#include "app/startup/game_manager.h"
-#include "app/pages/gui_manager.h"
 #include "app/configs/captain_picture_config.h"
 #include "app/configs/model_scale_config.h"
 #include "app/configs/synergy_config.h"
-#include "engine/core/log.h"
 #include "app/device/quality_manager.h"
 #include "app/device/render_scale_quality_manager.h"
 #include "app/device/render_texture_quality_manager.h"
+#include "app/media/audio_manager.h"
 #include "app/media/video_manager.h"
+#include "app/pages/gui_manager.h"
+#include "app/startup/asset_manager.h"
+#include "app/startup/game_manager.h"
 #include "app/widgets/hover_box_manager.h"
 #include "battle/battle_config.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_store.h"
-#include "engine/net/http.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/net/http.h"
 #include "online/army_manager.h"
 #include "online/cdn_manager.h"
 #include "online/lobby/lobby_manager.h"
@@ -113,7 +113,8 @@ void ManagerWiring::ProvideServices(AssetManager& assets) {
     };
   if (!sources.UnitModelScales)
     sources.UnitModelScales = [](Unit::UnitType type) {
-      return ArmyManager::ModelScales{ModelScaleConfig::GetUnitModelScale(type), ModelScaleConfig::GetUnitModelUIScale(type),
+      return ArmyManager::ModelScales{ModelScaleConfig::GetUnitModelScale(type),
+                                      ModelScaleConfig::GetUnitModelUIScale(type),
                                       ModelScaleConfig::GetUnitVerticalOffsetUI(type)};
     };
   if (!sources.CaptainModelScales)

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/i_content_format.h"
-#include "app/startup/asset_manager.h"
-#include "app/media/audio_manager.h"
 #include "app/base/content_address_helper.h"
+#include "app/base/i_content_format.h"
+#include "app/media/audio_manager.h"
+#include "app/startup/asset_manager.h"
 #include "app/testdata/quality_fixture.h"
 #include "app/widgets/hover_box_manager.h"
 #include "battle/battle_config.h"

@@ -10,26 +10,26 @@
 #include <string>
 #include <vector>
 
-#include "app/pages/i_common_ui_sounds.h"
-#include "app/startup/app_components.h"
 #include "app/pages/back_logic.h"
-#include "app/startup/debug_gui_manager.h"
-#include "app/startup/game_manager.h"
 #include "app/pages/game_page.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/i_background_manager.h"
+#include "app/pages/i_common_ui_sounds.h"
 #include "app/pages/i_error_message_modal.h"
 #include "app/pages/i_settings_menu.h"
 #include "app/pages/modal.h"
 #include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
+#include "app/startup/app_components.h"
+#include "app/startup/debug_gui_manager.h"
+#include "app/startup/game_manager.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_store.h"
 #include "engine/core/links.h"
-#include "engine/testing/headless_harness.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/data/prefs.h"
+#include "engine/testing/headless_harness.h"
 #include "online/i_game_starter.h"
 #include "online/i_page_service.h"
 
@@ -83,17 +83,10 @@ class TestPage : public engine::Cloneable<TestPage, GamePage> {
   void LoadData(const std::string& url, const FieldMap*, SuccessCallback ok, FailCallback fail) override {
     requests.push_back(url);
     switch (reply) {
-      case Reply::Success:
-        ok(engine::Json::Parse(R"({"data":{"n":1}})"));
-        break;
-      case Reply::Fail:
-        fail("server said no");
-        break;
-      case Reply::EmptyFail:
-        fail("");
-        break;
-      case Reply::Never:
-        break;
+      case Reply::Success: ok(engine::Json::Parse(R"({"data":{"n":1}})")); break;
+      case Reply::Fail: fail("server said no"); break;
+      case Reply::EmptyFail: fail(""); break;
+      case Reply::Never: break;
     }
   }
 
@@ -181,8 +174,8 @@ class FrameTest : public ::testing::Test {
     engine::Links::Of(h.world()).Provide<ICommonUISounds>(&sounds_);
     RegisterTestTypes();
     std::string error;
-    ASSERT_TRUE(engine::ContentStore::Of(h.world()).AddCatalogue(
-        SourceDir() / "app/testdata/frame/catalogue.json", &error))
+    ASSERT_TRUE(
+        engine::ContentStore::Of(h.world()).AddCatalogue(SourceDir() / "app/testdata/frame/catalogue.json", &error))
         << error;
     GameManager::services() = FakeServices();
   }

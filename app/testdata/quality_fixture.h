@@ -5,25 +5,24 @@
 #include <filesystem>
 #include <string>
 
-#include "app/media/audio_quality_manager.h"
-#include "app/startup/display_metrics_android.h"
 #include "app/device/quality_manager.h"
 #include "app/device/render_scale_quality_manager.h"
 #include "app/device/render_texture_quality_manager.h"
+#include "app/media/audio_quality_manager.h"
+#include "app/startup/display_metrics_android.h"
 #include "engine/core/device_info.h"
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
 #include "engine/data/prefs.h"
 #include "engine/media/renderer_settings.h"
+#include "engine/testing/headless_harness.h"
 
 namespace Skarnvald::testing {
 
 class QualityFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("skv_quality_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("skv_quality_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     engine::Prefs::SetDefaultPath(dir_ / "prefs.json");

@@ -27,7 +27,7 @@ class ButtonClickBehaviour : public engine::Cloneable<ButtonClickBehaviour>,
                              public engine::SelectHandler,
                              public engine::DeselectHandler {
  public:
-  static constexpr float ANTI_DOUBLE_CLICK_TIMER = 0.1f;  // seconds
+  static constexpr float ANTI_DOUBLE_CLICK_TIMER = 0.1f;   // seconds
   static constexpr float MAX_DISTANCE_DRAG_CANCEL = 0.5f;  // centimetres
 
   // The platform button beside it; the one on the same node when not set.

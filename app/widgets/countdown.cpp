@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/node.h"
-#include "engine/ui/label.h"
 #include "engine/core/world.h"
+#include "engine/ui/label.h"
 
 namespace Skarnvald {
 

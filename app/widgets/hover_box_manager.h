@@ -8,8 +8,8 @@
 #include "app/widgets/hover_box.h"
 #include "app/widgets/hover_box_config.h"
 #include "engine/core/component.h"
-#include "engine/ui/ui_event.h"
 #include "engine/core/object.h"
+#include "engine/ui/ui_event.h"
 
 namespace engine {
 class Canvas;

@@ -6,10 +6,10 @@
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/hoverbox_helper.h"
 #include "app/widgets/testdata/widget_test_support.h"
+#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_router.h"
-#include "engine/core/world.h"
 
 namespace Skarnvald {
 namespace {

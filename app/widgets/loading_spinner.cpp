@@ -4,12 +4,12 @@
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/widgets/button_click_behaviour.h"
-#include "engine/media/camera.h"
 #include "engine/core/node.h"
+#include "engine/core/world.h"
+#include "engine/media/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
-#include "engine/core/world.h"
 
 namespace Skarnvald {
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/testdata/frame_test_fixture.h"
+#include "engine/core/world.h"
 #include "engine/media/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
-#include "engine/core/world.h"
 
 namespace Skarnvald {
 namespace {

@@ -83,7 +83,8 @@ void MainButton::Setup(const std::string& buttonText, MainButtonColorPreset butt
 
   // Once the layout has settled.
   engine::Weak<MainButton> self(this);
-  engine::Tweens::DelayedCall(this, 0.001f, [self] { engine::IfAlive(self, [](MainButton& m) { m.AdjustTextLabelSize(); }); });
+  engine::Tweens::DelayedCall(this, 0.001f,
+                              [self] { engine::IfAlive(self, [](MainButton& m) { m.AdjustTextLabelSize(); }); });
 
   if (node()) node()->SetActive(true);
 }

@@ -68,8 +68,8 @@ class MainButton : public engine::Cloneable<MainButton> {
   // A text button built in code with placeholder parts: "<name>" (picture, button, click
   // behaviour) > "ScaleHolder" > "Label", plus "Spikes", "Highlight" and, when asked,
   // "IconHolder" > "Icon" (`iconWidth` wide).
-  static MainButton* Create(const std::string& name, engine::Node* parent, engine::Vector2 size,
-                            float iconWidth = 0, Alignment iconAlignment = Alignment::LEFT);
+  static MainButton* Create(const std::string& name, engine::Node* parent, engine::Vector2 size, float iconWidth = 0,
+                            Alignment iconAlignment = Alignment::LEFT);
 
   void OnCloned(const engine::CloneMap& map) override;
 

@@ -19,9 +19,7 @@ struct MainButtonConfig {
   const std::string& GetSpriteUp(MainButtonColorPreset color) const;
   const std::string& GetSpriteDown(MainButtonColorPreset color) const;
   const std::string& GetSpriteUp(int color) const { return GetSpriteUp(static_cast<MainButtonColorPreset>(color)); }
-  const std::string& GetSpriteDown(int color) const {
-    return GetSpriteDown(static_cast<MainButtonColorPreset>(color));
-  }
+  const std::string& GetSpriteDown(int color) const { return GetSpriteDown(static_cast<MainButtonColorPreset>(color)); }
 
   // Placeholder art: "MainButton/<Preset>_Up" and "_Down".
   static MainButtonConfig Default();

@@ -30,8 +30,14 @@ void Count(Counted& c) {
   c.button->Setup("Play", MainButtonColorPreset::RED, [&c] { ++c.clicks; });
   ButtonClickBehaviour* b = c.button->clickBehaviour.Get();
   auto down = b->OnButtonDown, up = b->OnButtonUp;
-  b->OnButtonDown = [&c, down] { ++c.downs; down(); };
-  b->OnButtonUp = [&c, up] { ++c.ups; up(); };
+  b->OnButtonDown = [&c, down] {
+    ++c.downs;
+    down();
+  };
+  b->OnButtonUp = [&c, up] {
+    ++c.ups;
+    up();
+  };
 }
 
 TEST(ButtonClickBehaviour, ASecondClickWithinTheCooldownIsIgnored) {
@@ -68,8 +74,11 @@ TEST(ButtonClickBehaviour, MovingPastHalfACentimetreCancelsTheClick) {
   // 254 dpi: half a centimetre is 50 px. A device without a density counts as 160 dpi
   // (31.5 px), so a small wobble still clicks.
   const Case cases[] = {
-      {"still", 254, 0, true},       {"small wobble", 254, 30, true}, {"past the limit", 254, 60, false},
-      {"no density, wobble", 0, 20, true}, {"no density, drag", 0, 40, false},
+      {"still", 254, 0, true},
+      {"small wobble", 254, 30, true},
+      {"past the limit", 254, 60, false},
+      {"no density, wobble", 0, 20, true},
+      {"no density, drag", 0, 40, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -143,7 +152,7 @@ TEST(MainButton, HiddenUntilSetUpAndToggledLookHolds) {
   EXPECT_FALSE(engine::PointerRouter::Click("Play").clicked);
   m->IsInteractable(true);
   EXPECT_EQ(m->imageButton->sprite(), m->config->buttonSpriteRedUp);  // back to its start preset
-  m->SetButtonDirection(7);                                          // no such direction
+  m->SetButtonDirection(7);                                           // no such direction
   EXPECT_EQ(m->imageButton->sprite(), m->config->buttonSpriteRedUp);
 
   m->ToggleClickThrough(true);

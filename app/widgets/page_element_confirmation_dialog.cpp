@@ -39,7 +39,8 @@ void PageElement_ConfirmationDialog::Show(const std::string& header, const std::
     b->Setup(confirmText, MainButtonColorPreset::BLUE_GREY, Relay(self, &PageElement_ConfirmationDialog::OnConfirm));
   if (MainButton* b = buttonCancel.Get())
     b->Setup(cancelText, MainButtonColorPreset::BLUE_GREY, Relay(self, &PageElement_ConfirmationDialog::OnCancel));
-  if (ButtonClickBehaviour* b = buttonClose.Get()) b->OnButtonClick = Relay(self, &PageElement_ConfirmationDialog::OnClose);
+  if (ButtonClickBehaviour* b = buttonClose.Get())
+    b->OnButtonClick = Relay(self, &PageElement_ConfirmationDialog::OnClose);
 }
 
 void PageElement_ConfirmationDialog::Hide() {

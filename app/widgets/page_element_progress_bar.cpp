@@ -43,8 +43,8 @@ void PageElementProgressBar::Setup(float currentValue, float maxValue) {
     t75->anchoredPosition.x = inner / 4 + t75->size().x / 2;
   }
   if (engine::Label* label = optionalProgressLabel.Get())
-    ExtensionMethods::Setup(label, TweenHelper::FormatCounterValue(currentValue) + "/" +
-                                       TweenHelper::FormatCounterValue(maxValue));
+    ExtensionMethods::Setup(
+        label, TweenHelper::FormatCounterValue(currentValue) + "/" + TweenHelper::FormatCounterValue(maxValue));
 }
 
 void PageElementProgressBar::DisableTicks() {

@@ -1,6 +1,7 @@
 #include "app/widgets/scroll_rect_extended.h"
 
 #include <cmath>
+
 #include "app/device/input_manager.h"
 
 namespace Skarnvald {
@@ -12,9 +13,7 @@ void Raise(const std::function<void(engine::PointerEventData&)>& slot, engine::P
 }
 }  // namespace
 
-void ScrollRectExtended::Start() {
-  scrollSensitivity = InputManager::ScrollSensitivity();
-}
+void ScrollRectExtended::Start() { scrollSensitivity = InputManager::ScrollSensitivity(); }
 
 void ScrollRectExtended::Update() {
   if (std::fabs(velocity().y) < LOWER_VELOCITY_LIMIT) StopMovement();

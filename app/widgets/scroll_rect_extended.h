@@ -16,7 +16,6 @@ class ScrollRectExtended : public engine::Cloneable<ScrollRectExtended, engine::
 
   std::function<void(engine::PointerEventData&)> OnOnBeginDrag, OnOnDrag, OnOnEndDrag;
 
-
   void OnBeginDrag(engine::PointerEventData& eventData) override;
   void OnDrag(engine::PointerEventData& eventData) override;
   void OnEndDrag(engine::PointerEventData& eventData) override;

@@ -17,7 +17,8 @@ void SpriteButton::Setup(std::function<void()> OnClickCallback) {
     });
   };
   b->OnButtonUp = [self] {
-    engine::IfAlive(self, [](SpriteButton& s) { TweenHelper::ButtonInteractTween(s.graphicsHolder.Get(), false, 0.1f); });
+    engine::IfAlive(self,
+                    [](SpriteButton& s) { TweenHelper::ButtonInteractTween(s.graphicsHolder.Get(), false, 0.1f); });
   };
   b->OnButtonClick = [cb = std::move(OnClickCallback)] {
     if (cb) cb();

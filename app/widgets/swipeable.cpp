@@ -1,7 +1,7 @@
 #include "app/widgets/swipeable.h"
 
-#include "engine/ui/screen_units.h"
 #include "engine/core/world.h"
+#include "engine/ui/screen_units.h"
 
 namespace Skarnvald {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/node.h"
 #include "engine/core/tween.h"
-#include "engine/ui/image.h"
 #include "engine/core/world.h"
+#include "engine/ui/image.h"
 
 namespace Skarnvald {
 

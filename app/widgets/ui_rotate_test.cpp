@@ -50,12 +50,12 @@ TEST(UIRotate, ConstantAndStopAndGo) {
   s->rotationStyle = UIRotate::RotationStyle::STOP_AND_GO;
   s->rotationSpeed = 90;
   s->imagesToRotate.push_back(p2->AddComponent<engine::Image>());
-  Turned(f, *p2, 0.2);                       // eased up
-  EXPECT_NEAR(Turned(f, *p2, 0.8), -72, 3);  // runs
-  Turned(f, *p2, 0.4);                       // eases down
-  EXPECT_NEAR(Turned(f, *p2, 0.6), 0, 1e-3); // rests
+  Turned(f, *p2, 0.2);                        // eased up
+  EXPECT_NEAR(Turned(f, *p2, 0.8), -72, 3);   // runs
+  Turned(f, *p2, 0.4);                        // eases down
+  EXPECT_NEAR(Turned(f, *p2, 0.6), 0, 1e-3);  // rests
   Turned(f, *p2, 0.4);
-  EXPECT_LT(Turned(f, *p2, 0.5), -30);       // and turns again
+  EXPECT_LT(Turned(f, *p2, 0.5), -30);  // and turns again
 }
 
 TEST(PageElementCog, PicksItsPictureBySetIndex) {
@@ -94,8 +94,13 @@ Bar MakeBar(UiFixture& f, float width) {
   auto rect = [&](const char* name, engine::Vector2 size) {
     return Canvas::CreateRectNode(name, n, size)->GetComponent<engine::RectTransform>();
   };
-  Bar b{bar, rect("Fill", {0, 30}), rect("Flash", {20, 40}), rect("T25", {4, 10}), rect("T50", {4, 10}),
-        rect("T75", {4, 10}), nullptr};
+  Bar b{bar,
+        rect("Fill", {0, 30}),
+        rect("Flash", {20, 40}),
+        rect("T25", {4, 10}),
+        rect("T50", {4, 10}),
+        rect("T75", {4, 10}),
+        nullptr};
   b.label = Canvas::CreateRectNode("Label", n)->AddComponent<engine::Label>();
   bar->barRect = n->GetComponent<engine::RectTransform>();
   bar->fillRect = b.fill;

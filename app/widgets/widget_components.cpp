@@ -22,8 +22,8 @@
 #include "app/widgets/text_revealer.h"
 #include "app/widgets/touchable.h"
 #include "app/widgets/ui_rotate.h"
-#include "engine/media/camera.h"
 #include "engine/content/component_registry.h"
+#include "engine/media/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
@@ -111,16 +111,20 @@ void ReadHoverBoxConfig(HoverBoxManager& m, const Json& v, FieldContext& ctx) {
 void ReadCogConfig(PageElementCog& cog, const Json& v, FieldContext& ctx) {
   auto config = std::make_shared<PageElementCogConfig>();
   ReadObject(v, ctx, "cog setting", [&](std::string_view key, const Json& value) {
-    if (key == "cogSprites") FieldCodec<std::vector<std::string>>::Read(value, config->cogSprites, ctx);
-    else if (key == "cogSpriteShadows") FieldCodec<std::vector<std::string>>::Read(value, config->cogSpriteShadows, ctx);
-    else return false;
+    if (key == "cogSprites")
+      FieldCodec<std::vector<std::string>>::Read(value, config->cogSprites, ctx);
+    else if (key == "cogSpriteShadows")
+      FieldCodec<std::vector<std::string>>::Read(value, config->cogSpriteShadows, ctx);
+    else
+      return false;
     return true;
   });
   cog.config = config;
 }
 
 void RegisterButtons(engine::ComponentRegistry& r) {
-  r.Register<ButtonClickBehaviour>("ButtonClickBehaviour").Field("buttonComponent", &ButtonClickBehaviour::buttonComponent);
+  r.Register<ButtonClickBehaviour>("ButtonClickBehaviour")
+      .Field("buttonComponent", &ButtonClickBehaviour::buttonComponent);
   r.Register<MainButton>("MainButton")
       .Custom("config", ReadMainButtonConfig)
       .Field("buttonDownScaleHolder", &MainButton::buttonDownScaleHolder)
@@ -184,7 +188,9 @@ void RegisterTimers(engine::ComponentRegistry& r) {
       .Field("stopAndGoTime", &UIRotate::stopAndGoTime)
       .Field("imagesToRotate", &UIRotate::imagesToRotate)
       .Field("rotationAxis", &UIRotate::rotationAxis);
-  r.Register<PageElementCog>("PageElementCog").Custom("config", ReadCogConfig).Field("currentIndex", &PageElementCog::currentIndex);
+  r.Register<PageElementCog>("PageElementCog")
+      .Custom("config", ReadCogConfig)
+      .Field("currentIndex", &PageElementCog::currentIndex);
   r.Extend<PageElementCog>("PageElementCog", "UIRotate");
   r.Register<PageElementProgressBar>("PageElementProgressBar")
       .Field("barRect", &PageElementProgressBar::barRect)

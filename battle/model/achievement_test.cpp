@@ -15,19 +15,16 @@ TEST(Achievement, TierLevelFromLevels) {
       {3, 0, 3}, {2, 0, 3}, {2, 1, 1}, {1, 0, 1}, {3, 3, 0}, {0, 0, 0}, {0, 2, 0},
   };
   for (const auto& c : cases) {
-    std::string text = "{\"max_level\":" + std::to_string(c.maxLevel) +
-                       ",\"reached_level\":" + std::to_string(c.reachedLevel) + "}";
-    EXPECT_EQ(Achievement::AchievementFromToken(engine::Json::Parse(text)).TierLevel, c.tier)
-        << text;
+    std::string text =
+        "{\"max_level\":" + std::to_string(c.maxLevel) + ",\"reached_level\":" + std::to_string(c.reachedLevel) + "}";
+    EXPECT_EQ(Achievement::AchievementFromToken(engine::Json::Parse(text)).TierLevel, c.tier) << text;
   }
 }
 
 TEST(Achievement, PercentProgressGuardsZeroGoal) {
-  auto a = Achievement::AchievementFromToken(
-      engine::Json::Parse(R"({"current_value":3,"goal_value":4})"));
+  auto a = Achievement::AchievementFromToken(engine::Json::Parse(R"({"current_value":3,"goal_value":4})"));
   EXPECT_FLOAT_EQ(a.PercentProgress, 0.75f);
-  auto b = Achievement::AchievementFromToken(
-      engine::Json::Parse(R"({"current_value":3,"goal_value":0})"));
+  auto b = Achievement::AchievementFromToken(engine::Json::Parse(R"({"current_value":3,"goal_value":0})"));
   EXPECT_FLOAT_EQ(b.PercentProgress, 0.0f);
 }
 

@@ -12,8 +12,8 @@ TEST(AllianceTest, TextMapIsExact) {
     const char* text;
     A expected;
   } cases[] = {
-      {"order", A::ORDER}, {"chaos", A::CHAOS},   {"death", A::DEATH}, {"destruction", A::DESTRUCTION},
-      {"ORDER", A::NONE},  {"Chaos", A::NONE},    {"", A::NONE},       {" order", A::NONE},
+      {"order", A::ORDER}, {"chaos", A::CHAOS}, {"death", A::DEATH}, {"destruction", A::DESTRUCTION},
+      {"ORDER", A::NONE},  {"Chaos", A::NONE},  {"", A::NONE},       {" order", A::NONE},
       {"none", A::NONE},   {"orderx", A::NONE},
   };
   for (const auto& c : cases) EXPECT_EQ(Alliance::GetTypeFromString(c.text), c.expected) << '"' << c.text << '"';

@@ -7,9 +7,7 @@ namespace Skarnvald {
 namespace {
 constexpr const char* kSlotKeys[BattlePlayer::FEATURED_SLOTS] = {"slot1", "slot2", "slot3"};
 
-bool OnBoard(const std::shared_ptr<Unit>& unit) {
-  return unit && unit->CurrentPlayState == Unit::Location::BOARD;
-}
+bool OnBoard(const std::shared_ptr<Unit>& unit) { return unit && unit->CurrentPlayState == Unit::Location::BOARD; }
 }  // namespace
 
 int BattlePlayer::UnitsOnBoardAmount() const {

@@ -71,19 +71,19 @@ TEST_F(BattlePlayerReading, PostRoundBreakdownInFixedOrder) {
   EXPECT_EQ(d.Gold.Round, 5);
   EXPECT_EQ(d.Gold.WinStreak, 1);
   EXPECT_EQ(d.Gold.LossStreak, 0);
-  EXPECT_EQ(d.Gold.SynergyEffects, (std::vector<PostRoundSynergyEffect>{
-                                       {ST::FACTION_CINDERVOLKS, 1}, {ST::FACTION_BRASSHOLTS, 2}}));
+  EXPECT_EQ(d.Gold.SynergyEffects,
+            (std::vector<PostRoundSynergyEffect>{{ST::FACTION_CINDERVOLKS, 1}, {ST::FACTION_BRASSHOLTS, 2}}));
   EXPECT_EQ(d.Health.Total, 7);
   EXPECT_EQ(d.Health.Round, -3);
-  EXPECT_EQ(d.Health.SynergyEffects, (std::vector<PostRoundSynergyEffect>{
-                                         {ST::FACTION_VRASMOTH, 5}, {ST::FACTION_FERROWYN, 4}}));
+  EXPECT_EQ(d.Health.SynergyEffects,
+            (std::vector<PostRoundSynergyEffect>{{ST::FACTION_VRASMOTH, 5}, {ST::FACTION_FERROWYN, 4}}));
   ASSERT_TRUE(d.Health.CaptainAbility.has_value());
   EXPECT_EQ(*d.Health.CaptainAbility, PostRoundCaptainEffect(Captain::CaptainType::VAELORIN_PRIME, 3));
 }
 
 TEST_F(BattlePlayerReading, OnlyPresentContributionsAreEntered) {
-  auto d = PostRoundData::PostRoundDataFromToken(engine::Json::Parse(
-      R"({"gold":{"synergy:brassholts":2},"hp":{"ability:LordVaelorinAbility":3}})"));
+  auto d = PostRoundData::PostRoundDataFromToken(
+      engine::Json::Parse(R"({"gold":{"synergy:brassholts":2},"hp":{"ability:LordVaelorinAbility":3}})"));
   EXPECT_EQ(d.Gold.SynergyEffects,
             (std::vector<PostRoundSynergyEffect>{{Synergy::SynergyType::FACTION_BRASSHOLTS, 2}}));
   EXPECT_TRUE(d.Health.SynergyEffects.empty());

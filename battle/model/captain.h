@@ -8,8 +8,8 @@
 #include "battle/model/alliance.h"
 #include "battle/model/faction.h"
 #include "battle/model/unit.h"
-#include "engine/data/json.h"
 #include "engine/core/math.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

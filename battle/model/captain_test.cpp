@@ -14,10 +14,14 @@ TEST(CaptainTest, TextIdsAreExact) {
     CT type;
     const char* id;
   } rows[] = {
-      {CT::VAELORIN_PRIME, "vaelorin_prime"}, {CT::VETHRISA, "vethrisa"},
-      {CT::ORDRUGG, "ordrugg_one"},           {CT::SYRRENE, "syrrene_vexmire"},
-      {CT::ELOWICK, "elowick"},               {CT::GNASHCROWN, "gnashcrown"},
-      {CT::ZHAOLOCH, "zhaoloch"},             {CT::LORD_VAELORIN_SKARRETH, "lord_vaelorin_on_skarreth"},
+      {CT::VAELORIN_PRIME, "vaelorin_prime"},
+      {CT::VETHRISA, "vethrisa"},
+      {CT::ORDRUGG, "ordrugg_one"},
+      {CT::SYRRENE, "syrrene_vexmire"},
+      {CT::ELOWICK, "elowick"},
+      {CT::GNASHCROWN, "gnashcrown"},
+      {CT::ZHAOLOCH, "zhaoloch"},
+      {CT::LORD_VAELORIN_SKARRETH, "lord_vaelorin_on_skarreth"},
       {CT::YLLEBRAND, "yllebrand"},
   };
   int value = 1;

@@ -25,9 +25,7 @@ constexpr detail::TypeText<T> kTable[] = {
 
 }  // namespace
 
-Class::Type Class::GetTypeFromString(std::string_view text) {
-  return detail::TypeFromText<T>(kTable, text, T::NONE);
-}
+Class::Type Class::GetTypeFromString(std::string_view text) { return detail::TypeFromText<T>(kTable, text, T::NONE); }
 std::string_view Class::GetString(Type type) { return detail::TextOfType<T>(kTable, type); }
 std::string_view Class::GetName(Type type) { return detail::NameOfType<T>(kTable, type); }
 

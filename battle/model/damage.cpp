@@ -22,9 +22,7 @@ constexpr detail::TypeText<T> kTable[] = {
 
 }  // namespace
 
-Damage::Type Damage::GetTypeFromString(std::string_view text) {
-  return detail::TypeFromText<T>(kTable, text, T::NONE);
-}
+Damage::Type Damage::GetTypeFromString(std::string_view text) { return detail::TypeFromText<T>(kTable, text, T::NONE); }
 std::string_view Damage::GetString(Type type) { return detail::TextOfType<T>(kTable, type); }
 std::string_view Damage::GetName(Type type) { return detail::NameOfType<T>(kTable, type); }
 

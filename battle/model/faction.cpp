@@ -10,7 +10,6 @@ namespace {
 using T = Faction::Type;
 using A = Alliance::Type;
 
-
 constexpr detail::TypeText<T> kTable[] = {
     {T::NONE, "NONE", ""},
     {T::GRAVHORN, "GRAVHORN", "gravhorn"},

@@ -94,7 +94,9 @@ class InsertionOrderedMap {
   std::pair<iterator, bool> emplace(const Key& key, V&& value) {
     return try_emplace(key, std::forward<V>(value));
   }
-  std::pair<iterator, bool> insert(const std::pair<Key, Value>& entry) { return try_emplace(entry.first, entry.second); }
+  std::pair<iterator, bool> insert(const std::pair<Key, Value>& entry) {
+    return try_emplace(entry.first, entry.second);
+  }
   template <typename V>
   std::pair<iterator, bool> insert_or_assign(const Key& key, V&& value) {
     auto result = try_emplace(key, std::forward<V>(value));
@@ -134,7 +136,9 @@ class InsertionOrderedMap {
   }
 
   // Same entries in the same order.
-  friend bool operator==(const InsertionOrderedMap& a, const InsertionOrderedMap& b) { return a.entries_ == b.entries_; }
+  friend bool operator==(const InsertionOrderedMap& a, const InsertionOrderedMap& b) {
+    return a.entries_ == b.entries_;
+  }
 
  private:
   std::vector<value_type> entries_;

@@ -11,9 +11,9 @@
 
 #include "battle/model/json_value.h"
 #include "engine/core/enum_table.h"
-#include "engine/data/json.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

@@ -97,7 +97,8 @@ TEST(JsonHelperTest, EnumsByNumberAndExactName) {
   EXPECT_EQ(JsonHelper::EnumFromObject<Mode>(JsonValue("SOLO")), Mode::SOLO);
   EXPECT_EQ(JsonHelper::EnumFromObject<Mode>(JsonValue("solo")), Mode::NONE);
   EXPECT_EQ(JsonHelper::EnumFromObject<Mode>(JsonValue(1)), Mode::NONE);
-  EXPECT_EQ(JsonHelper::EnumArrayFromList<Mode>(JsonValue::Array{"PARTY", "x"}), (std::vector<Mode>{Mode::PARTY, Mode::NONE}));
+  EXPECT_EQ(JsonHelper::EnumArrayFromList<Mode>(JsonValue::Array{"PARTY", "x"}),
+            (std::vector<Mode>{Mode::PARTY, Mode::NONE}));
 }
 
 TEST(JsonHelperTest, FormatJsonLayout) {

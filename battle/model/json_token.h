@@ -7,9 +7,7 @@ namespace Skarnvald {
 struct JsonToken {
   // A non-empty object or array: plural readers read such elements and skip nulls,
   // empty objects and plain values.
-  static bool HasValues(const engine::Json& token) {
-    return (token.IsObject() || token.IsArray()) && token.size() > 0;
-  }
+  static bool HasValues(const engine::Json& token) { return (token.IsObject() || token.IsArray()) && token.size() > 0; }
 };
 
 }  // namespace Skarnvald

@@ -20,8 +20,7 @@ constexpr SynergyKey kHealthSynergies[] = {
     {"synergy:FerrowynSynergy", ST::FACTION_FERROWYN},
 };
 
-void ReadSynergies(const engine::Json& part, const SynergyKey (&keys)[2],
-                   std::vector<PostRoundSynergyEffect>& out) {
+void ReadSynergies(const engine::Json& part, const SynergyKey (&keys)[2], std::vector<PostRoundSynergyEffect>& out) {
   for (const auto& k : keys) {
     if (auto v = part[k.key]; v.NotNull()) out.emplace_back(k.type, v.GetInt());
   }

@@ -8,8 +8,8 @@ namespace Skarnvald {
 namespace {
 
 TEST(Rank, ReadsFieldsByNameAndIgnoresOthers) {
-  Rank r = Rank::RankFromToken(engine::Json::Parse(
-      R"({"elo_rank":7,"points":"12","rank":20,"season":4,"elo_points":null})"));
+  Rank r = Rank::RankFromToken(
+      engine::Json::Parse(R"({"elo_rank":7,"points":"12","rank":20,"season":4,"elo_points":null})"));
   EXPECT_EQ(r, (Rank{12, 20, 0, 7}));
   EXPECT_TRUE(r.IsELO());
   EXPECT_FALSE(Rank{}.IsELO());

@@ -63,7 +63,6 @@ constexpr S kFactionSynergy[] = {
 
 }  // namespace
 
-
 int Synergy::GetMaxValue() const {
   int sum = 0;
   if (Tiers) {
@@ -89,34 +88,20 @@ Synergy::SynergyType Synergy::GetFactionSynergyType(Faction::Type faction) {
 Synergy::SynergyType Synergy::GetClassSynergyType(Class::Type unitClass, Alliance::Type alliance) {
   const bool order = alliance == Alliance::Type::ORDER;
   switch (unitClass) {
-    case Class::Type::ASSASSIN:
-      return order ? S::CLASS_ASSASSIN_ORDER : S::CLASS_ASSASSIN_CHAOS;
-    case Class::Type::HUNTER:
-      return order ? S::CLASS_HUNTER_ORDER : S::CLASS_HUNTER_CHAOS;
-    case Class::Type::BERZERKER:
-      return S::CLASS_BERZERKER;
-    case Class::Type::DEATH_WARDEN:
-      return S::CLASS_DEATH_WARDEN;
-    case Class::Type::FIGHTER:
-      return S::CLASS_FIGHTER;
-    case Class::Type::GENERAL:
-      return S::CLASS_GENERAL;
-    case Class::Type::GUARD:
-      return S::CLASS_GUARD;
-    case Class::Type::PRIEST:
-      return S::CLASS_PRIEST;
-    case Class::Type::SHAMAN:
-      return S::CLASS_SHAMAN;
-    case Class::Type::SWARM:
-      return S::CLASS_SWARM;
-    case Class::Type::DRUMBELLOW:
-      return S::CLASS_DRUMBELLOW;
-    case Class::Type::WARLOCK:
-      return S::CLASS_WARLOCK;
-    case Class::Type::WIZARD:
-      return S::CLASS_WIZARD;
-    case Class::Type::NONE:
-      break;
+    case Class::Type::ASSASSIN: return order ? S::CLASS_ASSASSIN_ORDER : S::CLASS_ASSASSIN_CHAOS;
+    case Class::Type::HUNTER: return order ? S::CLASS_HUNTER_ORDER : S::CLASS_HUNTER_CHAOS;
+    case Class::Type::BERZERKER: return S::CLASS_BERZERKER;
+    case Class::Type::DEATH_WARDEN: return S::CLASS_DEATH_WARDEN;
+    case Class::Type::FIGHTER: return S::CLASS_FIGHTER;
+    case Class::Type::GENERAL: return S::CLASS_GENERAL;
+    case Class::Type::GUARD: return S::CLASS_GUARD;
+    case Class::Type::PRIEST: return S::CLASS_PRIEST;
+    case Class::Type::SHAMAN: return S::CLASS_SHAMAN;
+    case Class::Type::SWARM: return S::CLASS_SWARM;
+    case Class::Type::DRUMBELLOW: return S::CLASS_DRUMBELLOW;
+    case Class::Type::WARLOCK: return S::CLASS_WARLOCK;
+    case Class::Type::WIZARD: return S::CLASS_WIZARD;
+    case Class::Type::NONE: break;
   }
   return S::NONE;
 }

@@ -81,9 +81,9 @@ class Synergy {
   };
 
   struct Tier {
-    int TierIndex = 0;                                                    // "tier"
+    int TierIndex = 0;                                                             // "tier"
     SynergyTierRequirementsType TierRequirements = SynergyTierRequirementsType{};  // from "amount"
-    int Value = 0;                                                        // "effect"
+    int Value = 0;                                                                 // "effect"
   };
 
   SynergyType Type = SynergyType::NONE;

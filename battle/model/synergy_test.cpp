@@ -79,14 +79,14 @@ TEST(SynergyTest, TierStepsAreTheUnitsBeyondTheTierBefore) {
   } cases[] = {
       // 2, 4, 6, 9: every step kept.
       {R"([{"tier":1,"amount":2},{"tier":2,"amount":4},{"tier":3,"amount":6},{"tier":4,"amount":9}])",
-       {2, 2, 2, 3}, {1, 2, 3, 4}},
+       {2, 2, 2, 3},
+       {1, 2, 3, 4}},
       // 1, 6, 8: the step of 5 is dropped, and the next step counts from 6.
       {R"([{"tier":1,"amount":1},{"tier":2,"amount":6},{"tier":3,"amount":8}])", {1, 2}, {1, 3}},
       // 3, 9: the second tier needs 6 and is dropped.
       {R"([{"tier":1,"amount":3},{"tier":2,"amount":9}])", {3}, {1}},
       // A repeated or falling amount is a step of 0 or less: dropped.
-      {R"([{"tier":1,"amount":2},{"tier":2,"amount":2},{"tier":3,"amount":1},{"tier":4,"amount":4}])",
-       {2, 3}, {1, 4}},
+      {R"([{"tier":1,"amount":2},{"tier":2,"amount":2},{"tier":3,"amount":1},{"tier":4,"amount":4}])", {2, 3}, {1, 4}},
       // Without "amount" the tier stays with 0 and the running amount does not move.
       {R"([{"tier":1,"amount":2},{"tier":2},{"tier":3,"amount":5}])", {2, 0, 3}, {1, 2, 3}},
   };
@@ -101,13 +101,13 @@ TEST(SynergyTest, TierStepsAreTheUnitsBeyondTheTierBefore) {
 }
 
 TEST(SynergyTest, MaxValueSumsTheKeptTiers) {
-  EXPECT_EQ(Read(R"({"tiers":[{"amount":2,"effect":10},{"amount":4,"effect":20},{"amount":6,"effect":30}]})")
-                .GetMaxValue(),
-            60);
+  EXPECT_EQ(
+      Read(R"({"tiers":[{"amount":2,"effect":10},{"amount":4,"effect":20},{"amount":6,"effect":30}]})").GetMaxValue(),
+      60);
   // The dropped tier's effect does not count.
-  EXPECT_EQ(Read(R"({"tiers":[{"amount":1,"effect":10},{"amount":6,"effect":500},{"amount":8,"effect":30}]})")
-                .GetMaxValue(),
-            40);
+  EXPECT_EQ(
+      Read(R"({"tiers":[{"amount":1,"effect":10},{"amount":6,"effect":500},{"amount":8,"effect":30}]})").GetMaxValue(),
+      40);
   Synergy empty = Read(R"({"type":"zolcari","tiers":[]})");
   ASSERT_TRUE(empty.Tiers.has_value());
   EXPECT_TRUE(empty.Tiers->empty());
@@ -151,14 +151,22 @@ TEST(SynergyTest, ListSkipsNullAndEmptyElements) {
 TEST(SynergyTest, FactionSynergyOfEveryFaction) {
   using F = Faction::Type;
   const std::pair<F, S> rows[] = {
-      {F::GRAVHORN, S::FACTION_GRAVHORN},     {F::MORVESSA, S::FACTION_MORVESSA},
-      {F::CINDERVOLKS, S::FACTION_CINDERVOLKS}, {F::MARAVESH_UNDERSAL, S::FACTION_MARAVESH},
-      {F::BRASSHOLTS, S::FACTION_BRASSHOLTS}, {F::DRAGGOTH, S::FACTION_DRAGGOTH},
-      {F::VRASMOTH, S::FACTION_VRASMOTH},     {F::ZOLCARI, S::FACTION_ZOLCARI},
-      {F::KREVVIN, S::FACTION_KREVVIN},       {F::VESSALINE, S::FACTION_VESSALINE},
-      {F::HALVAREN_ETERNALS, S::FACTION_HALVAREN}, {F::FERROWYN, S::FACTION_FERROWYN},
-      {F::ULVEXIS, S::FACTION_ULVEXIS},       {F::NONE, S::NONE},
-      {static_cast<F>(14), S::NONE},          {static_cast<F>(-3), S::NONE},
+      {F::GRAVHORN, S::FACTION_GRAVHORN},
+      {F::MORVESSA, S::FACTION_MORVESSA},
+      {F::CINDERVOLKS, S::FACTION_CINDERVOLKS},
+      {F::MARAVESH_UNDERSAL, S::FACTION_MARAVESH},
+      {F::BRASSHOLTS, S::FACTION_BRASSHOLTS},
+      {F::DRAGGOTH, S::FACTION_DRAGGOTH},
+      {F::VRASMOTH, S::FACTION_VRASMOTH},
+      {F::ZOLCARI, S::FACTION_ZOLCARI},
+      {F::KREVVIN, S::FACTION_KREVVIN},
+      {F::VESSALINE, S::FACTION_VESSALINE},
+      {F::HALVAREN_ETERNALS, S::FACTION_HALVAREN},
+      {F::FERROWYN, S::FACTION_FERROWYN},
+      {F::ULVEXIS, S::FACTION_ULVEXIS},
+      {F::NONE, S::NONE},
+      {static_cast<F>(14), S::NONE},
+      {static_cast<F>(-3), S::NONE},
   };
   for (const auto& [faction, synergy] : rows) {
     EXPECT_EQ(Synergy::GetFactionSynergyType(faction), synergy) << static_cast<int>(faction);

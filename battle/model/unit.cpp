@@ -4,8 +4,8 @@
 #include <string>
 
 #include "battle/model/json_token.h"
-#include "engine/core/log.h"
 #include "battle/model/unit_catalogue.h"
+#include "engine/core/log.h"
 
 namespace Skarnvald {
 namespace {
@@ -82,9 +82,7 @@ std::shared_ptr<Unit> Unit::UnitFromToken(const engine::Json& token) {
   return unit;
 }
 
-UnitList Unit::BattleUnitsFromToken(const engine::Json& token) {
-  return ReadUnits(token, &Unit::BattleUnitFromToken);
-}
+UnitList Unit::BattleUnitsFromToken(const engine::Json& token) { return ReadUnits(token, &Unit::BattleUnitFromToken); }
 
 std::shared_ptr<Unit> Unit::BattleUnitFromToken(const engine::Json& token) {
   auto unit = std::make_shared<Unit>();
@@ -95,8 +93,8 @@ std::shared_ptr<Unit> Unit::BattleUnitFromToken(const engine::Json& token) {
       unit = std::move(copy);
     } else {
       // A unit without its catalogue data has no stats, model or synergies to show.
-      engine::Log::Error("Unit type " + std::to_string(typeID) + " of unit '" +
-                         token["id"].GetString() + "' is not in the unit catalogue; the entry is skipped.");
+      engine::Log::Error("Unit type " + std::to_string(typeID) + " of unit '" + token["id"].GetString() +
+                         "' is not in the unit catalogue; the entry is skipped.");
       return nullptr;
     }
   }
@@ -124,8 +122,7 @@ std::shared_ptr<Unit> Unit::BattleUnitFromToken(const engine::Json& token) {
 std::string_view Unit::GetTypeName(UnitType type) {
   switch (type) {
 #define SKV_UNIT_TYPE_CASE(name, value) \
-  case UnitType::name:                  \
-    return #name;
+  case UnitType::name: return #name;
     SKV_UNIT_TYPES(SKV_UNIT_TYPE_CASE)
 #undef SKV_UNIT_TYPE_CASE
   }

@@ -15,8 +15,8 @@
 #include "battle/model/class.h"
 #include "battle/model/faction.h"
 #include "battle/model/synergy.h"
-#include "engine/data/json.h"
 #include "engine/core/math.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 
@@ -27,6 +27,7 @@ class Unit;
 using UnitList = std::vector<std::shared_ptr<Unit>>;
 
 // The unit types of the catalogue (the server sends the number), with gaps.
+// clang-format off
 #define SKV_UNIT_TYPES(X)                                                                              \
   X(NONE, 0) X(VENTRIX, 1) X(PALLADINE, 2) X(KESTRANE, 3) X(AEGANT, 4) X(LORD_BASTIVAR, 5)             \
   X(GRUBBINS, 7) X(FESTERKIN, 8) X(MIRETHANE, 9) X(SORROWMAWS, 10) X(GURGLEBY_DROOLFLUTER, 11)         \
@@ -43,6 +44,7 @@ using UnitList = std::vector<std::shared_ptr<Unit>>;
   X(WANCONJURER_OF_ULVEXIS, 58) X(HORNBRUTE_THARMATURGE, 59) X(GUISEWALKER, 60) X(AVIZOR_SHAMAN, 61)   \
   X(AVIZOR_SKYFIRE, 62) X(COBALTIMP, 63) X(FLESHMORPH, 64) X(GOREBANNER, 65) X(WRATHHORN, 66)          \
   X(PETRIVEX, 67) X(HORNKINS, 68) X(HERDCALLER_SHAMAN, 69) X(VINDICAR, 82)
+// clang-format on
 
 class Unit {
  public:

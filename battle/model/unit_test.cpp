@@ -126,11 +126,8 @@ TEST_F(UnitTest, StartsOffBoardOnlyWhenBothCoordinatesAreNegative) {
     bool offBoard;
     engine::Vector2 position;
   } cases[] = {
-      {R"("x":-1,"y":-1)", true, {-1, -1}},
-      {R"("x":-1,"y":2)", false, {-1, 2}},
-      {R"("x":3,"y":-2)", false, {3, -2}},
-      {R"("x":-1)", false, {0, 0}},
-      {R"("x":-1,"y":null)", false, {0, 0}},
+      {R"("x":-1,"y":-1)", true, {-1, -1}}, {R"("x":-1,"y":2)", false, {-1, 2}},   {R"("x":3,"y":-2)", false, {3, -2}},
+      {R"("x":-1)", false, {0, 0}},         {R"("x":-1,"y":null)", false, {0, 0}},
   };
   for (const auto& c : cases) {
     auto unit = ReadBattle(std::string(R"({"type":47,)") + c.coords + "}");

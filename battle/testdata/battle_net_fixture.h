@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "battle/model/user.h"
-#include "engine/testing/headless_harness.h"
 #include "engine/core/log.h"
 #include "engine/net/net_settings.h"
+#include "engine/testing/headless_harness.h"
 #include "online/base/config.h"
 #include "online/data_manager.h"
 #include "tools/test_server/test_server.h"

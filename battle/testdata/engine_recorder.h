@@ -24,7 +24,8 @@ class EngineRecorder {
 
   explicit EngineRecorder(BattleEngine& engine) : engine_(engine) {
     auto add = [this](std::string text) { entries.push_back({engine::Time::frameCount(), std::move(text)}); };
-    subs += engine.OnEnterAndBattleSceneInitComplete.Add([add](BattleInfo& info) { add("EnterComplete " + info.GameID); });
+    subs +=
+        engine.OnEnterAndBattleSceneInitComplete.Add([add](BattleInfo& info) { add("EnterComplete " + info.GameID); });
     subs += engine.OnStart.Add([add] { add("Start"); });
     subs += engine.OnCloseScene_Start.Add([add] { add("CloseScene_Start"); });
     subs += engine.OnCloseScene_Complete.Add([add] { add("CloseScene_Complete"); });
@@ -33,9 +34,12 @@ class EngineRecorder {
     subs += engine.OnState_Playback.Add([add] { add("State_Playback"); });
     subs += engine.OnState_RoundEnd.Add([add] { add("State_RoundEnd"); });
     subs += engine.OnState_GameEnd.Add([add] { add("State_GameEnd"); });
-    subs += engine.OnAction_IntermissionStart.Add([add](const IntermissionData& d) { add("IntermissionStart " + Describe(d)); });
-    subs += engine.OnAction_IntermissionNext.Add([add](const IntermissionData& d) { add("IntermissionNext " + Describe(d)); });
-    subs += engine.OnAction_IntermissionPick.Add([add](const IntermissionData& d) { add("IntermissionPick " + Describe(d)); });
+    subs += engine.OnAction_IntermissionStart.Add(
+        [add](const IntermissionData& d) { add("IntermissionStart " + Describe(d)); });
+    subs += engine.OnAction_IntermissionNext.Add(
+        [add](const IntermissionData& d) { add("IntermissionNext " + Describe(d)); });
+    subs += engine.OnAction_IntermissionPick.Add(
+        [add](const IntermissionData& d) { add("IntermissionPick " + Describe(d)); });
     subs += engine.OnAction_IntermissionEnd.Add([add] { add("IntermissionEnd"); });
     subs += engine.OnAction_Countdown.Add([add](float seconds, BattleEngine::State state) {
       std::string s = std::to_string(seconds);
@@ -53,7 +57,8 @@ class EngineRecorder {
     subs += engine.OnAction_BenchUpdate.Add([add](const std::shared_ptr<BenchData>&) { add("BenchUpdate"); });
     subs += engine.OnAction_ShopUpdate.Add([add](const std::shared_ptr<ShopData>&) { add("ShopUpdate"); });
     subs += engine.OnAction_BoardUpdate.Add([add](const BattleInfo::UnitList&) { add("BoardUpdate"); });
-    subs += engine.OnAction_ConnectionLost.Add([add](int attempt, float) { add("ConnectionLost " + std::to_string(attempt)); });
+    subs += engine.OnAction_ConnectionLost.Add(
+        [add](int attempt, float) { add("ConnectionLost " + std::to_string(attempt)); });
     subs += engine.OnAction_ConnectionRestored.Add([add] { add("ConnectionRestored"); });
     subs += engine.OnPlaybackTimeUpdate.Add([this](float t) { playback.push_back({engine::Time::frameCount(), t}); });
   }
@@ -61,8 +66,8 @@ class EngineRecorder {
   // Takes the status reply's slot (the reply is only read when the slot is set).
   void ListenForStatus() {
     engine_.OnAction_MatchStatusReceived = [this](const PostMatchData& d) {
-      entries.push_back({engine::Time::frameCount(),
-                         "MatchStatus " + std::to_string(d.Players ? d.Players->size() : 0)});
+      entries.push_back(
+          {engine::Time::frameCount(), "MatchStatus " + std::to_string(d.Players ? d.Players->size() : 0)});
     };
   }
 

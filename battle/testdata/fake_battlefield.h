@@ -7,11 +7,11 @@
 
 #include "battle/battle_info.h"
 #include "battle/battle_links.h"
-#include "engine/testing/scoped_link.h"
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
-#include "battle/testdata/board_unit_lookup.h"
 #include "battle/model/unit.h"
+#include "battle/testdata/board_unit_lookup.h"
+#include "engine/testing/scoped_link.h"
 
 namespace Skarnvald::testing {
 

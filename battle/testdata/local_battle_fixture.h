@@ -9,10 +9,10 @@
 #include "battle/battle_connection.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
+#include "battle/model/user.h"
 #include "battle/test_fixtures.h"
 #include "battle/testdata/engine_recorder.h"
 #include "battle/testdata/local_battlefield.h"
-#include "battle/model/user.h"
 #include "engine/testing/headless_harness.h"
 #include "online/army_manager.h"
 #include "online/base/config.h"
@@ -44,8 +44,9 @@ class LocalBattleEnv {
     subs += engine->OnLocalBattleReset.Add([this] { recorder->entries.push_back({0, "LocalBattleReset"}); });
     subs += engine->OnLocalBenchIsEmpty.Add([this] { recorder->entries.push_back({0, "BenchIsEmpty"}); });
     subs += engine->OnLocalBenchOneUnitLeft.Add([this] { recorder->entries.push_back({0, "BenchOneUnitLeft"}); });
-    subs += engine->OnLocalBattleFightFailed.Add(
-        [this](const std::string& e) { recorder->entries.push_back({0, "FightFailed " + e}); });
+    subs += engine->OnLocalBattleFightFailed.Add([this](const std::string& e) {
+      recorder->entries.push_back({0, "FightFailed " + e});
+    });
   }
   ~LocalBattleEnv() { Config::Debug = false; }
 

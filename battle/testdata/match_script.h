@@ -39,8 +39,7 @@ inline const std::vector<ScriptedMessage>& MatchScript() {
       {R"({"action":"catchup-next","activePlayer":"u-42",)"
        R"("shopData":{"units":[],"isLocked":false,"rerollCost":1,"freeUnits":1}})",
        {"IntermissionNext u-42 0", "ShopUpdate"}},
-      {R"({"action":"catchup-pick","option":{"id":"o2","type":"health","pickedBy":"u-42"}})",
-       {"IntermissionPick - 0"}},
+      {R"({"action":"catchup-pick","option":{"id":"o2","type":"health","pickedBy":"u-42"}})", {"IntermissionPick - 0"}},
       {R"({"action":"catchup-end"})", {"IntermissionEnd"}},
       {R"({"action":"finish","statusData":{"players":[{"id":"u-42","place":1},{"id":"p2","place":2}]}})",
        {"State_GameEnd"}},

@@ -1,11 +1,11 @@
 #include "engine/audio_sdl/sdl_audio_device.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "engine/core/log.h"
 #include "engine/media/audio_source.h"

@@ -18,7 +18,8 @@ namespace {
 // One second of a 440 Hz tone.
 AudioClipPtr Tone(const std::string& name) {
   std::vector<float> data(22050);
-  for (std::size_t i = 0; i < data.size(); ++i) data[i] = 0.5f * float(std::sin(2 * 3.14159265 * 440 * double(i) / 22050));
+  for (std::size_t i = 0; i < data.size(); ++i)
+    data[i] = 0.5f * float(std::sin(2 * 3.14159265 * 440 * double(i) / 22050));
   return std::make_shared<AudioClip>(name, 22050, 1, std::move(data));
 }
 

@@ -18,10 +18,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/enum_table.h"
-#include "engine/data/json.h"
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
+#include "engine/data/json.h"
 
 namespace engine {
 
@@ -230,8 +230,8 @@ struct ComponentTypeInfo {
     Reader read;
   };
   std::string name;
-  std::function<Component*(Node&)> add;                // attaches a new one to a node
-  std::function<std::unique_ptr<Component>()> make;    // a loose one (checking a template)
+  std::function<Component*(Node&)> add;              // attaches a new one to a node
+  std::function<std::unique_ptr<Component>()> make;  // a loose one (checking a template)
   std::vector<FieldInfo> fields;
 
   const FieldInfo* FindField(std::string_view field) const {

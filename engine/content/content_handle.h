@@ -133,8 +133,7 @@ class ContentHandle {
   bool await_ready() const { return !IsValid() || op_->done; }
   void await_suspend(Routine::Handle h) const {
     std::shared_ptr<Op> op = op_;
-    if (RoutineScheduler* rs = RoutineScheduler::For(h))
-      rs->SuspendUntil(h, [op] { return op->released || op->done; });
+    if (RoutineScheduler* rs = RoutineScheduler::For(h)) rs->SuspendUntil(h, [op] { return op->released || op->done; });
   }
   ContentHandle await_resume() const { return *this; }
 

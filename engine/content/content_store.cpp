@@ -1,11 +1,11 @@
 #include "engine/content/content_store.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <openssl/evp.h>
 
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
@@ -320,8 +320,7 @@ class DownloadOp final : public TypedContentOperation<bool>, public StoreOperati
       bool ok = false;
       pendingBytes_ = ReadFile(std::filesystem::path(source) / e.file, ok);
       if (!ok) {
-        Fail("Download of \"" + e.address + "\": " + (std::filesystem::path(source) / e.file).string() +
-             " not found");
+        Fail("Download of \"" + e.address + "\": " + (std::filesystem::path(source) / e.file).string() + " not found");
         return false;
       }
       sourceOpen_ = true;
@@ -632,7 +631,9 @@ std::shared_ptr<Op> ContentStore::Start(std::string_view name) {
   return op;
 }
 
-TemplateHandle ContentStore::LoadTemplateAsync(std::string_view address) { return TemplateHandle(Start<LoadTemplateOp>(address)); }
+TemplateHandle ContentStore::LoadTemplateAsync(std::string_view address) {
+  return TemplateHandle(Start<LoadTemplateOp>(address));
+}
 
 AssetHandle ContentStore::LoadAssetAsync(std::string_view address) { return AssetHandle(Start<LoadAssetOp>(address)); }
 
@@ -662,11 +663,15 @@ bool ContentStore::ReleaseInstance(Node* instance) {
   return false;
 }
 
-LocationsHandle ContentStore::LoadResourceLocationsAsync(std::string_view label) { return LocationsHandle(Start<LocationsOp>(label)); }
+LocationsHandle ContentStore::LoadResourceLocationsAsync(std::string_view label) {
+  return LocationsHandle(Start<LocationsOp>(label));
+}
 
 SizeHandle ContentStore::GetDownloadSizeAsync(std::string_view label) { return SizeHandle(Start<SizeOp>(label)); }
 
-DownloadHandle ContentStore::DownloadDependenciesAsync(std::string_view label) { return DownloadHandle(Start<DownloadOp>(label)); }
+DownloadHandle ContentStore::DownloadDependenciesAsync(std::string_view label) {
+  return DownloadHandle(Start<DownloadOp>(label));
+}
 
 void ContentStore::Pump() {
   const std::int64_t frame = world_.frameCount();
@@ -675,9 +680,9 @@ void ContentStore::Pump() {
     if (op->released || op->done || op->startFrame >= frame) continue;
     op->Step();
   }
-  pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                [](const auto& op) { return op->released || op->done; }),
-                 pending_.end());
+  pending_.erase(
+      std::remove_if(pending_.begin(), pending_.end(), [](const auto& op) { return op->released || op->done; }),
+      pending_.end());
   instances_.erase(std::remove_if(instances_.begin(), instances_.end(),
                                   [](const auto& i) { return !i.first.IsAlive() || i.second->released; }),
                    instances_.end());

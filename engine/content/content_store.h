@@ -37,8 +37,8 @@
 #include "engine/content/content_handle.h"
 #include "engine/content/content_template.h"
 #include "engine/core/event.h"
-#include "engine/data/json.h"
 #include "engine/core/world.h"
+#include "engine/data/json.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/core/routine.h"
 #include "engine/testing/content_test_components.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/testing/log_capture.h"
-#include "engine/core/routine.h"
 
 namespace engine {
 namespace {
@@ -57,12 +57,15 @@ TEST_F(ContentStoreTest, OperationsCompleteOnALaterFrame) {
 TEST_F(ContentStoreTest, AnOperationStartedInsideAFrameCompletesInTheNextOne) {
   InstanceHandle handle;
   std::int64_t startedIn = 0, completedIn = 0;
-  harness_.world().AddHook(FramePhase::Tweens, [&] {
-    if (startedIn) return;
-    startedIn = harness_.world().frameCount();
-    handle = store().InstantiateAsync("Widgets/Box");
-    handle.Completed([&](const InstanceHandle&) { completedIn = harness_.world().frameCount(); });
-  }).Detach();
+  harness_.world()
+      .AddHook(FramePhase::Tweens,
+               [&] {
+                 if (startedIn) return;
+                 startedIn = harness_.world().frameCount();
+                 handle = store().InstantiateAsync("Widgets/Box");
+                 handle.Completed([&](const InstanceHandle&) { completedIn = harness_.world().frameCount(); });
+               })
+      .Detach();
   harness_.StepFrames(3);
   EXPECT_EQ(startedIn, 1);
   EXPECT_EQ(completedIn, 2);
@@ -206,7 +209,7 @@ TEST_F(ContentStoreTest, VariantsAreChosenByTheRunsFormat) {
       {ContentStore::Variant::Portrait, "Pages/Main", "Pages/Main Portrait"},
       {ContentStore::Variant::None, "Pages/Main", ""},
       {ContentStore::Variant::Portrait, "Pages/Main Landscape", "Pages/Main Landscape"},  // exact wins
-      {ContentStore::Variant::Landscape, "Pages/Plain", "Pages/Plain"},                  // no variant: as is
+      {ContentStore::Variant::Landscape, "Pages/Plain", "Pages/Plain"},                   // no variant: as is
       {ContentStore::Variant::Landscape, "Pages/Nowhere", ""},
   };
   for (const auto& c : cases) {
@@ -262,9 +265,7 @@ TEST_F(ContentStoreTest, MalformedCataloguesAreRejectedWhole) {
       {R"({ "entries": )", "not valid JSON"},
   };
   for (const auto& c : cases) {
-    {
-      std::ofstream(dir / "catalogue.json") << c.text;
-    }
+    { std::ofstream(dir / "catalogue.json") << c.text; }
     std::string error;
     EXPECT_FALSE(store().AddCatalogue(dir / "catalogue.json", &error)) << c.text;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -297,13 +298,13 @@ class RemoteContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     content_test::RegisterTestComponents();
-    root_ = std::filesystem::temp_directory_path() /
-            ("skv_remote_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = std::filesystem::temp_directory_path() / ("skv_remote_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "remote/units");
     // Templates padded to known sizes.
-    unitA_ = R"({ "name": "UnitA", "components": [ { "type": "TestSettings", "title": ")" + std::string(700, 'a') + R"(" } ] })";
+    unitA_ = R"({ "name": "UnitA", "components": [ { "type": "TestSettings", "title": ")" + std::string(700, 'a') +
+             R"(" } ] })";
     unitB_ = R"({ "name": "UnitB" })";
     std::ofstream(root_ / "remote/units/a.json") << unitA_;
     std::ofstream(root_ / "remote/units/b.json") << unitB_;
@@ -315,9 +316,11 @@ class RemoteContentTest : public ::testing::Test {
   void WriteCatalogue(const std::string& extraB = "") {
     std::ofstream(root_ / "catalogue.json") << R"({ "remote": { "source": "remote" }, "entries": [
       { "address": "Units/A", "file": "units/a.json", "labels": ["Unit", "RemoteContent"],
-        "remote": { "size": )" + std::to_string(unitA_.size()) + R"( } },
+        "remote": { "size": )" + std::to_string(unitA_.size()) +
+                                                   R"( } },
       { "address": "Units/B", "file": "units/b.json", "labels": ["Unit", "RemoteContent"],
-        "remote": { "size": )" + std::to_string(unitB_.size()) + extraB + R"( } },
+        "remote": { "size": )" + std::to_string(unitB_.size()) +
+                                                   extraB + R"( } },
       { "address": "Local/Plain", "file": "plain.json", "labels": ["RemoteContent"] } ] })";
     std::ofstream(root_ / "plain.json") << R"({ "name": "Plain" })";
     std::string error;

@@ -11,8 +11,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kNodeKeys[] = {"name", "active", "layer", "position", "rotation",
-                                          "scale", "rect", "components", "children"};
+constexpr std::string_view kNodeKeys[] = {"name",  "active", "layer",      "position", "rotation",
+                                          "scale", "rect",   "components", "children"};
 
 bool IsNodeKey(std::string_view key) {
   return std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) != std::end(kNodeKeys);

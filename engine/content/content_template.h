@@ -15,10 +15,10 @@
 // content addresses, loaded with this one. Reading checks everything that can be checked
 // without building (unknown keys, types, fields, value kinds, paths), so a bad template
 // fails when it is loaded, loudly, naming the place.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -37,9 +37,8 @@ class ContentTemplate {
   static constexpr std::string_view kRectComponentType = "RectTransform";
 
   // A failure is logged unless `logErrors` is false (callers that report it themselves).
-  static std::shared_ptr<const ContentTemplate> Read(std::string address, const Json& document,
-                                                     const Resolver& resolve, std::string& error,
-                                                     bool logErrors = true);
+  static std::shared_ptr<const ContentTemplate> Read(std::string address, const Json& document, const Resolver& resolve,
+                                                     std::string& error, bool logErrors = true);
   static std::shared_ptr<const ContentTemplate> FromText(std::string address, std::string_view text,
                                                          const Resolver& resolve, std::string& error,
                                                          bool logErrors = true);

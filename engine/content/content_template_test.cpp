@@ -87,15 +87,19 @@ struct BadCase {
 
 TEST_F(ContentTemplateTest, BadTemplatesFailLoudlyWhenRead) {
   const BadCase cases[] = {
-      {R"({ "components": [ { "type": "TestSettings", "cuont": 3 } ] })", "component TestSettings, field cuont: no such field"},
+      {R"({ "components": [ { "type": "TestSettings", "cuont": 3 } ] })",
+       "component TestSettings, field cuont: no such field"},
       {R"({ "components": [ { "type": "NoSuchType" } ] })", "component NoSuchType: unknown component type"},
       {R"({ "components": [ { "type": "TestSettings", "count": "seven" } ] })", "field count: expected a whole number"},
       {R"({ "components": [ { "type": "TestSettings", "count": 1.5 } ] })", "field count: expected a whole number"},
       {R"({ "components": [ { "type": "TestSettings", "flag": 1 } ] })", "field flag: expected true or false"},
       {R"({ "components": [ { "type": "TestSettings", "mode": "FASTER" } ] })", "field mode: unknown value \"FASTER\""},
-      {R"({ "components": [ { "type": "TestSettings", "offset": [1, 2] } ] })", "field offset: expected an array of 3 numbers"},
-      {R"({ "components": [ { "type": "TestSettings", "icon": "Nowhere" } ] })", "field icon: no node at path \"Nowhere\""},
-      {R"({ "components": [ { "type": "TestSettings", "child": "Other/Template" } ] })", "template \"Other/Template\" is not available"},
+      {R"({ "components": [ { "type": "TestSettings", "offset": [1, 2] } ] })",
+       "field offset: expected an array of 3 numbers"},
+      {R"({ "components": [ { "type": "TestSettings", "icon": "Nowhere" } ] })",
+       "field icon: no node at path \"Nowhere\""},
+      {R"({ "components": [ { "type": "TestSettings", "child": "Other/Template" } ] })",
+       "template \"Other/Template\" is not available"},
       {R"({ "components": [ { "speed": 1 } ] })", "a component needs a \"type\" text"},
       {R"({ "chidren": [] })", "unknown key \"chidren\""},
       {R"({ "children": [ { "name": "A", "layer": "x" } ] })", "node \"A\": expected a whole number"},
@@ -142,11 +146,10 @@ TEST_F(ContentTemplateTest, TemplateReferencesResolveThroughTheResolver) {
     err = "unknown";
     return std::shared_ptr<const ContentTemplate>();
   };
-  auto outer = ContentTemplate::FromText(
-      "Widgets/Outer",
-      R"({ "components": [ { "type": "TestSettings", "child": "Widgets/Inner" } ],
+  auto outer = ContentTemplate::FromText("Widgets/Outer",
+                                         R"({ "components": [ { "type": "TestSettings", "child": "Widgets/Inner" } ],
            "children": [ { "name": "X", "components": [ { "type": "TestSettings", "child": "Widgets/Inner" } ] } ] })",
-      resolve, error);
+                                         resolve, error);
   ASSERT_TRUE(outer) << error;
   EXPECT_EQ(asked, 1);  // asked once, kept as a dependency
   Node* n = outer->Instantiate();
@@ -166,14 +169,16 @@ class FakeRect : public Component {
 };
 
 TEST_F(ContentTemplateTest, RectShorthandBindsTheRectComponent) {
-  ComponentRegistry::Instance().Register<FakeRect>(std::string(ContentTemplate::kRectComponentType))
+  ComponentRegistry::Instance()
+      .Register<FakeRect>(std::string(ContentTemplate::kRectComponentType))
       .Field("size", &FakeRect::size);
   std::string error;
   auto t = Read(R"({ "rect": { "size": [10, 20] } })", error);
   ComponentRegistry::Instance().Unregister(ContentTemplate::kRectComponentType);
   ASSERT_TRUE(t) << error;
   // The registration is needed again to build.
-  ComponentRegistry::Instance().Register<FakeRect>(std::string(ContentTemplate::kRectComponentType))
+  ComponentRegistry::Instance()
+      .Register<FakeRect>(std::string(ContentTemplate::kRectComponentType))
       .Field("size", &FakeRect::size);
   Node* n = t->Instantiate();
   ComponentRegistry::Instance().Unregister(ContentTemplate::kRectComponentType);

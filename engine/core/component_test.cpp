@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
+#include "engine/testing/headless_harness.h"
 
 namespace engine {
 namespace {

@@ -1,12 +1,12 @@
 #include "engine/core/device_info.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <atomic>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 
 namespace engine {
 

@@ -25,7 +25,8 @@ struct EnumEntry {
   E value;
 };
 
-#define SKV_ENUM_ENTRY(Enum, Name) ::engine::EnumEntry<Enum>{#Name, Enum::Name}
+#define SKV_ENUM_ENTRY(Enum, Name) \
+  ::engine::EnumEntry<Enum> { #Name, Enum::Name }
 
 template <typename E>
 concept NamedEnum = std::is_enum_v<E> && requires(E e) {

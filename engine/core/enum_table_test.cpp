@@ -5,8 +5,8 @@
 namespace gapped {
 // Declared out of numeric order, with gaps and a negative value.
 enum class Kind { NONE = 0, TEN = 10, MINUS = -3, TWO = 2 };
-inline constexpr engine::EnumEntry<Kind> kKindEntries[] = {
-    SKV_ENUM_ENTRY(Kind, NONE), SKV_ENUM_ENTRY(Kind, TEN), SKV_ENUM_ENTRY(Kind, MINUS), SKV_ENUM_ENTRY(Kind, TWO)};
+inline constexpr engine::EnumEntry<Kind> kKindEntries[] = {SKV_ENUM_ENTRY(Kind, NONE), SKV_ENUM_ENTRY(Kind, TEN),
+                                                           SKV_ENUM_ENTRY(Kind, MINUS), SKV_ENUM_ENTRY(Kind, TWO)};
 constexpr std::span<const engine::EnumEntry<Kind>> EnumEntries(Kind) { return kKindEntries; }
 }  // namespace gapped
 
@@ -29,8 +29,8 @@ TEST(EnumTableTest, ParseNamesAndNumbers) {
     const char* text;
     std::optional<Kind> expected;
   } cases[] = {
-      {"TEN", Kind::TEN}, {"ten", std::nullopt}, {"10", Kind::TEN}, {"+2", Kind::TWO}, {"-3", Kind::MINUS},
-      {"", std::nullopt}, {"5", std::nullopt}, {"2x", std::nullopt}, {" 2", std::nullopt}, {"+", std::nullopt},
+      {"TEN", Kind::TEN}, {"ten", std::nullopt}, {"10", Kind::TEN},    {"+2", Kind::TWO},    {"-3", Kind::MINUS},
+      {"", std::nullopt}, {"5", std::nullopt},   {"2x", std::nullopt}, {" 2", std::nullopt}, {"+", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(engine::EnumParse<Kind>(c.text), c.expected) << c.text;
 }

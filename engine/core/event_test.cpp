@@ -25,7 +25,12 @@ TEST(Event, HandlersChangingTheListWhileItFires) {
       {"b removes a (already run)", [](Event<int>&, auto& hs) { hs[0].Reset(); }, "abc", "bc"},
       {"b clears the list", [](Event<int>& e, auto&) { e.Clear(); }, "ab", ""},
       {"b resets an empty subscription", [](Event<int>&, auto&) { Subscription().Reset(); }, "abc", "abc"},
-      {"b moves c's subscription away and back", [](Event<int>&, auto& hs) { Subscription keep = std::move(hs[2]); hs[2] = std::move(keep); }, "abc", "abc"},
+      {"b moves c's subscription away and back",
+       [](Event<int>&, auto& hs) {
+         Subscription keep = std::move(hs[2]);
+         hs[2] = std::move(keep);
+       },
+       "abc", "abc"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

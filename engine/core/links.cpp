@@ -1,9 +1,9 @@
 #include "engine/core/links.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
+
+#include <cxxabi.h>
 
 namespace engine {
 

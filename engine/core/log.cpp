@@ -54,8 +54,8 @@ bool IEquals(char a, char b) {
 }
 
 bool IsValueEnd(char c) {
-  return c == '&' || c == '"' || c == '\'' || c == ',' || c == '}' || c == ';' || c == ' ' ||
-         c == '\t' || c == '\n' || c == '\r' || c == ']' || c == '#';
+  return c == '&' || c == '"' || c == '\'' || c == ',' || c == '}' || c == ';' || c == ' ' || c == '\t' || c == '\n' ||
+         c == '\r' || c == ']' || c == '#';
 }
 
 // Blanks out the value of every field whose key ends in "token" (token=…, "token": "…",
@@ -195,8 +195,7 @@ void Log::AddSecret(std::string_view secret) {
   Sink& sink = GetSink();
   std::lock_guard lock(sink.mutex);
   std::vector<std::string> forms = {std::string(secret), PercentEncode(secret, true, false),
-                                    PercentEncode(secret, false, false),
-                                    PercentEncode(secret, true, true)};
+                                    PercentEncode(secret, false, false), PercentEncode(secret, true, true)};
   for (auto& f : forms) {
     if (std::find(sink.secrets.begin(), sink.secrets.end(), f) == sink.secrets.end())
       sink.secrets.push_back(std::move(f));
@@ -210,11 +209,9 @@ void Log::RemoveSecret(std::string_view secret) {
   Sink& sink = GetSink();
   std::lock_guard lock(sink.mutex);
   std::vector<std::string> forms = {std::string(secret), PercentEncode(secret, true, false),
-                                    PercentEncode(secret, false, false),
-                                    PercentEncode(secret, true, true)};
-  std::erase_if(sink.secrets, [&](const std::string& s) {
-    return std::find(forms.begin(), forms.end(), s) != forms.end();
-  });
+                                    PercentEncode(secret, false, false), PercentEncode(secret, true, true)};
+  std::erase_if(sink.secrets,
+                [&](const std::string& s) { return std::find(forms.begin(), forms.end(), s) != forms.end(); });
 }
 
 void Log::ClearSecrets() {

@@ -1,9 +1,10 @@
 #include "engine/core/math.h"
-#include "engine/testing/vector_expect.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/testing/vector_expect.h"
 
 namespace engine {
 namespace {
@@ -14,12 +15,9 @@ TEST(MathQuaternion, EulerRotatesAndRoundTrips) {
     Vector3 forwardAfter;  // where +z ends up
   };
   const std::vector<Case> cases = {
-      {{0, 90, 0}, {1, 0, 0}},
-      {{0, -90, 0}, {-1, 0, 0}},
-      {{90, 0, 0}, {0, -1, 0}},
-      {{0, 0, 90}, {0, 0, 1}},
-      {{0, 180, 0}, {0, 0, -1}},
-      {{30, 45, 10}, Quaternion::Euler(30, 45, 10) * Vector3::forward()},
+      {{0, 90, 0}, {1, 0, 0}},   {{0, -90, 0}, {-1, 0, 0}},
+      {{90, 0, 0}, {0, -1, 0}},  {{0, 0, 90}, {0, 0, 1}},
+      {{0, 180, 0}, {0, 0, -1}}, {{30, 45, 10}, Quaternion::Euler(30, 45, 10) * Vector3::forward()},
   };
   for (const auto& c : cases) {
     Quaternion q = Quaternion::Euler(c.euler);
@@ -74,11 +72,11 @@ TEST(MathVector, SlerpTurnsAlongTheArcAndBlendsTheLength) {
   };
   const float h = std::sqrt(0.5f);
   const std::vector<Case> cases = {
-      {{1, 0, 0}, {0, 0, 1}, 0.5f, {h, 0, h}},             // a quarter turn, halfway
-      {{2, 0, 0}, {0, 4, 0}, 0.5f, {3 * h, 3 * h, 0}},     // the length goes 2 -> 4 linearly
-      {{1, 0, 0}, {0, 0, 1}, 1.5f, {0, 0, 1}},             // clamped
+      {{1, 0, 0}, {0, 0, 1}, 0.5f, {h, 0, h}},          // a quarter turn, halfway
+      {{2, 0, 0}, {0, 4, 0}, 0.5f, {3 * h, 3 * h, 0}},  // the length goes 2 -> 4 linearly
+      {{1, 0, 0}, {0, 0, 1}, 1.5f, {0, 0, 1}},          // clamped
       {{1, 0, 0}, {1, 0, 0}, 0.3f, {1, 0, 0}},
-      {{0, 0, 0}, {0, 2, 0}, 0.5f, {0, 1, 0}},             // no direction: straight line
+      {{0, 0, 0}, {0, 2, 0}, 0.5f, {0, 1, 0}},  // no direction: straight line
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a.x << "," << c.a.y << "," << c.a.z << " t=" << c.t);

@@ -1,9 +1,10 @@
 #include "engine/core/matrix4x4.h"
-#include "engine/testing/vector_expect.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/testing/vector_expect.h"
 
 namespace engine {
 namespace {

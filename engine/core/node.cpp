@@ -127,7 +127,8 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vector3 ps = parent() ? parent()->lossyScale() : Vector3::one();
-    localScale_ = {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y), worldScale.z * SafeInverse(ps.z)};
+    localScale_ = {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y),
+                   worldScale.z * SafeInverse(ps.z)};
   }
   world_->RefreshSubtree(*this);
 }

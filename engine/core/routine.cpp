@@ -165,21 +165,16 @@ void RoutineScheduler::Suspend(Routine::Handle h, RoutineWait wait, double secon
   t->wait = wait;
   t->frame = world_.frameCount();
   switch (wait) {
-    case RoutineWait::Seconds:
-      t->until = world_.time() + seconds;
-      break;
-    case RoutineWait::RealSeconds:
-      t->until = world_.unscaledTime() + seconds;
-      break;
+    case RoutineWait::Seconds: t->until = world_.time() + seconds; break;
+    case RoutineWait::RealSeconds: t->until = world_.unscaledTime() + seconds; break;
     case RoutineWait::EndOfFrame: {
       const FramePhase p = world_.phase();
-      const bool beforeEnd = p != FramePhase::Idle && p != FramePhase::EndOfFrame && p != FramePhase::Render &&
-                             p != FramePhase::Destroy;
+      const bool beforeEnd =
+          p != FramePhase::Idle && p != FramePhase::EndOfFrame && p != FramePhase::Render && p != FramePhase::Destroy;
       t->frame = beforeEnd ? world_.frameCount() : world_.frameCount() + 1;
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -207,21 +202,14 @@ bool RoutineScheduler::OwnerGone(const RoutineTask& t) const {
 bool RoutineScheduler::Ready(const RoutineTask& t) const {
   const std::int64_t frame = world_.frameCount();
   switch (t.wait) {
-    case RoutineWait::NextFrame:
-      return frame > t.frame;
-    case RoutineWait::Seconds:
-      return frame > t.frame && world_.time() + kTimeSlack >= t.until;
-    case RoutineWait::RealSeconds:
-      return frame > t.frame && world_.unscaledTime() + kTimeSlack >= t.until;
-    case RoutineWait::Until:
-      return !t.pred || t.pred();
-    case RoutineWait::Async:
-      return !t.async || t.async->done;
-    case RoutineWait::Routine:
-      return !IsRunning(t.other);
+    case RoutineWait::NextFrame: return frame > t.frame;
+    case RoutineWait::Seconds: return frame > t.frame && world_.time() + kTimeSlack >= t.until;
+    case RoutineWait::RealSeconds: return frame > t.frame && world_.unscaledTime() + kTimeSlack >= t.until;
+    case RoutineWait::Until: return !t.pred || t.pred();
+    case RoutineWait::Async: return !t.async || t.async->done;
+    case RoutineWait::Routine: return !IsRunning(t.other);
     case RoutineWait::EndOfFrame:
-    case RoutineWait::None:
-      return false;
+    case RoutineWait::None: return false;
   }
   return false;
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/async_op.h"
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
+#include "engine/testing/headless_harness.h"
 
 namespace engine {
 namespace {
@@ -187,8 +187,7 @@ TEST(RoutineOwnership, StopsWithItsOwner) {
          p->SetActive(false);
        },
        "tick@1:Routines gone@1:Idle"},
-      {"owner destroyed: not resumed again", [](Ctx& c) { Destroy(c.host); },
-       "tick@1:Routines gone@2:Routines"},
+      {"owner destroyed: not resumed again", [](Ctx& c) { Destroy(c.host); }, "tick@1:Routines gone@2:Routines"},
       {"node destroyed", [](Ctx& c) { Destroy(c.node); }, "tick@1:Routines gone@2:Routines"},
       {"StopAllRoutines", [](Ctx& c) { c.host->StopAllRoutines(); }, "tick@1:Routines gone@1:Idle"},
       {"component only disabled keeps running", [](Ctx& c) { c.host->SetEnabled(false); },

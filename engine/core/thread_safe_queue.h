@@ -42,8 +42,7 @@ class ThreadSafeQueue {
       std::lock_guard<std::mutex> lock(mutex_);
       taken.swap(items_);
     }
-    return std::vector<T>(std::make_move_iterator(taken.begin()),
-                          std::make_move_iterator(taken.end()));
+    return std::vector<T>(std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
   }
 
   void Clear() {

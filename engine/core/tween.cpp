@@ -84,8 +84,8 @@ TweenRecord& TweenManager::Add(Object* owner, float duration) {
   r->target = TargetOf(owner);
   r->duration = std::max(0.0f, duration);
   const FramePhase p = world_.phase();
-  const bool beforeTweens = p == FramePhase::Input || p == FramePhase::Network || p == FramePhase::Update ||
-                            p == FramePhase::Routines;
+  const bool beforeTweens =
+      p == FramePhase::Input || p == FramePhase::Network || p == FramePhase::Update || p == FramePhase::Routines;
   r->stillFrame = beforeTweens ? world_.frameCount() : -1;
   TweenRecord& ref = *r;
   byId_[ref.id] = &ref;
@@ -207,8 +207,7 @@ namespace {
 Tween Vector3Tween(Node* node, Vector3 to, float time, Vector3 (Node::*get)() const, void (Node::*set)(Vector3)) {
   return ObjectTween(
       node, time, [get](Node& n) { return (n.*get)(); }, [set](Node& n, Vector3 v) { (n.*set)(v); },
-      [to](Vector3 from, float e) { return Vector3::LerpUnclamped(from, to, e); },
-      kReportEase);
+      [to](Vector3 from, float e) { return Vector3::LerpUnclamped(from, to, e); }, kReportEase);
 }
 
 }  // namespace
@@ -228,8 +227,7 @@ Tween Tweens::Scale(Node* node, Vector3 to, float time) {
 Tween Tweens::Rotate(Node* node, Quaternion to, float time) {
   return ObjectTween(
       node, time, [](Node& n) { return n.localRotation(); }, [](Node& n, Quaternion q) { n.SetLocalRotation(q); },
-      [to](Quaternion from, float e) { return Quaternion::Slerp(from, to, e); },
-      kReportEase);
+      [to](Quaternion from, float e) { return Quaternion::Slerp(from, to, e); }, kReportEase);
 }
 
 Tween Tweens::DelayedCall(Object* owner, float delay, std::function<void()> fn) {

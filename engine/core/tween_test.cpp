@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
+#include "engine/testing/headless_harness.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 
@@ -98,7 +98,7 @@ TEST(TweenIds, IdsCancelAndRunningState) {
   EXPECT_TRUE(Tweens::IsRunning(a));
   s.h.StepFrame();
   EXPECT_FALSE(Tweens::IsRunning(b));  // finished
-  Tweens::Cancel(b);                    // finished id: no-op
+  Tweens::Cancel(b);                   // finished id: no-op
   Tweens::Cancel(0);
   Tweens::Cancel(99999);
   EXPECT_TRUE(Tweens::IsRunning(a));
@@ -119,9 +119,8 @@ TEST(TweenOwners, DeadOwnerCancelsWithoutCallbacks) {
   Node* other = Node::Create("other");
   int updates = 0;
   bool completed = false;
-  const TweenId id = Tweens::Value(other, 0, 1, 1).OnUpdate([&](float) { ++updates; }).OnComplete([&] {
-    completed = true;
-  }).id();
+  const TweenId id =
+      Tweens::Value(other, 0, 1, 1).OnUpdate([&](float) { ++updates; }).OnComplete([&] { completed = true; }).id();
   const TweenId call = Tweens::DelayedCall(other, 1.0f, [&] { completed = true; }).id();
   s.h.StepFrame();
   Destroy(other);
@@ -186,17 +185,21 @@ TEST(TweenLoops, RestartAndPingPong) {
   TweenScene s;
   std::vector<float> values;
   bool done = false;
-  Tweens::Value(s.node, 0, 1, 0.5f).SetLoops(2, LoopType::PingPong).OnUpdate([&](float v) {
-    values.push_back(v);
-  }).OnComplete([&] { done = true; });
+  Tweens::Value(s.node, 0, 1, 0.5f)
+      .SetLoops(2, LoopType::PingPong)
+      .OnUpdate([&](float v) { values.push_back(v); })
+      .OnComplete([&] { done = true; });
   s.h.StepFrames(6);
   EXPECT_EQ(values, (std::vector<float>{0.5f, 1.0f, 0.5f, 0.0f}));
   EXPECT_TRUE(done);
 
   int plays = 0;
-  const TweenId forever = Tweens::Value(s.node, 0, 1, 0.25f).SetLoops(-1).OnUpdate([&](float v) {
-    if (v == 1.0f) ++plays;
-  }).id();
+  const TweenId forever = Tweens::Value(s.node, 0, 1, 0.25f)
+                              .SetLoops(-1)
+                              .OnUpdate([&](float v) {
+                                if (v == 1.0f) ++plays;
+                              })
+                              .id();
   s.h.StepFrames(10);
   EXPECT_EQ(plays, 10);
   EXPECT_TRUE(Tweens::IsRunning(forever));
@@ -206,10 +209,12 @@ TEST(TweenCallbacks, CancellingItselfOrStartingMoreFromCallbacks) {
   TweenScene s;
   TweenId self = 0;
   int updates = 0;
-  self = Tweens::Value(s.node, 0, 1, 1).OnUpdate([&](float) {
-    ++updates;
-    Tweens::Cancel(self);
-  }).id();
+  self = Tweens::Value(s.node, 0, 1, 1)
+             .OnUpdate([&](float) {
+               ++updates;
+               Tweens::Cancel(self);
+             })
+             .id();
   // A zero delay started from a completion runs in the next frame, not in a loop.
   int chain = 0;
   std::function<void()> again = [&] {

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
 #include "engine/core/singleton.h"
+#include "engine/testing/headless_harness.h"
 
 namespace engine {
 namespace {
@@ -30,9 +30,8 @@ TEST(WorldFrame, PhasesRunInOrder) {
   HeadlessHarness h;
   World& w = h.world();
   const std::vector<std::pair<FramePhase, std::string>> hooks = {
-      {FramePhase::Render, "render"},         {FramePhase::Input, "input"},
-      {FramePhase::EndOfFrame, "endOfFrame"}, {FramePhase::Tweens, "tweens"},
-      {FramePhase::Network, "network"},       {FramePhase::Routines, "routines"},
+      {FramePhase::Render, "render"}, {FramePhase::Input, "input"},     {FramePhase::EndOfFrame, "endOfFrame"},
+      {FramePhase::Tweens, "tweens"}, {FramePhase::Network, "network"}, {FramePhase::Routines, "routines"},
   };
   for (auto& [phase, name] : hooks) {
     std::string n = name;
@@ -82,7 +81,7 @@ TEST(WorldClock, ScaledAndUnscaledClocks) {
       {0.5f, 0.25f, 4, 0.5, 1.0, 0.125f},
       {0.0f, 0.25f, 4, 0.0, 1.0, 0.0f},
       {2.0f, 0.125f, 8, 2.0, 1.0, 0.25f},
-      {-1.0f, 0.25f, 2, 0.0, 0.5, 0.0f},  // a negative scale counts as 0
+      {-1.0f, 0.25f, 2, 0.0, 0.5, 0.0f},                   // a negative scale counts as 0
       {1.0f, 5.0f, 1, 1.0 / 3.0, 1.0 / 3.0, 1.0f / 3.0f},  // stalls are capped
       {1.0f, -1.0f, 3, 0.0, 0.0, 0.0f},
   };

@@ -1,12 +1,12 @@
 #include "engine/data/json.h"
 
-#include <simdjson.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
+
+#include <simdjson.h>
 
 namespace engine {
 
@@ -92,8 +92,8 @@ Json Json::Parse(std::string_view text, std::string* error) {
   std::memset(owned->bytes.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
   std::shared_ptr<Doc> doc(owned.release(), [](Doc* d) { Pool().Give(d); });
   auto& parser = ThreadParser();
-  auto result = parser.parse_into_document(doc->document, reinterpret_cast<const uint8_t*>(doc->bytes.get()),
-                                           text.size(), false);
+  auto result =
+      parser.parse_into_document(doc->document, reinterpret_cast<const uint8_t*>(doc->bytes.get()), text.size(), false);
   if (result.error()) {
     if (error) *error = simdjson::error_message(result.error());
     return Json();
@@ -187,9 +187,8 @@ std::int64_t Json::GetInt64Slow(std::int64_t def) const {
     case simdjson::dom::element_type::INT64: return e.get_int64().value_unsafe();
     case simdjson::dom::element_type::UINT64: {
       auto u = e.get_uint64().value_unsafe();
-      return u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
-                 ? def
-                 : static_cast<std::int64_t>(u);
+      return u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? def
+                                                                                      : static_cast<std::int64_t>(u);
     }
     case simdjson::dom::element_type::DOUBLE: return TruncateToInt64(e.get_double().value_unsafe(), def);
     case simdjson::dom::element_type::BOOL: return e.get_bool().value_unsafe() ? 1 : 0;

@@ -232,7 +232,7 @@ class Json {
 
   std::shared_ptr<const Doc> doc_;
   const std::shared_ptr<const Doc>* owner_ = nullptr;  // set on a lent view only
-  const Tape* tape_ = nullptr;                          // null when missing
+  const Tape* tape_ = nullptr;                         // null when missing
   std::size_t index_ = 0;
 };
 

@@ -30,7 +30,8 @@ TEST(Json, ViewKeepsDocumentAlive) {
 }
 
 TEST(Json, KindsAndConversions) {
-  Json j = Json::Parse(R"({"i":5,"d":2.5,"s":"17","b":true,"n":null,"e":"","o":{"x":1,"y":2},"big":18446744073709551615})");
+  Json j =
+      Json::Parse(R"({"i":5,"d":2.5,"s":"17","b":true,"n":null,"e":"","o":{"x":1,"y":2},"big":18446744073709551615})");
   EXPECT_TRUE(j["i"].IsInt());
   EXPECT_TRUE(j["d"].IsDouble());
   EXPECT_EQ(j["s"].GetInt(), 17);
@@ -110,9 +111,8 @@ TEST(Json, InlineReadsAgreeWithTheDocument) {
   ASSERT_EQ(j.size(), 7u);
   std::vector<Json::Type> types;
   j.ForEachElement([&](const Json& v) { types.push_back(v.type()); });
-  EXPECT_EQ(types, (std::vector<Json::Type>{Json::Type::Object, Json::Type::Bool, Json::Type::Null,
-                                            Json::Type::String, Json::Type::Int, Json::Type::Double,
-                                            Json::Type::String}));
+  EXPECT_EQ(types, (std::vector<Json::Type>{Json::Type::Object, Json::Type::Bool, Json::Type::Null, Json::Type::String,
+                                            Json::Type::Int, Json::Type::Double, Json::Type::String}));
   EXPECT_EQ(j[0]["k"].size(), 3u);
   EXPECT_EQ(j[0]["k"][2][0].size(), 0u);
   EXPECT_TRUE(j[0]["v"].GetBool());

@@ -14,8 +14,13 @@ using engine::json_writer::Quote;
 
 TEST(JsonWriterTest, StringsReadBackUnchanged) {
   const std::string texts[] = {
-      "plain", "quote \" and backslash \\ ", std::string("nul\0byte", 8), "tab\tnew\nline\r\x01\x1f",
-      "ünïcödé ✓ 𝄞", "</script>", "",
+      "plain",
+      "quote \" and backslash \\ ",
+      std::string("nul\0byte", 8),
+      "tab\tnew\nline\r\x01\x1f",
+      "ünïcödé ✓ 𝄞",
+      "</script>",
+      "",
   };
   for (const auto& text : texts) {
     std::string quoted = Quote(text);
@@ -28,10 +33,14 @@ TEST(JsonWriterTest, StringsReadBackUnchanged) {
 }
 
 TEST(JsonWriterTest, InvalidUtf8BecomesReplacementCharacter) {
-  std::string quoted = Quote("a\xff" "b\xc3");
+  std::string quoted = Quote(
+      "a\xff"
+      "b\xc3");
   engine::Json parsed = engine::Json::Parse(quoted);
   ASSERT_TRUE(parsed.IsString()) << quoted;
-  EXPECT_EQ(parsed.GetString(), "a\xef\xbf\xbd" "b\xef\xbf\xbd");
+  EXPECT_EQ(parsed.GetString(),
+            "a\xef\xbf\xbd"
+            "b\xef\xbf\xbd");
 }
 
 TEST(JsonWriterTest, NumbersRoundTripAndNeverNan) {

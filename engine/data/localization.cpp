@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/data/json.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
+#include "engine/data/json.h"
 
 namespace engine {
 
@@ -182,8 +182,7 @@ Localization& Localization::Instance() {
 
 std::string Localization::DefaultFolder() {
   if (const char* dir = std::getenv("SKV_LOCALIZATION_DIR"); dir && *dir) return dir;
-  if (const char* src = std::getenv("SKV_SOURCE_DIR"); src && *src)
-    return std::string(src) + "/content/localization";
+  if (const char* src = std::getenv("SKV_SOURCE_DIR"); src && *src) return std::string(src) + "/content/localization";
   return "content/localization";
 }
 
@@ -233,8 +232,7 @@ bool Localization::LoadLanguageText(std::string_view json, std::string_view orig
     lang.terms[key] = value.GetString();
   }
 
-  auto it = std::find_if(languages_.begin(), languages_.end(),
-                         [&](const Language& l) { return l.name == lang.name; });
+  auto it = std::find_if(languages_.begin(), languages_.end(), [&](const Language& l) { return l.name == lang.name; });
   if (it == languages_.end()) {
     languages_.push_back(std::move(lang));
     it = languages_.end() - 1;
@@ -280,10 +278,9 @@ const Localization::Language* Localization::Find(std::string_view nameOrCode) co
   return nullptr;
 }
 
-bool Localization::TryGetTranslation(std::string_view term, std::string* out,
-                                     const TermLookupOptions& options) const {
-  const Language* lang = Find(options.overrideLanguage.empty() ? std::string_view(current_)
-                                                               : std::string_view(options.overrideLanguage));
+bool Localization::TryGetTranslation(std::string_view term, std::string* out, const TermLookupOptions& options) const {
+  const Language* lang =
+      Find(options.overrideLanguage.empty() ? std::string_view(current_) : std::string_view(options.overrideLanguage));
   if (!lang) return false;
   auto it = lang->terms.find(term);
   if (it == lang->terms.end()) return false;
@@ -338,8 +335,7 @@ std::string Localization::CurrentLanguageCode() const {
 bool Localization::SetCurrentLanguage(std::string_view nameOrCode) {
   const Language* lang = Find(nameOrCode);
   if (!lang) {
-    Log::Error("Localization: unknown language \"" + std::string(nameOrCode) + "\"; keeping \"" + current_ +
-               "\"");
+    Log::Error("Localization: unknown language \"" + std::string(nameOrCode) + "\"; keeping \"" + current_ + "\"");
     return false;
   }
   current_ = lang->name;

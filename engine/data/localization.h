@@ -54,8 +54,7 @@ class Localization {
 
   std::string GetTranslation(std::string_view term, const TermLookupOptions& options = {}) const;
   // False (and `out` untouched) when the language lacks the term.
-  bool TryGetTranslation(std::string_view term, std::string* out,
-                         const TermLookupOptions& options = {}) const;
+  bool TryGetTranslation(std::string_view term, std::string* out, const TermLookupOptions& options = {}) const;
   bool HasTerm(std::string_view term, std::string_view language = {}) const;
 
   // The current language by name ("English"); empty while nothing is loaded.
@@ -82,8 +81,7 @@ class Localization {
   };
 
   const Language* Find(std::string_view nameOrCode) const;
-  std::string ApplyParameters(const std::string& text, const Language& lang,
-                              const TermLookupOptions& options) const;
+  std::string ApplyParameters(const std::string& text, const Language& lang, const TermLookupOptions& options) const;
 
   std::vector<Language> languages_;
   std::string current_;

@@ -148,17 +148,16 @@ TEST(LocalizationRTL, ReordersForLeftToRightLayout) {
       {"שריון 12", 0, true, "12 ןוירש"},
       {"שריון 12", 0, false, "21 ןוירש"},
       {"מחיר 1,250.5 זהב", 0, true, "בהז 1,250.5 ריחמ"},
-      {"קבל [VAL] זהב", 0, true, "בהז [VAL] לבק"},           // placeholders stay findable
+      {"קבל [VAL] זהב", 0, true, "בהז [VAL] לבק"},  // placeholders stay findable
       {"שלום {[NAME]}!", 0, true, "!{[NAME]} םולש"},
       {"שחק Bot Match עכשיו", 0, true, "וישכע Bot Match קחש"},  // Latin words keep their order
-      {"(שלום)", 0, true, "(םולש)"},                           // mirrored brackets
-      {"אב\nגד", 0, true, "בא\nדג"},                           // each line on its own
-      {"אא בב גג", 5, true, "בב אא\nגג"},                      // wrapped, then each line reordered
+      {"(שלום)", 0, true, "(םולש)"},                            // mirrored brackets
+      {"אב\nגד", 0, true, "בא\nדג"},                            // each line on its own
+      {"אא בב גג", 5, true, "בב אא\nגג"},                       // wrapped, then each line reordered
       {"Armor", 0, true, "Armor"},
       {"", 0, true, ""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Localization::ApplyRTLfix(c.in, c.maxLine, c.ignoreNumbers), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(Localization::ApplyRTLfix(c.in, c.maxLine, c.ignoreNumbers), c.out) << c.in;
 }
 
 TEST_F(LocalizationTest, RightToLeftLanguageIsPreparedOnlyWhenAsked) {

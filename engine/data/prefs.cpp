@@ -1,8 +1,5 @@
 #include "engine/data/prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -12,9 +9,12 @@
 #include <sstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/core/log.h"
 #include "engine/data/json.h"
 #include "engine/data/json_writer.h"
-#include "engine/core/log.h"
 
 namespace engine {
 
@@ -66,10 +66,14 @@ bool ReadFloat(const Json& j, float& out) {
     return true;
   }
   std::string_view s = j.GetStringView();
-  if (s == "NaN") out = std::nanf("");
-  else if (s == "Infinity") out = HUGE_VALF;
-  else if (s == "-Infinity") out = -HUGE_VALF;
-  else return false;
+  if (s == "NaN")
+    out = std::nanf("");
+  else if (s == "Infinity")
+    out = HUGE_VALF;
+  else if (s == "-Infinity")
+    out = -HUGE_VALF;
+  else
+    return false;
   return true;
 }
 
@@ -125,9 +129,12 @@ void Prefs::Load() {
   std::string error;
   Json root = in ? Json::Parse(buffer.str(), &error) : Json();
   bool newer = false;
-  if (!in) error = "cannot read the file";
-  else if (root.IsMissing()) error = "not JSON: " + error;
-  else if (!root.IsObject()) error = "not a JSON object";
+  if (!in)
+    error = "cannot read the file";
+  else if (root.IsMissing())
+    error = "not JSON: " + error;
+  else if (!root.IsObject())
+    error = "not a JSON object";
   else if (const std::int64_t version = root["version"].GetInt64(-1); version != kFormatVersion) {
     newer = version > kFormatVersion;
     error = newer ? "written in the newer format version " + std::to_string(version) : "unknown format version";
@@ -191,9 +198,12 @@ std::string Prefs::Encode() const {
       first = false;
       json_writer::AppendString(out, key);
       out += ':';
-      if (auto* i = std::get_if<int>(&value)) json_writer::AppendNumber(out, static_cast<std::int64_t>(*i));
-      else if (auto* f = std::get_if<float>(&value)) AppendFloat(out, *f);
-      else json_writer::AppendString(out, std::get<std::string>(value));
+      if (auto* i = std::get_if<int>(&value))
+        json_writer::AppendNumber(out, static_cast<std::int64_t>(*i));
+      else if (auto* f = std::get_if<float>(&value))
+        AppendFloat(out, *f);
+      else
+        json_writer::AppendString(out, std::get<std::string>(value));
     }
     out += '}';
   }

@@ -1,12 +1,13 @@
 #include "engine/data/prefs.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include <unistd.h>
 
 #include "engine/testing/log_capture.h"
 
@@ -18,9 +19,8 @@ namespace fs = std::filesystem;
 class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("skv-prefs-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("skv-prefs-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     path_ = dir_ / "sub" / "prefs.json";
   }
@@ -191,8 +191,10 @@ TEST(PrefsPathTest, UsesXdgDataHomeThenHome) {
   ::setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
   ::setenv("HOME", ::getenv("HOME") ? ::getenv("HOME") : "/h", 1);
   EXPECT_EQ(Prefs::DefaultPath(), fs::path(::getenv("HOME")) / ".local/share/skarnvald/prefs.json");
-  if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-  else ::unsetenv("XDG_DATA_HOME");
+  if (oldXdg)
+    ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "engine/desktop/desktop_window.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
-
-#include <cstdlib>
 
 #include "engine/core/device_info.h"
 #include "engine/core/links.h"
@@ -267,11 +267,8 @@ void DesktopWindow::HandleEvent(const SDL_Event& e) {
       if (const char* path = KeyPath(key)) FeedButton(path, down);
       break;
     }
-    case SDL_TEXTINPUT:
-      PointerInput::TypeText(e.text.text);
-      break;
-    default:
-      break;
+    case SDL_TEXTINPUT: PointerInput::TypeText(e.text.text); break;
+    default: break;
   }
 }
 

@@ -2,12 +2,13 @@
 // no display). Skipped only when no GL context can be made at all.
 #include "engine/desktop/desktop_window.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+
+#include <SDL.h>
 
 #include "engine/core/device_info.h"
 #include "engine/core/node.h"
@@ -76,7 +77,9 @@ class DesktopWindowTest : public ::testing::Test {
     const Vector2 w = window_.CanvasToWindow(canvas);
     const int x = std::clamp(static_cast<int>(w.x), 0, window_.drawableWidth() - 1);
     const int y = std::clamp(static_cast<int>(w.y), 0, window_.drawableHeight() - 1);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(window_.drawableWidth()) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(window_.drawableWidth()) +
+                           static_cast<std::size_t>(x)) *
+                          4;
     return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
   }
   static bool Near(Pixel p, int r, int g, int b, int tolerance = 12) {
@@ -89,7 +92,9 @@ class DesktopWindowTest : public ::testing::Test {
     for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); ++y)
       for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
         if (x < 0 || y < 0 || x >= window_.drawableWidth() || y >= window_.drawableHeight()) continue;
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(window_.drawableWidth()) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(window_.drawableWidth()) +
+                               static_cast<std::size_t>(x)) *
+                              4;
         if (pixels_[i] > level && pixels_[i + 1] > level && pixels_[i + 2] > level) ++n;
       }
     return n;
@@ -162,7 +167,8 @@ TEST_F(DesktopWindowTest, ClicksReachTheButtonWhereItIsDrawnAndEscapeIsOneBack) 
   int backs = 0;
   map.AddAction("Back", InputActionType::PassThrough, "Button", "Press")
       .AddBinding({"", "<Keyboard>/escape", "", false, false})
-      .performed.Add([&](const InputAction::CallbackContext& c) {
+      .performed
+      .Add([&](const InputAction::CallbackContext& c) {
         if (c.control && c.control->isPressed) ++backs;
       })
       .Detach();
@@ -196,7 +202,8 @@ TEST_F(DesktopWindowTest, RenderTexturePixelsShowInARawImageAndOneSpriteIsOneDra
   EXPECT_TRUE(Near(At({960, 540}), 0, 0, 255)) << "a new version is uploaded";
 
   n->SetActive(false);
-  for (int i = 0; i < 100; ++i) Panel("Tile", {float(i % 10) * 100 - 500, float(i / 10) * 80 - 400}, {90, 70}, {1, 1, 1, 1});
+  for (int i = 0; i < 100; ++i)
+    Panel("Tile", {float(i % 10) * 100 - 500, float(i / 10) * 80 - 400}, {90, 70}, {1, 1, 1, 1});
   Draw();
   EXPECT_EQ(window_.uiPass().batch().drawCalls(), 1);
 }

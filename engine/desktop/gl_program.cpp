@@ -1,8 +1,8 @@
 #include "engine/desktop/gl_program.h"
 
-#include <epoxy/gl.h>
-
 #include <string>
+
+#include <epoxy/gl.h>
 
 #include "engine/core/log.h"
 

@@ -1,9 +1,9 @@
 #include "engine/desktop/gl_renderer.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
-
-#include <algorithm>
 
 #include "engine/core/log.h"
 
@@ -43,7 +43,8 @@ void GlRenderer::Render(const RenderFrame& frame) {
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels(int width, int height) const {
-  std::vector<std::uint8_t> px(static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height)) * 4);
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(std::max(0, width)) *
+                               static_cast<std::size_t>(std::max(0, height)) * 4);
   if (px.empty()) return px;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -1,9 +1,9 @@
 #include "engine/desktop/glyph_atlas.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <vector>
+
+#include <epoxy/gl.h>
 
 #include "engine/text/text_shaper.h"
 
@@ -67,7 +67,8 @@ const GlyphAtlas::Entry& GlyphAtlas::Get(int face, std::uint32_t glyph, int pixe
   }
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, bm.width, bm.height, GL_RED, GL_UNSIGNED_BYTE, bm.coverage.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, bm.width, bm.height, GL_RED, GL_UNSIGNED_BYTE,
+                  bm.coverage.data());
   e.valid = true;
   e.width = bm.width;
   e.height = bm.height;

@@ -19,7 +19,7 @@ class GlRenderer;
 
 // What a pass knows of the frame it draws.
 struct RenderFrame {
-  int width = 0;   // drawable size in pixels
+  int width = 0;  // drawable size in pixels
   int height = 0;
   std::int64_t frameCount = 0;  // the world's frame number
 };

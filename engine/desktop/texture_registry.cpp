@@ -1,10 +1,10 @@
 #include "engine/desktop/texture_registry.h"
 
-#include <epoxy/gl.h>
-#include <stb_image.h>
-
 #include <fstream>
 #include <sstream>
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
 
 #include "engine/core/log.h"
 #include "engine/data/json.h"

@@ -1,10 +1,10 @@
 #include "engine/desktop/ui_batch.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <string>
+
+#include <epoxy/gl.h>
 
 #include "engine/desktop/gl_program.h"
 

@@ -95,16 +95,16 @@ void UiRenderPass::DrawNode(Node& node, const Clip& clip, bool isRoot) {
       batch_.SetTexture(t.id, false);
       Color c = raw->color();
       c.a = 1;  // EffectiveAlpha holds the colour's alpha
-      Rect(batch_, {at.rect.min.x * sx_, at.rect.min.y * sy_}, {at.rect.max.x * sx_, at.rect.max.y * sy_},
-           Uv(t, 0, 0), Uv(t, 1, 1), Tint(c, alpha));
+      Rect(batch_, {at.rect.min.x * sx_, at.rect.min.y * sy_}, {at.rect.max.x * sx_, at.rect.max.y * sy_}, Uv(t, 0, 0),
+           Uv(t, 1, 1), Tint(c, alpha));
     } else if (auto* label = dynamic_cast<Label*>(g)) {
       DrawLabel(node, *label, at, alpha);
     }
   }
   Clip inner = clip;
   if (ClipsChildren(node)) {
-    PixelRect r{static_cast<int>(std::floor(at.rect.min.x * sx_)), static_cast<int>(std::floor(at.rect.min.y * sy_)),
-                0, 0};
+    PixelRect r{static_cast<int>(std::floor(at.rect.min.x * sx_)), static_cast<int>(std::floor(at.rect.min.y * sy_)), 0,
+                0};
     int x1 = static_cast<int>(std::ceil(at.rect.max.x * sx_)), y1 = static_cast<int>(std::ceil(at.rect.max.y * sy_));
     if (clip.on) {
       r.x = std::max(r.x, clip.rect.x);
@@ -138,16 +138,27 @@ void UiRenderPass::DrawImage(const Image& image, const UiPlacement& at, float al
     const float w = max.x - min.x, h = max.y - min.y;
     float l = t.border[0] * sx_ * at.scale.x, b = t.border[1] * sy_ * at.scale.y;
     float r = t.border[2] * sx_ * at.scale.x, tp = t.border[3] * sy_ * at.scale.y;
-    if (l + r > w && l + r > 0) { const float k = w / (l + r); l *= k; r *= k; }
-    if (b + tp > h && b + tp > 0) { const float k = h / (b + tp); b *= k; tp *= k; }
+    if (l + r > w && l + r > 0) {
+      const float k = w / (l + r);
+      l *= k;
+      r *= k;
+    }
+    if (b + tp > h && b + tp > 0) {
+      const float k = h / (b + tp);
+      b *= k;
+      tp *= k;
+    }
     const float xs[4] = {min.x, min.x + l, max.x - r, max.x};
     const float ys[4] = {min.y, min.y + b, max.y - tp, max.y};
-    const float us[4] = {0, t.border[0] / static_cast<float>(t.width), 1 - t.border[2] / static_cast<float>(t.width), 1};
-    const float vs[4] = {0, t.border[1] / static_cast<float>(t.height), 1 - t.border[3] / static_cast<float>(t.height), 1};
+    const float us[4] = {0, t.border[0] / static_cast<float>(t.width), 1 - t.border[2] / static_cast<float>(t.width),
+                         1};
+    const float vs[4] = {0, t.border[1] / static_cast<float>(t.height), 1 - t.border[3] / static_cast<float>(t.height),
+                         1};
     for (int yi = 0; yi < 3; ++yi)
       for (int xi = 0; xi < 3; ++xi)
         if (xs[xi + 1] > xs[xi] && ys[yi + 1] > ys[yi])
-          Rect(batch_, {xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, Uv(t, us[xi], vs[yi]), Uv(t, us[xi + 1], vs[yi + 1]), col);
+          Rect(batch_, {xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, Uv(t, us[xi], vs[yi]), Uv(t, us[xi + 1], vs[yi + 1]),
+               col);
     return;
   }
   const float f = image.type() == Image::Type::Filled ? image.fillAmount() : 1.0f;

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing/headless_harness.h"
 #include "engine/input/input_action_map.h"
+#include "engine/testing/headless_harness.h"
 
 namespace engine {
 namespace {
-
 
 TEST(InputActionTest, PhasesByActionType) {
   HeadlessHarness h;
@@ -30,10 +29,13 @@ TEST(InputActionTest, PhasesByActionType) {
     std::string log;
     auto add = [&](std::string s) { log += (log.empty() ? "" : " ") + s; };
     a.started.Add([&](const InputAction::CallbackContext&) { add("started"); }).Detach();
-    a.performed.Add([&](const InputAction::CallbackContext& ctx) {
-      add(c.type == InputActionType::PassThrough ? std::string("performed(") + (ctx.control->isPressed ? "down)" : "up)")
-                                                 : "performed");
-    }).Detach();
+    a.performed
+        .Add([&](const InputAction::CallbackContext& ctx) {
+          add(c.type == InputActionType::PassThrough
+                  ? std::string("performed(") + (ctx.control->isPressed ? "down)" : "up)")
+                  : "performed");
+        })
+        .Detach();
     a.canceled.Add([&](const InputAction::CallbackContext&) { add("canceled"); }).Detach();
     EXPECT_EQ(map.FeedButton("<Keyboard>/enter", true), 1);
     map.FeedButton("<Keyboard>/enter", false);

@@ -44,11 +44,11 @@ TEST(AudioMixerChainTest, EachGroupLevelScalesWhatFeedsItAndNothingElse) {
     float musicGain, uiGain;
   } cases[] = {
       {0, 0, 0, 0.8f, 0.5f},
-      {-80, 0, 0, 0, 0},               // master at its floor silences everything
-      {0, -80, 0, 0, 0.5f},            // music muted leaves the effects at full gain
-      {0, 0, -80, 0.8f, 0},            // and the other way round
+      {-80, 0, 0, 0, 0},                     // master at its floor silences everything
+      {0, -80, 0, 0, 0.5f},                  // music muted leaves the effects at full gain
+      {0, 0, -80, 0.8f, 0},                  // and the other way round
       {-6.0206f, -6.0206f, 0, 0.2f, 0.25f},  // halves multiply along the chain
-      {-100, 0, 0, 0, 0},              // below the floor is silence too
+      {-100, 0, 0, 0, 0},                    // below the floor is silence too
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.master << " " << c.musicVol << " " << c.effects);

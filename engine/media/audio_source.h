@@ -5,9 +5,9 @@
 // its device at effectiveGain(): the volume times the gains of the group chain, 0 muted.
 #include <cstdint>
 
+#include "engine/core/component.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_mixer.h"
-#include "engine/core/component.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/node.h"
 #include "engine/media/audio_mixer.h"
 #include "engine/testing/headless_harness.h"
-#include "engine/core/node.h"
 
 namespace engine {
 namespace {

@@ -27,7 +27,9 @@ enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4
 inline constexpr EnumEntry<CameraClearFlags> kCameraClearFlagsEntries[] = {
     SKV_ENUM_ENTRY(CameraClearFlags, Skybox), SKV_ENUM_ENTRY(CameraClearFlags, SolidColor),
     SKV_ENUM_ENTRY(CameraClearFlags, Depth), SKV_ENUM_ENTRY(CameraClearFlags, Nothing)};
-constexpr std::span<const EnumEntry<CameraClearFlags>> EnumEntries(CameraClearFlags) { return kCameraClearFlagsEntries; }
+constexpr std::span<const EnumEntry<CameraClearFlags>> EnumEntries(CameraClearFlags) {
+  return kCameraClearFlagsEntries;
+}
 
 class Camera : public Cloneable<Camera> {
  public:

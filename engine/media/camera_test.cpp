@@ -63,8 +63,8 @@ TEST_F(CameraTest, ScreenRaysAndViewportPointsRoundTripInLandscapeAndPortrait) {
       cam->orthographic = ortho;
       cam->fieldOfView = 38;
       for (Vector3 p : points) {
-        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << (ortho ? " ortho" : " persp") << " point " << p.x
-                                        << "," << p.y << "," << p.z);
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << (ortho ? " ortho" : " persp") << " point " << p.x << ","
+                                        << p.y << "," << p.z);
         const Vector3 viewport = cam->WorldToViewportPoint(p);
         ExpectVectorNear(cam->ViewportToWorldPoint(viewport), p);
         const Vector3 screen = cam->WorldToScreenPoint(p);

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/media/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/media/audio_source.h"
 #include "engine/media/render_texture.h"
 #include "engine/media/video_clip.h"
 #include "engine/media/video_decoder.h"

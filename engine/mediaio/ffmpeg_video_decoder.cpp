@@ -177,8 +177,8 @@ class FfmpegVideoStream : public VideoStream {
         if (restart_) {
           restart_ = false;
           lock.unlock();
-          av_seek_frame(in.format(), in.streamIndex(), in.stream()->start_time != AV_NOPTS_VALUE ? in.stream()->start_time : 0,
-                        AVSEEK_FLAG_BACKWARD);
+          av_seek_frame(in.format(), in.streamIndex(),
+                        in.stream()->start_time != AV_NOPTS_VALUE ? in.stream()->start_time : 0, AVSEEK_FLAG_BACKWARD);
           avcodec_flush_buffers(in.codec());
           lastTime = 0;
         }
@@ -226,7 +226,7 @@ class FfmpegVideoStream : public VideoStream {
   bool ended_ = false;
   bool restart_ = false;
   bool stop_ = false;
-  int shown_ = 0;  // main loop only
+  int shown_ = 0;                 // main loop only
   SwsContext* scaler_ = nullptr;  // decoder thread only
   std::thread worker_;
 };

@@ -1,8 +1,5 @@
 // Talks to a real Secret Service: run under tools/with_keyring.sh (CTest does).
-#include "engine/net/credential_store.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
+#include "engine/net/credential_store.h"
 #include "engine/testing/log_capture.h"
 
 namespace engine {
@@ -74,7 +74,8 @@ TEST_F(CredentialStoreTest, KeysAndSchemasAreSeparate) {
 TEST_F(CredentialStoreTest, AsyncCallsCompleteInOrderOnPump) {
   std::vector<std::string> events;
   std::optional<CredentialResult> loaded;
-  store_.StoreAsync(key_, "async-secret", [&](const CredentialResult& r) { events.push_back(r.ok() ? "stored" : "store failed"); });
+  store_.StoreAsync(key_, "async-secret",
+                    [&](const CredentialResult& r) { events.push_back(r.ok() ? "stored" : "store failed"); });
   store_.LoadAsync(key_, [&](const CredentialResult& r) {
     events.push_back("loaded");
     loaded = r;

@@ -1,13 +1,13 @@
 #include "engine/net/http.h"
 
-#include <curl/curl.h>
-#include <openssl/ssl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+
+#include <curl/curl.h>
+#include <openssl/ssl.h>
 
 #include "engine/core/log.h"
 #include "engine/net/net_settings.h"
@@ -65,7 +65,7 @@ class Http::Impl {
   CURLM* multi = nullptr;
   Id next_id = 0;
   std::unordered_map<Id, std::unique_ptr<Transfer>> transfers;  // running in `multi`
-  std::vector<std::unique_ptr<Transfer>> failed_early;         // reported on the next Pump
+  std::vector<std::unique_ptr<Transfer>> failed_early;          // reported on the next Pump
   std::unordered_set<Id> dispatching;                           // finished, callback due
   bool pumping = false;
 
@@ -165,8 +165,7 @@ class Http::Impl {
     }
     if (req.method == HttpMethod::Put) curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
     if (req.method == HttpMethod::Delete) curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE");
-    for (const auto& [k, v] : req.headers)
-      t->header_list = curl_slist_append(t->header_list, (k + ": " + v).c_str());
+    for (const auto& [k, v] : req.headers) t->header_list = curl_slist_append(t->header_list, (k + ": " + v).c_str());
     if (t->header_list) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->header_list);
     return true;
   }
@@ -206,8 +205,7 @@ Http::Id Http::Send(HttpRequest request, Callback callback) {
   t->id = ++impl_->next_id;
   t->callback = std::move(callback);
   Id id = t->id;
-  if (!impl_->Prepare(t.get(), request) || !impl_->multi ||
-      curl_multi_add_handle(impl_->multi, t->easy) != CURLM_OK) {
+  if (!impl_->Prepare(t.get(), request) || !impl_->multi || curl_multi_add_handle(impl_->multi, t->easy) != CURLM_OK) {
     if (t->early_error.empty()) t->early_error = "request could not start";
     impl_->failed_early.push_back(std::move(t));
     return id;
@@ -331,7 +329,8 @@ std::string Http::UrlEncode(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 3);
   for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '~') {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+        c == '.' || c == '~') {
       out.push_back(static_cast<char>(c));
     } else {
       out.push_back('%');

@@ -39,11 +39,11 @@ struct HttpResponse {
 struct HttpRequest {
   HttpMethod method = HttpMethod::Get;
   std::string url;
-  HttpFields query;         // appended to the URL, percent-encoded, in order
-  HttpFields form;          // POST: sent URL-encoded, in order (when `body` is empty)
-  std::string body;         // PUT/POST body as given
-  std::string content_type;  // header for `body`
-  HttpFields headers;       // extra request headers
+  HttpFields query;                                          // appended to the URL, percent-encoded, in order
+  HttpFields form;                                           // POST: sent URL-encoded, in order (when `body` is empty)
+  std::string body;                                          // PUT/POST body as given
+  std::string content_type;                                  // header for `body`
+  HttpFields headers;                                        // extra request headers
   std::optional<std::chrono::milliseconds> connect_timeout;  // default 10 s (NetSettings)
   std::optional<std::chrono::milliseconds> total_timeout;    // default 60 s (NetSettings)
 };

@@ -1,10 +1,9 @@
-#include "engine/net/http.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 
+#include "engine/net/http.h"
 #include "engine/net/net_settings.h"
 #include "tools/test_server/test_server.h"
 
@@ -144,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HttpCertificateFailure,
 
 TEST_F(HttpNetTest, SecureRequestNeverFallsBackToPlainHttp) {
   // The plain port speaks HTTP only: the TLS handshake fails and nothing is sent in clear.
-  std::string https_to_plain_port = "https://127.0.0.1:" + std::to_string(server_.Port(Endpoint::Plain)) + "/plain-target";
+  std::string https_to_plain_port =
+      "https://127.0.0.1:" + std::to_string(server_.Port(Endpoint::Plain)) + "/plain-target";
   auto r = Do([&](auto cb) { return http_.Get(https_to_plain_port, {}, cb); });
   EXPECT_TRUE(r.transfer_failed);
   // A redirect from https to http is not followed.
@@ -170,7 +170,8 @@ TEST_F(HttpNetTest, TotalTimeOutIsATransferFailure) {
 
 TEST_F(HttpNetTest, CancelledRequestNeverCallsBack) {
   bool cancelled_called = false;
-  Http::Id cancelled = http_.Get(server_.HttpUrl("/slow-short"), {}, [&](const HttpResponse&) { cancelled_called = true; });
+  Http::Id cancelled =
+      http_.Get(server_.HttpUrl("/slow-short"), {}, [&](const HttpResponse&) { cancelled_called = true; });
   for (int i = 0; i < 500 && server_.HttpRequests().empty(); ++i) http_.Pump(std::chrono::milliseconds(10));
   ASSERT_EQ(server_.HttpRequests().size(), 1u);
   EXPECT_TRUE(http_.IsPending(cancelled));

@@ -1,10 +1,10 @@
 #include "engine/net/net_url.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+
+#include <arpa/inet.h>
 
 namespace engine {
 namespace {

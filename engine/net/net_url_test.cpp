@@ -33,13 +33,12 @@ TEST_P(NetUrlParse, SplitsTheAddress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NetUrlParse,
-    ::testing::Values(
-        UrlCase{"wss://lobby.example.com/ws/abc%2Btoken?x=1", "wss", "lobby.example.com", 443, "/ws/abc%2Btoken?x=1",
-                true, false, "lobby.example.com"},
-        UrlCase{"ws://127.0.0.1:8080", "ws", "127.0.0.1", 8080, "/", false, true, "127.0.0.1:8080"},
-        UrlCase{"HTTPS://[::1]:9443/a#frag", "https", "::1", 9443, "/a", true, true, "[::1]:9443"},
-        UrlCase{"http://host?q=1", "http", "host", 80, "/?q=1", false, false, "host"},
-        UrlCase{"wss://h:443/p", "wss", "h", 443, "/p", true, false, "h"}));
+    ::testing::Values(UrlCase{"wss://lobby.example.com/ws/abc%2Btoken?x=1", "wss", "lobby.example.com", 443,
+                              "/ws/abc%2Btoken?x=1", true, false, "lobby.example.com"},
+                      UrlCase{"ws://127.0.0.1:8080", "ws", "127.0.0.1", 8080, "/", false, true, "127.0.0.1:8080"},
+                      UrlCase{"HTTPS://[::1]:9443/a#frag", "https", "::1", 9443, "/a", true, true, "[::1]:9443"},
+                      UrlCase{"http://host?q=1", "http", "host", 80, "/?q=1", false, false, "host"},
+                      UrlCase{"wss://h:443/p", "wss", "h", 443, "/p", true, false, "h"}));
 
 TEST(NetUrl, RejectsMalformedAddresses) {
   for (const char* bad : {"", "lobby.example.com/ws", "ftp://h/", "ws://", "ws://:80/", "ws://h:0/", "ws://h:70000/",

@@ -1,22 +1,21 @@
 // All Beast code of the client lives in this file (slow to compile; keep it alone).
-#include <utility>  // before Asio: Boost 1.74 with g++ 12 in C++20 needs std::exchange declared
-
 #include "engine/net/web_socket.h"
 
-#include <openssl/ssl.h>
-#include <openssl/x509v3.h>
-
 #include <atomic>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>  // before Asio: Boost 1.74 with g++ 12 in C++20 needs std::exchange declared
+#include <vector>
+
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
-#include <deque>
-#include <mutex>
-#include <optional>
-#include <thread>
-#include <vector>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 
 #include "engine/core/log.h"
 #include "engine/net/net_settings.h"
@@ -153,10 +152,9 @@ class Session final : public SessionBase {
       timed_out_ = true;
       CloseSocket();
     });
-    resolver_.async_resolve(config_.url.host, std::to_string(config_.url.port),
-                            [this, self](beast::error_code ec, tcp::resolver::results_type results) {
-                              OnResolve(ec, results);
-                            });
+    resolver_.async_resolve(
+        config_.url.host, std::to_string(config_.url.port),
+        [this, self](beast::error_code ec, tcp::resolver::results_type results) { OnResolve(ec, results); });
   }
 
   void Send(std::string text) override {
@@ -335,9 +333,7 @@ class Session final : public SessionBase {
     close_sent_ = true;
     auto self = shared_from_this();
     websocket::close_reason reason(static_cast<websocket::close_code>(close_code_), close_reason_);
-    ws_->async_close(reason, [this, self](beast::error_code) {
-      FinishWithPeerReason(close_code_, close_reason_);
-    });
+    ws_->async_close(reason, [this, self](beast::error_code) { FinishWithPeerReason(close_code_, close_reason_); });
   }
 
   // The close we started reports our code; a close the peer started reports its frame.

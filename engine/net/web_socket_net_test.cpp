@@ -1,18 +1,17 @@
-#include "engine/net/web_socket.h"
-
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-
-#include "engine/testing/log_capture.h"
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "engine/net/net_settings.h"
+#include "engine/net/web_socket.h"
+#include "engine/testing/log_capture.h"
 #include "tools/test_server/test_server.h"
 
 namespace engine {
@@ -32,9 +31,7 @@ class Recorder {
     h.OnOpen = [this] { Add("open"); };
     h.OnMessage = [this](const std::string& t) { Add("message:" + t); };
     h.OnError = [this](const std::string& e) { Add("error:" + e); };
-    h.OnClose = [this](int code, const std::string& reason) {
-      Add("close:" + std::to_string(code) + ":" + reason);
-    };
+    h.OnClose = [this](int code, const std::string& reason) { Add("close:" + std::to_string(code) + ":" + reason); };
     return h;
   }
 
@@ -134,9 +131,8 @@ TEST_P(WebSocketBothSchemes, OpensExchangesFramesAndClosesCleanly) {
   EXPECT_EQ(rec.Find("close:"), "close:1000:done");
   EXPECT_EQ(ws.ReadyState(), WebSocketState::Closed);
 
-  ASSERT_TRUE(server_.WaitFor([](const auto&, const std::vector<WsEvent>& w) {
-    return !w.empty() && w.back().kind == WsEvent::Kind::Close;
-  }));
+  ASSERT_TRUE(server_.WaitFor(
+      [](const auto&, const std::vector<WsEvent>& w) { return !w.empty() && w.back().kind == WsEvent::Kind::Close; }));
   auto events = server_.WsEvents();
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].kind, WsEvent::Kind::Open);
@@ -198,18 +194,17 @@ TEST_P(WebSocketTlsFailure, FailsWithAnErrorAndNeverOpens) {
   EXPECT_TRUE(server_.WsEvents().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WebSocketTlsFailure,
-    ::testing::Values(TlsFailureCase{"untrusted_ca", Endpoint::TlsUntrusted, true, "local issuer"},
-                      TlsFailureCase{"wrong_host", Endpoint::TlsWrongHost, true, "mismatch"},
-                      TlsFailureCase{"test_ca_not_trusted", Endpoint::Tls, false, "local issuer"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WebSocketTlsFailure,
+                         ::testing::Values(TlsFailureCase{"untrusted_ca", Endpoint::TlsUntrusted, true, "local issuer"},
+                                           TlsFailureCase{"wrong_host", Endpoint::TlsWrongHost, true, "mismatch"},
+                                           TlsFailureCase{"test_ca_not_trusted", Endpoint::Tls, false, "local issuer"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WebSocketNetTest, MessageOverTheLimitClosesWith1009) {
   std::string small(1000, 'a');
   std::string big(2000, 'b');
-  ASSERT_TRUE(server_.SetTranscript(R"({"ws":[{"path":"/big","on_open":[{"send":")" + small + R"("},{"send":")" +
-                                    big + R"("}]}]})"));
+  ASSERT_TRUE(server_.SetTranscript(R"({"ws":[{"path":"/big","on_open":[{"send":")" + small + R"("},{"send":")" + big +
+                                    R"("}]}]})"));
   Recorder rec;
   WebSocket ws;
   ws.SetMaxMessageSize(1024);
@@ -311,9 +306,8 @@ TEST_F(WebSocketNetTest, DestroyingAnOpenSocketClosesItAndSilencesHandlers) {
     ASSERT_TRUE(rec.WaitForPrefix("message:"));
   }
   std::size_t seen = rec.Events().size();
-  ASSERT_TRUE(server_.WaitFor([](const auto&, const std::vector<WsEvent>& w) {
-    return !w.empty() && w.back().kind == WsEvent::Kind::Close;
-  }));
+  ASSERT_TRUE(server_.WaitFor(
+      [](const auto&, const std::vector<WsEvent>& w) { return !w.empty() && w.back().kind == WsEvent::Kind::Close; }));
   EXPECT_EQ(server_.WsEvents().back().code, 1000);
   EXPECT_EQ(rec.Events().size(), seen) << "no handler after destruction";
   EXPECT_EQ(rec.Find("close:"), "");
@@ -329,9 +323,8 @@ TEST_F(WebSocketNetTest, ClearedHandlersAreNeverCalled) {
   std::size_t seen = rec.Events().size();
   server_.WsSend("ignored");
   server_.WsClose(1000);
-  ASSERT_TRUE(server_.WaitFor([](const auto&, const std::vector<WsEvent>& w) {
-    return !w.empty() && w.back().kind == WsEvent::Kind::Close;
-  }));
+  ASSERT_TRUE(server_.WaitFor(
+      [](const auto&, const std::vector<WsEvent>& w) { return !w.empty() && w.back().kind == WsEvent::Kind::Close; }));
   for (int i = 0; i < 100 && ws.ReadyState() != WebSocketState::Closed; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(ws.ReadyState(), WebSocketState::Closed);

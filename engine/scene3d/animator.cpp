@@ -22,8 +22,7 @@ std::string AnimatorLogEntry::ToString() const {
   return name;
 }
 
-Animator::Animator(const Animator& other)
-    : Cloneable<Animator>(other), speed(other.speed), poseNode(other.poseNode) {
+Animator::Animator(const Animator& other) : Cloneable<Animator>(other), speed(other.speed), poseNode(other.poseNode) {
   SetRuntimeAnimatorController(other.controller_);
   log_.clear();
 }

@@ -76,13 +76,17 @@ std::shared_ptr<const AnimatorController> AnimatorController::Read(const Json& j
     Parameter param;
     param.name = p["name"].GetString();
     const std::string type = p["type"].GetString("Float");
-    if (type == "Float") param.type = AnimatorParameterType::Float;
-    else if (type == "Int") param.type = AnimatorParameterType::Int;
-    else if (type == "Bool") param.type = AnimatorParameterType::Bool;
-    else if (type == "Trigger") param.type = AnimatorParameterType::Trigger;
+    if (type == "Float")
+      param.type = AnimatorParameterType::Float;
+    else if (type == "Int")
+      param.type = AnimatorParameterType::Int;
+    else if (type == "Bool")
+      param.type = AnimatorParameterType::Bool;
+    else if (type == "Trigger")
+      param.type = AnimatorParameterType::Trigger;
     else {
-      error = where + ": parameter \"" + param.name + "\" has unknown type \"" + type +
-              "\" (Float, Int, Bool or Trigger)";
+      error =
+          where + ": parameter \"" + param.name + "\" has unknown type \"" + type + "\" (Float, Int, Bool or Trigger)";
       return nullptr;
     }
     if (param.name.empty()) {

@@ -129,7 +129,7 @@ TEST_F(AnimatorTest, TheLogHoldsWhatWasAskedAndWhatHappenedInOrder) {
   animator->Play("DEATH", 0);
   animator->SetTrigger("NoSuchTrigger");
   EXPECT_EQ(animator->LogLines(), (std::vector<std::string>{"float WalkSpeed=0", "trigger PlayAttack", "enter 0:ATTACK",
-                                                             "play DEATH@0", "enter 0:DEATH", "trigger NoSuchTrigger"}));
+                                                            "play DEATH@0", "enter 0:DEATH", "trigger NoSuchTrigger"}));
   EXPECT_TRUE(h.LogContains("parameter \"NoSuchTrigger\" does not exist"));
 }
 
@@ -175,13 +175,13 @@ TEST_F(AnimatorTest, ClipsMoveThePlaceholderModelVisibly) {
   h.StepFrame();
   const Vector3 rest = body->localPosition();
   animator->SetTrigger("PlayAttack");
-  h.StepFrames(4);  // into the thrust
+  h.StepFrames(4);                                    // into the thrust
   EXPECT_GT(body->localPosition().z, rest.z + 0.2f);  // a lunge forward
   h.StepSeconds(1.2);
   EXPECT_LT(std::fabs(body->localPosition().z - rest.z), 0.05f);  // back at rest for idle
 
   animator->SetTrigger("PlayDeath");
-  h.StepSeconds(2.0);  // the clip does not loop: the last pose holds
+  h.StepSeconds(2.0);                            // the clip does not loop: the last pose holds
   EXPECT_LT(body->localPosition().y, 1 - 0.3f);  // sunk
   EXPECT_GT(Quaternion::Angle(body->localRotation(), Quaternion::identity()), 60.0f);  // fallen over
 }

@@ -19,7 +19,8 @@ bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) co
   float tNear = -1e30f, tFar = 1e30f;
   int axis = -1;
   float sign = 0;
-  const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, los[3] = {lo.x, lo.y, lo.z}, his[3] = {hi.x, hi.y, hi.z};
+  const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, los[3] = {lo.x, lo.y, lo.z},
+              his[3] = {hi.x, hi.y, hi.z};
   for (int i = 0; i < 3; ++i) {
     if (std::fabs(ds[i]) < 1e-12f) {
       if (os[i] < los[i] || os[i] > his[i]) return false;

@@ -30,7 +30,7 @@ Material::Material(std::string_view shader, std::string name) : name_(std::move(
 void Material::SetShader(std::string_view shader) {
   if (!shaders::IsKnown(shader)) {
     Log::Error("material \"" + name_ + "\": unknown shader \"" + std::string(shader) +
-                               "\"; drawing it with \"Unlit/Color\". Use one of the renderer's shaders.");
+               "\"; drawing it with \"Unlit/Color\". Use one of the renderer's shaders.");
     shader = shaders::kUnlitColor;
   }
   shader_ = std::string(shader);

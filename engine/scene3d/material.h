@@ -56,7 +56,9 @@ class Material {
   Color GetColor(std::string_view name) const;
   void SetVector(std::string_view name, Vector4 value) { vectors_[std::string(name)] = value; }
   Vector4 GetVector(std::string_view name) const;
-  void SetTexture(std::string_view name, RenderTexturePtr texture) { textures_[std::string(name)].texture = std::move(texture); }
+  void SetTexture(std::string_view name, RenderTexturePtr texture) {
+    textures_[std::string(name)].texture = std::move(texture);
+  }
   RenderTexturePtr GetTexture(std::string_view name) const;
   void SetTextureScale(std::string_view name, Vector2 scale) { textures_[std::string(name)].scale = scale; }
   Vector2 GetTextureScale(std::string_view name) const;

@@ -94,9 +94,9 @@ TEST(Mesh, PrimitivesHaveTheirDocumentedSizes) {
     PrimitiveType type;
     Vector3 size;
   };
-  const std::vector<Case> cases = {{PrimitiveType::Cube, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}},
-                                   {PrimitiveType::Capsule, {1, 2, 1}},  {PrimitiveType::Cylinder, {1, 2, 1}},
-                                   {PrimitiveType::Plane, {10, 0, 10}},  {PrimitiveType::Quad, {1, 1, 0}}};
+  const std::vector<Case> cases = {{PrimitiveType::Cube, {1, 1, 1}},    {PrimitiveType::Sphere, {1, 1, 1}},
+                                   {PrimitiveType::Capsule, {1, 2, 1}}, {PrimitiveType::Cylinder, {1, 2, 1}},
+                                   {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     const auto mesh = Mesh::Primitive(c.type);

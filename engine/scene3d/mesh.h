@@ -16,9 +16,9 @@ namespace engine {
 
 enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5 };
 inline constexpr EnumEntry<PrimitiveType> kPrimitiveTypeEntries[] = {
-    SKV_ENUM_ENTRY(PrimitiveType, Sphere), SKV_ENUM_ENTRY(PrimitiveType, Capsule),
+    SKV_ENUM_ENTRY(PrimitiveType, Sphere),   SKV_ENUM_ENTRY(PrimitiveType, Capsule),
     SKV_ENUM_ENTRY(PrimitiveType, Cylinder), SKV_ENUM_ENTRY(PrimitiveType, Cube),
-    SKV_ENUM_ENTRY(PrimitiveType, Plane), SKV_ENUM_ENTRY(PrimitiveType, Quad)};
+    SKV_ENUM_ENTRY(PrimitiveType, Plane),    SKV_ENUM_ENTRY(PrimitiveType, Quad)};
 constexpr std::span<const EnumEntry<PrimitiveType>> EnumEntries(PrimitiveType) { return kPrimitiveTypeEntries; }
 
 // Axis-aligned box by centre and half size.
@@ -34,8 +34,7 @@ class Mesh {
  public:
   Mesh() = default;
   // A copy is a new mesh: it gets a revision of its own.
-  Mesh(const Mesh& o)
-      : vertices(o.vertices), normals(o.normals), uv(o.uv), colors(o.colors), triangles(o.triangles) {}
+  Mesh(const Mesh& o) : vertices(o.vertices), normals(o.normals), uv(o.uv), colors(o.colors), triangles(o.triangles) {}
   Mesh& operator=(const Mesh& o) {
     vertices = o.vertices;
     normals = o.normals;

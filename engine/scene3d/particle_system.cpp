@@ -10,13 +10,26 @@ namespace engine {
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Cloneable<ParticleSystem, Renderer>(other),
-      duration(other.duration), loop(other.loop), playOnAwake(other.playOnAwake), startDelay(other.startDelay),
-      startLifetime(other.startLifetime), startSpeed(other.startSpeed), startSize(other.startSize),
-      startColor(other.startColor), endAlpha(other.endAlpha), endSizeFactor(other.endSizeFactor),
-      gravityModifier(other.gravityModifier), simulationSpeed(other.simulationSpeed),
-      maxParticles(other.maxParticles), rateOverTime(other.rateOverTime), bursts(other.bursts),
-      shape(other.shape), shapeRadius(other.shapeRadius), shapeAngle(other.shapeAngle),
-      simulationSpace(other.simulationSpace), useAutoRandomSeed(other.useAutoRandomSeed),
+      duration(other.duration),
+      loop(other.loop),
+      playOnAwake(other.playOnAwake),
+      startDelay(other.startDelay),
+      startLifetime(other.startLifetime),
+      startSpeed(other.startSpeed),
+      startSize(other.startSize),
+      startColor(other.startColor),
+      endAlpha(other.endAlpha),
+      endSizeFactor(other.endSizeFactor),
+      gravityModifier(other.gravityModifier),
+      simulationSpeed(other.simulationSpeed),
+      maxParticles(other.maxParticles),
+      rateOverTime(other.rateOverTime),
+      bursts(other.bursts),
+      shape(other.shape),
+      shapeRadius(other.shapeRadius),
+      shapeAngle(other.shapeAngle),
+      simulationSpace(other.simulationSpace),
+      useAutoRandomSeed(other.useAutoRandomSeed),
       randomSeed(other.randomSeed) {}
 
 std::vector<ParticleSystem*> ParticleSystem::Systems(bool withChildren) {

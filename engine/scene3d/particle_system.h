@@ -81,8 +81,7 @@ class ParticleSystem : public Cloneable<ParticleSystem, Renderer> {
 
   // --- control
   void Play(bool withChildren = true);
-  void Stop(bool withChildren = true,
-            ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+  void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
   void Pause(bool withChildren = true);
   void Clear(bool withChildren = true);
   // Emits at once, whatever the state.

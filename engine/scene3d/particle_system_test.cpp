@@ -81,7 +81,7 @@ TEST_F(ParticleSystemTest, ANonLoopingSystemEmitsForItsDurationAtItsRateAndSpeed
   const std::vector<Case> cases = {
       {1.0f, 20, 1, 0.5f, true, 10},
       {1.0f, 20, 1, 1.2f, false, 20},
-      {1.0f, 20, 2, 0.5f, false, 20},   // twice as fast: done in half the time
+      {1.0f, 20, 2, 0.5f, false, 20},  // twice as fast: done in half the time
       {2.0f, 10, 0.5f, 2.0f, true, 10},
   };
   for (const Case& c : cases) {
@@ -149,7 +149,7 @@ TEST_F(ParticleSystemTest, ParticlesLeaveTheEmitterAlongItsForwardAndFall) {
   h.StepSeconds(0.2);
   const Particle& p = ps->particles().front();
   EXPECT_NEAR(p.position.x, 1, 1e-3);
-  EXPECT_GT(p.position.y, 2.5f);  // rose
+  EXPECT_GT(p.position.y, 2.5f);      // rose
   EXPECT_LT(p.velocity.y, 4 - 1.5f);  // gravity slows it
 }
 

@@ -10,11 +10,11 @@
 #include "engine/media/camera.h"
 #include "engine/scene3d/box_collider.h"
 #include "engine/testing/headless_harness.h"
+#include "engine/testing/vector_expect.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_input.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/testing/vector_expect.h"
 
 namespace engine {
 namespace {
@@ -91,7 +91,8 @@ TEST_F(PhysicsRaycasterTest, ADragAcrossTheBoardReportsTheWorldPointsUnderThePoi
   // Every drag step lands on the board point it was aimed at.
   for (int i = 1; i <= steps; ++i) {
     SCOPED_TRACE(i);
-    ExpectVectorNear(log->entries[static_cast<std::size_t>(i + 1)].world, Vector3::Lerp(from, to, float(i) / steps), 2e-3f);
+    ExpectVectorNear(log->entries[static_cast<std::size_t>(i + 1)].world, Vector3::Lerp(from, to, float(i) / steps),
+                     2e-3f);
   }
   ExpectVectorNear(log->entries.back().world, to, 2e-3f);
   for (const auto& e : log->entries) EXPECT_EQ(e.button, PointerButton::Left);

@@ -16,16 +16,14 @@ namespace {
 
 template <typename T>
 void RendererFields(ComponentTypeBuilder<T>& b) {
-  b.EnabledField()
-      .Field("color", &Renderer::tintColor)
-      .Custom("material", [](T& r, const Json& v, FieldContext& ctx) {
-        World* w = World::Current();
-        if (!w) return ctx.Fail("materials need a world");
-        std::string error;
-        MaterialPtr m = MaterialLibrary::Of(*w).FromJson(v, error);
-        if (!m) return ctx.Fail(error);
-        r.SetSharedMaterial(std::move(m));
-      });
+  b.EnabledField().Field("color", &Renderer::tintColor).Custom("material", [](T& r, const Json& v, FieldContext& ctx) {
+    World* w = World::Current();
+    if (!w) return ctx.Fail("materials need a world");
+    std::string error;
+    MaterialPtr m = MaterialLibrary::Of(*w).FromJson(v, error);
+    if (!m) return ctx.Fail(error);
+    r.SetSharedMaterial(std::move(m));
+  });
 }
 
 }  // namespace
@@ -79,7 +77,8 @@ void RegisterScene3dComponents() {
         if (!v.IsArray()) return ctx.Fail("expected an array of { \"time\", \"count\" }");
         p.bursts.clear();
         for (const Json& b : v.Elements()) {
-          if (!b["time"].IsNumber() || !b["count"].IsInt()) return ctx.Fail("a burst needs a \"time\" and a whole \"count\"");
+          if (!b["time"].IsNumber() || !b["count"].IsInt())
+            return ctx.Fail("a burst needs a \"time\" and a whole \"count\"");
           p.bursts.push_back({b["time"].GetFloat(), b["count"].GetInt()});
         }
       });

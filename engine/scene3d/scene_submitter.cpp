@@ -119,8 +119,10 @@ std::vector<Camera*> SceneSubmitter::CamerasInOrder(World& world) {
   std::vector<Camera*> all = Camera::allCameras();
   std::vector<Camera*> textures, bases, order;
   for (Camera* c : all) {
-    if (c->targetTexture()) textures.push_back(c);
-    else if (c->renderType() == CameraRenderType::Base) bases.push_back(c);
+    if (c->targetTexture())
+      textures.push_back(c);
+    else if (c->renderType() == CameraRenderType::Base)
+      bases.push_back(c);
   }
   auto byDepth = [](Camera* a, Camera* b) { return a->depth < b->depth; };
   std::stable_sort(textures.begin(), textures.end(), byDepth);

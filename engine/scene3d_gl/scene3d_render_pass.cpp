@@ -1,10 +1,10 @@
 #include "engine/scene3d_gl/scene3d_render_pass.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <string>
+
+#include <epoxy/gl.h>
 
 #include "engine/desktop/gl_program.h"
 #include "engine/desktop/gl_renderer.h"
@@ -193,11 +193,11 @@ Scene3dRenderPass::Scene3dRenderPass(World& world) : world_(&world), u_(new Unif
   skyProgram_ = LinkGlProgram(kSkyVertex, kSkyFragment, "Skybox");
   auto loc = [&](const char* n) { return glGetUniformLocation(program_, n); };
   auto sky = [&](const char* n) { return glGetUniformLocation(skyProgram_, n); };
-  *u_ = {loc("uViewProj"), loc("uTexST"), loc("uMode"), loc("uColor"),
-         loc("uTex"), loc("uHasTex"), loc("uFlipV"), loc("uSoft"), loc("uLightDir"), loc("uLightColor"), loc("uAmbient"),
-         loc("uGridSize"), loc("uTilesAllAlpha"), loc("uTilesAllYesNo"), loc("uTile"), loc("uTileAlpha"),
-         loc("uTileYesNo"), loc("uAllowed"), loc("uForbidden"), loc("uOutline"), sky("uInvViewProj"),
-         sky("uCamPos"), sky("uSky"), sky("uHorizon"), sky("uGround")};
+  *u_ = {loc("uViewProj"),    loc("uTexST"),     loc("uMode"),          loc("uColor"),         loc("uTex"),
+         loc("uHasTex"),      loc("uFlipV"),     loc("uSoft"),          loc("uLightDir"),      loc("uLightColor"),
+         loc("uAmbient"),     loc("uGridSize"),  loc("uTilesAllAlpha"), loc("uTilesAllYesNo"), loc("uTile"),
+         loc("uTileAlpha"),   loc("uTileYesNo"), loc("uAllowed"),       loc("uForbidden"),     loc("uOutline"),
+         sky("uInvViewProj"), sky("uCamPos"),    sky("uSky"),           sky("uHorizon"),       sky("uGround")};
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &dynamicVao_);
   glGenBuffers(1, &dynamicVbo_);

@@ -101,7 +101,8 @@ class Scene3dDrawTest : public ::testing::Test {
     const int w = window_.drawableWidth(), hh = window_.drawableHeight();
     const int px = std::clamp(static_cast<int>(x), 0, w - 1);
     const int py = std::clamp(hh - 1 - static_cast<int>(y), 0, hh - 1);
-    const std::size_t i = (static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)) * 4;
     return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
   }
   Rgb At(Vector3 screen) const { return At(screen.x, screen.y); }
@@ -228,7 +229,8 @@ TEST_F(Scene3dDrawTest, ABoardWithUnitsGridLineAndSkyLooksLikeABattlefield) {
     unit->SetPosition({float(i) * 1.5f, 0, float(i % 2) * 2});
     for (auto [prim, pos, scale, color] :
          {std::tuple{PrimitiveType::Capsule, Vector3{0, 0.5f, 0}, Vector3{0.5f, 0.4f, 0.5f}, Color{0.8f, 0.2f, 0.2f}},
-          std::tuple{PrimitiveType::Sphere, Vector3{0, 1.15f, 0}, Vector3{0.35f, 0.35f, 0.35f}, Color{0.95f, 0.8f, 0.6f}}}) {
+          std::tuple{PrimitiveType::Sphere, Vector3{0, 1.15f, 0}, Vector3{0.35f, 0.35f, 0.35f},
+                     Color{0.95f, 0.8f, 0.6f}}}) {
       Node* part = Node::Create("Part", unit);
       part->SetLocalPosition(pos);
       part->SetLocalScale(scale);

@@ -28,6 +28,8 @@ inline constexpr EnumEntry<DependencyStatus> kDependencyStatusEntries[] = {
     SKV_ENUM_ENTRY(DependencyStatus, UnavailableUpdating),
     SKV_ENUM_ENTRY(DependencyStatus, UnavailableOther),
 };
-constexpr std::span<const EnumEntry<DependencyStatus>> EnumEntries(DependencyStatus) { return kDependencyStatusEntries; }
+constexpr std::span<const EnumEntry<DependencyStatus>> EnumEntries(DependencyStatus) {
+  return kDependencyStatusEntries;
+}
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "engine/core/log.h"
 #include "engine/data/json.h"
 #include "engine/data/json_writer.h"
-#include "engine/core/log.h"
 
 namespace engine {
 
@@ -140,7 +140,8 @@ std::string IdentityService::MessageFor(IdentityErrorCode code) {
     case IdentityErrorCode::InvalidEmail: return "The email address is badly formatted.";
     case IdentityErrorCode::WeakPassword: return "The given password is invalid.";
     case IdentityErrorCode::UserDisabled: return "The user account has been disabled by an administrator.";
-    case IdentityErrorCode::TooManyRequests: return "We have blocked all requests from this device due to unusual activity.";
+    case IdentityErrorCode::TooManyRequests:
+      return "We have blocked all requests from this device due to unusual activity.";
     case IdentityErrorCode::NetworkRequestFailed: return "A network error has occurred.";
     case IdentityErrorCode::InvalidApiKey: return "The identity service's key is not valid.";
     case IdentityErrorCode::InvalidCredential: return "The supplied auth credential is malformed or has expired.";
@@ -163,8 +164,7 @@ void IdentityService::SignInWithCredential(const IdentityCredential& credential,
 
 void IdentityService::CreateUserWithEmailAndPassword(const std::string& email, const std::string& password,
                                                      Callback done) {
-  std::string body =
-      "{\"email\":" + Quote(email) + ",\"password\":" + Quote(password) + ",\"returnSecureToken\":true}";
+  std::string body = "{\"email\":" + Quote(email) + ",\"password\":" + Quote(password) + ",\"returnSecureToken\":true}";
   Call("accounts:signUp", std::move(body), password, "password", std::move(done));
 }
 

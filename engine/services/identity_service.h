@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/dependency_status.h"
 #include "engine/net/http.h"
+#include "engine/services/dependency_status.h"
 
 namespace engine {
 

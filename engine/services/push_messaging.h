@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/dependency_status.h"
 #include "engine/core/event.h"
+#include "engine/services/dependency_status.h"
 
 namespace engine {
 

@@ -18,7 +18,8 @@ class UnavailableFacebook final : public FacebookSignIn {
   // Never completes: there is no SDK to initialise.
   void Init(std::function<void()>) override {}
   void ActivateApp() override {}
-  void LogInWithReadPermissions(const std::vector<std::string>&, std::function<void(const LoginResult&)> done) override {
+  void LogInWithReadPermissions(const std::vector<std::string>&,
+                                std::function<void(const LoginResult&)> done) override {
     if (!done) return;
     LoginResult r;
     r.error = kFacebookMissing;

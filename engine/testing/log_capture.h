@@ -14,7 +14,8 @@ class LogCapture {
  public:
   LogCapture() {
     Log::SetMainThread();
-    handle_ = Log::OnMessage().Add([this](LogLevel level, const std::string& line) { lines_.emplace_back(level, line); });
+    handle_ =
+        Log::OnMessage().Add([this](LogLevel level, const std::string& line) { lines_.emplace_back(level, line); });
   }
   ~LogCapture() { handle_.Reset(); }
   LogCapture(const LogCapture&) = delete;

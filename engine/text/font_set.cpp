@@ -2,11 +2,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <hb-ft.h>
-#include <hb.h>
-
 #include <cstdlib>
 #include <filesystem>
+
+#include <hb-ft.h>
+#include <hb.h>
 
 #include "engine/core/log.h"
 
@@ -21,9 +21,8 @@ struct FontFile {
 
 // Primary first, then fallbacks in the order they are tried.
 constexpr FontFile kFonts[] = {
-    {"DejaVuSans.ttf", false},          {"DejaVuSans-Bold.ttf", true},
-    {"NotoSansArabic-Regular.ttf", false}, {"NotoSansArabic-Bold.ttf", true},
-    {"NotoSans-Regular.ttf", false},    {"NotoSans-Bold.ttf", true},
+    {"DejaVuSans.ttf", false},         {"DejaVuSans-Bold.ttf", true},   {"NotoSansArabic-Regular.ttf", false},
+    {"NotoSansArabic-Bold.ttf", true}, {"NotoSans-Regular.ttf", false}, {"NotoSans-Bold.ttf", true},
 };
 
 constexpr const char* kFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto"};

@@ -2,10 +2,10 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <algorithm>
+
 #include <fribidi.h>
 #include <hb.h>
-
-#include <algorithm>
 
 #include "engine/text/font_set.h"
 
@@ -65,7 +65,8 @@ std::u32string TextShaper::ToUtf32(std::string_view s) {
       continue;
     }
     char32_t c = len == 1 ? b : b & (0x7F >> len);
-    for (int k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+    for (int k = 1; k < len; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
     out.push_back(c);
     i += static_cast<std::size_t>(len);
   }
@@ -81,7 +82,9 @@ ShapedLine TextShaper::Shape(std::u32string_view text, const std::vector<ShapeSt
   const int n = static_cast<int>(text.size());
   line.advances.assign(text.size(), 0.0f);
   if (n == 0) return line;
-  auto styleAt = [&](int i) { return static_cast<std::size_t>(i) < styles.size() ? styles[static_cast<std::size_t>(i)] : ShapeStyle{}; };
+  auto styleAt = [&](int i) {
+    return static_cast<std::size_t>(i) < styles.size() ? styles[static_cast<std::size_t>(i)] : ShapeStyle{};
+  };
   FontSet& fonts = FontSet::Instance();
   if (fonts.empty()) {
     float x = 0;

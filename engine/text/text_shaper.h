@@ -16,11 +16,11 @@ namespace engine {
 struct ShapedGlyph {
   int face = 0;
   std::uint32_t glyph = 0;
-  float x = 0;        // pen position from the line's left edge, in font-size units
-  float y = 0;        // offset up from the baseline
+  float x = 0;  // pen position from the line's left edge, in font-size units
+  float y = 0;  // offset up from the baseline
   float advance = 0;
-  float size = 0;     // font size it was shaped at
-  int cluster = 0;    // index of the first input character it shows
+  float size = 0;   // font size it was shaped at
+  int cluster = 0;  // index of the first input character it shows
 };
 
 struct ShapedLine {
@@ -54,7 +54,7 @@ class TextShaper {
 // A glyph's coverage at a pixel size, for an atlas.
 struct GlyphBitmap {
   int width = 0, height = 0;
-  int left = 0, top = 0;  // from the pen position: right, and up to the top row
+  int left = 0, top = 0;               // from the pen position: right, and up to the top row
   std::vector<std::uint8_t> coverage;  // width * height, rows top first
 };
 

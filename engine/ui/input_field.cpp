@@ -88,9 +88,7 @@ void InputField::OnKey(Key key) {
       onSubmit.Invoke(text_);
       PointerInput::SetSelected(nullptr);
       return;
-    case Key::Escape:
-      PointerInput::SetSelected(nullptr);
-      return;
+    case Key::Escape: PointerInput::SetSelected(nullptr); return;
   }
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/ui/ui_event.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/pointer_event_data.h"
+#include "engine/ui/ui_event.h"
 
 namespace engine {
 

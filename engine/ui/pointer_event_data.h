@@ -15,25 +15,25 @@ struct RaycastResult {
   Node* node = nullptr;
   Vector3 worldPosition;  // where the ray met the collider
   Vector3 worldNormal;
-  float distance = 0;     // from the camera's near plane along the ray
+  float distance = 0;  // from the camera's near plane along the ray
   bool isValid() const { return node != nullptr; }
 };
 
 struct PointerEventData {
   int pointerId = 0;
   PointerButton button = PointerButton::Left;  // of the press
-  Vector2 position;       // now, in screen pixels (canvas units headless)
-  Vector2 delta;          // movement since the previous event of this pointer
-  Vector2 pressPosition;  // where the press began
+  Vector2 position;                            // now, in screen pixels (canvas units headless)
+  Vector2 delta;                               // movement since the previous event of this pointer
+  Vector2 pressPosition;                       // where the press began
   Vector2 scrollDelta;
   bool dragging = false;  // the drag threshold was passed during this press
   bool eligibleForClick = false;
   // A handler may turn the threshold off at press time (sliders follow at once).
   bool useDragThreshold = true;
-  Node* pointerEnter = nullptr;  // the node the pointer is over
-  Node* pointerPress = nullptr;  // the node that took the press
-  Node* pointerDrag = nullptr;   // the node that takes the drag
-  double clickTime = 0;          // unscaled time of the last click of this pointer
+  Node* pointerEnter = nullptr;         // the node the pointer is over
+  Node* pointerPress = nullptr;         // the node that took the press
+  Node* pointerDrag = nullptr;          // the node that takes the drag
+  double clickTime = 0;                 // unscaled time of the last click of this pointer
   RaycastResult pointerCurrentRaycast;  // under the pointer now
   RaycastResult pointerPressRaycast;    // under the pointer at the press
 };

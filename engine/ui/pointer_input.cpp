@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/node.h"
 #include "engine/core/device_info.h"
+#include "engine/core/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 
@@ -153,9 +153,8 @@ Node* PointerInput::DoPress(Vector2 point, int pointerId, PointerButton button) 
   if (pressNode && Has<PointerDownHandler>(*pressNode))
     Execute<PointerDownHandler>(pressNode, [&](PointerDownHandler& h) { h.OnPointerDown(s.data); });
   Sync(s);
-  Execute<InitializePotentialDragHandler>(s.drag.Get(), [&](InitializePotentialDragHandler& h) {
-    h.OnInitializePotentialDrag(s.data);
-  });
+  Execute<InitializePotentialDragHandler>(
+      s.drag.Get(), [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(s.data); });
   return hit;
 }
 
@@ -220,8 +219,7 @@ ClickResult PointerInput::DoRelease(int pointerId) {
   }
 
   Sync(s);
-  if (s.data.dragging)
-    Execute<EndDragHandler>(s.drag.Get(), [&](EndDragHandler& h) { h.OnEndDrag(s.data); });
+  if (s.data.dragging) Execute<EndDragHandler>(s.drag.Get(), [&](EndDragHandler& h) { h.OnEndDrag(s.data); });
   s.data.dragging = false;
   s.press.Reset();
   s.drag.Reset();

@@ -16,15 +16,15 @@
 // asked and the nearest hit gets the same events; its world point is in the event's
 // pointerCurrentRaycast / pointerPressRaycast.
 #include <map>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/pointer_raycaster.h"
 #include "engine/ui/pointer_router.h"
-#include "engine/core/world.h"
 
 namespace engine {
 

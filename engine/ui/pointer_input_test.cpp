@@ -106,7 +106,8 @@ TEST(PointerInput, DragStartsPastTheThresholdAndCarriesDeltas) {
   EXPECT_EQ(rec->lastDelta, Vector2(8, 5));
   EXPECT_TRUE(PointerInput::EventData()->dragging);
   PointerInput::Release();
-  EXPECT_EQ(Join(log), "Handle:enter Handle:down Handle:begin Handle:drag Handle:drag Handle:up Handle:end Handle:exit");
+  EXPECT_EQ(Join(log),
+            "Handle:enter Handle:down Handle:begin Handle:drag Handle:drag Handle:up Handle:end Handle:exit");
 }
 
 TEST(PointerInput, ADragTakenByAParentLiftsThePressAndRulesOutTheClick) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/core/world.h"
 
 namespace engine {
 

@@ -42,7 +42,7 @@ struct UiPlacement {
 
 struct ClickResult {
   bool clicked = false;
-  std::string reason;  // why it was refused; empty when clicked
+  std::string reason;      // why it was refused; empty when clicked
   Node* target = nullptr;  // the node whose handler took the click
   explicit operator bool() const { return clicked; }
 };

@@ -171,8 +171,8 @@ TEST(PointerRouter, TemplatesNameTheUiComponents) {
   EXPECT_FALSE(r.clicked);
   EXPECT_TRUE(PointerRouter::Click("Background").clicked);
 
-  auto bad = ContentTemplate::FromText("Test/Bad", R"({ "components": [ { "type": "Label", "txt": "x" } ] })",
-                                       nullptr, error, false);
+  auto bad = ContentTemplate::FromText("Test/Bad", R"({ "components": [ { "type": "Label", "txt": "x" } ] })", nullptr,
+                                       error, false);
   EXPECT_FALSE(bad);
   EXPECT_NE(error.find("txt"), std::string::npos) << error;
 }

@@ -1,7 +1,7 @@
-#include "engine/core/node.h"
-
-#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+
+#include "engine/core/node.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 

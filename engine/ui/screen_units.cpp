@@ -6,9 +6,7 @@
 
 namespace engine {
 
-float ScreenUnits::Dpi(float reported) {
-  return std::isfinite(reported) && reported > 0 ? reported : kFallbackDpi;
-}
+float ScreenUnits::Dpi(float reported) { return std::isfinite(reported) && reported > 0 ? reported : kFallbackDpi; }
 
 float ScreenUnits::Dpi() { return Dpi(DeviceInfo::ScreenDpi()); }
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/node.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -181,8 +181,8 @@ void ScrollRect::LateUpdate() {
       if (movementType == MovementType::Elastic && Axis(offset, axis) != 0) {
         float speed = v;
         const float smooth = scrolling_ ? elasticity * 3 : elasticity;
-        AxisRef(position, axis) = SmoothDamp(Axis(position, axis), Axis(position, axis) + Axis(offset, axis), speed,
-                                          smooth, dt);
+        AxisRef(position, axis) =
+            SmoothDamp(Axis(position, axis), Axis(position, axis) + Axis(offset, axis), speed, smooth, dt);
         if (std::fabs(speed) < 1) speed = 0;
         v = speed;
       } else if (inertia) {

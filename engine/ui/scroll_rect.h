@@ -6,11 +6,11 @@
 // `scrollSensitivity` per wheel unit. Its drag callbacks are virtual, so a derived view
 // can add to them.
 #include "engine/core/component.h"
-#include "engine/ui/ui_event.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/pointer_router.h"
+#include "engine/ui/ui_event.h"
 
 namespace engine {
 

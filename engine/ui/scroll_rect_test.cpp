@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
+#include "engine/testing/headless_harness.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_input.h"

@@ -3,9 +3,9 @@
 // from the pointer's place along its rectangle (no drag threshold); the fill and the
 // handle follow the value.
 #include "engine/core/component.h"
-#include "engine/ui/ui_event.h"
 #include "engine/core/object.h"
 #include "engine/ui/pointer_event_data.h"
+#include "engine/ui/ui_event.h"
 
 namespace engine {
 

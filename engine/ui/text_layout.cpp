@@ -14,10 +14,10 @@ struct NamedColor {
 };
 
 constexpr NamedColor kNamedColors[] = {
-    {"black", {0, 0, 0, 255}},         {"blue", {0, 0, 255, 255}},       {"green", {0, 128, 0, 255}},
-    {"orange", {255, 128, 0, 255}},    {"purple", {160, 32, 240, 255}},  {"red", {255, 0, 0, 255}},
-    {"white", {255, 255, 255, 255}},   {"yellow", {255, 255, 0, 255}},   {"grey", {128, 128, 128, 255}},
-    {"gray", {128, 128, 128, 255}},    {"cyan", {0, 255, 255, 255}},     {"magenta", {255, 0, 255, 255}},
+    {"black", {0, 0, 0, 255}},           {"blue", {0, 0, 255, 255}},      {"green", {0, 128, 0, 255}},
+    {"orange", {255, 128, 0, 255}},      {"purple", {160, 32, 240, 255}}, {"red", {255, 0, 0, 255}},
+    {"white", {255, 255, 255, 255}},     {"yellow", {255, 255, 0, 255}},  {"grey", {128, 128, 128, 255}},
+    {"gray", {128, 128, 128, 255}},      {"cyan", {0, 255, 255, 255}},    {"magenta", {255, 0, 255, 255}},
     {"lightblue", {173, 216, 230, 255}},
 };
 
@@ -61,7 +61,8 @@ Tag ReadTag(std::string_view text) {
   tag.length = end + 1;
   auto valueOf = [&](std::string_view prefix) -> std::string {
     std::string v = body.substr(prefix.size());
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+      v = v.substr(1, v.size() - 2);
     return v;
   };
   if (body.rfind("color=", 0) == 0) {
@@ -109,16 +110,23 @@ void Walk(std::string_view rich, Color32 baseColor, float fontSize, Fn&& emit) {
       if (tag.kind != TagKind::None) {
         switch (tag.kind) {
           case TagKind::ColorOpen: colors.push_back(tag.color); break;
-          case TagKind::ColorClose: if (!colors.empty()) colors.pop_back(); break;
+          case TagKind::ColorClose:
+            if (!colors.empty()) colors.pop_back();
+            break;
           case TagKind::SizeOpen: {
             const float current = sizes.empty() ? fontSize : sizes.back();
             sizes.push_back(tag.relative ? current * tag.size / 100.0f : tag.size);
             break;
           }
-          case TagKind::SizeClose: if (!sizes.empty()) sizes.pop_back(); break;
+          case TagKind::SizeClose:
+            if (!sizes.empty()) sizes.pop_back();
+            break;
           case TagKind::BoldOpen: ++bold; break;
           case TagKind::BoldClose: bold = std::max(0, bold - 1); break;
-          case TagKind::LineBreak: emit(std::string_view("\n"), baseColor, fontSize, false, line); ++line; break;
+          case TagKind::LineBreak:
+            emit(std::string_view("\n"), baseColor, fontSize, false, line);
+            ++line;
+            break;
           default: break;
         }
         i += tag.length;
@@ -199,8 +207,10 @@ std::vector<StyledLine> StyledLines(std::string_view rich, Color32 baseColor, fl
 StyledLine Slice(const StyledLine& l, std::size_t from, std::size_t to) {
   StyledLine out;
   out.text = l.text.substr(from, to - from);
-  out.styles.assign(l.styles.begin() + static_cast<std::ptrdiff_t>(from), l.styles.begin() + static_cast<std::ptrdiff_t>(to));
-  out.colors.assign(l.colors.begin() + static_cast<std::ptrdiff_t>(from), l.colors.begin() + static_cast<std::ptrdiff_t>(to));
+  out.styles.assign(l.styles.begin() + static_cast<std::ptrdiff_t>(from),
+                    l.styles.begin() + static_cast<std::ptrdiff_t>(to));
+  out.colors.assign(l.colors.begin() + static_cast<std::ptrdiff_t>(from),
+                    l.colors.begin() + static_cast<std::ptrdiff_t>(to));
   return out;
 }
 
@@ -292,7 +302,9 @@ TextInfo TextLayout::Layout(std::string_view rich, Color32 baseColor, float font
   for (const StyledLine& l : StyledLines(rich, baseColor, fontSize)) {
     const ShapedLine shaped = TextShaper::Shape(l.text, l.styles);
     for (std::size_t i = 0; i < l.text.size(); ++i) {
-      while (k < info.characterInfo.size() && (info.characterInfo[k].character == "\n" || info.characterInfo[k].character == "\r")) ++k;
+      while (k < info.characterInfo.size() &&
+             (info.characterInfo[k].character == "\n" || info.characterInfo[k].character == "\r"))
+        ++k;
       if (k >= info.characterInfo.size()) break;
       info.characterInfo[k++].advance = shaped.advances[i];
     }
@@ -308,7 +320,8 @@ std::string TextLayout::PlainText(std::string_view rich) {
 
 float TextLayout::PreferredWidth(std::string_view rich, float fontSize) {
   float best = 0;
-  for (const StyledLine& l : StyledLines(rich, {}, fontSize)) best = std::max(best, TextShaper::Shape(l.text, l.styles).width);
+  for (const StyledLine& l : StyledLines(rich, {}, fontSize))
+    best = std::max(best, TextShaper::Shape(l.text, l.styles).width);
   return best;
 }
 

@@ -44,8 +44,8 @@ struct ArrangedLine {
 
 struct ArrangedText {
   std::vector<ArrangedLine> lines;
-  float width = 0;   // of the widest line
-  float height = 0;  // lines times their line heights
+  float width = 0;     // of the widest line
+  float height = 0;    // lines times their line heights
   float fontSize = 0;  // the size used (smaller than asked when best fit shrank it)
 };
 

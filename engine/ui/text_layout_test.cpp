@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
+#include "engine/testing/headless_harness.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 
@@ -103,7 +103,8 @@ TEST(TextLayout, ArabicIsShapedAndRunsRightToLeft) {
   EXPECT_NE(first->glyph, alone.glyphs.at(0).glyph);
 
   // Left-to-right text with an Arabic word keeps its Latin order around it.
-  const ShapedLine mixed = TextShaper::Shape(TextShaper::ToUtf32("ab \u0633\u0644\u0627\u0645 cd"), ShapeStyle{40, false});
+  const ShapedLine mixed =
+      TextShaper::Shape(TextShaper::ToUtf32("ab \u0633\u0644\u0627\u0645 cd"), ShapeStyle{40, false});
   EXPECT_FALSE(mixed.rtl);
   EXPECT_EQ(mixed.glyphs.front().cluster, 0);
   EXPECT_EQ(mixed.glyphs.back().cluster, 9);
@@ -114,7 +115,9 @@ TEST(TextLayout, ArrangeWrapsAtBlanksAndBestFitShrinks) {
   struct Case {
     float width;
     std::size_t lines;
-  } cases[] = {{0, 1}, {one + 1, 1}, {TextLayout::PreferredWidth("alpha beta", 30) + 1, 2},
+  } cases[] = {{0, 1},
+               {one + 1, 1},
+               {TextLayout::PreferredWidth("alpha beta", 30) + 1, 2},
                {TextLayout::PreferredWidth("gamma", 30) + 1, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);

@@ -1,3 +1,5 @@
+#include "engine/ui/ui_query.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,7 +10,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_query.h"
 
 namespace engine {
 namespace {

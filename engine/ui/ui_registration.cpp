@@ -4,11 +4,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/slider.h"
 
 namespace engine {
@@ -68,8 +68,7 @@ void RegisterUiComponents() {
   Setting<CanvasGroup, float>(group, "alpha", [](CanvasGroup& g, float a) { g.SetAlpha(a); });
   Setting<CanvasGroup, bool>(group, "interactable", [](CanvasGroup& g, bool v) { g.SetInteractable(v); });
   Setting<CanvasGroup, bool>(group, "blocksRaycasts", [](CanvasGroup& g, bool v) { g.SetBlocksRaycasts(v); });
-  Setting<CanvasGroup, bool>(group, "ignoreParentGroups",
-                             [](CanvasGroup& g, bool v) { g.SetIgnoreParentGroups(v); });
+  Setting<CanvasGroup, bool>(group, "ignoreParentGroups", [](CanvasGroup& g, bool v) { g.SetIgnoreParentGroups(v); });
   WithEnabled(group);
 
   auto image = r.Register<Image>("Image");
@@ -148,15 +147,14 @@ void RegisterUiComponents() {
   auto fitter = r.Register<ContentSizeFitter>("ContentSizeFitter");
   auto fitMode = [](ContentSizeFitter::FitMode& mode) {
     return [&mode](const std::string& s) {
-      mode = s == "PreferredSize" ? ContentSizeFitter::FitMode::PreferredSize : ContentSizeFitter::FitMode::Unconstrained;
+      mode =
+          s == "PreferredSize" ? ContentSizeFitter::FitMode::PreferredSize : ContentSizeFitter::FitMode::Unconstrained;
     };
   };
-  Setting<ContentSizeFitter, std::string>(fitter, "horizontalFit", [fitMode](ContentSizeFitter& f, const std::string& s) {
-    fitMode(f.horizontalFit)(s);
-  });
-  Setting<ContentSizeFitter, std::string>(fitter, "verticalFit", [fitMode](ContentSizeFitter& f, const std::string& s) {
-    fitMode(f.verticalFit)(s);
-  });
+  Setting<ContentSizeFitter, std::string>(
+      fitter, "horizontalFit", [fitMode](ContentSizeFitter& f, const std::string& s) { fitMode(f.horizontalFit)(s); });
+  Setting<ContentSizeFitter, std::string>(
+      fitter, "verticalFit", [fitMode](ContentSizeFitter& f, const std::string& s) { fitMode(f.verticalFit)(s); });
 }
 
 }  // namespace engine

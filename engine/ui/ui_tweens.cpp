@@ -17,8 +17,7 @@ Tween Tweens::Alpha(CanvasGroup* group, float to, float time) {
 Tween Tweens::ColorTo(Graphic* graphic, Color to, float time) {
   return ObjectTween(
       graphic, time, [](Graphic& g) { return g.color(); }, [](Graphic& g, Color c) { g.SetColor(c); },
-      [to](Color from, float e) { return Color::LerpUnclamped(from, to, e); },
-      kReportEase);
+      [to](Color from, float e) { return Color::LerpUnclamped(from, to, e); }, kReportEase);
 }
 
 Tween Tweens::AnchorPos(RectTransform* rect, Vector2 to, float time) {

@@ -75,8 +75,7 @@ TEST(AchievementConfig, PlainAndSpecialIds) {
 TEST(AchievementConfig, OtherTextsAreNone) {
   for (const char* text :
        {"", "Big_Spender", "big_spender ", "god_of_autochess", "turn_the_tide", "endless_variety",
-        "faction.murkhollow.all", "faction.gorvakk.acc", "faction..all", "class.wizard.any",
-        "none", "test"}) {
+        "faction.murkhollow.all", "faction.gorvakk.acc", "faction..all", "class.wizard.any", "none", "test"}) {
     EXPECT_EQ(AchievementConfig::GetTypeFromString(text), T::NONE) << text;
   }
   // Embedded NUL must not match a prefix.

@@ -6,8 +6,8 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/data/json.h"
 #include "engine/core/log.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 

@@ -28,9 +28,7 @@ class Config {
   static constexpr FACEBOOK_PLATFORMS FACEBOOK_PLATFORM = FACEBOOK_PLATFORMS::GAMEROOM;
 
   static std::string GetAppVersionString() { return APP_VERSION; }
-  static std::string GetContentInfoVersionString() {
-    return "1." + std::to_string(CONTENT_INFO_VERSION_MINOR);
-  }
+  static std::string GetContentInfoVersionString() { return "1." + std::to_string(CONTENT_INFO_VERSION_MINOR); }
 
   // Base address of the REST API (https, path ending in "/api").
   static std::string API_URL();

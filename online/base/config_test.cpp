@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
 #include <unistd.h>
 
 #include "engine/core/log.h"
@@ -15,8 +16,7 @@ namespace {
 class ConfigSettings : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("skv_config_test_" + std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() / ("skv_config_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     file_ = (dir_ / "settings.json").string();
     for (const char* name : kNames) unsetenv(name);
@@ -31,9 +31,13 @@ class ConfigSettings : public ::testing::Test {
   }
   void WriteFile(const std::string& text) { std::ofstream(file_) << text; }
 
-  static constexpr const char* kNames[] = {
-      "SKV_API_URL", "SKV_CDN_URL", "SKV_FB_APP_ID", "SKV_APPSFLYER_DEVKEY",
-      "SKV_APPSFLYER_ANDROID_PACKAGE_NAME", "SKV_VELKOR_NOTIFICATIONS_API_TOKEN", "SKV_CONNECTIVITY_CHECK_URL"};
+  static constexpr const char* kNames[] = {"SKV_API_URL",
+                                           "SKV_CDN_URL",
+                                           "SKV_FB_APP_ID",
+                                           "SKV_APPSFLYER_DEVKEY",
+                                           "SKV_APPSFLYER_ANDROID_PACKAGE_NAME",
+                                           "SKV_VELKOR_NOTIFICATIONS_API_TOKEN",
+                                           "SKV_CONNECTIVITY_CHECK_URL"};
   std::filesystem::path dir_;
   std::string file_;
 };
@@ -52,8 +56,7 @@ TEST_F(ConfigSettings, FileSuppliesSettingsAndEnvironmentWins) {
   EXPECT_EQ(Config::APPSFLYER_ANDROID_PACKAGE_NAME(), "com.example.skv");
   EXPECT_EQ(Config::VELKOR_NOTIFICATIONS_API_TOKEN(), "0123456789abcdef");
   // The keys never reach a log line.
-  EXPECT_EQ(engine::Log::Redact("key 0123456789abcdef dev abcdefghijklmnopqrstuv"),
-            "key *** dev ***");
+  EXPECT_EQ(engine::Log::Redact("key 0123456789abcdef dev abcdefghijklmnopqrstuv"), "key *** dev ***");
 }
 
 TEST_F(ConfigSettings, MissingOrBrokenFileLeavesSettingsEmpty) {

@@ -54,9 +54,7 @@ void LobbyManager::Awake() {
   if (!wsConnection_) wsConnection_ = node()->AddComponent<LobbyWSConnection>();
 }
 
-void LobbyManager::OnDestroy() {
-  service_.reset();
-}
+void LobbyManager::OnDestroy() { service_.reset(); }
 
 void LobbyManager::CurrentLobby(std::optional<Skarnvald::Lobby> lobby) {
   currentLobby = std::move(lobby);
@@ -64,7 +62,8 @@ void LobbyManager::CurrentLobby(std::optional<Skarnvald::Lobby> lobby) {
 }
 
 void LobbyManager::GetLobbyAndCreate(ConnectionSettings& settings, FailHandler OnFail) {
-  GetLobby(settings, [this](ConnectionSettings& s) { Create(s); }, std::move(OnFail));
+  GetLobby(
+      settings, [this](ConnectionSettings& s) { Create(s); }, std::move(OnFail));
 }
 
 void LobbyManager::GetLobby(ConnectionSettings& settings, CompleteHandler OnComplete, FailHandler OnFail) {
@@ -99,14 +98,14 @@ void LobbyManager::GetLobby(ConnectionSettings& settings, CompleteHandler OnComp
             APICallManager::FailHandler(this, std::move(onFail)));
 }
 
-void LobbyManager::CheckVersioning(const ServerInfo& serverInfo, std::function<void()> OnComplete,
-                                   FailHandler OnFail) {
+void LobbyManager::CheckVersioning(const ServerInfo& serverInfo, std::function<void()> OnComplete, FailHandler OnFail) {
   if (!serverInfo.Version.empty() && serverInfo.Version == Config::GetContentInfoVersionString()) {
     if (OnComplete) OnComplete();
     return;
   }
-  Util::LogWithColor(Util::DebugColor::WHITE, "Content version differs from the lobby server's:",
-                     Config::GetContentInfoVersionString(), serverInfo.Version);
+  Util::LogWithColor(Util::DebugColor::WHITE,
+                     "Content version differs from the lobby server's:", Config::GetContentInfoVersionString(),
+                     serverInfo.Version);
   if (!ReloadCatalogue) {
     Fail(OnFail, "no catalogue to reload");
     return;
@@ -204,22 +203,19 @@ void LobbyManager::Update() {
 
 void LobbyManager::HandleMessage(LobbyMessage message) {
   switch (message.Action()) {
-    case LobbyMessage::ActionTypes::UPDATE:
-      CurrentLobby(message.lobby);
-      break;
+    case LobbyMessage::ActionTypes::UPDATE: CurrentLobby(message.lobby); break;
     case LobbyMessage::ActionTypes::LOBBY_READY:
       if (!message.serverInfo || !ServerInfo::IsValidDomain(message.serverInfo->Domain) ||
           !ServerInfo::IsValidPathPattern(message.serverInfo->Path)) {
         // Nothing safe to connect to: the player hears of it instead of waiting forever.
-        engine::Log::Error("LobbyManager | \"lobby-ready\" without a usable \"server\" for match '" +
-                           message.matchId + "'");
+        engine::Log::Error("LobbyManager | \"lobby-ready\" without a usable \"server\" for match '" + message.matchId +
+                           "'");
         OnErrorMessage.Invoke(std::string("The match server could not be reached."));
         break;
       }
       ConnectToMatch(message);
       break;
-    default:
-      break;
+    default: break;
   }
   if (!message.err.empty()) OnErrorMessage.Invoke(message.err);
 }

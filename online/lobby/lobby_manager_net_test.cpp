@@ -1,10 +1,6 @@
 // The lobby manager over real sockets: the REST look-up, the lobby socket and the
 // hand-off of a found match to the battle socket, all against the test server.
-#include "online/lobby/lobby_manager.h"
-
 #include <gtest/gtest.h>
-
-#include "engine/testing/scoped_link.h"
 
 #include <string>
 #include <vector>
@@ -12,11 +8,13 @@
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "battle/model/user.h"
-#include "engine/testing/log_capture.h"
 #include "engine/core/node.h"
+#include "engine/testing/log_capture.h"
+#include "engine/testing/scoped_link.h"
 #include "online/api_call_manager.h"
 #include "online/army_manager.h"
 #include "online/data_manager.h"
+#include "online/lobby/lobby_manager.h"
 #include "online/testdata/lobby_net_env.h"
 
 namespace Skarnvald {
@@ -137,18 +135,22 @@ TEST_F(LobbyManagerNetTest, SoloRoadFromLookUpToTheBattleSocketsConnect) {
   ConnectionSettings& settings = *BattleManager::ConnectionSettings();
   settings.QueueType = ConnectionSettings::Type::BOTS;
   // What the play dialog does: queue on the first update, hand the match off when found.
-  lobbyManager->OnLobbyUpdated.Add([this](const Lobby& lobby) {
-    if (!lobby.IsQueued && updates.size() == 1) lobbyManager->StartQueue();
-  }).Detach();
-  lobbyManager->OnMatchFound.Add([this](const LobbyMessage& message) {
-    ConnectionSettings& s = *BattleManager::ConnectionSettings();
-    s.CaptainID = DataManager::SelectedCaptainID();
-    s.QueueType = lobbyManager->CurrentLobby()->QueueType();
-    s.MatchID = message.matchId;
-    s.MatchURL = ConnectionSettings::GetURLFromServerInfo(*message.serverInfo);
-    lobbyManager->Close();
-    BattleManager::Engine()->ConnectToMatch(s);
-  }).Detach();
+  lobbyManager->OnLobbyUpdated
+      .Add([this](const Lobby& lobby) {
+        if (!lobby.IsQueued && updates.size() == 1) lobbyManager->StartQueue();
+      })
+      .Detach();
+  lobbyManager->OnMatchFound
+      .Add([this](const LobbyMessage& message) {
+        ConnectionSettings& s = *BattleManager::ConnectionSettings();
+        s.CaptainID = DataManager::SelectedCaptainID();
+        s.QueueType = lobbyManager->CurrentLobby()->QueueType();
+        s.MatchID = message.matchId;
+        s.MatchURL = ConnectionSettings::GetURLFromServerInfo(*message.serverInfo);
+        lobbyManager->Close();
+        BattleManager::Engine()->ConnectToMatch(s);
+      })
+      .Detach();
   lobbyManager->GetLobbyAndCreate(settings, [this](const std::string& e) { failures.push_back(e); });
 
   ASSERT_TRUE(StepUntil([&] { return MatchFrames().size() == 1; }));
@@ -156,10 +158,11 @@ TEST_F(LobbyManagerNetTest, SoloRoadFromLookUpToTheBattleSocketsConnect) {
   // Versions matched: no catalogue reload.
   EXPECT_EQ(RequestsTo("/api/match/which-lobby"), 1);
   EXPECT_EQ(RequestsTo("/api/public/get-units"), 0);
-  EXPECT_EQ(settings.LobbyURL, "wss://127.0.0.1:" + std::to_string(server.Port(Endpoint::Tls)) + "/lobby/" + kEncodedToken);
-  EXPECT_EQ(LobbyFrames(),
-            (std::vector<std::string>{R"({"cmd":"lobby-create","userId":"u-42","captainId":"ordrugg_one","mode":"bots"})",
-                                      R"({"cmd":"lobby-queue-start","lobbyId":"L1","mode":"bots"})"}));
+  EXPECT_EQ(settings.LobbyURL,
+            "wss://127.0.0.1:" + std::to_string(server.Port(Endpoint::Tls)) + "/lobby/" + kEncodedToken);
+  EXPECT_EQ(LobbyFrames(), (std::vector<std::string>{
+                               R"({"cmd":"lobby-create","userId":"u-42","captainId":"ordrugg_one","mode":"bots"})",
+                               R"({"cmd":"lobby-queue-start","lobbyId":"L1","mode":"bots"})"}));
   ASSERT_EQ(updates.size(), 2u);
   EXPECT_EQ(updates[0].Users.at(0).Name, "Ann");
   EXPECT_TRUE(updates[1].IsQueued);
@@ -279,7 +282,8 @@ TEST_F(LobbyManagerNetTest, CaptainChangeReachesTheCurrentLobby) {
   ASSERT_TRUE(StepUntil([&] { return updates.size() == 1; }));
   DataManager::SelectedCaptainID("ordrugg_one");
   ASSERT_TRUE(StepUntil([&] { return LobbyFrames().size() == 2; }));
-  EXPECT_EQ(LobbyFrames()[1], R"({"cmd":"lobby-update-user","lobbyId":"L1","userId":"u-42","captainId":"ordrugg_one"})");
+  EXPECT_EQ(LobbyFrames()[1],
+            R"({"cmd":"lobby-update-user","lobbyId":"L1","userId":"u-42","captainId":"ordrugg_one"})");
   lobbyManager->Close();
   // Closed: commands send nothing.
   lobbyManager->StartQueue();

@@ -14,12 +14,12 @@ class LobbyMessage {
  public:
   enum class ActionTypes { UNKNOWN = 0, UPDATE = 1, LOBBY_READY = 2, LOBBY_CLOSED = 3 };
 
-  std::optional<Skarnvald::Lobby> lobby;        // "lobby"
-  std::optional<ServerInfo> serverInfo;         // "server", the match server of a "lobby-ready"
-  std::string matchId;                          // "matchId"
-  std::string action;                           // "action"
-  std::string err;                              // "err": an error text for the player
-  std::string fail;                             // "fail": read, not used
+  std::optional<Skarnvald::Lobby> lobby;  // "lobby"
+  std::optional<ServerInfo> serverInfo;   // "server", the match server of a "lobby-ready"
+  std::string matchId;                    // "matchId"
+  std::string action;                     // "action"
+  std::string err;                        // "err": an error text for the player
+  std::string fail;                       // "fail": read, not used
 
   ActionTypes Action() const { return ActionFromText(action); }
   static ActionTypes ActionFromText(std::string_view action);

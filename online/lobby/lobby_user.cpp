@@ -12,8 +12,7 @@ engine::Json LobbyMember(const engine::Json& object, std::string_view name) {
   object.ForEachMember([&](std::string_view key, const engine::Json& value) {
     if (have || key.size() != name.size()) return;
     for (std::size_t i = 0; i < key.size(); ++i) {
-      if (std::tolower(static_cast<unsigned char>(key[i])) != std::tolower(static_cast<unsigned char>(name[i])))
-        return;
+      if (std::tolower(static_cast<unsigned char>(key[i])) != std::tolower(static_cast<unsigned char>(name[i]))) return;
     }
     found = value;
     have = true;

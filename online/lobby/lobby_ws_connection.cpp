@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/net/net_url.h"
 #include "engine/net/web_socket.h"
-#include "engine/core/world.h"
 
 namespace Skarnvald {
 
@@ -50,14 +50,9 @@ void LobbyWSConnection::Connect() {
       Log("Already connected, fire OnOpen again");
       SocketOpened();
       return;
-    case ConnectionState::CONNECTING:
-      return;
-    case ConnectionState::UNINITIALIZED:
-      Init();
-      return;
-    default:
-      StartConnect();
-      return;
+    case ConnectionState::CONNECTING: return;
+    case ConnectionState::UNINITIALIZED: Init(); return;
+    default: StartConnect(); return;
   }
 }
 

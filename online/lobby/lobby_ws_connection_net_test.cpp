@@ -1,6 +1,4 @@
 // The lobby socket against the test server's wss:// endpoint on loopback.
-#include "online/lobby/lobby_ws_connection.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,9 +6,10 @@
 #include <string>
 
 #include "battle/model/user.h"
-#include "engine/testing/log_capture.h"
 #include "engine/core/node.h"
+#include "engine/testing/log_capture.h"
 #include "online/data_manager.h"
+#include "online/lobby/lobby_ws_connection.h"
 #include "online/lobby/lobby_ws_service.h"
 #include "online/testdata/lobby_net_env.h"
 
@@ -178,7 +177,8 @@ TEST_F(LobbyWSConnectionNetTest, DownDropsTheQueueAndTheSocketAndTheNextSendOpen
   service->AcceptMatch();
   ASSERT_TRUE(StepUntil([&] { return server.WsMessages().size() == 1; }));
   harness.StepFrames(5);
-  EXPECT_EQ(server.WsMessages(), (std::vector<std::string>{R"({"cmd":"lobby-match-accept","userId":"u-42","lobbyId":"L1"})"}));
+  EXPECT_EQ(server.WsMessages(),
+            (std::vector<std::string>{R"({"cmd":"lobby-match-accept","userId":"u-42","lobbyId":"L1"})"}));
 }
 
 TEST_F(LobbyWSConnectionNetTest, ServerCloseIsNotRetriedAndTheNextSendReconnects) {

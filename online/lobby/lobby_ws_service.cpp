@@ -101,8 +101,7 @@ void LobbyWSService::AcceptMatch() {
 }
 
 void LobbyWSService::DeclineMatch() {
-  SendForLobby("lobby-match-decline",
-               [](JsonObject& c, const Skarnvald::Lobby& lobby) { c.Set("lobbyId", lobby.Id); });
+  SendForLobby("lobby-match-decline", [](JsonObject& c, const Skarnvald::Lobby& lobby) { c.Set("lobbyId", lobby.Id); });
 }
 
 void LobbyWSService::ChangeCaptain(const std::string& captainId, const std::string& userId) {

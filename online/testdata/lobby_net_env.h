@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/testing/headless_harness.h"
 #include "engine/net/net_settings.h"
+#include "engine/testing/headless_harness.h"
 #include "online/base/config.h"
 #include "tools/test_server/test_server.h"
 

@@ -4,33 +4,32 @@
 // game start.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <unistd.h>
 
-#include <cctype>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
-#include "engine/net/credential_store.h"
 #include "engine/core/device_info.h"
-#include "engine/data/prefs.h"
-#include "online/device_token_store.h"
-#include "online/testdata/test_keyring.h"
-#include "engine/testing/headless_harness.h"
 #include "engine/core/log.h"
+#include "engine/data/prefs.h"
+#include "engine/net/credential_store.h"
 #include "engine/net/net_settings.h"
+#include "engine/testing/headless_harness.h"
 #include "online/api_call_manager.h"
 #include "online/base/config.h"
 #include "online/data_manager.h"
+#include "online/device_token_store.h"
 #include "online/i_game_starter.h"
 #include "online/i_page_service.h"
 #include "online/login_manager.h"
+#include "online/testdata/test_keyring.h"
 #include "online/token_stores.h"
 #include "tools/test_server/test_server.h"
 

@@ -2,7 +2,6 @@
 // A private credential-store schema and preferences file per test, so keyring tests can
 // run in parallel in one Secret Service session.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -10,8 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/net/credential_store.h"
+#include <unistd.h>
+
 #include "engine/data/prefs.h"
+#include "engine/net/credential_store.h"
 #include "online/device_token_store.h"
 
 namespace Skarnvald::testing_env {
@@ -56,10 +57,10 @@ struct TestKeyring {
 }  // namespace Skarnvald::testing_env
 
 // Fails inside the keyring session, skips outside it, when the store is unavailable.
-#define SKV_REQUIRE_KEYRING(keyring)                                                          \
-  do {                                                                                        \
-    if (!(keyring).unavailable.empty()) {                                                     \
+#define SKV_REQUIRE_KEYRING(keyring)                                                                 \
+  do {                                                                                               \
+    if (!(keyring).unavailable.empty()) {                                                            \
       if ((keyring).mustExist) FAIL() << "Secret Service did not answer: " << (keyring).unavailable; \
-      GTEST_SKIP() << "no Secret Service reachable; run under tools/with_keyring.sh";         \
-    }                                                                                         \
+      GTEST_SKIP() << "no Secret Service reachable; run under tools/with_keyring.sh";                \
+    }                                                                                                \
   } while (0)

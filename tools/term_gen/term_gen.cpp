@@ -11,16 +11,20 @@ namespace {
 
 const std::set<std::string, std::less<>>& Keywords() {
   static const std::set<std::string, std::less<>> words = {
-      "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
-      "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval",
-      "constexpr", "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype",
-      "default", "delete", "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern",
-      "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new",
-      "noexcept", "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private", "protected", "public",
-      "register", "reinterpret_cast", "requires", "return", "short", "signed", "sizeof", "static",
-      "static_assert", "static_cast", "struct", "switch", "template", "this", "thread_local", "throw", "true",
-      "try", "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void", "volatile",
-      "wchar_t", "while", "xor", "xor_eq"};
+      "alignas",     "alignof",   "and",        "and_eq",    "asm",      "auto",         "bitand",
+      "bitor",       "bool",      "break",      "case",      "catch",    "char",         "char8_t",
+      "char16_t",    "char32_t",  "class",      "compl",     "concept",  "const",        "consteval",
+      "constexpr",   "constinit", "const_cast", "continue",  "co_await", "co_return",    "co_yield",
+      "decltype",    "default",   "delete",     "do",        "double",   "dynamic_cast", "else",
+      "enum",        "explicit",  "export",     "extern",    "false",    "float",        "for",
+      "friend",      "goto",      "if",         "inline",    "int",      "long",         "mutable",
+      "namespace",   "new",       "noexcept",   "not",       "not_eq",   "nullptr",      "operator",
+      "or",          "or_eq",     "private",    "protected", "public",   "register",     "reinterpret_cast",
+      "requires",    "return",    "short",      "signed",    "sizeof",   "static",       "static_assert",
+      "static_cast", "struct",    "switch",     "template",  "this",     "thread_local", "throw",
+      "true",        "try",       "typedef",    "typeid",    "typename", "union",        "unsigned",
+      "using",       "virtual",   "void",       "volatile",  "wchar_t",  "while",        "xor",
+      "xor_eq"};
   return words;
 }
 
@@ -89,8 +93,8 @@ bool ParseTerms(std::string_view tsv, Catalogue* out, std::vector<std::string>* 
 
     auto f = SplitTabs(line);
     if (f.size() != 4) {
-      error(lineNo, "expected 4 tab-separated fields (category, key, term, constant), found " +
-                        std::to_string(f.size()));
+      error(lineNo,
+            "expected 4 tab-separated fields (category, key, term, constant), found " + std::to_string(f.size()));
       continue;
     }
     TermRow row;
@@ -156,8 +160,8 @@ bool ParseTerms(std::string_view tsv, Catalogue* out, std::vector<std::string>* 
       continue;
     }
     if (auto [m, ok] = members.emplace(std::make_pair(row.category, row.accessor), lineNo); !ok) {
-      error(lineNo, "member " + row.category + "::" + row.accessor + " already made on line " +
-                        std::to_string(m->second));
+      error(lineNo,
+            "member " + row.category + "::" + row.accessor + " already made on line " + std::to_string(m->second));
       continue;
     }
     if (fresh) out->categories.push_back(row.category);
@@ -174,13 +178,15 @@ GeneratedFiles Generate(const Catalogue& catalogue) {
   GeneratedFiles g;
   std::ostringstream h, cpp, sh, entries;
 
-  h << "#pragma once\n" << kBanner
+  h << "#pragma once\n"
+    << kBanner
     << "// One accessor per term: each read asks the localization facility anew for the\n"
        "// current-language text of its key, or \"TERM NOT FOUND\".\n"
        "#include <string>\n\nnamespace Skarnvald {\n\nstruct TranslatedTerm {\n";
   cpp << kBanner << "#include \"text/translated_term.h\"\n\n#include \"text/term_catalogue.h\"\n\n"
       << "namespace Skarnvald {\n";
-  sh << "#pragma once\n" << kBanner
+  sh << "#pragma once\n"
+     << kBanner
      << "// The term keys as constants, one per term (the catalogue's accessors have their own\n"
         "// literals).\n\nnamespace Skarnvald {\n\nstruct ScriptTerms {\n";
   entries << kBanner << "#include \"text/script_terms.h\"\n#include \"text/term_catalogue.h\"\n"
@@ -195,8 +201,7 @@ GeneratedFiles Generate(const Catalogue& catalogue) {
       h << "    static std::string " << r->accessor << "();\n";
       cpp << "std::string TranslatedTerm::" << cat << "::" << r->accessor << "() { return TermCatalogue::Lookup("
           << Literal(r->key) << "); }\n";
-      if (r->constant)
-        sh << "    static constexpr const char " << r->accessor << "[] = " << Literal(r->key) << ";\n";
+      if (r->constant) sh << "    static constexpr const char " << r->accessor << "[] = " << Literal(r->key) << ";\n";
     }
     h << "  };\n";
     sh << "  };\n";
@@ -204,8 +209,7 @@ GeneratedFiles Generate(const Catalogue& catalogue) {
   for (const auto& r : catalogue.rows) {
     entries << "    {" << Literal(r.category) << ", " << Literal(r.key) << ", " << Literal(r.term) << ", "
             << Literal(r.accessor) << ", &TranslatedTerm::" << r.category << "::" << r.accessor << ", "
-            << (r.constant ? "ScriptTerms::" + r.category + "::" + r.accessor : std::string("nullptr"))
-            << "},\n";
+            << (r.constant ? "ScriptTerms::" + r.category + "::" + r.accessor : std::string("nullptr")) << "},\n";
   }
   h << "};\n\n}  // namespace Skarnvald\n";
   sh << "};\n\n}  // namespace Skarnvald\n";

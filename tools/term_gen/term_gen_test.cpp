@@ -14,11 +14,12 @@ TEST(TermGen, NamesBlanksAndHyphensWithUnderscores) {
 TEST(TermGen, ReadsRowsAndKeepsTheSpacedPrefix) {
   Catalogue c;
   std::vector<std::string> errors;
-  ASSERT_TRUE(ParseTerms("# header\n\n"
-                         "Global_Buffs\tGlobal Buffs/GBNameBrasq\tGBNameBrasq\tyes\r\n"
-                         "Units\tUnits/WarrenlingDescription\tWarrenlingDescription\tno\n"
-                         "Common\tCommon/Bot Match\tBot Match\tyes",
-                         &c, &errors))
+  ASSERT_TRUE(
+      ParseTerms("# header\n\n"
+                 "Global_Buffs\tGlobal Buffs/GBNameBrasq\tGBNameBrasq\tyes\r\n"
+                 "Units\tUnits/WarrenlingDescription\tWarrenlingDescription\tno\n"
+                 "Common\tCommon/Bot Match\tBot Match\tyes",
+                 &c, &errors))
       << errors.front();
   ASSERT_EQ(c.rows.size(), 3u);
   EXPECT_EQ(c.categories, (std::vector<std::string>{"Global_Buffs", "Units", "Common"}));

@@ -12,10 +12,10 @@ struct KeyAndCert {
 };
 
 struct TestCertificates {
-  std::string ca_pem;         // the CA the client is told to trust
-  KeyAndCert server;          // trusted CA, right host
-  KeyAndCert wrong_host;      // trusted CA, SAN "wrong-host.invalid" only
-  KeyAndCert untrusted;       // unknown CA, right host
+  std::string ca_pem;     // the CA the client is told to trust
+  KeyAndCert server;      // trusted CA, right host
+  KeyAndCert wrong_host;  // trusted CA, SAN "wrong-host.invalid" only
+  KeyAndCert untrusted;   // unknown CA, right host
 };
 
 bool MakeTestCertificates(TestCertificates* out, std::string* error);

@@ -1,17 +1,6 @@
 // The test server's network side (Beast; the only Beast file of the test server).
-#include <utility>  // before Asio: Boost 1.74 with g++ 12 in C++20 needs std::exchange declared
-
 #include "tools/test_server/test_server.h"
 
-#include <unistd.h>
-
-#include <boost/asio.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -21,6 +10,16 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>  // before Asio: Boost 1.74 with g++ 12 in C++20 needs std::exchange declared
+
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <unistd.h>
 
 #include "engine/net/net_settings.h"
 #include "tools/test_server/test_ca.h"
@@ -244,9 +243,7 @@ class WsSession final : public WsSessionBase {
         busy_ = false;
         return;
       }
-      case WsAction::Kind::Delay:
-        Next();
-        return;
+      case WsAction::Kind::Delay: Next(); return;
       case WsAction::Kind::Silent:
         silent_ = true;
         // Nothing is pending any more: a wait that never ends keeps the session open.
@@ -407,12 +404,8 @@ void TestServer::Impl::Accept(tcp::acceptor& acceptor, Endpoint kind) {
     if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
     if (!ec) {
       switch (kind) {
-        case Endpoint::Plain:
-          std::make_shared<HttpSession<false>>(*this, std::move(socket), nullptr)->Run();
-          break;
-        case Endpoint::Tls:
-          std::make_shared<HttpSession<true>>(*this, std::move(socket), &tls)->Run();
-          break;
+        case Endpoint::Plain: std::make_shared<HttpSession<false>>(*this, std::move(socket), nullptr)->Run(); break;
+        case Endpoint::Tls: std::make_shared<HttpSession<true>>(*this, std::move(socket), &tls)->Run(); break;
         case Endpoint::TlsUntrusted:
           std::make_shared<HttpSession<true>>(*this, std::move(socket), &tls_untrusted)->Run();
           break;
@@ -594,9 +587,8 @@ void TestServer::ClearRecords() {
   impl_->ws_records.clear();
 }
 
-bool TestServer::WaitFor(
-    const std::function<bool(const std::vector<HttpExchange>&, const std::vector<WsEvent>&)>& done,
-    std::chrono::milliseconds timeout) const {
+bool TestServer::WaitFor(const std::function<bool(const std::vector<HttpExchange>&, const std::vector<WsEvent>&)>& done,
+                         std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lock(impl_->mutex);
   return impl_->changed.wait_for(lock, timeout, [&] { return done(impl_->http_records, impl_->ws_records); });
 }

@@ -18,8 +18,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: test_server [--transcript FILE] [--info FILE] [--log FILE] [--host ADDRESS]\n");
+  std::fprintf(stderr, "usage: test_server [--transcript FILE] [--info FILE] [--log FILE] [--host ADDRESS]\n");
   return 2;
 }
 

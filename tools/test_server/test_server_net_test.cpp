@@ -1,5 +1,3 @@
-#include "tools/test_server/test_server.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +7,7 @@
 
 #include "engine/net/http.h"
 #include "engine/net/net_settings.h"
+#include "tools/test_server/test_server.h"
 
 namespace test_server {
 namespace {

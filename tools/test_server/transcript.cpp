@@ -271,7 +271,8 @@ std::vector<WsAction> Transcript::OnWsMessage(std::string_view target, const std
 }
 
 bool PathMatches(std::string_view pattern, std::string_view path) {
-  if (!pattern.empty() && pattern.back() == '*') return path.substr(0, pattern.size() - 1) == pattern.substr(0, pattern.size() - 1);
+  if (!pattern.empty() && pattern.back() == '*')
+    return path.substr(0, pattern.size() - 1) == pattern.substr(0, pattern.size() - 1);
   return pattern == path;
 }
 
@@ -347,11 +348,14 @@ std::string ToJsonLine(const HttpExchange& e) {
 }
 
 std::string ToJsonLine(const WsEvent& e) {
-  const char* kind = e.kind == WsEvent::Kind::Open ? "ws_open" : e.kind == WsEvent::Kind::Close ? "ws_close" : "ws_message";
+  const char* kind = e.kind == WsEvent::Kind::Open    ? "ws_open"
+                     : e.kind == WsEvent::Kind::Close ? "ws_close"
+                                                      : "ws_message";
   std::string out = std::string("{\"kind\":\"") + kind + "\",\"connection\":" + std::to_string(e.connection) +
                     ",\"scheme\":" + JsonQuote(e.scheme) + ",\"path\":" + JsonQuote(e.path);
   if (e.kind == WsEvent::Kind::Message) out += ",\"text\":" + JsonQuote(e.text);
-  if (e.kind == WsEvent::Kind::Close) out += ",\"code\":" + std::to_string(e.code) + ",\"reason\":" + JsonQuote(e.reason);
+  if (e.kind == WsEvent::Kind::Close)
+    out += ",\"code\":" + std::to_string(e.code) + ",\"reason\":" + JsonQuote(e.reason);
   return out + "}";
 }
 

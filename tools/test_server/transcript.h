@@ -41,13 +41,13 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 struct HttpExchange {
   std::string scheme;  // "http" or "https"
   std::string method;
-  std::string path;    // without the query, percent-decoded
-  std::string query;   // raw query text
+  std::string path;   // without the query, percent-decoded
+  std::string query;  // raw query text
   Fields query_fields;
   Fields headers;
-  Fields form;         // decoded when the body is URL-encoded
+  Fields form;  // decoded when the body is URL-encoded
   std::string body;
-  int status = 0;      // what the server answered (0: dropped)
+  int status = 0;  // what the server answered (0: dropped)
 
   std::string Header(std::string_view name) const;  // case-insensitive, "" when absent
   std::string Form(std::string_view name) const;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/media/audio_manager.h"
-#include "app/testdata/frame_test_fixture.h"
 #include "app/pages/modal_config.h"
 #include "app/pages/page_config.h"
+#include "app/testdata/frame_test_fixture.h"
 #include "app/widgets/main_button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_input.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/device_info.h"
-#include "engine/testing/headless_harness.h"
 #include "engine/core/node.h"
+#include "engine/testing/headless_harness.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
