@@ -119,7 +119,20 @@ void DesktopWindow::Attach(World& world) {
   renderHook_ = world.AddRenderHook([this] { Draw(); });
   // Outside links open through the system while the window runs this world.
   Links::Of(world).Provide<IUrlHandler>(this);
+  Links::Of(world).Provide<IClipboard>(this);
   UpdateScreen();
+}
+
+void DesktopWindow::SetText(const std::string& text) {
+  if (SDL_SetClipboardText(text.c_str()) != 0)
+    Log::Warning(std::string("Could not copy to the clipboard: ") + SDL_GetError());
+}
+
+std::string DesktopWindow::GetText() const {
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
 }
 
 void DesktopWindow::OpenURL(const std::string& url) {
@@ -131,6 +144,7 @@ void DesktopWindow::Detach() {
   inputHook_.Reset();
   renderHook_.Reset();
   Links::Of(*world_).Withdraw<IUrlHandler>(this);
+  Links::Of(*world_).Withdraw<IClipboard>(this);
   world_ = nullptr;
 }
 
@@ -254,10 +268,7 @@ void DesktopWindow::HandleEvent(const SDL_Event& e) {
       const bool down = e.type == SDL_KEYDOWN;
       const SDL_Keycode key = e.key.keysym.sym;
       if (down && (e.key.keysym.mod & KMOD_CTRL) && key == SDLK_v) {
-        if (char* text = SDL_GetClipboardText()) {
-          PointerInput::TypeText(text);
-          SDL_free(text);
-        }
+        if (const std::string text = Clipboard::GetText(); !text.empty()) PointerInput::TypeText(text);
         break;
       }
       if (down && key == SDLK_BACKSPACE) PointerInput::PressKey(TextInputHandler::Key::Backspace);

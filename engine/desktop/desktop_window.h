@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/clipboard.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/url_opener.h"
@@ -32,7 +33,7 @@ class GlRenderer;
 class UiRenderPass;
 class World;
 
-class DesktopWindow final : public IUrlHandler {
+class DesktopWindow final : public IUrlHandler, public IClipboard {
  public:
   struct Options {
     std::string title = "Skarnvald";
@@ -47,6 +48,9 @@ class DesktopWindow final : public IUrlHandler {
   ~DesktopWindow() override;
   // Outside links, through the system (provided as the world's IUrlHandler link while attached).
   void OpenURL(const std::string& url) override;
+  // The system clipboard (provided as the world's IClipboard link while attached).
+  void SetText(const std::string& text) override;
+  std::string GetText() const override;
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 

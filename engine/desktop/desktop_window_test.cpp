@@ -208,5 +208,15 @@ TEST_F(DesktopWindowTest, RenderTexturePixelsShowInARawImageAndOneSpriteIsOneDra
   EXPECT_EQ(window_.uiPass().batch().drawCalls(), 1);
 }
 
+TEST_F(DesktopWindowTest, CopiesGoToTheSystemClipboardAndPastesComeFromIt) {
+  Clipboard::SetText("LOBBY-51");
+  char* system = SDL_GetClipboardText();
+  ASSERT_NE(system, nullptr);
+  EXPECT_STREQ(system, "LOBBY-51");
+  SDL_free(system);
+  SDL_SetClipboardText("from the desktop");
+  EXPECT_EQ(Clipboard::GetText(), "from the desktop");
+}
+
 }  // namespace
 }  // namespace engine
