@@ -93,6 +93,18 @@ void BattleConnection::Connect() {
     HandleOpen();
     return;
   }
+  std::string url;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    url = currentConnectionSettings_.MatchURL;
+  }
+  // The address carries the token: a plain one is never opened (nor retried).
+  if (auto parsed = engine::NetUrl::Parse(url); parsed && parsed->scheme != "wss") {
+    engine::Log::Error("BattleConnection | refused the match address: only wss:// is allowed, not " + parsed->scheme +
+                       "://");
+    ChangeState(ConnectionState::FAILED);
+    return;
+  }
   ChangeState(ConnectionState::CONNECTING);
   // A fresh socket per connection: late callbacks of the last one carry an old
   // generation and are ignored. Its handlers are set before it is shared (and outside
@@ -107,12 +119,10 @@ void BattleConnection::Connect() {
     SocketClosed(generation, code, reason);
   };
   fresh->SetHandlers(std::move(handlers));
-  std::string url;
   std::unique_ptr<engine::WebSocket> old;
   engine::WebSocket* socket = nullptr;
   {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    url = currentConnectionSettings_.MatchURL;
     Log("BattleConnection | Connect with URL: " + AddressForLog(url));
     old = std::move(socket_);
     socket_ = std::move(fresh);

@@ -292,5 +292,19 @@ TEST_F(BattleConnectionNetTest, NoLogLineShowsTheMatchAddressToken) {
   EXPECT_FALSE(LogMentionsToken());
 }
 
+TEST_F(BattleConnectionNetTest, APlainMatchAddressIsRefusedAndNeverOpened) {
+  StartServer(kScript);
+  Start(Endpoint::Plain);
+  EXPECT_EQ(connection->State(), ConnectionState::FAILED);
+  StepFrames(300);  // longer than a retry delay
+  EXPECT_EQ(connection->State(), ConnectionState::FAILED);
+  EXPECT_FALSE(connection->ReconnectPending());
+  EXPECT_TRUE(attempts.empty());
+  EXPECT_TRUE(server.HttpRequests().empty()) << "not even an upgrade request";
+  EXPECT_EQ(Opens(), 0);
+  EXPECT_TRUE(harness.LogContains("BattleConnection | refused the match address: only wss:// is allowed, not ws://"));
+  EXPECT_FALSE(LogMentionsToken());
+}
+
 }  // namespace
 }  // namespace Skarnvald

@@ -331,7 +331,7 @@ TEST_F(BattleEngineTest, CloseSceneClearsTheQueueStopsPlaybackAndDetachesTheSock
   Enter();
   auto* connection = BattleManager::BattleConnection();
   ConnectionSettings settings;
-  settings.MatchURL = "ws://127.0.0.1:1/none";
+  settings.MatchURL = "wss://127.0.0.1:1/none";
   engine->ConnectToMatch(settings);
   ASSERT_TRUE(static_cast<bool>(connection->OnMessage));
   Feed(RoundMessage({{"f1", 12000, {"u-42", "p2"}}}));

@@ -34,7 +34,7 @@ class ConnectionSettings {
   };
 
   std::string LobbyURL;
-  std::string MatchURL;
+  std::string MatchURL;  // wss:// only: a plain address is refused before connecting
   Type QueueType = Type::BOTS;
   std::string CaptainID;
   std::string MatchID;

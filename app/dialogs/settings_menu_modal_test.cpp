@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "app/dialogs/testdata/dialog_test_fixture.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "engine/core/world.h"
+#include "engine/media/audio_clip.h"
+#include "engine/media/audio_source.h"
 #include "online/base/config.h"
 
 namespace Skarnvald {
@@ -128,6 +131,49 @@ TEST_F(SettingsMenuTest, LiveLevelsAreStoredOnEveryKindOfClose) {
     BackLogic::ClearStack(BackLogic::InterceptType::ALL);
   }
   EXPECT_TRUE(QuitRequested());
+}
+
+TEST_F(SettingsMenuTest, EachSliderFeedsItsOwnSourcesAndTheLevelsAreStored) {
+  SetMixer(0, 0, 0);
+  auto clip = std::make_shared<engine::AudioClip>("tone", 30.0f);
+  audio->PlayClip(audio->musicSource, clip, 0.8f, false, MixerChannel::MUSIC, nullptr);
+  engine::AudioSource* ui = audio->GetFreeAudioSource();
+  ASSERT_NE(ui, nullptr);
+  audio->PlayClip(ui, clip, 1.0f, false, MixerChannel::UI, nullptr);
+  engine::AudioSource* hit = audio->GetFreeAudioSource();
+  ASSERT_NE(hit, nullptr);
+  ASSERT_NE(hit, ui);
+  audio->PlayClip(hit, clip, 0.5f, false, MixerChannel::HITS, nullptr);
+
+  Open();
+  DragSlider("Master Slider", 0.6f);
+  DragSlider("Music Slider", 0.25f);
+  DragSlider("Sound Effects Slider", 0.75f);
+  ASSERT_TRUE(Click("Back Button").clicked);
+  Settle();
+  EXPECT_FALSE(Modals().ModalIsVisible());
+
+  const float master = 0.6f, music = 0.25f, effects = 0.75f;
+  EXPECT_NEAR(StoredFloat("masterVol"), 20 * std::log10(master), 0.05);
+  EXPECT_NEAR(StoredFloat("musicVol"), 20 * std::log10(music), 0.05);
+  EXPECT_NEAR(StoredFloat("effectsVol"), 20 * std::log10(effects), 0.05);
+
+  struct Heard {
+    const char* name;
+    const engine::AudioSource* source;
+    float gain;
+  };
+  const Heard heard[] = {
+      {"music", audio->musicSource, 0.8f * music * master},
+      {"ui effect", ui, 1.0f * effects * master},
+      {"hit effect", hit, 0.5f * effects * master},
+      {"video", audio->videoPlayerAudioSource, master},
+  };
+  for (const Heard& h : heard) {
+    SCOPED_TRACE(h.name);
+    ASSERT_NE(h.source, nullptr);
+    EXPECT_NEAR(h.source->effectiveGain(), h.gain, 0.005);
+  }
 }
 
 TEST_F(SettingsMenuTest, QuitQuestionGoesBackToTheMenuBeforeItCloses) {

@@ -55,6 +55,8 @@ class Http::Impl {
     HttpResponse response;
     Callback callback;
     std::string early_error;  // set when the request could not start
+    HttpRequest request;      // as sent, for following a redirect
+    int redirects = 0;
 
     ~Transfer() {
       if (easy) curl_easy_cleanup(easy);
@@ -106,6 +108,7 @@ class Http::Impl {
       t->early_error = "unsupported address: " + (url ? std::string("not an HTTP address") : parse_error);
       return false;
     }
+    t->request = req;
     std::string full = req.url;
     if (!req.query.empty()) {
       full += full.find('?') == std::string::npos ? '?' : '&';
@@ -127,11 +130,9 @@ class Http::Impl {
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Skarnvald");
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    // A secure request stays secure: only https, also for redirects.
+    // Requests carry tokens: redirects are followed here, and only on the origin.
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, url->secure ? "https" : "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, url->secure ? "https" : "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 8L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
@@ -170,7 +171,49 @@ class Http::Impl {
     return true;
   }
 
+  // The request to send for a redirect answer of `t`, if it is one to follow. A redirect
+  // off the origin (scheme, host, port) fails the transfer instead.
+  std::optional<HttpRequest> Redirect(Transfer* t) {
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return std::nullopt;
+    char* location = nullptr;
+    curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
+    if (!location) return std::nullopt;
+    auto from = NetUrl::Parse(t->request.url);
+    auto to = NetUrl::Parse(location);
+    if (!from || !to || from->scheme != to->scheme || !EqualsNoCase(from->host, to->host) || from->port != to->port) {
+      Fail(t, "redirect to another origin refused");
+      return std::nullopt;
+    }
+    if (t->redirects >= kMaxRedirects) {
+      Fail(t, "too many redirects");
+      return std::nullopt;
+    }
+    HttpRequest next = t->request;
+    next.url = location;
+    next.query.clear();  // already part of the resolved address
+    // 307 and 308 repeat the request as it was; the others go on as a GET.
+    if (status != 307 && status != 308 && next.method != HttpMethod::Get) {
+      next.method = HttpMethod::Get;
+      next.body.clear();
+      next.form.clear();
+      next.content_type.clear();
+    }
+    return next;
+  }
+
+  static void Fail(Transfer* t, const std::string& error) {
+    Log::Warning("Http: " + error);
+    t->response = {};
+    t->response.transfer_failed = true;
+    t->response.error = error;
+  }
+
+  static constexpr int kMaxRedirects = 8;
+
   void Finish(Transfer* t, CURLcode code) {
+    if (t->response.transfer_failed) return;  // refused redirect
     long status = 0;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
     t->response.status = status;
@@ -291,6 +334,20 @@ void Http::Pump(std::chrono::milliseconds wait) {
       curl_multi_remove_handle(s.multi, msg->easy_handle);
       auto it = s.transfers.find(raw->id);
       if (it == s.transfers.end()) continue;
+      if (code == CURLE_OK) {
+        if (auto next = s.Redirect(raw)) {
+          auto follow = std::make_unique<Impl::Transfer>();
+          follow->id = raw->id;
+          follow->callback = std::move(raw->callback);
+          follow->redirects = raw->redirects + 1;
+          if (s.Prepare(follow.get(), *next) && curl_multi_add_handle(s.multi, follow->easy) == CURLM_OK) {
+            it->second = std::move(follow);
+            continue;
+          }
+          raw->callback = std::move(follow->callback);
+          Impl::Fail(raw, follow->early_error.empty() ? "redirect could not start" : follow->early_error);
+        }
+      }
       s.Finish(raw, code);
       done.push_back(std::move(it->second));
       s.transfers.erase(it);

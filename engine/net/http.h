@@ -5,7 +5,9 @@
 //
 // Certificates are checked against the system trust store plus
 // NetSettings::ExtraCaFile(), host names included. An https:// request never goes
-// over plain HTTP: not as a retry, not through a redirect. Time-outs (connect and whole
+// over plain HTTP: not as a retry, not through a redirect. Requests carry tokens, so a
+// redirect is followed only on the request's origin (scheme, host and port); one to
+// another origin fails the request. Time-outs (connect and whole
 // transfer) are transfer failures like any other.
 #include <chrono>
 #include <cstdint>

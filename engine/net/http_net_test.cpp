@@ -5,6 +5,7 @@
 
 #include "engine/net/http.h"
 #include "engine/net/net_settings.h"
+#include "engine/testing/log_capture.h"
 #include "tools/test_server/test_server.h"
 
 namespace engine {
@@ -24,7 +25,16 @@ const char* kTranscript = R"({"http": [
   {"path": "/slow", "delay_ms": 3000, "body": "late"},
   {"path": "/slow-short", "delay_ms": 300, "body": "short"},
   {"path": "/to-plain", "status": 302, "headers": {"Location": "http://${HOST}:${HTTP_PORT}/plain-target"}},
-  {"path": "/plain-target", "body": "reached over plain http"}
+  {"path": "/plain-target", "body": "reached over plain http"},
+  {"path": "/here", "status": 302, "headers": {"Location": "/api/user/get-status?from=here"}},
+  {"method": "POST", "path": "/keep-post", "status": 307, "headers": {"Location": "/api/auth/connect"}},
+  {"method": "POST", "path": "/see-other", "status": 303, "headers": {"Location": "/img/unit.png"}},
+  {"path": "/to-tls", "status": 302, "headers": {"Location": "https://${HOST}:${HTTPS_PORT}/plain-target"}},
+  {"method": "POST", "path": "/to-other-host", "status": 307,
+   "headers": {"Location": "https://localhost:${HTTPS_PORT}/api/auth/connect"}},
+  {"path": "/to-wrong-host-port", "status": 301,
+   "headers": {"Location": "https://${HOST}:${WRONG_HOST_PORT}/plain-target"}},
+  {"path": "/loop", "status": 302, "headers": {"Location": "/loop"}}
 ]})";
 
 class HttpNetTest : public ::testing::Test {
@@ -156,6 +166,74 @@ TEST_F(HttpNetTest, SecureRequestNeverFallsBackToPlainHttp) {
   EXPECT_EQ(reqs[0].path, "/to-plain");
   EXPECT_EQ(reqs[0].scheme, "https");
 }
+
+TEST_F(HttpNetTest, SameOriginRedirectsAreFollowed) {
+  auto r = Do([&](auto cb) { return http_.Get(server_.HttpUrl("/here", Endpoint::Tls), {{"token", "t-1"}}, cb); });
+  EXPECT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.body, R"({"data":{"rank":3}})");
+  EXPECT_EQ(r.Header("X-Test"), "yes") << "headers are the final answer's";
+  // 307 repeats the POST with its body; 303 goes on as a GET without it.
+  r = Do([&](auto cb) { return http_.PostForm(server_.HttpUrl("/keep-post", Endpoint::Tls), {{"token", "t-1"}}, cb); });
+  EXPECT_EQ(r.body, R"({"data":"ok"})") << r.error;
+  r = Do([&](auto cb) { return http_.PostForm(server_.HttpUrl("/see-other", Endpoint::Tls), {{"token", "t-1"}}, cb); });
+  EXPECT_TRUE(r.Ok()) << r.error;
+  auto reqs = server_.HttpRequests();
+  ASSERT_EQ(reqs.size(), 6u);
+  EXPECT_EQ(reqs[1].path, "/api/user/get-status");
+  EXPECT_EQ(reqs[1].query_fields, (test_server::Fields{{"from", "here"}}));
+  EXPECT_EQ(reqs[3].method, "POST");
+  EXPECT_EQ(reqs[3].form, (test_server::Fields{{"token", "t-1"}}));
+  EXPECT_EQ(reqs[5].method, "GET");
+  EXPECT_TRUE(reqs[5].body.empty());
+  for (const auto& q : reqs) EXPECT_EQ(q.scheme, "https");
+}
+
+TEST_F(HttpNetTest, RedirectLoopEndsAsAFailure) {
+  auto r = Do([&](auto cb) { return http_.Get(server_.HttpUrl("/loop", Endpoint::Tls), {}, cb); });
+  EXPECT_TRUE(r.transfer_failed);
+  EXPECT_EQ(r.error, "too many redirects");
+  EXPECT_EQ(server_.HttpRequests().size(), 9u);
+}
+
+struct OffOriginCase {
+  const char* name;
+  Endpoint from;
+  const char* path;
+  HttpMethod method;
+};
+
+class HttpOffOriginRedirect : public HttpNetTest, public ::testing::WithParamInterface<OffOriginCase> {};
+
+TEST_P(HttpOffOriginRedirect, IsRefusedAndTheOtherEndpointGetsNothing) {
+  const std::string token = "secret-token-417";
+  Log::AddSecret(token);
+  LogCapture log;
+  HttpRequest req;
+  req.method = GetParam().method;
+  req.url = server_.HttpUrl(GetParam().path, GetParam().from);
+  req.query = {{"token", token}};
+  if (req.method == HttpMethod::Post) req.form = {{"token", token}};
+  auto r = Do([&](auto cb) { return http_.Send(req, cb); });
+  Log::RemoveSecret(token);
+  EXPECT_TRUE(r.transfer_failed);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.error, "redirect to another origin refused");
+  EXPECT_TRUE(r.body.empty());
+  auto reqs = server_.HttpRequests();
+  ASSERT_EQ(reqs.size(), 1u) << "only the first address was asked";
+  EXPECT_EQ(reqs[0].path, GetParam().path);
+  EXPECT_TRUE(log.Contains("redirect to another origin refused"));
+  EXPECT_FALSE(log.Contains(token));
+  EXPECT_FALSE(log.Contains("127.0.0.1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpOffOriginRedirect,
+    ::testing::Values(OffOriginCase{"plain_to_tls_port", Endpoint::Plain, "/to-tls", HttpMethod::Get},
+                      OffOriginCase{"post_to_other_host", Endpoint::Tls, "/to-other-host", HttpMethod::Post},
+                      OffOriginCase{"to_other_tls_port", Endpoint::Tls, "/to-wrong-host-port", HttpMethod::Get},
+                      OffOriginCase{"tls_to_plain", Endpoint::Tls, "/to-plain", HttpMethod::Get}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpNetTest, TotalTimeOutIsATransferFailure) {
   HttpRequest req;

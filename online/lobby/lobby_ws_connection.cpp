@@ -66,6 +66,13 @@ void LobbyWSConnection::StartConnect() {
     ChangeState(ConnectionState::FAILED);
     return;
   }
+  // The address carries the token: a plain one is never opened (nor retried).
+  if (auto parsed = engine::NetUrl::Parse(_url); parsed && parsed->scheme != "wss") {
+    engine::Log::Error("LobbyConnection | refused the lobby address: only wss:// is allowed, not " + parsed->scheme +
+                       "://");
+    ChangeState(ConnectionState::FAILED);
+    return;
+  }
   // A fresh socket for every connect: an old one may still be winding down on its own
   // thread. Dropping it waits for its handlers, so none of it runs after this.
   if (_websocket) {

@@ -207,5 +207,20 @@ TEST_F(LobbyWSConnectionNetTest, TheTokenInTheAddressIsNeverLogged) {
   EXPECT_FALSE(log.Contains("tok-SECRET-99"));
 }
 
+TEST_F(LobbyWSConnectionNetTest, APlainLobbyAddressIsRefusedAndNeverOpened) {
+  Start(R"({"ws": [{"path": "/lobby/*"}]})");
+  connection->SetLobbyURL(server.WsUrl("/lobby/tok-SECRET-99", Endpoint::Plain));
+  engine::LogCapture log;
+  service->StartQueue();
+  EXPECT_EQ(connection->State(), ConnectionState::FAILED);
+  for (int i = 0; i < 300; ++i) harness.StepFrame();  // longer than the retry delay
+  engine::Log::Pump();
+  EXPECT_EQ(connection->State(), ConnectionState::FAILED);
+  EXPECT_TRUE(server.HttpRequests().empty()) << "not even an upgrade request";
+  EXPECT_EQ(Opens(server), 0);
+  EXPECT_TRUE(log.Contains("LobbyConnection | refused the lobby address: only wss:// is allowed, not ws://"));
+  EXPECT_FALSE(log.Contains("tok-SECRET-99"));
+}
+
 }  // namespace
 }  // namespace Skarnvald

@@ -532,6 +532,8 @@ bool TestServer::SetTranscript(const std::string& json_text, std::string* error)
       {"${HOST}", impl_->host},
       {"${HTTP_PORT}", std::to_string(Port(Endpoint::Plain))},
       {"${HTTPS_PORT}", std::to_string(Port(Endpoint::Tls))},
+      {"${UNTRUSTED_PORT}", std::to_string(Port(Endpoint::TlsUntrusted))},
+      {"${WRONG_HOST_PORT}", std::to_string(Port(Endpoint::TlsWrongHost))},
   };
   for (const auto& [name, value] : names)
     for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))

@@ -45,7 +45,8 @@ class TestServer {
   void TrustTestCa() const;
 
   // Replaces the script while running. In the script (also the one given to Start),
-  // "${HOST}", "${HTTP_PORT}" and "${HTTPS_PORT}" stand for this server's address and ports.
+  // "${HOST}", "${HTTP_PORT}", "${HTTPS_PORT}", "${UNTRUSTED_PORT}" and "${WRONG_HOST_PORT}"
+  // stand for this server's address and ports.
   bool SetTranscript(const std::string& json_text, std::string* error = nullptr);
 
   std::uint16_t Port(Endpoint endpoint) const;
