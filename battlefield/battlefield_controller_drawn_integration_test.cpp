@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battlefield/battle_camera.h"
@@ -143,12 +144,21 @@ class BattlefieldDrawnTest : public testing::BattlefieldMatchTest {
     return best;
   }
   Rgb Background() const { return ToRgb(Camera()->backgroundColor); }
-  // The board colour at an empty tile of the board in focus.
-  Rgb EmptyTile(BattleBoard* board, int x, int y) const {
-    EXPECT_FALSE(board->BoardPositionIsOccupied({float(x), float(y)}));
-    const engine::Vector3 s = Project(board->BoardPositionToWorldSpace({float(x), float(y)}));
-    EXPECT_TRUE(OnScreen(s)) << x << "," << y;
-    return At(int(s.x), int(s.y));
+  // The board colours at empty tiles of the board in focus: two neighbours in each half,
+  // so both shades of the checker, each drawn over the clear colour.
+  std::vector<Rgb> Ground(BattleBoard* board) const {
+    std::vector<Rgb> colours;
+    for (auto [x, y] : {std::pair{4, 1}, {5, 1}, {4, 4}, {5, 4}}) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      EXPECT_FALSE(board->BoardPositionIsOccupied({float(x), float(y)}));
+      const engine::Vector3 s = Project(board->BoardPositionToWorldSpace({float(x), float(y)}));
+      EXPECT_TRUE(OnScreen(s));
+      colours.push_back(At(int(s.x), int(s.y)));
+      EXPECT_GT(Distance(colours.back(), Background()), 30);
+    }
+    // The halves differ from each other.
+    EXPECT_GT(Distance(colours[0], colours[2]), 40);
+    return colours;
   }
   // Each unit's body (half a tile up from its feet) stands out from the clear colour and
   // from the empty tiles around it.
@@ -160,7 +170,7 @@ class BattlefieldDrawnTest : public testing::BattlefieldMatchTest {
       ASSERT_TRUE(unit->node()->activeInHierarchy());
       const engine::Vector3 s = Project(unit->node()->position() + engine::Vector3{0, 0.5f, 0});
       ASSERT_TRUE(OnScreen(s)) << s.x << "," << s.y;
-      EXPECT_GT(MostDistinctIn(s, 10, others), 60) << "at " << s.x << "," << s.y;
+      EXPECT_GT(MostDistinctIn(s, 10, others), 70) << "at " << s.x << "," << s.y;
     }
   }
 
@@ -178,19 +188,20 @@ TEST_F(BattlefieldDrawnTest, MidFightBothBoardsTheirHalvesUnitsAndCaptainsAreDra
 
   Draw();
   Screenshot("battlefield_mid_fight.png");
-  const Rgb background = Background();
-  // Both halves of the board in focus are drawn over the clear colour.
-  const Rgb south = EmptyTile(primary, 4, 1), north = EmptyTile(primary, 4, 4);
-  EXPECT_GT(Distance(south, background), 30);
-  EXPECT_GT(Distance(north, background), 30);
-  ExpectUnitsDrawn({Unit("m1"), Unit("o1"), Unit("e1")}, {south, north, EmptyTile(primary, 0, 2)});
-  // The captains at their stand positions.
+  // Both halves of the board in focus, both tile shades of each, are drawn over the clear colour.
+  const std::vector<Rgb> ground = Ground(primary);
+  ExpectUnitsDrawn({Unit("m1"), Unit("o1"), Unit("e1")}, ground);
+  // The captains at their stand positions, over the realm's ground in front of them.
   ASSERT_EQ(bf->CurrentVisibleBoardCaptains().size(), 2u);
   for (BoardCaptain* captain : bf->CurrentVisibleBoardCaptains()) {
     SCOPED_TRACE(captain->node()->name());
     const engine::Vector3 s = Project(captain->node()->position() + engine::Vector3{0, 0.6f, 0});
     ASSERT_TRUE(OnScreen(s)) << s.x << "," << s.y;
-    EXPECT_GT(MostDistinctIn(s, 12, {background}), 40);
+    const engine::Vector3 front = Project(captain->node()->position() + engine::Vector3{0, 0, -1.5f});
+    ASSERT_TRUE(OnScreen(front));
+    const Rgb realmGround = At(int(front.x), int(front.y));
+    EXPECT_GT(Distance(realmGround, Background()), 30);
+    EXPECT_GT(MostDistinctIn(s, 12, {Background(), realmGround}), 40);
   }
 
   // The other fight, brought into focus, shows on the other board.
@@ -199,10 +210,7 @@ TEST_F(BattlefieldDrawnTest, MidFightBothBoardsTheirHalvesUnitsAndCaptainsAreDra
   ASSERT_EQ(bf->ActiveBattleBoard(), secondary);
   Draw();
   Screenshot("battlefield_other_fight.png");
-  const Rgb otherSouth = EmptyTile(secondary, 4, 1), otherNorth = EmptyTile(secondary, 4, 4);
-  EXPECT_GT(Distance(otherSouth, background), 30);
-  EXPECT_GT(Distance(otherNorth, background), 30);
-  ExpectUnitsDrawn({Unit("x1"), Unit("x2")}, {otherSouth, otherNorth});
+  ExpectUnitsDrawn({Unit("x1"), Unit("x2")}, Ground(secondary));
 }
 
 }  // namespace

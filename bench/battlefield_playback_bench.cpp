@@ -1,21 +1,23 @@
 // The battlefield playing back a round of 150 board units in five fights of ten players,
 // headless (no GL submission): the server's messages go straight into the battle engine's
 // inbound queue, the world steps at 60 frames a second.
-//   BM_BattlefieldPlaybackFrame  one frame of playback: tick dispatch to the board units,
-//                                move tweens, animators and transforms;
 //   BM_BattlefieldRoundsMemory   100 rounds of the same match; counters: the peak resident
-//                                size after round 1 and after round 100 (KiB).
+//                                size after round 1 and after round 100 (KiB);
+//   BM_BattlefieldPlaybackFrame  one frame of playback: tick dispatch to the board units,
+//                                move tweens, animators and transforms.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <sys/resource.h>
+
 #include "app/base/content_address_helper.h"
 #include "app/startup/asset_manager.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
+#include "battle/i_battlefield_controller.h"
 #include "battle/model/user.h"
 #include "battle/test_fixtures.h"
 #include "battlefield/battlefield_components.h"
@@ -169,25 +171,7 @@ class Match {
   bool ok_ = false;
 };
 
-void BM_BattlefieldPlaybackFrame(benchmark::State& state) {
-  Match match;
-  // Long enough that the fight is still on when the timing ends.
-  if (!match.ok() || !match.StartRound(RoundJson(600))) {
-    state.SkipWithError("the match did not reach playback");
-    return;
-  }
-  for (auto _ : state) {
-    match.harness().StepFrame();
-    if (match.engine().CurrentState() != State::PLAYBACK) {
-      state.SkipWithError("playback ended during the timing");
-      return;
-    }
-  }
-  state.counters["board_units"] = double(match.engine().CurrentBattleInfo()->BattleReports->size() * 2 * kUnitsPerSide);
-  state.counters["playback_s"] = match.engine().PlaybackTickTimer();
-}
-BENCHMARK(BM_BattlefieldPlaybackFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
+// First, so the peak of the other benchmark's match is not in its figures.
 void BM_BattlefieldRoundsMemory(benchmark::State& state) {
   for (auto _ : state) {
     Match match;
@@ -195,7 +179,7 @@ void BM_BattlefieldRoundsMemory(benchmark::State& state) {
     long afterFirst = 0;
     for (int r = 1; r <= 100; ++r) {
       if (!match.ok() || !match.StartRound(round) ||
-          !match.harness().StepUntil([&] { return match.engine().CurrentState() != State::PLAYBACK; }, 100000) ||
+          !match.harness().StepUntil([&] { return !match.engine().PlaybackIsRunning(); }, 100000) ||
           !match.EndRound()) {
         state.SkipWithError(("round " + std::to_string(r) + " did not play through").c_str());
         return;
@@ -207,6 +191,25 @@ void BM_BattlefieldRoundsMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BattlefieldRoundsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BattlefieldPlaybackFrame(benchmark::State& state) {
+  Match match;
+  // Long enough that the fight is still on when the timing ends.
+  if (!match.ok() || !match.StartRound(RoundJson(600))) {
+    state.SkipWithError("the match did not reach playback");
+    return;
+  }
+  for (auto _ : state) {
+    match.harness().StepFrame();
+    if (!match.engine().PlaybackIsRunning()) {
+      state.SkipWithError("playback ended during the timing");
+      return;
+    }
+  }
+  state.counters["board_units"] = double(match.engine().BattlefieldController()->AllBoardUnits().size());
+  state.counters["playback_s"] = match.engine().PlaybackTickTimer();
+}
+BENCHMARK(BM_BattlefieldPlaybackFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 
