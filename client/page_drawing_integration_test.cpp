@@ -1,0 +1,388 @@
+// The shipped client's pages as the window draws them (Mesa offscreen when there is no
+// display), after the real start-up against the test server and the Secret Service: the
+// connecting and main pages in both formats, a resize that switches the layout, and the
+// battle page over the battlefield. Pixel checks are tolerant: colour distance and
+// counts of text-coloured pixels in regions. A screenshot of each goes to
+// $TMPDIR/pageshots/ for a look.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/media/video_player_controller.h"
+#include "app/pages/game_page.h"
+#include "app/pages/gui_manager.h"
+#include "app/pages/page_manager.h"
+#include "app/startup/game_manager.h"
+#include "battle/battle_engine.h"
+#include "battle/battle_manager.h"
+#include "battle/connection_settings.h"
+#include "battle_ui/battle_ui_page.h"
+#include "client/client_startup.h"
+#include "engine/core/device_info.h"
+#include "engine/core/node.h"
+#include "engine/desktop/desktop_window.h"
+#include "engine/desktop/gl_renderer.h"
+#include "engine/desktop/offscreen_gl.h"
+#include "engine/net/credential_store.h"
+#include "engine/net/net_settings.h"
+#include "engine/scene3d_gl/scene3d_render_pass.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/raw_image.h"
+#include "online/base/config.h"
+#include "online/data_manager.h"
+#include "online/login_manager.h"
+#include "online/testdata/test_keyring.h"
+#include "online/token_stores.h"
+#include "tools/test_server/test_server.h"
+
+namespace Skarnvald {
+namespace {
+
+using Phase = ClientStartup::Phase;
+
+std::filesystem::path SourceDir() {
+  const char* dir = std::getenv("SKV_SOURCE_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Pixel {
+  int r = 0, g = 0, b = 0;
+};
+
+int Distance(Pixel a, Pixel b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+
+// The pages' background panel, 0.08 0.09 0.12.
+constexpr Pixel kBackground{20, 23, 31};
+
+struct Format {
+  const char* name;
+  int width, height;
+  const char* layout;  // the end of the page templates' names
+};
+const Format kLandscape{"Landscape", 1280, 720, "Landscape"};
+const Format kPortrait{"Portrait", 720, 1280, "Portrait"};
+
+class PageDrawingTest : public ::testing::TestWithParam<Format> {
+ protected:
+  void SetUp() override {
+    ResetStatics();
+    keyring.Open("pageshots");
+    SKV_REQUIRE_KEYRING(keyring);
+    dir = keyring.dir;
+    engine::PrepareOffscreenGl("skv_pageshots_cache");
+    shots = std::filesystem::temp_directory_path() / "pageshots";
+    std::filesystem::create_directories(shots);
+  }
+  void TearDown() override {
+    window.Detach();
+    harness.world().Reset();
+    server.Stop();
+    keyring.Close();
+    ::unsetenv("SKV_API_URL");
+    ::unsetenv("SKV_CONNECTIVITY_CHECK_URL");
+    Config::ReloadSettings();
+    ResetStatics();
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  static void ResetStatics() {
+    engine::NetSettings::Reset();
+    engine::DeviceInfo::ResetForTests();
+    DataManager::Reset();
+    LoginManager::ResetForTests();
+    VelkorGames::TokenStores::ResetForTests();
+    GameManager::services() = GameManager::DefaultServices();
+    GameManager::FollowScreenFormat(false);
+  }
+
+  // The window as the executable opens it: the 3D layer under the UI, the format following it.
+  bool OpenWindow(const Format& format) {
+    engine::DesktopWindow::Options o;
+    o.width = format.width;
+    o.height = format.height;
+    o.hidden = true;
+    o.vsync = false;
+    o.spriteRoot = SourceDir() / "content" / "sprites";
+    if (!window.Open(o, &windowError)) return false;
+    window.Attach(harness.world());
+    window.renderer().AddPass(std::make_shared<engine::Scene3dRenderPass>(harness.world()));
+    GameManager::FollowScreenFormat(true);
+    return true;
+  }
+
+  // The start-up transcript; `connect` is put into the connect's entry (a delay, say).
+  void Serve(const std::string& connect = "", const std::string& ws = "") {
+    std::string script = ReadText(SourceDir() / "tools/test_server/testdata/startup.json");
+    if (!connect.empty()) {
+      const std::string at = R"("path": "/api/auth/connect",)";
+      script.replace(script.find(at), at.size(), at + connect);
+    }
+    if (!ws.empty()) script.insert(script.find('{') + 1, R"("ws":)" + ws + ",");
+    std::string error;
+    ASSERT_TRUE(server.StartScript(script, &error)) << error;
+    server.TrustTestCa();
+    ::setenv("SKV_API_URL", server.HttpUrl("/api", test_server::Endpoint::Tls).c_str(), 1);
+    ::setenv("SKV_CONNECTIVITY_CHECK_URL", server.HttpUrl("/generate_204", test_server::Endpoint::Tls).c_str(), 1);
+    Config::ReloadSettings();
+  }
+
+  bool StepUntil(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(60)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      harness.StepFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  // Steps until the start-up video has been played and is off the screen, then two
+  // seconds of frames: page fades and tweens come to rest.
+  void Settle() {
+    auto onScreen = [] {
+      const VideoPlayerController* v = GUIManager::Video();
+      auto shown = [](const engine::RawImage* image) { return image && image->node()->activeInHierarchy(); };
+      return v && (v->IsPlaying() || shown(v->renderTargetLandscape) || shown(v->renderTargetPortrait));
+    };
+    StepUntil(onScreen, std::chrono::seconds(5));  // it may have ended already
+    EXPECT_TRUE(StepUntil([&] { return !onScreen(); }, std::chrono::seconds(20)));
+    for (int i = 0; i < 120; ++i) harness.StepFrame();
+  }
+  bool Begin() {
+    std::string error;
+    const bool ok = ClientStartup::Begin(harness.world(), SourceDir() / "content", &error) != nullptr;
+    EXPECT_TRUE(ok) << error;
+    return ok;
+  }
+  bool ReachPage(PageState state) {
+    return StepUntil([&] {
+      return GUIManager::Page() && GUIManager::Page()->CurrentPageInfo().pageState == state &&
+             ClientStartup::Observe() != Phase::STARTING;
+    });
+  }
+  engine::Node* PageNode() const {
+    auto* page = GUIManager::Page()->CurrentPageInfo().page();
+    return page ? page->node() : nullptr;
+  }
+  engine::Node* Child(const std::string& name) const {
+    engine::Node* page = PageNode();
+    return page ? page->Find(name) : nullptr;
+  }
+
+  // Draws a frame, reads it back (rows top first) and writes the screenshot.
+  void Draw(const std::string& shot) {
+    harness.StepFrame();
+    pixels = window.renderer().ReadPixels(window.drawableWidth(), window.drawableHeight());
+    EXPECT_TRUE(window.WriteScreenshot(shots / (shot + ".png"))) << shot;
+  }
+  Pixel At(engine::Vector2 canvas) const {
+    const engine::Vector2 w = window.CanvasToWindow(canvas);
+    return PixelAt(static_cast<int>(w.x), static_cast<int>(w.y));
+  }
+  Pixel PixelAt(int x, int y) const {
+    x = std::clamp(x, 0, window.drawableWidth() - 1);
+    y = std::clamp(y, 0, window.drawableHeight() - 1);
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(window.drawableWidth()) + static_cast<std::size_t>(x)) *
+        4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+  // Visits the window pixels of a canvas rectangle.
+  void ForEach(const engine::UiRect& r, const std::function<void(Pixel)>& visit) const {
+    const engine::Vector2 a = window.CanvasToWindow(r.min), b = window.CanvasToWindow(r.max);
+    for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); ++y)
+      for (int x = static_cast<int>(std::min(a.x, b.x)); x < static_cast<int>(std::max(a.x, b.x)); ++x)
+        if (x >= 0 && y >= 0 && x < window.drawableWidth() && y < window.drawableHeight()) visit(PixelAt(x, y));
+  }
+  // Pixels of the rectangle at least `level` on every channel: the labels' light text.
+  int TextPixels(const engine::UiRect& r, int level = 150) const {
+    int n = 0;
+    ForEach(r, [&](Pixel p) { n += p.r >= level && p.g >= level && p.b >= level; });
+    return n;
+  }
+  static engine::UiRect RectOf(const engine::Node& node) { return engine::PointerRouter::ScreenRect(node); }
+  static engine::UiRect Above(const engine::UiRect& r) {
+    return {{r.min.x, r.max.y + 10}, {r.max.x, r.max.y + 10 + r.size().y}};
+  }
+
+  // The checks every plain page of the start-up passes: its background panel drawn in its
+  // colour, and its title's text inside the title's rectangle.
+  void ExpectPageDrawn(const std::string& title) {
+    engine::Node* background = Child("Background");
+    engine::Node* titleNode = Child("Title");
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(titleNode, nullptr);
+    const engine::UiRect screen = RectOf(*background);
+    // A quarter in from the lower left: off every label of the page.
+    const Pixel bg = At(screen.min + screen.size() * 0.25f);
+    EXPECT_LE(Distance(bg, kBackground), 6) << bg.r << " " << bg.g << " " << bg.b;
+
+    const engine::UiRect titleRect = RectOf(*titleNode);
+    EXPECT_GT(TextPixels(titleRect), 40) << title << ": the title's text is drawn";
+    EXPECT_EQ(TextPixels(Above(titleRect)), 0) << title << ": nothing beside the title";
+
+    // The page layer's group faded out, as between two pages: neither panel nor text is drawn.
+    engine::CanvasGroup* pages = GUIManager::Page()->node()->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(pages, nullptr);
+    pages->SetAlpha(0);
+    harness.StepFrame();
+    pixels = window.renderer().ReadPixels(window.drawableWidth(), window.drawableHeight());
+    const Pixel faded = At(screen.min + screen.size() * 0.25f);
+    EXPECT_GT(Distance(faded, kBackground), 6) << title << ": a group at alpha 0 draws nothing";
+    EXPECT_EQ(TextPixels(titleRect), 0) << title << ": a group at alpha 0 draws no text";
+    pages->SetAlpha(1);
+  }
+
+  std::string windowError;
+  engine::HeadlessHarness harness;
+  engine::DesktopWindow window;
+  test_server::TestServer server;
+  testing_env::TestKeyring keyring;
+  std::filesystem::path dir, shots;
+  std::vector<std::uint8_t> pixels;
+};
+
+TEST_P(PageDrawingTest, TheConnectingPageDrawsItsPanelAndTitle) {
+  const Format& f = GetParam();
+  if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
+  Serve(R"( "delay_ms": 600000,)");  // the connect never answers: the page stays
+  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(ReachPage(PageState::CONNECTING));
+  Settle();
+  ASSERT_EQ(ClientStartup::Observe(), Phase::CONNECTING);
+  ASSERT_NE(PageNode(), nullptr);
+  EXPECT_EQ(PageNode()->name(), std::string("Connecting_Page ") + f.layout);
+  Draw(std::string("connecting_") + f.name);
+  engine::Node* status = Child("Connecting");
+  ASSERT_NE(status, nullptr);
+  EXPECT_GT(TextPixels(RectOf(*status)), 40) << "the connecting text is drawn";
+  ExpectPageDrawn("connecting");
+}
+
+TEST_P(PageDrawingTest, TheMainPageDrawsItsPanelAndTitle) {
+  const Format& f = GetParam();
+  if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
+  Serve();
+  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
+  Settle();
+  ASSERT_NE(PageNode(), nullptr);
+  EXPECT_EQ(PageNode()->name(), std::string("Main_Page ") + f.layout);
+  Draw(std::string("main_") + f.name);
+  ExpectPageDrawn("main");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PageDrawingTest, ::testing::Values(kLandscape, kPortrait),
+                         [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
+
+using PageResizeTest = PageDrawingTest;
+
+TEST_F(PageResizeTest, TurningTheWindowToPortraitShowsThePortraitTemplate) {
+  // SDL's offscreen driver keeps the drawing surface of the size the window was made with:
+  // made square, it holds both formats.
+  if (!OpenWindow({"Square", 1280, 1280, "Portrait"})) GTEST_SKIP() << "no GL context: " << windowError;
+  window.Resize(kLandscape.width, kLandscape.height);
+  Serve();
+  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
+  Settle();
+  ASSERT_EQ(PageNode()->name(), "Main_Page Landscape");
+  window.Resize(kPortrait.width, kPortrait.height);
+  ASSERT_TRUE(
+      StepUntil([&] { return PageNode() && PageNode()->name() == "Main_Page Portrait"; }, std::chrono::seconds(10)));
+  Settle();
+  EXPECT_EQ(GUIManager::Page()->CurrentPageInfo().pageState, PageState::MAIN);
+  EXPECT_EQ(window.drawableWidth(), kPortrait.width);
+  EXPECT_EQ(window.drawableHeight(), kPortrait.height);
+  Draw("main_resized_to_portrait");
+  ExpectPageDrawn("main after the resize");
+}
+
+// A match against the same server's match socket, after the start-up: "enter" shows the
+// battle page over the loaded battlefield.
+constexpr const char* kEnter = R"({"action":"enter","gameId":"g-1","realm":{"name":"ostrel"}})";
+std::string BuyRound() {
+  return R"({"action":"buyround","countdown":30000,"players":[)"
+         R"({"id":"u-1","name":"Tester","health":100,"captain":{"type":"ordrugg_one"}},)"
+         R"({"id":"p2","name":"Grelbo","health":100,"captain":{"type":"ordrugg_one"}}],)"
+         R"("shopData":{"units":[],"isLocked":false,"rerollCost":2,"freeUnits":0},)"
+         R"("bench":{"units":[]},)"
+         R"("board":{"units":[{"id":"m1","pid":"u-1","type":9,"x":1,"y":1},{"id":"m2","pid":"u-1","type":2,"x":2,"y":1}]}})";
+}
+
+TEST_P(PageDrawingTest, TheBattlePageDrawsItsSynergyPanelOverTheBattlefield) {
+  const Format& f = GetParam();
+  if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
+  Serve("", R"([{"path":"/match/*","on":[{"match":{"cmd":"connect"},"times":1,"reply":[]}]}])");
+  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
+  BattleEngine* engine = BattleManager::Engine();
+  ASSERT_NE(engine, nullptr);
+  ConnectionSettings settings;
+  settings.MatchID = "m1";
+  settings.MatchURL = server.WsUrl("/match/token-1", test_server::Endpoint::Tls);
+  engine->ConnectToMatch(settings);
+  ASSERT_TRUE(StepUntil([&] { return server.WsMessages().size() == 1; }, std::chrono::seconds(10)));
+  server.WsSend(kEnter);
+  ASSERT_TRUE(StepUntil([&] { return engine->SceneIsReady(); }, std::chrono::seconds(20)));
+  server.WsSend(BuyRound());
+  ASSERT_TRUE(
+      StepUntil([&] { return engine->CurrentState() == BattleEngine::State::BUY_ROUND; }, std::chrono::seconds(10)));
+  ASSERT_EQ(GUIManager::Page()->CurrentPageInfo().pageState, PageState::BATTLE_UI);
+  Settle();
+  ASSERT_NE(PageNode(), nullptr);
+  EXPECT_EQ(PageNode()->name(), std::string("BattleUI_Page ") + f.layout);
+  engine::Node* synergies = Child("Synergies");
+  ASSERT_NE(synergies, nullptr);
+  Draw(std::string("battle_") + f.name);
+
+  // The battlefield is drawn: the screen is not one flat colour.
+  const Pixel corner = PixelAt(window.drawableWidth() / 2, window.drawableHeight() / 4);
+  int differing = 0, samples = 0;
+  for (int y = 0; y < window.drawableHeight(); y += 16)
+    for (int x = 0; x < window.drawableWidth(); x += 16, ++samples) differing += Distance(PixelAt(x, y), corner) > 24;
+  EXPECT_GT(differing, samples / 20) << "the battlefield is drawn under the page";
+
+  // The synergy panel's region: drawn darker with the panel than without it.
+  const engine::UiRect region = RectOf(*synergies);
+  auto meanLevel = [&] {
+    long sum = 0, n = 0;
+    ForEach(region, [&](Pixel p) {
+      sum += p.r + p.g + p.b;
+      ++n;
+    });
+    return n ? static_cast<double>(sum) / static_cast<double>(n) : -1.0;
+  };
+  const double withPanel = meanLevel();
+  ASSERT_GE(withPanel, 0) << "the synergy panel lies off the screen";
+  engine::CanvasGroup* group = synergies->GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_GT(engine::CanvasGroup::EffectiveAlpha(*synergies), 0.5f);
+  group->SetAlpha(0);
+  harness.StepFrame();
+  pixels = window.renderer().ReadPixels(window.drawableWidth(), window.drawableHeight());
+  const double withoutPanel = meanLevel();
+  EXPECT_LT(withPanel, withoutPanel * 0.8 + 1) << "the panel darkens its region";
+  group->SetAlpha(1);
+}
+
+}  // namespace
+}  // namespace Skarnvald
