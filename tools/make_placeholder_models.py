@@ -151,13 +151,14 @@ def main():
     os.makedirs(out_units, exist_ok=True)
     os.makedirs(out_captains, exist_ok=True)
     entries = []
-    for i, (name, _) in enumerate(unit_types()):
+    for i, (name, value) in enumerate(unit_types()):
         faction, cls = KNOWN.get(name, (FACTIONS[i % len(FACTIONS)], CLASSES[(i * 5) % len(CLASSES)]))
         model = {"name": name.title().replace("_", " ") + " Model", "active": False,
                  "components": [{"type": "UnitController"}, unit_animator],
                  "children": [{"name": "Body", "children": silhouette(cls, FACTION_COLORS[faction])}]}
         model["children"][0]["children"][0]["components"][0]["material"] = {"name": "UnitLit", "shader": "Lit/Color"}
-        file = "units/generated/" + name.lower() + ".json"
+        # Files by type number: the address carries the name.
+        file = "units/generated/unit_%03d.json" % int(value)
         write(os.path.join(ROOT, "content", file), model)
         entries.append({"address": address_of(name), "file": file, "labels": ["Unit"]})
     for name, faction in CAPTAINS.items():
