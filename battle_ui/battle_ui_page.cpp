@@ -11,6 +11,10 @@
 #include "battle/model/post_match_data.h"
 #include "battle_ui/battle_page_link.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
+#include "battle_ui/info_box/battle_ui_info_box_unit.h"
+#include "battle_ui/status/battle_ui_unit_status_bar_controller.h"
+#include "battlefield/battle_board.h"
+#include "battlefield/board_unit.h"
 #include "battle_ui/tutorial/page_element_tutorial_speak.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/enum_table.h"
@@ -139,12 +143,19 @@ void BattleUI_Page::SetupBattleGUI() {
 // --- handlers
 
 void BattleUI_Page::OnBattleEngineInit(BattleInfo*) {
+  if (BattleUI_UnitStatusBarController* bars = unitStatusBarController.Get()) bars->Init();
   isFirstBuyRound = true;
   isFirstPlayback = true;
 }
 
 void BattleUI_Page::OnStateBuyRound() {
   if (isFirstBuyRound) isFirstBuyRound = false;
+  // Who may sell the shown unit changes with the buy round.
+  if (BattleUI_InfoBoxUnit* box = infoBoxUnit.Get()) box->UpdateSellButton();
+}
+
+void BattleUI_Page::OnStateBuyRoundEnd() {
+  if (BattleUI_InfoBoxUnit* box = infoBoxUnit.Get()) box->UpdateSellButton();
 }
 
 void BattleUI_Page::OnStatePlayback() {
@@ -157,6 +168,16 @@ void BattleUI_Page::OnPlayersUpdated(const BattleInfo::PlayerMap&, const std::sh
 
 void BattleUI_Page::OnBoardUpdate(const BattleInfo::UnitList& unitsOnBoard) {
   if (BattleUI_SynergyController* synergies = synergyController.Get()) synergies->UpdateData(unitsOnBoard);
+}
+
+void BattleUI_Page::UnitSelection(BoardUnit* boardUnit) {
+  BattleUI_InfoBoxUnit* box = infoBoxUnit.Get();
+  if (!box) return;
+  box->UpdateInfo(boardUnit, this);
+  // The placement controller's deselection joins here once it exists.
+  box->OnSell = [](BoardUnit* unit) {
+    if (BattleEngine* engine = BattleManager::Engine()) engine->SellUnit(unit);
+  };
 }
 
 void BattleUI_Page::RequestMatchStatus(BattleEngine& engine) {
@@ -244,7 +265,9 @@ void BattleUI_Page::RegisterComponentType() {
   engine::ComponentRegistry::Instance()
       .Extend<BattleUI_Page>("BattleUI_Page", "BattleUI_Page")
       .Field("synergyController", &BattleUI_Page::synergyController)
-      .Field("tutorialSpeak", &BattleUI_Page::tutorialSpeak);
+      .Field("tutorialSpeak", &BattleUI_Page::tutorialSpeak)
+      .Field("unitStatusBarController", &BattleUI_Page::unitStatusBarController)
+      .Field("infoBoxUnit", &BattleUI_Page::infoBoxUnit);
 }
 
 }  // namespace Skarnvald

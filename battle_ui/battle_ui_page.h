@@ -20,7 +20,10 @@
 
 namespace Skarnvald {
 
+class BattleUI_InfoBoxUnit;
 class BattleUI_SynergyController;
+class BattleUI_UnitStatusBarController;
+class BoardUnit;
 class PageElement_TutorialSpeak;
 class PostMatchData;
 
@@ -39,6 +42,8 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   // Modules of the template.
   engine::Weak<BattleUI_SynergyController> synergyController;
   engine::Weak<PageElement_TutorialSpeak> tutorialSpeak;
+  engine::Weak<BattleUI_UnitStatusBarController> unitStatusBarController;
+  engine::Weak<BattleUI_InfoBoxUnit> infoBoxUnit;
 
   std::shared_ptr<BattlePlayer> PlayerSelf;
   bool isFirstBuyRound = true;
@@ -58,7 +63,7 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   void OnBattleEngineInit(BattleInfo* info);
   void OnBattleEngineStart() {}
   void OnStateBuyRound();
-  void OnStateBuyRoundEnd() {}
+  void OnStateBuyRoundEnd();
   void OnStatePlayback();
   void OnStateRoundEnd() {}
   void OnStateGameEnd();
@@ -68,6 +73,8 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   void PlayerSelfLost();
   void OnActionIntermissionStart() { SetUIState(UIState::INTERMISSION); }
   void OnActionIntermissionEnd() { SetUIState(UIState::PLAYING); }
+  // The placement controller selected a unit (none: the selection was cleared).
+  void UnitSelection(BoardUnit* boardUnit);
 
   engine::Routine OnBeforeShow() override;
   engine::Routine OnShow() override;

@@ -2,7 +2,10 @@
 
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
+#include "battle_ui/info_box/battle_ui_info_box_unit.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
+#include "battle_ui/status/battle_ui_unit_status_bar.h"
+#include "battle_ui/status/battle_ui_unit_status_bar_controller.h"
 #include "battle_ui/synergy_hover_box.h"
 #include "battle_ui/synergy_indicator.h"
 #include "battle_ui/tutorial/page_element_focus_effect.h"
@@ -18,6 +21,9 @@ void RegisterBattleUIComponentTypes() {
   Synergy_HoverBox::RegisterComponentType();
   PageElement_FocusEffect::RegisterComponentType();
   PageElement_TutorialSpeak::RegisterComponentType();
+  BattleUI_UnitStatusBar::RegisterComponentType();
+  BattleUI_UnitStatusBarController::RegisterComponentType();
+  BattleUI_InfoBoxUnit::RegisterComponentType();
 }
 
 }  // namespace Skarnvald

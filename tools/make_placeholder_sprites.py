@@ -76,6 +76,14 @@ def frame(fill, edge):
     return c
 
 
+def flat(fill, w=8, h=8):
+    c = Canvas(w, h)
+    for y in range(h):
+        for x in range(w):
+            c.set(x, y, fill)
+    return c
+
+
 def main(root):
     out = os.path.join(root, "content", "sprites")
     sprites = {
@@ -86,6 +94,9 @@ def main(root):
         # Sliced frames: the corners keep their size, the middle stretches.
         "ui/button": (frame((255, 255, 255, 255), (200, 200, 210, 255)), [16, 16, 16, 16]),
         "ui/panel": (frame((255, 255, 255, 255), (150, 150, 160, 255)), [16, 16, 16, 16]),
+        # Health fills of the status bars: the south team's and the other team's.
+        "ui/bar_green": (flat((70, 200, 85, 255)), None),
+        "ui/bar_red": (flat((215, 60, 50, 255)), None),
     }
     for name, (canvas, border) in sprites.items():
         path = os.path.join(out, name + ".png")
