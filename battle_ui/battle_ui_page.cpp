@@ -174,8 +174,10 @@ void BattleUI_Page::UnitSelection(BoardUnit* boardUnit) {
   BattleUI_InfoBoxUnit* box = infoBoxUnit.Get();
   if (!box) return;
   box->UpdateInfo(boardUnit, this);
-  // The placement controller's deselection joins here once it exists.
-  box->OnSell = [](BoardUnit* unit) {
+  engine::Weak<BattleUI_Page> self(this);
+  box->OnSell = [self](BoardUnit* unit) {
+    // Stands for the placement controller's deselection, which ends in the same call.
+    if (BattleUI_Page* page = self.Get()) page->UnitSelection(nullptr);
     if (BattleEngine* engine = BattleManager::Engine()) engine->SellUnit(unit);
   };
 }

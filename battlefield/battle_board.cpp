@@ -94,7 +94,10 @@ void BattleBoard::SwapBoardUnits(BoardUnit* a, BoardUnit* b) {
 }
 
 void BattleBoard::AddUnitToCurrentUnits(engine::Vector2 position, BoardUnit* unit) {
-  CurrentBoardUnits.emplace(Key(position), unit);
+  // A unit stands on one tile: an entry left from where it stood before goes, and the
+  // latest placement on a tile wins.
+  std::erase_if(CurrentBoardUnits, [unit](const auto& entry) { return entry.second == unit; });
+  CurrentBoardUnits.insert_or_assign(Key(position), unit);
 }
 
 void BattleBoard::RemoveFromCurrentUnits(engine::Vector2 position) { CurrentBoardUnits.erase(Key(position)); }

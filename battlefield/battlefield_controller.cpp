@@ -391,6 +391,11 @@ void BattlefieldController::AssignBoardsAndUnitsToPlayers(BattleInfo& info) {
 void BattlefieldController::PlaceBoardUnitsOnBoard(BattleInfo& info, bool onlyPlaceOwnUnits) {
   if (!info.Players) return;
   const std::string self = info.PlayerSelfID();
+  // Every standing unit is placed again below: the buy round's tables must not keep a
+  // unit on a tile it left, nor on the board it left.
+  if (!onlyPlaceOwnUnits)
+    for (BattleBoard* board : {battleBoardPrimary, battleBoardSecondary})
+      if (board) board->CurrentBoardUnits.clear();
   for (auto& [id, player] : *info.Players) {
     if (!player || !player->IsAlive()) continue;
     if (onlyPlaceOwnUnits && id != self) continue;

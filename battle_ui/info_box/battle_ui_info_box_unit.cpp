@@ -1,9 +1,9 @@
 #include "battle_ui/info_box/battle_ui_info_box_unit.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "app/base/label_setup.h"
 #include "app/base/localize_helper.h"
@@ -72,7 +72,8 @@ void BattleUI_InfoBoxUnit::Awake() {
   BattleUIModule::Awake();
   // Hidden at first: the portrait layout starts on the far side it never hides to again.
   if (frameHolder)
-    frameHolder->anchoredPosition.x = Landscape() ? HOLDER_ANIMATE_FROM_VALUE_LANDSCAPE : -HOLDER_ANIMATE_FROM_VALUE_PORTRAIT;
+    frameHolder->anchoredPosition.x =
+        Landscape() ? HOLDER_ANIMATE_FROM_VALUE_LANDSCAPE : -HOLDER_ANIMATE_FROM_VALUE_PORTRAIT;
   engine::Weak<BattleUI_InfoBoxUnit> self(this);
   if (ButtonClickBehaviour* button = buttonSell.Get()) {
     button->OnButtonClick = [self] {
@@ -142,8 +143,8 @@ void BattleUI_InfoBoxUnit::AddSynergy(int type) {
   GUIPoolManager* pool = GUIManager::IsInstantiated() ? GUIManager::Pool() : nullptr;
   engine::Node* holder = traitHolder.Get();
   if (!pool || !holder) return;
-  PoolableUIObject* obj = pool->GetAndParentObject(UIPoolObjectsConfig::UIPoolObjectType::SYNERGY, holder,
-                                                   SYNERGY_ICON_SCALE);
+  PoolableUIObject* obj =
+      pool->GetAndParentObject(UIPoolObjectsConfig::UIPoolObjectType::SYNERGY, holder, SYNERGY_ICON_SCALE);
   if (!obj) return;
   // Until the synergy element has its own set-up, its icon and title are written here.
   const auto synergy = static_cast<Synergy::SynergyType>(type);

@@ -47,7 +47,11 @@ void BattleUI_UnitStatusBar::OnDestroy() {
 
 BoardUnit* BattleUI_UnitStatusBar::currentBoardUnit() const { return currentBoardUnit_.Get(); }
 
-void BattleUI_UnitStatusBar::Unbind() { currentBoardUnit_ = {}; }
+void BattleUI_UnitStatusBar::Unbind() {
+  currentBoardUnit_ = {};
+  // A bar lent again starts without the last unit's style (and its armour and mana holders).
+  SetStyle(VisualStyle::NONE);
+}
 
 void BattleUI_UnitStatusBar::Setup(BoardUnit* boardUnit) {
   currentBoardUnit_ = engine::Weak<BoardUnit>(boardUnit);
@@ -87,17 +91,13 @@ void BattleUI_UnitStatusBar::SetStyle(VisualStyle style) {
   BoardUnit* unit = currentBoardUnit_.Get();
   const Unit* data = unit && unit->UnitData() ? unit->UnitData().get() : nullptr;
   switch (style) {
-    case VisualStyle::IDLE:
-      SetShown(barsHolder, false);
-      if (data) UpdateLevel(data->Level());
-      break;
+    case VisualStyle::IDLE: SetShown(barsHolder, false); break;
     case VisualStyle::FIGHTING:
       SetShown(armorHolder, data && data->ArmorMax() > 0);
       SetShown(manaHolder, data && data->ManaMax > 0);
       if (engine::Image* dividers = healthBarDividerImage.Get(); dividers && data)
         dividers->SetColor({static_cast<float>(data->HealthMax()) / kDividerHealthPerByte / 255.0f, 1, 1, 1});
       SetShown(barsHolder, true);
-      if (data) UpdateLevel(data->Level());
       break;
     case VisualStyle::NONE:
     case VisualStyle::CLEAR:
@@ -107,10 +107,15 @@ void BattleUI_UnitStatusBar::SetStyle(VisualStyle style) {
       break;
   }
   currentVisualStyle_ = style;
+  // IDLE and FIGHTING show the star group of the unit's level; the others none.
+  UpdateLevel(data ? data->Level() : 0);
 }
 
 void BattleUI_UnitStatusBar::UpdateLevel(int level) {
-  for (std::size_t i = 0; i < levelHolder.size(); ++i) SetShown(levelHolder[i], level == static_cast<int>(i) + 1);
+  // Styles without stars keep them hidden through level changes and new rounds.
+  const bool starsShown = currentVisualStyle_ == VisualStyle::IDLE || currentVisualStyle_ == VisualStyle::FIGHTING;
+  for (std::size_t i = 0; i < levelHolder.size(); ++i)
+    SetShown(levelHolder[i], starsShown && level == static_cast<int>(i) + 1);
 }
 
 void BattleUI_UnitStatusBar::UpdateHealth(int healthCurrent, int healthMax, bool doAnimate) {

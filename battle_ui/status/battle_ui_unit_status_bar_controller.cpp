@@ -1,9 +1,9 @@
 #include "battle_ui/status/battle_ui_unit_status_bar_controller.h"
 
 #include "battle_ui/status/battle_ui_unit_status_bar.h"
-#include "engine/content/content_template.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/board_unit.h"
+#include "engine/content/content_template.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 

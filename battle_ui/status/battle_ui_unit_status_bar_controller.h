@@ -18,8 +18,7 @@ namespace Skarnvald {
 class BattleUI_UnitStatusBar;
 class BoardUnit;
 
-class BattleUI_UnitStatusBarController
-    : public engine::Cloneable<BattleUI_UnitStatusBarController, BattleUIModule> {
+class BattleUI_UnitStatusBarController : public engine::Cloneable<BattleUI_UnitStatusBarController, BattleUIModule> {
  public:
   // Setting of the template.
   engine::TemplateRef unitStatusBarTemplate;
