@@ -189,10 +189,7 @@ void BattleUI_InfoBoxUnit::UpdateInfo(BoardUnit* selectedUnit, BattleUI_Page* pa
     for (Synergy::SynergyType type : *unit.ClassSynergies) AddSynergy(static_cast<int>(type));
   AddSynergy(static_cast<int>(unit.FactionSynergy));
 
-  const int level = std::max(unit.Level(), 1);
-  const int damage = unit.AttackDamage && static_cast<int>(unit.AttackDamage->size()) >= level
-                         ? (*unit.AttackDamage)[static_cast<std::size_t>(level - 1)]
-                         : 0;
+  const int damage = unit.AttackDamageForLevel();
   SetText(dpsNumber, GroupedWholeNumber(unit.AttackSpeed > 0 ? damage / static_cast<double>(unit.AttackSpeed) : 0.0));
   SetText(damageNumber, std::to_string(damage));
   SetText(attackSpeedNumber, fmt::format("{}", unit.AttackSpeed));
