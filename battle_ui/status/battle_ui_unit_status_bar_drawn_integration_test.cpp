@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_ui/info_box/battle_ui_info_box_unit.h"
 #include "battle_ui/status/testdata/status_bar_match_fixture.h"
 #include "battlefield/battle_camera.h"
 #include "engine/core/device_info.h"
@@ -20,7 +21,9 @@
 #include "engine/desktop/offscreen_gl.h"
 #include "engine/scene3d_gl/scene3d_render_pass.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Skarnvald {
 namespace {
@@ -140,6 +143,33 @@ TEST_F(StatusBarDrawnTest, MidFightEachUnitInFocusHasItsBarDrawnAboveIt) {
   const Rgb m1Team = Unit("m1")->UnitData()->IsSouthTeam ? kGreen : kRed;
   EXPECT_LT(ShareNear({m1.x1 - w / 12, m1.y0, m1.x1, m1.y1}, m1Team), 0.2);
   EXPECT_GT(ShareNear({m1.x0, m1.y0, m1.x0 + w / 2, m1.y1}, m1Team), 0.8);
+}
+
+TEST_F(StatusBarDrawnTest, TheSelectedUnitsInfoBoxIsDrawnOverTheFight) {
+  EnterAndBuy();
+  Battlefield()->battlefieldCamera->SetupCamera(float(kWidth) / float(kHeight));
+  PlayRound();
+  StepUntilClock(0.55f);
+  BattleUI_InfoBoxUnit* box = Page()->infoBoxUnit.Get();
+  ASSERT_NE(box, nullptr);
+  Page()->UnitSelection(Unit("m1"));
+  StepFrames(30);
+  Draw("info_box_mid_fight");
+  // The health text and its bar, drawn inside the frame on the screen.
+  const Box frame = WindowBox(*box->frameHolder->node());
+  EXPECT_GE(frame.x0, 0);
+  EXPECT_LE(frame.x1, kWidth);
+  const Box health = WindowBox(*box->hpBarFill.Get()->node());
+  EXPECT_GE(health.x0, frame.x0);
+  EXPECT_LE(health.x1, frame.x1);
+  EXPECT_GT(ShareNear({health.x0, health.y0, health.x0 + (health.x1 - health.x0) * 8 / 10, health.y1}, {64, 191, 77}),
+            0.4)
+      << "the health fill";
+  int light = 0;
+  const Box text = WindowBox(*box->hpLabel.Get()->node());
+  for (int y = text.y0; y < text.y1; ++y)
+    for (int x = text.x0; x < text.x1; ++x) light += At(x, y).r > 200 && At(x, y).g > 200 && At(x, y).b > 200;
+  EXPECT_GT(light, 20) << "the health text \"450/500\"";
 }
 
 }  // namespace
