@@ -20,6 +20,10 @@
 
 namespace Skarnvald {
 
+class BattleUI_Bench;
+class BattleUI_BoardUnitCounter;
+class BattleUI_Shop;
+class BattleUI_ShopButton;
 class BattleUI_SynergyController;
 class PageElement_TutorialSpeak;
 class PostMatchData;
@@ -39,6 +43,11 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   // Modules of the template.
   engine::Weak<BattleUI_SynergyController> synergyController;
   engine::Weak<PageElement_TutorialSpeak> tutorialSpeak;
+  engine::Weak<BattleUI_Shop> shopController;
+  engine::Weak<BattleUI_ShopButton> shopButtonController;
+  engine::Weak<BattleUI_Bench> benchController;
+  // The army-size counter; handed to the battlefield when the match is set up.
+  engine::Weak<BattleUI_BoardUnitCounter> boardUnitCounter;
 
   std::shared_ptr<BattlePlayer> PlayerSelf;
   bool isFirstBuyRound = true;
@@ -53,18 +62,22 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   void LeaveBattle();
   void SetupBattleGUI();
   void AddExitConfirmAction();
+  void UpdateUnitCount();
 
   // Engine handlers.
   void OnBattleEngineInit(BattleInfo* info);
   void OnBattleEngineStart() {}
   void OnStateBuyRound();
-  void OnStateBuyRoundEnd() {}
+  void OnStateBuyRoundEnd();
   void OnStatePlayback();
   void OnStateRoundEnd() {}
   void OnStateGameEnd();
   void OnActionBoost() {}
   void OnPlayersUpdated(const BattleInfo::PlayerMap& players, const std::shared_ptr<BattlePlayer>& playerSelf);
   void OnBoardUpdate(const BattleInfo::UnitList& unitsOnBoard);
+  void UpdateShop(const ShopData& data);
+  void UpdateBench(const BenchData& data);
+  void OnReleaseBenchPosition(int pos);
   void PlayerSelfLost();
   void OnActionIntermissionStart() { SetUIState(UIState::INTERMISSION); }
   void OnActionIntermissionEnd() { SetUIState(UIState::PLAYING); }

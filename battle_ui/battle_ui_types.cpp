@@ -3,6 +3,7 @@
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
+#include "battle_ui/shop/shop_component_types.h"
 #include "battle_ui/synergy_hover_box.h"
 #include "battle_ui/synergy_indicator.h"
 #include "battle_ui/tutorial/page_element_focus_effect.h"
@@ -18,6 +19,7 @@ void RegisterBattleUIComponentTypes() {
   Synergy_HoverBox::RegisterComponentType();
   PageElement_FocusEffect::RegisterComponentType();
   PageElement_TutorialSpeak::RegisterComponentType();
+  RegisterShopAndBenchComponentTypes();
 }
 
 }  // namespace Skarnvald
