@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "battlefield/battlefield_cast.h"
-#include "battlefield/battlefield_controller.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 #include "engine/ui/label.h"
@@ -12,13 +10,8 @@ namespace Skarnvald {
 
 void BattleUI_BoardUnitCounter::Awake() { node()->SetActive(false); }
 
-void BattleUI_BoardUnitCounter::OnDestroy() {
-  engine::Tweens::Cancel(pulseTween_);
-  // The battlefield must not keep a counter that is gone.
-  if (BattlefieldController* battlefield = CurrentBattlefieldController();
-      battlefield && battlefield->boardUnitCounterController == this)
-    battlefield->boardUnitCounterController = nullptr;
-}
+// The page takes the counter back from the battlefield when it hides.
+void BattleUI_BoardUnitCounter::OnDestroy() { engine::Tweens::Cancel(pulseTween_); }
 
 void BattleUI_BoardUnitCounter::ToggleShow(bool toggle) {
   if (endGameDisable) return;
