@@ -11,6 +11,7 @@
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
+#include "text/translated_term.h"
 
 namespace Skarnvald {
 
@@ -26,6 +27,9 @@ void BattleUI_BenchUnitHolder::Init(BattleUI_Page*, BattleUI_Bench* bench, int b
         if (BattleUI_Bench* bench = slot->Bench()) bench->SellUnit(slot->Index);
     };
     b->node()->SetActive(IsOccupied());
+    if (engine::Label* l = b->node()->GetComponentInChildren<engine::Label>(true);
+        l && !TranslatedTerm::Battle::Sell().empty())
+      l->SetText(TranslatedTerm::Battle::Sell());
   }
 }
 

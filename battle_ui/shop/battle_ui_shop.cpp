@@ -30,9 +30,9 @@ namespace {
 void ShowNode(const engine::Weak<engine::Node>& n, bool on) {
   if (engine::Node* node = n.Get()) node->SetActive(on);
 }
-void Tint(engine::Node* n, engine::Color c) {
-  if (!n) return;
-  if (engine::Image* image = n->GetComponent<engine::Image>()) image->SetColor(c);
+engine::Image* ImageOf(const engine::Weak<ButtonClickBehaviour>& button) {
+  ButtonClickBehaviour* b = button.Get();
+  return b ? b->node()->GetComponent<engine::Image>() : nullptr;
 }
 void Tint(const engine::Weak<engine::Label>& l, engine::Color c) {
   if (engine::Label* label = l.Get()) label->SetColor(c);
@@ -81,6 +81,10 @@ void BattleUI_Shop::Init(BattleUI_Page* parentPage) {
   parentPage_ = engine::Weak<BattleUI_Page>(parentPage);
   for (int i = 0; i < int(unitHolders.size()); ++i)
     if (BattleUI_ShopUnitHolder* slot = unitHolders[i].Get()) slot->Init(parentPage, this, i);
+  if (!initialised_) {
+    if (engine::Image* image = ImageOf(buttonLevelUp)) levelUpColor_ = image->color();
+    if (engine::Image* image = ImageOf(buttonRefresh)) refreshColor_ = image->color();
+  }
   SetupRenderTexture();
   SetupOpeningTween();
   SetupUI();
@@ -289,11 +293,11 @@ void BattleUI_Shop::PlayerSelfUpdated(const std::shared_ptr<BattlePlayer>& playe
   const engine::Color grey = BattleUI_ShopUnitHolder::GREY;
   const engine::Color armySize = stats.Gold < stats.BoardUnitSlotCost ? grey : engine::Color::white();
   if (BattleUI_CoinPriceIcon* price = coinPriceLevelUp.Get()) price->SetTint(armySize);
-  if (ButtonClickBehaviour* b = buttonLevelUp.Get()) Tint(b->node(), armySize);
+  if (engine::Image* image = ImageOf(buttonLevelUp)) image->SetColor(levelUpColor_ * armySize);
   Tint(armySizeLabel, armySize);
   const engine::Color reroll = stats.Gold < currentShopData_.RerollCost ? grey : engine::Color::white();
   if (BattleUI_CoinPriceIcon* price = coinPriceRefresh.Get()) price->SetTint(reroll);
-  if (ButtonClickBehaviour* b = buttonRefresh.Get()) Tint(b->node(), reroll);
+  if (engine::Image* image = ImageOf(buttonRefresh)) image->SetColor(refreshColor_ * reroll);
   Tint(refreshLabel, reroll);
 }
 

@@ -119,6 +119,8 @@ class BattleUI_Shop : public engine::Cloneable<BattleUI_Shop, BattleUIModule> {
   ShopData currentShopData_;
   std::optional<std::array<std::string, MAX_UNITS_IN_SHOP>> currentUnitsForSaleIDs_;
   bool initialised_ = false;
+  // The buttons' own colours; greying darkens them.
+  engine::Color levelUpColor_ = engine::Color::white(), refreshColor_ = engine::Color::white();
   // The end of the match asked for a close while the shop was sliding.
   bool closeWhenSlideEnds_ = false;
   engine::TweenId fadeTween_ = 0, moveTween_ = 0;
