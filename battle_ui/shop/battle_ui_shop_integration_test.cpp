@@ -72,6 +72,20 @@ TEST_F(ShopMatchTest, ShopButtonsSendTheCommandsAndTheGoldAndMarksFollowTheAnswe
   EXPECT_EQ(LabelText("Shop/Buttons/ArmySize/Price/Label"), "6");
   EXPECT_TRUE(IsGrey("Shop/Buttons/ArmySize/Label"));
   EXPECT_EQ(LabelText("ArmySize/Label"), "0/4");
+
+  // The shop button closes and opens the shop; its icon follows.
+  engine::Image* icon = Widget("ShopButton/Icon")->GetComponent<engine::Image>();
+  EXPECT_EQ(icon->sprite(), "ui/shop_close_icon");
+  Press("ShopButton");
+  ASSERT_TRUE(StepUntil([&] { return !shop->isTweening; }));
+  EXPECT_FALSE(shop->IsVisible);
+  EXPECT_FALSE(engine::UiQuery::IsVisible(*shop->node()));
+  EXPECT_EQ(icon->sprite(), "ui/shop_icon");
+  Press("ShopButton");
+  ASSERT_TRUE(StepUntil([&] { return !shop->isTweening; }));
+  EXPECT_TRUE(shop->IsVisible);
+  EXPECT_EQ(icon->sprite(), "ui/shop_close_icon");
+  EXPECT_EQ(Received().size(), 5u);  // opening and closing send nothing
 }
 
 TEST_F(ShopMatchTest, TheBenchShowsItsUnitsAndItsSellButtonSellsThroughTheEngine) {
