@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "app/widgets/button_click_behaviour.h"
+#include "battle/battle_connection.h"
+#include "battle/battle_engine.h"
+#include "battle/battle_manager.h"
+#include "battle/i_local_battle_commands.h"
 #include "battle_ui/bench/battle_ui_board_unit_counter.h"
 #include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "battle_ui/shop/battle_ui_shop_unit_holder.h"
@@ -184,6 +188,45 @@ TEST_F(ShopTest, UpdatesEmptyOnlyTheBoughtSlotAndRefillInOfferOrderWhenNothingSh
     shop->OnShopUpdateData(Data(steps[i].offer));
     EXPECT_EQ(Shown(), steps[i].shown);
   }
+}
+
+// Where a local battle's commands go.
+class RecordingLocalCommands : public ILocalBattleCommands {
+ public:
+  std::vector<std::string> bought;
+  void LocalBuyUnit(const std::string& unitID) override { bought.push_back(unitID); }
+  void LocalSellUnit(const std::string&) override {}
+  void LocalPlaceOnBoard(const std::string&, engine::Vector2) override {}
+  void LocalPlaceUnitOnBench(const std::string&, int) override {}
+  void LocalSwapUnits(const std::string&, const std::string&) override {}
+};
+
+TEST_F(ShopTest, InALocalBattleASlotBuysOnlyWithTheTutorialsPermissionForThatSlot) {
+  BattleManager::GetOrCreate("Battle Manager");
+  ASSERT_NE(BattleManager::Engine(), nullptr);
+  RecordingLocalCommands local;
+  BattleManager::BattleConnection()->SetLocalBattleCommands(&local);
+  BattleManager::Engine()->SetIsTutorialBattle(true);
+  ASSERT_NO_FATAL_FAILURE(Make(GameFormatType::LANDSCAPE));
+  shop->Init(page);
+  shop->OnShopUpdateData(Data({"a", "b", "c"}));
+  shop->Show(true);
+  ASSERT_NO_FATAL_FAILURE(FinishSlide());
+  auto press = [&](int slot) {
+    engine::Node* n = page->node()->Find("Shop/Slots/Slot" + std::to_string(slot));
+    ASSERT_NE(n, nullptr);
+    ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*n)).clicked);
+    harness.StepFrames(10);  // past the button's double-click guard
+  };
+  press(0);
+  EXPECT_TRUE(local.bought.empty());
+  int permitted = 0;
+  shop->OnButtonSlotBClicked = [&] { ++permitted; };
+  press(0);
+  press(1);
+  EXPECT_EQ(permitted, 1);
+  EXPECT_EQ(local.bought, (std::vector<std::string>{"b"}));
+  BattleManager::Engine()->SetIsTutorialBattle(false);
 }
 
 TEST_F(ShopTest, ThePriceTagCountsUpAGoldGain) {
