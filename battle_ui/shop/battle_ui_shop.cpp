@@ -37,22 +37,19 @@ engine::Image* ImageOf(const engine::Weak<ButtonClickBehaviour>& button) {
 void Tint(const engine::Weak<engine::Label>& l, engine::Color c) {
   if (engine::Label* label = l.Get()) label->SetColor(c);
 }
-// Press and release of a button whose graphics shrink while held.
-void WirePressScale(ButtonClickBehaviour& button, engine::Weak<engine::Node> graphics, engine::TweenId& tween,
-                    float pressedScale, float pressTime, engine::Ease ease) {
-  engine::TweenId* id = &tween;
-  button.OnButtonDown = [graphics, id, pressedScale, pressTime, ease] {
-    if (engine::Node* g = graphics.Get()) {
-      engine::Tweens::Cancel(*id);
-      *id = engine::Tweens::Scale(g, {pressedScale, pressedScale, 1}, pressTime).SetEase(ease).id();
-    }
+// Press and release of a button whose graphics shrink while held; the running scale
+// tween is kept in the shop's `tween` member.
+void WirePressScale(ButtonClickBehaviour& button, engine::Weak<BattleUI_Shop> shop, engine::Weak<engine::Node> graphics,
+                    engine::TweenId BattleUI_Shop::*tween, float pressedScale, float pressTime, engine::Ease ease) {
+  auto scaleTo = [shop, graphics, tween](float scale, float time, engine::Ease e) {
+    BattleUI_Shop* s = shop.Get();
+    engine::Node* g = graphics.Get();
+    if (!s || !g) return;
+    engine::Tweens::Cancel(s->*tween);
+    s->*tween = engine::Tweens::Scale(g, {scale, scale, 1}, time).SetEase(e).id();
   };
-  button.OnButtonUp = [graphics, id] {
-    if (engine::Node* g = graphics.Get()) {
-      engine::Tweens::Cancel(*id);
-      *id = engine::Tweens::Scale(g, {1, 1, 1}, 0.03f).id();
-    }
-  };
+  button.OnButtonDown = [scaleTo, pressedScale, pressTime, ease] { scaleTo(pressedScale, pressTime, ease); };
+  button.OnButtonUp = [scaleTo] { scaleTo(1, 0.03f, engine::Ease::Linear); };
 }
 void WireHover(ButtonClickBehaviour& button, engine::Weak<engine::Node> effect) {
   button.OnMouseOverBegin = [effect] { ShowNode(effect, true); };
@@ -134,7 +131,8 @@ void BattleUI_Shop::SetupButtons() {
       if (auto hook = s->OnButtonRerollClicked) hook();
       PlayBattleUISound(Sound::SPEND_MONEY_REROLL);
     };
-    WirePressScale(*b, rerollButtonGraphics, rerollPressTween_, 0.9f, 0.1f, engine::Ease::OutCirc);
+    WirePressScale(*b, self, rerollButtonGraphics, &BattleUI_Shop::rerollPressTween_, 0.9f, 0.1f,
+                   engine::Ease::OutCirc);
     WireHover(*b, rerollHoverEffect);
   }
   if (ButtonClickBehaviour* b = buttonLevelUp.Get()) {
@@ -144,7 +142,8 @@ void BattleUI_Shop::SetupButtons() {
       if (auto hook = s->OnButtonArmySizeClicked) hook();
       PlayBattleUISound(Sound::SPEND_MONEY_ARMY_SIZE);
     };
-    WirePressScale(*b, armySizeButtonGraphics, armySizePressTween_, 0.9f, 0.1f, engine::Ease::OutCirc);
+    WirePressScale(*b, self, armySizeButtonGraphics, &BattleUI_Shop::armySizePressTween_, 0.9f, 0.1f,
+                   engine::Ease::OutCirc);
     WireHover(*b, armySizeHoverEffect);
   }
   if (ButtonClickBehaviour* b = buttonLock.Get()) {

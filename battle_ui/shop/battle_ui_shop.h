@@ -73,6 +73,8 @@ class BattleUI_Shop : public engine::Cloneable<BattleUI_Shop, BattleUIModule> {
   float tweenTime = 0.25f;
   engine::Ease tweenType = engine::Ease::InCirc;
   bool endGameDisable = false;
+  // The buttons' press scales.
+  engine::TweenId rerollPressTween_ = 0, armySizePressTween_ = 0;
   BattleUI_Page* ParentPage() const;
   const ShopData& currentShopData() const { return currentShopData_; }
   // The battle ids on offer per slot (empty: an empty slot); none before the first update.
@@ -124,7 +126,6 @@ class BattleUI_Shop : public engine::Cloneable<BattleUI_Shop, BattleUIModule> {
   // The end of the match asked for a close while the shop was sliding.
   bool closeWhenSlideEnds_ = false;
   engine::TweenId fadeTween_ = 0, moveTween_ = 0;
-  engine::TweenId rerollPressTween_ = 0, armySizePressTween_ = 0;
 };
 
 }  // namespace Skarnvald

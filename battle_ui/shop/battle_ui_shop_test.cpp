@@ -229,6 +229,21 @@ TEST_F(ShopTest, InALocalBattleASlotBuysOnlyWithTheTutorialsPermissionForThatSlo
   BattleManager::Engine()->SetIsTutorialBattle(false);
 }
 
+TEST_F(ShopTest, AHeldButtonShrinksAndComesBackWhenReleased) {
+  ASSERT_NO_FATAL_FAILURE(Make(GameFormatType::LANDSCAPE));
+  shop->Init(page);
+  shop->Show(true);
+  ASSERT_NO_FATAL_FAILURE(FinishSlide());
+  engine::Node* reroll = page->node()->Find("Shop/Buttons/Reroll");
+  ASSERT_NE(reroll, nullptr);
+  engine::PointerInput::Press(*reroll);
+  harness.StepFrames(12);
+  EXPECT_NEAR(reroll->localScale().x, 0.9f, 1e-3f);
+  engine::PointerInput::Release();
+  harness.StepFrames(4);
+  EXPECT_NEAR(reroll->localScale().x, 1, 1e-3f);
+}
+
 TEST_F(ShopTest, ThePriceTagCountsUpAGoldGain) {
   ASSERT_NO_FATAL_FAILURE(Make(GameFormatType::LANDSCAPE));
   auto* tag = page->node()->Find("ShopButton/Gold")->GetComponent<BattleUI_CoinPriceIcon>();
