@@ -11,10 +11,16 @@
 #include "battle/model/post_match_data.h"
 #include "battle_ui/battle_page_link.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
+#include "battle_ui/bench/battle_ui_bench.h"
+#include "battle_ui/bench/battle_ui_board_unit_counter.h"
 #include "battle_ui/info_box/battle_ui_info_box_unit.h"
+#include "battle_ui/shop/battle_ui_shop.h"
+#include "battle_ui/shop/battle_ui_shop_button.h"
 #include "battle_ui/status/battle_ui_unit_status_bar_controller.h"
 #include "battle_ui/tutorial/page_element_tutorial_speak.h"
 #include "battlefield/battle_board.h"
+#include "battlefield/battlefield_cast.h"
+#include "battlefield/battlefield_controller.h"
 #include "battlefield/board_unit.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/enum_table.h"
@@ -80,6 +86,9 @@ engine::Routine BattleUI_Page::OnShow() {
 void BattleUI_Page::OnHide() {
   GamePage::OnHide();
   engineSubscriptions_.Clear();
+  if (BattlefieldController* battlefield = CurrentBattlefieldController();
+      battlefield && battlefield->boardUnitCounterController == boardUnitCounter.Get())
+    battlefield->boardUnitCounterController = nullptr;
 }
 
 void BattleUI_Page::SubscribeOnline(BattleEngine& e) {
@@ -107,10 +116,12 @@ void BattleUI_Page::SubscribeOnline(BattleEngine& e) {
       call([](BattleUI_Page& p, const BattleInfo::PlayerMap& players, const std::shared_ptr<BattlePlayer>& own) {
         p.OnPlayersUpdated(players, own);
       }));
-  s += e.OnAction_ShopUpdate.Add(call([](BattleUI_Page&, const std::shared_ptr<ShopData>&) {}));
+  s += e.OnAction_ShopUpdate.Add(call([](BattleUI_Page& p, const std::shared_ptr<ShopData>& data) {
+    if (data) p.UpdateShop(*data);
+  }));
   s += e.OnAction_BoardUpdate.Add(
       call([](BattleUI_Page& p, const BattleInfo::UnitList& units) { p.OnBoardUpdate(units); }));
-  s += e.OnAction_ReleaseBenchPosition.Add(call([](BattleUI_Page&, int) {}));
+  s += e.OnAction_ReleaseBenchPosition.Add(call([](BattleUI_Page& p, int pos) { p.OnReleaseBenchPosition(pos); }));
   s += e.OnAction_IntermissionStart.Add(
       call([](BattleUI_Page& p, const IntermissionData&) { p.OnActionIntermissionStart(); }));
   s += e.OnAction_IntermissionNext.Add(call([](BattleUI_Page&, const IntermissionData&) {}));
@@ -121,7 +132,9 @@ void BattleUI_Page::SubscribeOnline(BattleEngine& e) {
 void BattleUI_Page::SubscribeTutorial(BattleEngine& e) {
   engine::Weak<BattleUI_Page> self(this);
   auto& s = engineSubscriptions_;
-  s += e.OnAction_ShopUpdate.Add([](const std::shared_ptr<ShopData>&) {});
+  s += e.OnAction_ShopUpdate.Add([self](const std::shared_ptr<ShopData>& data) {
+    if (BattleUI_Page* p = self.Get(); p && data) p->UpdateShop(*data);
+  });
   s += e.OnAction_BoardUpdate.Add([self](const BattleInfo::UnitList& units) {
     if (BattleUI_Page* p = self.Get()) p->OnBoardUpdate(units);
   });
@@ -132,7 +145,10 @@ void BattleUI_Page::SubscribeTutorial(BattleEngine& e) {
 }
 
 void BattleUI_Page::SubscribeAllKinds(BattleEngine& e) {
-  engineSubscriptions_ += e.OnAction_BenchUpdate.Add([](const std::shared_ptr<BenchData>&) {});
+  engine::Weak<BattleUI_Page> self(this);
+  engineSubscriptions_ += e.OnAction_BenchUpdate.Add([self](const std::shared_ptr<BenchData>& data) {
+    if (BattleUI_Page* p = self.Get(); p && data) p->UpdateBench(*data);
+  });
   engineSubscriptions_ += e.OnAction_PlayerSelfOwnedUnitCausedDamage.Add([](const BattleLogData&) {});
 }
 
@@ -144,17 +160,27 @@ void BattleUI_Page::SetupBattleGUI() {
 
 void BattleUI_Page::OnBattleEngineInit(BattleInfo*) {
   if (BattleUI_UnitStatusBarController* bars = unitStatusBarController.Get()) bars->Init();
+  if (BattleUI_Bench* bench = benchController.Get()) bench->Init(this);
+  if (BattleUI_Shop* shop = shopController.Get()) shop->Init(this);
+  if (BattlefieldController* battlefield = CurrentBattlefieldController())
+    battlefield->boardUnitCounterController = boardUnitCounter.Get();
   isFirstBuyRound = true;
   isFirstPlayback = true;
 }
 
 void BattleUI_Page::OnStateBuyRound() {
-  if (isFirstBuyRound) isFirstBuyRound = false;
+  if (BattleUI_Shop* shop = shopController.Get()) shop->Show(true);
+  if (BattleUI_BoardUnitCounter* counter = boardUnitCounter.Get()) counter->ToggleShow(true);
+  if (isFirstBuyRound) {
+    if (BattleUI_ShopButton* button = shopButtonController.Get()) button->Setup(this);
+    isFirstBuyRound = false;
+  }
   // Who may sell the shown unit changes with the buy round.
   if (BattleUI_InfoBoxUnit* box = infoBoxUnit.Get()) box->UpdateSellButton();
 }
 
 void BattleUI_Page::OnStateBuyRoundEnd() {
+  if (BattleUI_BoardUnitCounter* counter = boardUnitCounter.Get()) counter->ToggleShow(false);
   if (BattleUI_InfoBoxUnit* box = infoBoxUnit.Get()) box->UpdateSellButton();
 }
 
@@ -164,9 +190,13 @@ void BattleUI_Page::OnStatePlayback() {
 
 void BattleUI_Page::OnPlayersUpdated(const BattleInfo::PlayerMap&, const std::shared_ptr<BattlePlayer>& playerSelf) {
   PlayerSelf = playerSelf;
+  if (BattleUI_Shop* shop = shopController.Get()) shop->PlayerSelfUpdated(playerSelf);
+  if (BattleUI_ShopButton* button = shopButtonController.Get()) button->UpdateGemCounter(playerSelf);
+  UpdateUnitCount();
 }
 
 void BattleUI_Page::OnBoardUpdate(const BattleInfo::UnitList& unitsOnBoard) {
+  UpdateUnitCount();
   if (BattleUI_SynergyController* synergies = synergyController.Get()) synergies->UpdateData(unitsOnBoard);
 }
 
@@ -180,6 +210,24 @@ void BattleUI_Page::UnitSelection(BoardUnit* boardUnit) {
     if (BattleUI_Page* page = self.Get()) page->UnitSelection(nullptr);
     if (BattleEngine* engine = BattleManager::Engine()) engine->SellUnit(unit);
   };
+}
+
+void BattleUI_Page::UpdateShop(const ShopData& data) {
+  if (BattleUI_Shop* shop = shopController.Get()) shop->OnShopUpdateData(data);
+}
+
+void BattleUI_Page::UpdateBench(const BenchData& data) {
+  if (BattleUI_Bench* bench = benchController.Get()) bench->UpdateBench(data);
+}
+
+void BattleUI_Page::OnReleaseBenchPosition(int pos) {
+  if (BattleUI_Bench* bench = benchController.Get()) bench->RemoveBoardUnitFromBenchPosition(pos);
+}
+
+void BattleUI_Page::UpdateUnitCount() {
+  BattleUI_BoardUnitCounter* counter = boardUnitCounter.Get();
+  if (!counter || !PlayerSelf || !CurrentBattlefieldController()) return;
+  counter->UpdateLabel(PlayerSelf->UnitsOnBoardAmount(), PlayerSelf->Stats.MaxBoardUnits);
 }
 
 void BattleUI_Page::RequestMatchStatus(BattleEngine& engine) {
@@ -269,7 +317,11 @@ void BattleUI_Page::RegisterComponentType() {
       .Field("synergyController", &BattleUI_Page::synergyController)
       .Field("tutorialSpeak", &BattleUI_Page::tutorialSpeak)
       .Field("unitStatusBarController", &BattleUI_Page::unitStatusBarController)
-      .Field("infoBoxUnit", &BattleUI_Page::infoBoxUnit);
+      .Field("infoBoxUnit", &BattleUI_Page::infoBoxUnit)
+      .Field("shopController", &BattleUI_Page::shopController)
+      .Field("shopButtonController", &BattleUI_Page::shopButtonController)
+      .Field("benchController", &BattleUI_Page::benchController)
+      .Field("boardUnitCounter", &BattleUI_Page::boardUnitCounter);
 }
 
 }  // namespace Skarnvald

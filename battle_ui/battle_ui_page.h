@@ -21,6 +21,10 @@
 namespace Skarnvald {
 
 class BattleUI_InfoBoxUnit;
+class BattleUI_Bench;
+class BattleUI_BoardUnitCounter;
+class BattleUI_Shop;
+class BattleUI_ShopButton;
 class BattleUI_SynergyController;
 class BattleUI_UnitStatusBarController;
 class BoardUnit;
@@ -44,6 +48,11 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   engine::Weak<PageElement_TutorialSpeak> tutorialSpeak;
   engine::Weak<BattleUI_UnitStatusBarController> unitStatusBarController;
   engine::Weak<BattleUI_InfoBoxUnit> infoBoxUnit;
+  engine::Weak<BattleUI_Shop> shopController;
+  engine::Weak<BattleUI_ShopButton> shopButtonController;
+  engine::Weak<BattleUI_Bench> benchController;
+  // The army-size counter; handed to the battlefield when the match is set up.
+  engine::Weak<BattleUI_BoardUnitCounter> boardUnitCounter;
 
   std::shared_ptr<BattlePlayer> PlayerSelf;
   bool isFirstBuyRound = true;
@@ -58,6 +67,7 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   void LeaveBattle();
   void SetupBattleGUI();
   void AddExitConfirmAction();
+  void UpdateUnitCount();
 
   // Engine handlers.
   void OnBattleEngineInit(BattleInfo* info);
@@ -70,6 +80,9 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   void OnActionBoost() {}
   void OnPlayersUpdated(const BattleInfo::PlayerMap& players, const std::shared_ptr<BattlePlayer>& playerSelf);
   void OnBoardUpdate(const BattleInfo::UnitList& unitsOnBoard);
+  void UpdateShop(const ShopData& data);
+  void UpdateBench(const BenchData& data);
+  void OnReleaseBenchPosition(int pos);
   void PlayerSelfLost();
   void OnActionIntermissionStart() { SetUIState(UIState::INTERMISSION); }
   void OnActionIntermissionEnd() { SetUIState(UIState::PLAYING); }

@@ -4,6 +4,7 @@
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/info_box/battle_ui_info_box_unit.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
+#include "battle_ui/shop/shop_component_types.h"
 #include "battle_ui/status/battle_ui_unit_status_bar.h"
 #include "battle_ui/status/battle_ui_unit_status_bar_controller.h"
 #include "battle_ui/synergy_hover_box.h"
@@ -24,6 +25,7 @@ void RegisterBattleUIComponentTypes() {
   BattleUI_UnitStatusBar::RegisterComponentType();
   BattleUI_UnitStatusBarController::RegisterComponentType();
   BattleUI_InfoBoxUnit::RegisterComponentType();
+  RegisterShopAndBenchComponentTypes();
 }
 
 }  // namespace Skarnvald

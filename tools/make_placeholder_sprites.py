@@ -16,6 +16,8 @@ GLYPHS = {
     "?": [".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."],
     "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
     "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+    "X": ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"],
+    "$": ["..#..", ".####", "#.#..", ".###.", "..#.#", "####.", "..#.."],
 }
 
 
@@ -84,6 +86,45 @@ def flat(fill, w=8, h=8):
     return c
 
 
+def disk(size, fill, edge):
+    c = Canvas(size, size)
+    c.rounded_rect(0, 0, size, size, size // 2, edge)
+    c.rounded_rect(size // 10, size // 10, size - size // 10, size - size // 10, size // 2 - size // 10, fill)
+    return c
+
+
+def padlock(open_shackle):
+    c = Canvas(64, 64)
+    body, metal = (214, 176, 72, 255), (200, 200, 210, 255)
+    lift = 10 if open_shackle else 0
+    for y in range(6 - lift, 34 - lift):
+        for x in range(14, 50):
+            dx, dy = x - 31.5, y - (24 - lift)
+            r = (dx * dx + dy * dy) ** 0.5
+            if 11 <= r <= 17 and (y <= 24 - lift or x < 22 or (x > 41 and not open_shackle)):
+                c.set(x, y, metal)
+    c.rounded_rect(10, 28, 54, 60, 6, body)
+    c.rounded_rect(29, 38, 35, 50, 3, (90, 64, 20, 255))
+    return c
+
+
+def star():
+    c = Canvas(48, 48)
+    import math
+    pts = [(24 + (22 if i % 2 == 0 else 9) * math.sin(i * math.pi / 5),
+            25 - (22 if i % 2 == 0 else 9) * math.cos(i * math.pi / 5)) for i in range(10)]
+    for y in range(48):
+        for x in range(48):
+            inside = False
+            for i in range(10):
+                (x1, y1), (x2, y2) = pts[i], pts[(i + 1) % 10]
+                if (y1 > y + 0.5) != (y2 > y + 0.5) and x + 0.5 < x1 + (y + 0.5 - y1) * (x2 - x1) / (y2 - y1):
+                    inside = not inside
+            if inside:
+                c.set(x, y, (255, 214, 90, 255))
+    return c
+
+
 def main(root):
     out = os.path.join(root, "content", "sprites")
     sprites = {
@@ -91,6 +132,12 @@ def main(root):
         "ui/button_help": (framed_icon("?", (52, 92, 168, 255)), None),
         "ui/button_settings": (framed_icon("S", (52, 92, 168, 255)), None),
         "ui/game_logo": (framed_icon("K", (176, 64, 48, 255)), None),
+        "ui/shop_icon": (framed_icon("$", (176, 128, 40, 255)), None),
+        "ui/shop_close_icon": (framed_icon("X", (150, 60, 48, 255)), None),
+        "ui/coin": (disk(48, (240, 196, 64, 255), (170, 120, 30, 255)), None),
+        "ui/shop_locked": (padlock(False), None),
+        "ui/shop_unlocked": (padlock(True), None),
+        "ui/star": (star(), None),
         # Sliced frames: the corners keep their size, the middle stretches.
         "ui/button": (frame((255, 255, 255, 255), (200, 200, 210, 255)), [16, 16, 16, 16]),
         "ui/panel": (frame((255, 255, 255, 255), (150, 150, 160, 255)), [16, 16, 16, 16]),

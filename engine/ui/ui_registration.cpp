@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 
@@ -84,6 +85,11 @@ void RegisterUiComponents() {
                                        : Image::FillMethod::Horizontal);
   });
   WithEnabled(image);
+
+  // Shows a texture given at run time (a camera's output); the template sets only its look.
+  auto rawImage = r.Register<RawImage>("RawImage");
+  GraphicFields(rawImage);
+  WithEnabled(rawImage);
 
   auto label = r.Register<Label>("Label");
   GraphicFields(label);

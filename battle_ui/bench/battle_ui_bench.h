@@ -1,0 +1,72 @@
+#pragma once
+// The bench strip of the battle page: six slots (index = bench position) following the
+// server's bench data, each with its platform highlight, and the operations the
+// placement input uses to move units between bench and board. Shown by Init and from
+// then on; from the match's end for the player it is invisible and takes no input.
+// Positions outside 0-5 are ignored everywhere. Main loop only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/model/bench_data.h"
+#include "battle_ui/battle_ui_module.h"
+#include "battle_ui/shop/slot_entries.h"
+#include "engine/core/object.h"
+#include "engine/media/render_texture.h"
+
+namespace engine {
+class CanvasGroup;
+class RawImage;
+}  // namespace engine
+
+namespace Skarnvald {
+
+class BattleUI_BenchUnitHolder;
+class BattleUI_Page;
+class BoardUnit;
+
+class BattleUI_Bench : public engine::Cloneable<BattleUI_Bench, BattleUIModule> {
+ public:
+  using BenchData = Skarnvald::BenchData;
+  static constexpr int BENCH_SIZE = 6;
+
+  // Settings of the template.
+  engine::Weak<engine::CanvasGroup> canvasGroup;
+  engine::Weak<engine::RawImage> renderTarget;
+  std::vector<engine::Weak<BattleUI_BenchUnitHolder>> unitHolders;  // index = bench position
+  std::vector<engine::Weak<engine::CanvasGroup>> platformHolder;    // one per slot
+
+  BattleUI_Page* ParentPage() const;
+
+  void Init(BattleUI_Page* parentPage);
+  void UpdateBench(const BenchData& data);
+  BoardUnit* GetBoardUnitOnPosition(int pos) const;
+  BattleUI_BenchUnitHolder* Slot(int pos) const;
+  void RemoveBoardUnitFromBenchPosition(int pos);
+  void ClearRenderTexture(int pos) { RemoveBoardUnitFromBenchPosition(pos); }
+  void PlaceBoardUnitOnBenchPosition(BoardUnit* boardUnit, int pos);
+  void MoveBenchPosition(BoardUnit* unit, int toPos);
+  void SwapBenchUnits(BoardUnit* unitA, BoardUnit* unitB);
+  void CancelUnitPlacement(BoardUnit* unit);
+  BattleUI_BenchUnitHolder* GetUnitHolder(const std::string& boardUnitID) const;
+  // The platform highlight of slot `pos`: lit (fading in over `seconds`) or dark at once.
+  void SetPlatformLit(int pos, bool lit, float seconds);
+  // Sells the unit of slot `pos` through the battle engine.
+  void SellUnit(int pos);
+
+  // Where the bench capture camera's picture of slot `slot` goes (null: the placeholder).
+  void SetSlotCapture(int slot, engine::RenderTexturePtr texture);
+
+  void OnUIStateChanged(UIState state) override;
+
+  static void RegisterComponentType();
+
+ protected:
+  void Awake() override;
+
+ private:
+  void PlaceOnBenchPosition(const SlotEntry& entry, int pos);
+  engine::Weak<BattleUI_Page> parentPage_;
+};
+
+}  // namespace Skarnvald
