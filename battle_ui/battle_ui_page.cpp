@@ -10,7 +10,13 @@
 #include "battle/battle_manager.h"
 #include "battle/model/post_match_data.h"
 #include "battle_ui/battle_page_link.h"
+#include "battle_ui/battle_log/battle_ui_battle_log.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
+#include "battle_ui/players/battle_ui_fighting_captains_controller.h"
+#include "battle_ui/players/battle_ui_participants_controller.h"
+#include "battle_ui/round_hud/battle_ui_context_buttons.h"
+#include "battle_ui/round_hud/battle_ui_countdown_controller.h"
+#include "battle_ui/round_hud/battle_ui_gold_gain_sign_controller.h"
 #include "battle_ui/tutorial/page_element_tutorial_speak.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/enum_table.h"
@@ -95,10 +101,13 @@ void BattleUI_Page::SubscribeOnline(BattleEngine& e) {
   s += e.OnState_RoundEnd.Add(call([](BattleUI_Page& p) { p.OnStateRoundEnd(); }));
   s += e.OnState_GameEnd.Add(call([](BattleUI_Page& p) { p.OnStateGameEnd(); }));
   s += e.OnAction_Boost.Add(call([](BattleUI_Page& p) { p.OnActionBoost(); }));
-  s += e.OnAction_Countdown.Add(call([](BattleUI_Page&, float, BattleEngine::State) {}));
+  s += e.OnAction_Countdown.Add(
+      call([](BattleUI_Page& p, float time, BattleEngine::State state) { p.StartCountdown(time, state); }));
   s += e.OnAction_PlayerSelfLost.Add(call([](BattleUI_Page& p) { p.PlayerSelfLost(); }));
-  s += e.OnAction_WaitingForOpponentsBattleToEnd.Add(call([](BattleUI_Page&) {}));
-  s += e.OnAction_PostRoundData.Add(call([](BattleUI_Page&, const std::shared_ptr<BattlePlayer>&) {}));
+  s += e.OnAction_WaitingForOpponentsBattleToEnd.Add(
+      call([](BattleUI_Page& p) { p.OnWaitingForOpponentsBattleToEnd(); }));
+  s += e.OnAction_PostRoundData.Add(
+      call([](BattleUI_Page& p, const std::shared_ptr<BattlePlayer>& player) { p.OnPostRoundData(player); }));
   s += e.OnAction_BattlePlayersUpdated.Add(
       call([](BattleUI_Page& p, const BattleInfo::PlayerMap& players, const std::shared_ptr<BattlePlayer>& own) {
         p.OnPlayersUpdated(players, own);
@@ -129,11 +138,17 @@ void BattleUI_Page::SubscribeTutorial(BattleEngine& e) {
 
 void BattleUI_Page::SubscribeAllKinds(BattleEngine& e) {
   engineSubscriptions_ += e.OnAction_BenchUpdate.Add([](const std::shared_ptr<BenchData>&) {});
-  engineSubscriptions_ += e.OnAction_PlayerSelfOwnedUnitCausedDamage.Add([](const BattleLogData&) {});
+  engine::Weak<BattleUI_Page> self(this);
+  engineSubscriptions_ += e.OnAction_PlayerSelfOwnedUnitCausedDamage.Add([self](const BattleLogData& entry) {
+    if (BattleUI_Page* p = self.Get()) p->UpdateBattleLog(entry);
+  });
 }
 
 void BattleUI_Page::SetupBattleGUI() {
   if (BattleUI_SynergyController* synergies = synergyController.Get()) synergies->Setup();
+  if (BattleUI_CountdownController* countdown = countdownController.Get()) countdown->node()->SetActive(true);
+  if (!ContentFormatIsLandscape())
+    if (BattleUI_ContextButtons* buttons = contextButtons.Get()) buttons->Setup(this);
 }
 
 // --- handlers
@@ -148,11 +163,51 @@ void BattleUI_Page::OnStateBuyRound() {
 }
 
 void BattleUI_Page::OnStatePlayback() {
-  if (isFirstPlayback) isFirstPlayback = false;
+  if (BattleUI_ParticipantsController* players = participantController.Get()) players->InitiateCombatMode();
+  if (isFirstPlayback) {
+    if (BattleUI_BattleLog* log = battleLogController.Get()) log->Setup(this);
+    isFirstPlayback = false;
+  }
 }
 
-void BattleUI_Page::OnPlayersUpdated(const BattleInfo::PlayerMap&, const std::shared_ptr<BattlePlayer>& playerSelf) {
+void BattleUI_Page::OnStateBuyRoundEnd() {
+  if (BattleUI_BattleLog* log = battleLogController.Get()) log->Clear();
+}
+
+void BattleUI_Page::OnStateRoundEnd() {
+  if (BattleUI_ParticipantsController* players = participantController.Get()) players->EndCombatMode();
+}
+
+void BattleUI_Page::StartCountdown(float startTime, BattleEngine::State engineState) {
+  if (BattleUI_CountdownController* countdown = countdownController.Get())
+    countdown->InitiateCountdown(startTime, engineState, true);
+}
+
+void BattleUI_Page::OnWaitingForOpponentsBattleToEnd() {
+  if (BattleUI_CountdownController* countdown = countdownController.Get()) countdown->WaitingForOpponents();
+}
+
+void BattleUI_Page::OnPostRoundData(const std::shared_ptr<BattlePlayer>& player) {
+  BattleUI_GoldGainSignController* sign = goldGainSignController.Get();
+  if (!sign || !player || !player->Stats.PostRoundData) return;
+  const bool isPlayerAtMaxHP = PlayerSelf && PlayerSelf->Stats.Captain &&
+                               player->Stats.Health == PlayerSelf->Stats.Captain->Health;
+  sign->ActivateGoldGainSign(*player->Stats.PostRoundData, isPlayerAtMaxHP);
+}
+
+void BattleUI_Page::UpdateBattleLog(const BattleLogData& dataEntry) {
+  if (BattleUI_BattleLog* log = battleLogController.Get()) log->UpdateData(dataEntry);
+}
+
+void BattleUI_Page::OnPlayersUpdated(const BattleInfo::PlayerMap& players,
+                                     const std::shared_ptr<BattlePlayer>& playerSelf) {
   PlayerSelf = playerSelf;
+  if (BattleUI_ParticipantsController* panel = participantController.Get()) {
+    // The panel may add the tutorial's made-up participants: to its own copy.
+    BattleInfo::PlayerMap listed = players;
+    panel->SetupAndUpdateParticipants(listed, playerSelf ? playerSelf->Stats.ID : std::string(), this);
+    panel->UpdateParticipantVisibility();
+  }
 }
 
 void BattleUI_Page::OnBoardUpdate(const BattleInfo::UnitList& unitsOnBoard) {
@@ -244,7 +299,13 @@ void BattleUI_Page::RegisterComponentType() {
   engine::ComponentRegistry::Instance()
       .Extend<BattleUI_Page>("BattleUI_Page", "BattleUI_Page")
       .Field("synergyController", &BattleUI_Page::synergyController)
-      .Field("tutorialSpeak", &BattleUI_Page::tutorialSpeak);
+      .Field("tutorialSpeak", &BattleUI_Page::tutorialSpeak)
+      .Field("battleLogController", &BattleUI_Page::battleLogController)
+      .Field("participantController", &BattleUI_Page::participantController)
+      .Field("fightingCaptainsController", &BattleUI_Page::fightingCaptainsController)
+      .Field("countdownController", &BattleUI_Page::countdownController)
+      .Field("goldGainSignController", &BattleUI_Page::goldGainSignController)
+      .Field("contextButtons", &BattleUI_Page::contextButtons);
 }
 
 }  // namespace Skarnvald

@@ -20,6 +20,12 @@
 
 namespace Skarnvald {
 
+class BattleUI_BattleLog;
+class BattleUI_ContextButtons;
+class BattleUI_CountdownController;
+class BattleUI_FightingCaptainsController;
+class BattleUI_GoldGainSignController;
+class BattleUI_ParticipantsController;
 class BattleUI_SynergyController;
 class PageElement_TutorialSpeak;
 class PostMatchData;
@@ -39,6 +45,12 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   // Modules of the template.
   engine::Weak<BattleUI_SynergyController> synergyController;
   engine::Weak<PageElement_TutorialSpeak> tutorialSpeak;
+  engine::Weak<BattleUI_BattleLog> battleLogController;
+  engine::Weak<BattleUI_ParticipantsController> participantController;
+  engine::Weak<BattleUI_FightingCaptainsController> fightingCaptainsController;
+  engine::Weak<BattleUI_CountdownController> countdownController;
+  engine::Weak<BattleUI_GoldGainSignController> goldGainSignController;
+  engine::Weak<BattleUI_ContextButtons> contextButtons;
 
   std::shared_ptr<BattlePlayer> PlayerSelf;
   bool isFirstBuyRound = true;
@@ -58,14 +70,18 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   void OnBattleEngineInit(BattleInfo* info);
   void OnBattleEngineStart() {}
   void OnStateBuyRound();
-  void OnStateBuyRoundEnd() {}
+  void OnStateBuyRoundEnd();
   void OnStatePlayback();
-  void OnStateRoundEnd() {}
+  void OnStateRoundEnd();
   void OnStateGameEnd();
   void OnActionBoost() {}
   void OnPlayersUpdated(const BattleInfo::PlayerMap& players, const std::shared_ptr<BattlePlayer>& playerSelf);
   void OnBoardUpdate(const BattleInfo::UnitList& unitsOnBoard);
   void PlayerSelfLost();
+  void StartCountdown(float startTime, BattleEngine::State engineState);
+  void OnWaitingForOpponentsBattleToEnd();
+  void OnPostRoundData(const std::shared_ptr<BattlePlayer>& player);
+  void UpdateBattleLog(const BattleLogData& dataEntry);
   void OnActionIntermissionStart() { SetUIState(UIState::INTERMISSION); }
   void OnActionIntermissionEnd() { SetUIState(UIState::PLAYING); }
 

@@ -1,8 +1,18 @@
 #include "battle_ui/battle_ui_types.h"
 
+#include "battle_ui/battle_log/battle_log_object.h"
+#include "battle_ui/battle_log/battle_ui_battle_log.h"
+#include "battle_ui/battle_log/battle_ui_global_buffs_controller.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
+#include "battle_ui/players/battle_ui_fighting_captains_controller.h"
+#include "battle_ui/players/battle_ui_fighting_captains_stats.h"
+#include "battle_ui/players/battle_ui_participant_object.h"
+#include "battle_ui/players/battle_ui_participants_controller.h"
+#include "battle_ui/round_hud/battle_ui_context_buttons.h"
+#include "battle_ui/round_hud/battle_ui_countdown_controller.h"
+#include "battle_ui/round_hud/battle_ui_gold_gain_sign_controller.h"
 #include "battle_ui/synergy_hover_box.h"
 #include "battle_ui/synergy_indicator.h"
 #include "battle_ui/tutorial/page_element_focus_effect.h"
@@ -18,6 +28,16 @@ void RegisterBattleUIComponentTypes() {
   Synergy_HoverBox::RegisterComponentType();
   PageElement_FocusEffect::RegisterComponentType();
   PageElement_TutorialSpeak::RegisterComponentType();
+  BattleUI_BattleLog::RegisterComponentType();
+  BattleLogObject::RegisterComponentType();
+  BattleUI_GlobalBuffsController::RegisterComponentTypes();
+  BattleUI_CountdownController::RegisterComponentType();
+  BattleUI_GoldGainSignController::RegisterComponentType();
+  BattleUI_ContextButtons::RegisterComponentType();
+  BattleUI_ParticipantsController::RegisterComponentType();
+  BattleUI_ParticipantObject::RegisterComponentType();
+  BattleUI_FightingCaptainsController::RegisterComponentType();
+  BattleUI_FightingCaptainsStats::RegisterComponentType();
 }
 
 }  // namespace Skarnvald
