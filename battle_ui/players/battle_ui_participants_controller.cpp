@@ -214,10 +214,18 @@ void BattleUI_ParticipantsController::OnUIStateChanged(UIState state) {
 void BattleUI_ParticipantsController::LayoutOnce() { StartRoutine(LayoutRoutine()); }
 
 engine::Routine BattleUI_ParticipantsController::LayoutRoutine() {
-  if (auto* layout = participantHolderLayout.Get()) layout->SetEnabled(true);
+  // Laid out now and once more at the end of the frame, after every change of the frame;
+  // off in between.
+  if (auto* layout = participantHolderLayout.Get()) {
+    layout->SetEnabled(true);
+    layout->Arrange();
+  }
   auto end = engine::EndOfFrame();
   co_await end;
-  if (auto* layout = participantHolderLayout.Get()) layout->SetEnabled(false);
+  if (auto* layout = participantHolderLayout.Get()) {
+    layout->Arrange();
+    layout->SetEnabled(false);
+  }
 }
 
 void BattleUI_ParticipantsController::RegisterComponentType() {
