@@ -13,6 +13,8 @@
 #include "battle_ui/round_hud/battle_ui_context_buttons.h"
 #include "battle_ui/round_hud/battle_ui_countdown_controller.h"
 #include "battle_ui/round_hud/battle_ui_gold_gain_sign_controller.h"
+#include "battle_ui/round_hud/battle_ui_player_self_info.h"
+#include "battle_ui/round_hud/battle_ui_timer_controller.h"
 #include "battle_ui/synergy_hover_box.h"
 #include "battle_ui/synergy_indicator.h"
 #include "battle_ui/tutorial/page_element_focus_effect.h"
@@ -34,6 +36,8 @@ void RegisterBattleUIComponentTypes() {
   BattleUI_CountdownController::RegisterComponentType();
   BattleUI_GoldGainSignController::RegisterComponentType();
   BattleUI_ContextButtons::RegisterComponentType();
+  BattleUI_TimerController::RegisterComponentType();
+  BattleUI_PlayerSelfInfo::RegisterComponentType();
   BattleUI_ParticipantsController::RegisterComponentType();
   BattleUI_ParticipantObject::RegisterComponentType();
   BattleUI_FightingCaptainsController::RegisterComponentType();

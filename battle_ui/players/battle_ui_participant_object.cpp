@@ -1,14 +1,11 @@
 #include "battle_ui/players/battle_ui_participant_object.h"
 
-#include <cmath>
-
-#include <fmt/format.h>
-
 #include "app/configs/captain_picture_config.h"
 #include "app/startup/manager_wiring.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "battle/model/battle_player.h"
 #include "battle_ui/players/battle_ui_participants_controller.h"
+#include "battle_ui/round_hud/whole_number_text.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
@@ -119,7 +116,7 @@ void BattleUI_ParticipantObject::HealthGainEffect(int, int playerHealthAtStart) 
                    .id();
   numberTween_ = engine::Tweens::Value(this, float(playerHealthAtStart), float(target), 0.8f)
                      .OnUpdate([self](float v) {
-                       if (auto* row = self.Get()) SetText(row->healthPointsLabel, fmt::format("{}", std::lround(v)));
+                       if (auto* row = self.Get()) SetText(row->healthPointsLabel, WholeNumberText(v));
                      })
                      .id();
 }

@@ -10,6 +10,7 @@
 #include "battle_ui/players/battle_ui_fighting_captains_controller.h"
 #include "battle_ui/players/battle_ui_fighting_captains_stats.h"
 #include "battle_ui/players/battle_ui_participant_object.h"
+#include "battle_ui/round_hud/whole_number_text.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
@@ -131,6 +132,37 @@ TEST_F(PlayersPanelTest, CaptainPanelsTakeTheirSideAndAnEmptyCaptainHealthGivesA
   captains->ClearData();
   EXPECT_FALSE(left->node()->activeSelf());
   EXPECT_FALSE(right->node()->activeSelf());
+}
+
+TEST_F(PlayersPanelTest, AHealthGainCountsUpFromTheStartHealthWithTheGlowOn) {
+  Update({Player("me", 100), Player("p2", 80)});
+  Update({Player("me", 60), Player("p2", 80)});
+  BattleUI_ParticipantObject* me = Row("me");
+  me->BattlePlayer->Stats.Health = 90;
+  panel->FindAndActivateHealthGain("me", 30, 60);
+  EXPECT_EQ(me->healthPointsLabel.Get()->text(), "60");
+  EXPECT_TRUE(me->healthbarGlow.Get()->activeSelf());
+  harness.StepSeconds(0.4);
+  const float mid = me->healthBarFill.Get()->fillAmount();
+  EXPECT_GT(mid, 0.6f);
+  EXPECT_LT(mid, 0.9f);
+  harness.StepSeconds(0.6);
+  EXPECT_EQ(me->healthPointsLabel.Get()->text(), "90");
+  EXPECT_NEAR(me->healthBarFill.Get()->fillAmount(), 0.9f, 1e-4);
+  EXPECT_FALSE(me->healthbarGlow.Get()->activeSelf());
+  EXPECT_EQ(Row("p2")->healthPointsLabel.Get()->text(), "80") << "only that player's row";
+}
+
+TEST(WholeNumberText, RoundsAndSeparatesThousands) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "0"}, Case{59.6, "60"}, Case{999, "999"}, Case{1250.2, "1,250"}, Case{-3, "-3"},
+                        Case{1234567, "1,234,567"}}) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(WholeNumberText(c.value), c.text);
+  }
 }
 
 }  // namespace
