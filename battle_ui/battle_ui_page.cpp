@@ -9,8 +9,8 @@
 #include "battle/battle_connection.h"
 #include "battle/battle_manager.h"
 #include "battle/model/post_match_data.h"
-#include "battle_ui/battle_page_link.h"
 #include "battle_ui/battle_log/battle_ui_battle_log.h"
+#include "battle_ui/battle_page_link.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/players/battle_ui_fighting_captains_controller.h"
 #include "battle_ui/players/battle_ui_participants_controller.h"
@@ -190,8 +190,8 @@ void BattleUI_Page::OnWaitingForOpponentsBattleToEnd() {
 void BattleUI_Page::OnPostRoundData(const std::shared_ptr<BattlePlayer>& player) {
   BattleUI_GoldGainSignController* sign = goldGainSignController.Get();
   if (!sign || !player || !player->Stats.PostRoundData) return;
-  const bool isPlayerAtMaxHP = PlayerSelf && PlayerSelf->Stats.Captain &&
-                               player->Stats.Health == PlayerSelf->Stats.Captain->Health;
+  const bool isPlayerAtMaxHP =
+      PlayerSelf && PlayerSelf->Stats.Captain && player->Stats.Health == PlayerSelf->Stats.Captain->Health;
   sign->ActivateGoldGainSign(*player->Stats.PostRoundData, isPlayerAtMaxHP);
 }
 
