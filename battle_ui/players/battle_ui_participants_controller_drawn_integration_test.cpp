@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/pages/canvas_scaler_extended.h"
+#include "app/base/i_content_format.h"
+#include "app/startup/game_manager.h"
 #include "battle_ui/battle_log/battle_log_object.h"
 #include "battle_ui/battle_log/battle_ui_battle_log.h"
 #include "battle_ui/players/battle_ui_fighting_captains_controller.h"
@@ -45,14 +46,27 @@ Pixel ToPixel(engine::Color c) {
   return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))};
 }
 
-class RoundHudDrawnTest : public testing::FightPageTest {
+class FixedContentFormat : public IContentFormat {
+ public:
+  explicit FixedContentFormat(bool landscape) : landscape_(landscape) {}
+  bool ContentFormatIsLandscape() const override { return landscape_; }
+
+ private:
+  bool landscape_;
+};
+
+// The window's shape gives the run's format, as in the client.
+class RoundHudDrawnTest : public testing::FightPageTest, public ::testing::WithParamInterface<bool> {
  protected:
-  // Portrait: the layout a run without the app frame's game manager uses.
-  static constexpr int kWidth = 720, kHeight = 1280;
+  bool Landscape() const { return GetParam(); }
 
   void SetUp() override {
     FightPageTest::SetUp();
     if (HasFatalFailure()) return;
+    kWidth = Landscape() ? 1280 : 720;
+    kHeight = Landscape() ? 720 : 1280;
+    format_ = std::make_unique<FixedContentFormat>(Landscape());
+    formatLink_ = std::make_unique<engine::testing::ScopedLink<IContentFormat>>(format_.get());
     engine::PrepareOffscreenGl("skv_round_hud_drawn_test_cache");
     engine::DesktopWindow::Options o;
     o.width = kWidth;
@@ -66,8 +80,12 @@ class RoundHudDrawnTest : public testing::FightPageTest {
     window_.Attach(harness.world());
     pass_ = std::make_shared<engine::Scene3dRenderPass>(harness.world());
     window_.renderer().AddPass(pass_);
-    for (auto* scaler : GUIManager::Page()->node()->root()->GetComponentsInChildren<CanvasScalerExtended>())
-      scaler->SetMatchWidthOrHeight(GameFormatType::PORTRAIT);
+    // A game manager that only follows the window's shape (no start-up of its own).
+    GameManager::FollowScreenFormat(true);
+    auto* gm = engine::Node::Create("Game Manager")->AddComponent<GameManager>();
+    gm->runStartRoutine = false;
+    harness.StepFrame();
+    ASSERT_EQ(GUIManager::ContentFormatIsLandscape(), Landscape());
   }
   void TearDown() override {
     if (window_.isOpen()) {
@@ -76,6 +94,8 @@ class RoundHudDrawnTest : public testing::FightPageTest {
       window_.Detach();
     }
     FightPageTest::TearDown();
+    formatLink_.reset();
+    GameManager::FollowScreenFormat(false);
     engine::DeviceInfo::ResetForTests();
   }
 
@@ -118,12 +138,15 @@ class RoundHudDrawnTest : public testing::FightPageTest {
     return n;
   }
 
+  int kWidth = 1280, kHeight = 720;
+  std::unique_ptr<FixedContentFormat> format_;
+  std::unique_ptr<engine::testing::ScopedLink<IContentFormat>> formatLink_;
   engine::DesktopWindow window_;
   std::shared_ptr<engine::Scene3dRenderPass> pass_;
   std::vector<std::uint8_t> pixels_;
 };
 
-TEST_F(RoundHudDrawnTest, MidFightThePlayersPanelCaptainsLogAndCountdownAreDrawnOverTheBattlefield) {
+TEST_P(RoundHudDrawnTest, MidFightThePlayersPanelCaptainsLogAndCountdownAreDrawnOverTheBattlefield) {
   EnterBuyRound(3000);
   BattleUI_Page* page = Page();
   ASSERT_NE(page, nullptr);
@@ -131,7 +154,7 @@ TEST_F(RoundHudDrawnTest, MidFightThePlayersPanelCaptainsLogAndCountdownAreDrawn
   StartFight();
   StepUntilClock(1.3f);  // the own fight is over, the other one goes on
   harness.StepFrames(10);
-  Draw("round_hud_mid_fight");
+  Draw(Landscape() ? "round_hud_mid_fight_landscape" : "round_hud_mid_fight_portrait");
 
   // The players of the other fight and the knocked-out one are listed, each row with its
   // name in light text and its health bar's red fill.
@@ -188,6 +211,10 @@ TEST_F(RoundHudDrawnTest, MidFightThePlayersPanelCaptainsLogAndCountdownAreDrawn
   pixels_ = window_.renderer().ReadPixels(window_.drawableWidth(), window_.drawableHeight());
   EXPECT_LT(namePixels(), withPanel / 4 + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, RoundHudDrawnTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "Landscape" : "Portrait";
+});
 
 }  // namespace
 }  // namespace Skarnvald
