@@ -9,11 +9,17 @@
 #include "battle/battle_connection.h"
 #include "battle/battle_manager.h"
 #include "battle/model/post_match_data.h"
+#include "battle_ui/battle_log/battle_ui_battle_log.h"
 #include "battle_ui/battle_page_link.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/bench/battle_ui_bench.h"
 #include "battle_ui/bench/battle_ui_board_unit_counter.h"
 #include "battle_ui/info_box/battle_ui_info_box_unit.h"
+#include "battle_ui/players/battle_ui_fighting_captains_controller.h"
+#include "battle_ui/players/battle_ui_participants_controller.h"
+#include "battle_ui/round_hud/battle_ui_context_buttons.h"
+#include "battle_ui/round_hud/battle_ui_countdown_controller.h"
+#include "battle_ui/round_hud/battle_ui_gold_gain_sign_controller.h"
 #include "battle_ui/shop/battle_ui_shop.h"
 #include "battle_ui/shop/battle_ui_shop_button.h"
 #include "battle_ui/status/battle_ui_unit_status_bar_controller.h"
@@ -108,10 +114,13 @@ void BattleUI_Page::SubscribeOnline(BattleEngine& e) {
   s += e.OnState_RoundEnd.Add(call([](BattleUI_Page& p) { p.OnStateRoundEnd(); }));
   s += e.OnState_GameEnd.Add(call([](BattleUI_Page& p) { p.OnStateGameEnd(); }));
   s += e.OnAction_Boost.Add(call([](BattleUI_Page& p) { p.OnActionBoost(); }));
-  s += e.OnAction_Countdown.Add(call([](BattleUI_Page&, float, BattleEngine::State) {}));
+  s += e.OnAction_Countdown.Add(
+      call([](BattleUI_Page& p, float time, BattleEngine::State state) { p.StartCountdown(time, state); }));
   s += e.OnAction_PlayerSelfLost.Add(call([](BattleUI_Page& p) { p.PlayerSelfLost(); }));
-  s += e.OnAction_WaitingForOpponentsBattleToEnd.Add(call([](BattleUI_Page&) {}));
-  s += e.OnAction_PostRoundData.Add(call([](BattleUI_Page&, const std::shared_ptr<BattlePlayer>&) {}));
+  s += e.OnAction_WaitingForOpponentsBattleToEnd.Add(
+      call([](BattleUI_Page& p) { p.OnWaitingForOpponentsBattleToEnd(); }));
+  s += e.OnAction_PostRoundData.Add(
+      call([](BattleUI_Page& p, const std::shared_ptr<BattlePlayer>& player) { p.OnPostRoundData(player); }));
   s += e.OnAction_BattlePlayersUpdated.Add(
       call([](BattleUI_Page& p, const BattleInfo::PlayerMap& players, const std::shared_ptr<BattlePlayer>& own) {
         p.OnPlayersUpdated(players, own);
@@ -149,11 +158,16 @@ void BattleUI_Page::SubscribeAllKinds(BattleEngine& e) {
   engineSubscriptions_ += e.OnAction_BenchUpdate.Add([self](const std::shared_ptr<BenchData>& data) {
     if (BattleUI_Page* p = self.Get(); p && data) p->UpdateBench(*data);
   });
-  engineSubscriptions_ += e.OnAction_PlayerSelfOwnedUnitCausedDamage.Add([](const BattleLogData&) {});
+  engineSubscriptions_ += e.OnAction_PlayerSelfOwnedUnitCausedDamage.Add([self](const BattleLogData& entry) {
+    if (BattleUI_Page* p = self.Get()) p->UpdateBattleLog(entry);
+  });
 }
 
 void BattleUI_Page::SetupBattleGUI() {
   if (BattleUI_SynergyController* synergies = synergyController.Get()) synergies->Setup();
+  if (BattleUI_CountdownController* countdown = countdownController.Get()) countdown->node()->SetActive(true);
+  if (!ContentFormatIsLandscape())
+    if (BattleUI_ContextButtons* buttons = contextButtons.Get()) buttons->Setup(this);
 }
 
 // --- handlers
@@ -182,17 +196,54 @@ void BattleUI_Page::OnStateBuyRound() {
 void BattleUI_Page::OnStateBuyRoundEnd() {
   if (BattleUI_BoardUnitCounter* counter = boardUnitCounter.Get()) counter->ToggleShow(false);
   if (BattleUI_InfoBoxUnit* box = infoBoxUnit.Get()) box->UpdateSellButton();
+  if (BattleUI_BattleLog* log = battleLogController.Get()) log->Clear();
 }
 
 void BattleUI_Page::OnStatePlayback() {
-  if (isFirstPlayback) isFirstPlayback = false;
+  if (BattleUI_ParticipantsController* players = participantController.Get()) players->InitiateCombatMode();
+  if (isFirstPlayback) {
+    if (BattleUI_BattleLog* log = battleLogController.Get()) log->Setup(this);
+    isFirstPlayback = false;
+  }
 }
 
-void BattleUI_Page::OnPlayersUpdated(const BattleInfo::PlayerMap&, const std::shared_ptr<BattlePlayer>& playerSelf) {
+void BattleUI_Page::OnStateRoundEnd() {
+  if (BattleUI_ParticipantsController* players = participantController.Get()) players->EndCombatMode();
+}
+
+void BattleUI_Page::StartCountdown(float startTime, BattleEngine::State engineState) {
+  if (BattleUI_CountdownController* countdown = countdownController.Get())
+    countdown->InitiateCountdown(startTime, engineState, true);
+}
+
+void BattleUI_Page::OnWaitingForOpponentsBattleToEnd() {
+  if (BattleUI_CountdownController* countdown = countdownController.Get()) countdown->WaitingForOpponents();
+}
+
+void BattleUI_Page::OnPostRoundData(const std::shared_ptr<BattlePlayer>& player) {
+  BattleUI_GoldGainSignController* sign = goldGainSignController.Get();
+  if (!sign || !player || !player->Stats.PostRoundData) return;
+  const bool isPlayerAtMaxHP =
+      PlayerSelf && PlayerSelf->Stats.Captain && player->Stats.Health == PlayerSelf->Stats.Captain->Health;
+  sign->ActivateGoldGainSign(*player->Stats.PostRoundData, isPlayerAtMaxHP);
+}
+
+void BattleUI_Page::UpdateBattleLog(const BattleLogData& dataEntry) {
+  if (BattleUI_BattleLog* log = battleLogController.Get()) log->UpdateData(dataEntry);
+}
+
+void BattleUI_Page::OnPlayersUpdated(const BattleInfo::PlayerMap& players,
+                                     const std::shared_ptr<BattlePlayer>& playerSelf) {
   PlayerSelf = playerSelf;
   if (BattleUI_Shop* shop = shopController.Get()) shop->PlayerSelfUpdated(playerSelf);
   if (BattleUI_ShopButton* button = shopButtonController.Get()) button->UpdateGemCounter(playerSelf);
   UpdateUnitCount();
+  if (BattleUI_ParticipantsController* panel = participantController.Get()) {
+    // The panel may add the tutorial's made-up participants: to its own copy.
+    BattleInfo::PlayerMap listed = players;
+    panel->SetupAndUpdateParticipants(listed, playerSelf ? playerSelf->Stats.ID : std::string(), this);
+    panel->UpdateParticipantVisibility();
+  }
 }
 
 void BattleUI_Page::OnBoardUpdate(const BattleInfo::UnitList& unitsOnBoard) {
@@ -321,7 +372,13 @@ void BattleUI_Page::RegisterComponentType() {
       .Field("shopController", &BattleUI_Page::shopController)
       .Field("shopButtonController", &BattleUI_Page::shopButtonController)
       .Field("benchController", &BattleUI_Page::benchController)
-      .Field("boardUnitCounter", &BattleUI_Page::boardUnitCounter);
+      .Field("boardUnitCounter", &BattleUI_Page::boardUnitCounter)
+      .Field("battleLogController", &BattleUI_Page::battleLogController)
+      .Field("participantController", &BattleUI_Page::participantController)
+      .Field("fightingCaptainsController", &BattleUI_Page::fightingCaptainsController)
+      .Field("countdownController", &BattleUI_Page::countdownController)
+      .Field("goldGainSignController", &BattleUI_Page::goldGainSignController)
+      .Field("contextButtons", &BattleUI_Page::contextButtons);
 }
 
 }  // namespace Skarnvald

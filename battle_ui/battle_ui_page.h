@@ -25,6 +25,12 @@ class BattleUI_Bench;
 class BattleUI_BoardUnitCounter;
 class BattleUI_Shop;
 class BattleUI_ShopButton;
+class BattleUI_BattleLog;
+class BattleUI_ContextButtons;
+class BattleUI_CountdownController;
+class BattleUI_FightingCaptainsController;
+class BattleUI_GoldGainSignController;
+class BattleUI_ParticipantsController;
 class BattleUI_SynergyController;
 class BattleUI_UnitStatusBarController;
 class BoardUnit;
@@ -53,6 +59,12 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   engine::Weak<BattleUI_Bench> benchController;
   // The army-size counter; handed to the battlefield when the match is set up.
   engine::Weak<BattleUI_BoardUnitCounter> boardUnitCounter;
+  engine::Weak<BattleUI_BattleLog> battleLogController;
+  engine::Weak<BattleUI_ParticipantsController> participantController;
+  engine::Weak<BattleUI_FightingCaptainsController> fightingCaptainsController;
+  engine::Weak<BattleUI_CountdownController> countdownController;
+  engine::Weak<BattleUI_GoldGainSignController> goldGainSignController;
+  engine::Weak<BattleUI_ContextButtons> contextButtons;
 
   std::shared_ptr<BattlePlayer> PlayerSelf;
   bool isFirstBuyRound = true;
@@ -75,7 +87,7 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   void OnStateBuyRound();
   void OnStateBuyRoundEnd();
   void OnStatePlayback();
-  void OnStateRoundEnd() {}
+  void OnStateRoundEnd();
   void OnStateGameEnd();
   void OnActionBoost() {}
   void OnPlayersUpdated(const BattleInfo::PlayerMap& players, const std::shared_ptr<BattlePlayer>& playerSelf);
@@ -84,6 +96,10 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   void UpdateBench(const BenchData& data);
   void OnReleaseBenchPosition(int pos);
   void PlayerSelfLost();
+  void StartCountdown(float startTime, BattleEngine::State engineState);
+  void OnWaitingForOpponentsBattleToEnd();
+  void OnPostRoundData(const std::shared_ptr<BattlePlayer>& player);
+  void UpdateBattleLog(const BattleLogData& dataEntry);
   void OnActionIntermissionStart() { SetUIState(UIState::INTERMISSION); }
   void OnActionIntermissionEnd() { SetUIState(UIState::PLAYING); }
   // The placement controller selected a unit (none: the selection was cleared).

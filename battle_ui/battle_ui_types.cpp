@@ -1,9 +1,21 @@
 #include "battle_ui/battle_ui_types.h"
 
+#include "battle_ui/battle_log/battle_log_object.h"
+#include "battle_ui/battle_log/battle_ui_battle_log.h"
+#include "battle_ui/battle_log/battle_ui_global_buffs_controller.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/info_box/battle_ui_info_box_unit.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
+#include "battle_ui/players/battle_ui_fighting_captains_controller.h"
+#include "battle_ui/players/battle_ui_fighting_captains_stats.h"
+#include "battle_ui/players/battle_ui_participant_object.h"
+#include "battle_ui/players/battle_ui_participants_controller.h"
+#include "battle_ui/round_hud/battle_ui_context_buttons.h"
+#include "battle_ui/round_hud/battle_ui_countdown_controller.h"
+#include "battle_ui/round_hud/battle_ui_gold_gain_sign_controller.h"
+#include "battle_ui/round_hud/battle_ui_player_self_info.h"
+#include "battle_ui/round_hud/battle_ui_timer_controller.h"
 #include "battle_ui/shop/shop_component_types.h"
 #include "battle_ui/status/battle_ui_unit_status_bar.h"
 #include "battle_ui/status/battle_ui_unit_status_bar_controller.h"
@@ -26,6 +38,18 @@ void RegisterBattleUIComponentTypes() {
   BattleUI_UnitStatusBarController::RegisterComponentType();
   BattleUI_InfoBoxUnit::RegisterComponentType();
   RegisterShopAndBenchComponentTypes();
+  BattleUI_BattleLog::RegisterComponentType();
+  BattleLogObject::RegisterComponentType();
+  BattleUI_GlobalBuffsController::RegisterComponentTypes();
+  BattleUI_CountdownController::RegisterComponentType();
+  BattleUI_GoldGainSignController::RegisterComponentType();
+  BattleUI_ContextButtons::RegisterComponentType();
+  BattleUI_TimerController::RegisterComponentType();
+  BattleUI_PlayerSelfInfo::RegisterComponentType();
+  BattleUI_ParticipantsController::RegisterComponentType();
+  BattleUI_ParticipantObject::RegisterComponentType();
+  BattleUI_FightingCaptainsController::RegisterComponentType();
+  BattleUI_FightingCaptainsStats::RegisterComponentType();
 }
 
 }  // namespace Skarnvald
