@@ -20,7 +20,10 @@
 
 namespace Skarnvald {
 
+class BattleUI_MatchPlacementEndScreen;
 class BattleUI_SynergyController;
+class IntermissionData;
+class Intermission_Modal;
 class PageElement_TutorialSpeak;
 class PostMatchData;
 
@@ -39,6 +42,9 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   // Modules of the template.
   engine::Weak<BattleUI_SynergyController> synergyController;
   engine::Weak<PageElement_TutorialSpeak> tutorialSpeak;
+  engine::Weak<BattleUI_MatchPlacementEndScreen> endScreenController;
+  // The open intermission dialog; dead once the dialog is gone.
+  engine::Weak<Intermission_Modal> intermissionModal;
 
   std::shared_ptr<BattlePlayer> PlayerSelf;
   bool isFirstBuyRound = true;
@@ -66,8 +72,10 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   void OnPlayersUpdated(const BattleInfo::PlayerMap& players, const std::shared_ptr<BattlePlayer>& playerSelf);
   void OnBoardUpdate(const BattleInfo::UnitList& unitsOnBoard);
   void PlayerSelfLost();
-  void OnActionIntermissionStart() { SetUIState(UIState::INTERMISSION); }
-  void OnActionIntermissionEnd() { SetUIState(UIState::PLAYING); }
+  void OnActionIntermissionStart(const IntermissionData& data);
+  void OnActionIntermissionNext(const IntermissionData& data);
+  void OnActionIntermissionPick(const IntermissionData& data);
+  void OnActionIntermissionEnd();
 
   engine::Routine OnBeforeShow() override;
   engine::Routine OnShow() override;
@@ -83,6 +91,8 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   void RequestMatchStatus(BattleEngine& engine);
   // The page after the match: the post-match page when standings are stored, else main.
   static void ShowPageAfterMatch();
+  // The end screen's sequence, its exit action set; the spectate action too when asked.
+  void SetupEndScreen(bool withSpectate);
 
   static inline UIState currentUIState_ = UIState::CLEAR;
   BattleKind kind_ = BattleKind::ONLINE;
