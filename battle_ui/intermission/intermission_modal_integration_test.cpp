@@ -22,7 +22,6 @@
 namespace Skarnvald {
 namespace {
 
-using testing::MatchScript;
 using B = TranslatedTerm::Battle;
 
 std::string Text(const engine::Weak<engine::Label>& label) { return label.Get() ? label.Get()->text() : "<none>"; }
@@ -42,17 +41,13 @@ std::string Pick(const std::string& option, const std::string& type, const std::
 
 class IntermissionMatchTest : public testing::BattlePageMatchFixture {
  protected:
-  // Enters the match and plays up to the first buy round, the pick time set to `pickMs`.
+  // Enters the match up to its first buy round, the pick time set to `pickMs`.
   void EnterMatch(int pickMs = 3000) {
-    StartMatchServer({testing::OnCommand("connect", {}),
-                      testing::OnCommand("status", {testing::Reply(testing::StatusReply().text)}, false)});
-    ConnectionSettings settings;
-    Connect(settings);
+    BattlePageMatchFixture::EnterMatch(
+        {testing::OnCommand("connect", {}),
+         testing::OnCommand("status", {testing::Reply(testing::StatusReply().text)}, false)});
     // What the lobby's hand-off keeps for the match.
     BattleManager::ConnectionSettings()->timerSettings.catchupPick = pickMs;
-    Push(MatchScript()[0].text, [&] { return Page() && engine->CurrentState() == BattleEngine::State::INIT; });
-    Push(MatchScript()[1].text);
-    Push(MatchScript()[2].text, [&] { return Page() && Page()->PlayerSelf; });
   }
   // Starts the intermission with `message` and waits until its dialog is shown.
   Intermission_Modal* StartIntermission(const std::string& message) {

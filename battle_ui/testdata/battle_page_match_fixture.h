@@ -1,8 +1,8 @@
 #pragma once
 // The battle page in a match against the scripted match server over WSS: the UI manager
 // content, the stand-in battlefield, the battle manager, the battle page link, and the
-// REST client pointed at the same server. Scripts are built from server messages; the
-// interface is driven through the pointer routing.
+// REST client pointed at the same server, and the front-end router page buttons use. Scripts are built from server
+// messages; the interface is driven through the pointer routing.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,9 +14,11 @@
 #include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/startup/app_components.h"
+#include "app/startup/front_end_router.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "battle/testdata/battle_net_fixture.h"
+#include "battle/testdata/match_script.h"
 #include "battle/testdata/test_battlefield.h"
 #include "battle_ui/battle_page_link.h"
 #include "battle_ui/battle_ui_page.h"
@@ -65,8 +67,10 @@ class BattlePageMatchFixture : public BattleNetTest {
     BattleManager::GetOrCreate("Battle Manager");
     engine = BattleManager::Engine();
     link = std::make_unique<engine::testing::ScopedLink<IBattlePage>>(&pageLink);
+    FrontEndRouter::Install();  // as the game manager does: page buttons reach the page manager
   }
   void TearDown() override {
+    FrontEndRouter::Uninstall();
     link.reset();
     BattleNetTest::TearDown();
   }
@@ -87,6 +91,15 @@ class BattlePageMatchFixture : public BattleNetTest {
     settings.MatchURL = MatchUrl();
     engine->ConnectToMatch(settings);
     ASSERT_TRUE(StepUntil([&] { return !SentCommands("connect").empty(); }));
+  }
+  // Starts the server, connects and plays the scripted match up to its first buy round:
+  // the page shown, the own player known.
+  void EnterMatch(const std::vector<std::string>& wsRules, const std::vector<std::string>& httpRules = {}) {
+    StartMatchServer(wsRules, httpRules);
+    Connect();
+    Push(MatchScript()[0].text, [&] { return Page() && engine->CurrentState() == BattleEngine::State::INIT; });
+    Push(MatchScript()[1].text);
+    Push(MatchScript()[2].text, [&] { return Page() && Page()->PlayerSelf; });
   }
   // Pushes one server message and steps until `handled` holds, then one frame more.
   void Push(const std::string& text, const std::function<bool()>& handled) {
