@@ -16,6 +16,7 @@
 #include "engine/core/node.h"
 #include "engine/core/tween.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Skarnvald {
 
@@ -65,6 +66,10 @@ void Intermission_Modal::Setup(const IntermissionData& data, const BattleInfo& b
     entry->Setup(player, ++pick);
     listOfSpawnedPlayers.emplace_back(entry);
   }
+  const float middle = 0.5f * static_cast<float>(listOfSpawnedPlayers.size() - 1);
+  for (std::size_t i = 0; i < listOfSpawnedPlayers.size(); ++i)
+    if (auto* rect = listOfSpawnedPlayers[i].Get()->node()->GetComponent<engine::RectTransform>())
+      rect->anchoredPosition = participantSpacing * (static_cast<float>(i) - middle);
 
   node()->SetActive(true);
   for (std::size_t i = 0; i < listOfCards.size(); ++i)
@@ -174,7 +179,8 @@ void Intermission_Modal::RegisterComponentType() {
       .Field("cardHolder", &M::cardHolder)
       .Field("participantHolder", &M::participantHolder)
       .Field("playerEntryTemplate", &M::playerEntryTemplate)
-      .Field("listOfCards", &M::listOfCards);
+      .Field("listOfCards", &M::listOfCards)
+      .Field("participantSpacing", &M::participantSpacing);
 }
 
 }  // namespace Skarnvald

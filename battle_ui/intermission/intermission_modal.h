@@ -15,6 +15,7 @@
 #include "battle/battle_info.h"
 #include "battle/model/battle_player.h"
 #include "battle/model/intermission_data.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -53,6 +54,9 @@ class Intermission_Modal : public engine::Cloneable<Intermission_Modal, Modal> {
   std::vector<engine::Weak<BattleUI_IntermissionPlayerObject>> listOfSpawnedPlayers;
   float timer = 0;
   bool timerIsActive = false;
+  // Template setting: the step from one player entry to the next; the row is centred in
+  // participantHolder (entries grow about their centres on their turn).
+  engine::Vector2 participantSpacing{300, 0};
 
   void Setup(const IntermissionData& data, const BattleInfo& battleInfo, const std::string& playerSelfID,
              BattleUI_Page* mainPageRef);
