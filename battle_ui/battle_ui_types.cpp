@@ -3,6 +3,7 @@
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/intermission/battle_ui_intermission_card_object.h"
+#include "battle_ui/intermission/battle_ui_intermission_controller.h"
 #include "battle_ui/intermission/battle_ui_intermission_player_object.h"
 #include "battle_ui/intermission/intermission_modal.h"
 #include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
@@ -25,6 +26,7 @@ void RegisterBattleUIComponentTypes() {
   Intermission_Modal::RegisterComponentType();
   BattleUI_IntermissionCardObject::RegisterComponentType();
   BattleUI_IntermissionPlayerObject::RegisterComponentType();
+  BattleUI_IntermissionController::RegisterComponentType();
   BattleUI_MatchPlacementEndScreen::RegisterComponentType();
 }
 

@@ -1,5 +1,6 @@
 #include "battle_ui/intermission/battle_ui_intermission_player_object.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/base/label_setup.h"
@@ -10,6 +11,7 @@
 #include "engine/core/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Skarnvald {
 
@@ -69,6 +71,46 @@ void BattleUI_IntermissionPlayerObject::ToggleGreyMode(bool greyStatus) {
       if (auto* p = self.Get()) p->Colour({v, p->greyedOutColor.g, p->greyedOutColor.b, p->greyedOutColor.a});
     });
   }
+}
+
+BattleUI_IntermissionPlayerObject::Entries BattleUI_IntermissionPlayerObject::SpawnInPickingOrder(
+    std::vector<std::shared_ptr<BattlePlayer>>& players, const std::vector<std::string>& order,
+    const BattleUI_IntermissionPlayerObject* entryTemplate, engine::Node* holder, engine::Vector2 spacing) {
+  auto position = [&order](const std::shared_ptr<BattlePlayer>& p) {
+    auto it = std::find(order.begin(), order.end(), p->Stats.ID);
+    return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+  };
+  std::stable_sort(players.begin(), players.end(),
+                   [&](const auto& a, const auto& b) { return position(a) < position(b); });
+  Entries entries;
+  if (!entryTemplate || !holder) return entries;
+  int pick = 0;
+  for (const auto& player : players) {
+    if (position(player) < 0) continue;
+    engine::Node* copy = engine::Node::Instantiate(*entryTemplate->node(), holder);
+    copy->SetActive(true);
+    auto* entry = copy->GetComponent<BattleUI_IntermissionPlayerObject>();
+    entry->Setup(player, ++pick);
+    entries.emplace_back(entry);
+  }
+  const float middle = 0.5f * static_cast<float>(entries.size() - 1);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (auto* rect = entries[i].Get()->node()->GetComponent<engine::RectTransform>())
+      rect->anchoredPosition = spacing * (static_cast<float>(i) - middle);
+  return entries;
+}
+
+std::shared_ptr<BattlePlayer> BattleUI_IntermissionPlayerObject::SwitchTurn(const Entries& entries,
+                                                                            const std::string& playerID) {
+  std::shared_ptr<BattlePlayer> picking;
+  for (const auto& e : entries) {
+    BattleUI_IntermissionPlayerObject* entry = e.Get();
+    if (!entry) continue;
+    const bool turn = entry->dataPlayer && entry->dataPlayer->Stats.ID == playerID;
+    entry->TurnIndicator(turn);
+    if (turn) picking = entry->dataPlayer;
+  }
+  return picking;
 }
 
 void BattleUI_IntermissionPlayerObject::OnCloned(const engine::CloneMap& map) {

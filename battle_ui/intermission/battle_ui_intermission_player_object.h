@@ -2,6 +2,8 @@
 // One player entry of the intermission dialog: pick number, name, health, army size and
 // gold, the captain's icon, greyed out except during the player's own turn.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "battle/model/battle_player.h"
 #include "engine/core/component.h"
@@ -31,6 +33,18 @@ class BattleUI_IntermissionPlayerObject : public engine::Cloneable<BattleUI_Inte
   void ToggleGreyMode(bool greyStatus);
 
   void OnCloned(const engine::CloneMap& map) override;
+
+  using Entries = std::vector<engine::Weak<BattleUI_IntermissionPlayerObject>>;
+  // Orders `players` by their place in `order` (players outside it first) and makes an
+  // entry from `entryTemplate` under `holder` for each player in it, numbered from 1, in
+  // a row centred in the holder, `spacing` apart.
+  static Entries SpawnInPickingOrder(std::vector<std::shared_ptr<BattlePlayer>>& players,
+                                     const std::vector<std::string>& order,
+                                     const BattleUI_IntermissionPlayerObject* entryTemplate, engine::Node* holder,
+                                     engine::Vector2 spacing);
+  // Shows the turn on the entry of `playerID` and takes it off every other; the player
+  // whose turn it is, or none.
+  static std::shared_ptr<BattlePlayer> SwitchTurn(const Entries& entries, const std::string& playerID);
 
   static void RegisterComponentType();
 

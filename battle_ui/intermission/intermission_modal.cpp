@@ -1,6 +1,5 @@
 #include "battle_ui/intermission/intermission_modal.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "app/base/label_setup.h"
@@ -47,29 +46,10 @@ void Intermission_Modal::Setup(const IntermissionData& data, const BattleInfo& b
   for (std::size_t i = 0; i < options.size() && i < listOfCards.size(); ++i)
     if (BattleUI_IntermissionCardObject* card = listOfCards[i].Get()) card->Setup(options[i], this);
 
-  // Picking order; players outside it sort first and get no entry.
-  const std::vector<std::string> order = data.PlayerOrder.value_or(std::vector<std::string>{});
-  auto position = [&order](const std::shared_ptr<BattlePlayer>& p) {
-    auto it = std::find(order.begin(), order.end(), p->Stats.ID);
-    return it == order.end() ? -1 : static_cast<int>(it - order.begin());
-  };
-  std::stable_sort(listOfPlayers.begin(), listOfPlayers.end(),
-                   [&](const auto& a, const auto& b) { return position(a) < position(b); });
-  BattleUI_IntermissionPlayerObject* entryTemplate = playerEntryTemplate.Get();
-  engine::Node* holder = participantHolder.Get();
-  int pick = 0;
-  for (const auto& player : listOfPlayers) {
-    if (position(player) < 0 || !entryTemplate || !holder) continue;
-    engine::Node* copy = engine::Node::Instantiate(*entryTemplate->node(), holder);
-    copy->SetActive(true);
-    auto* entry = copy->GetComponent<BattleUI_IntermissionPlayerObject>();
-    entry->Setup(player, ++pick);
-    listOfSpawnedPlayers.emplace_back(entry);
-  }
-  const float middle = 0.5f * static_cast<float>(listOfSpawnedPlayers.size() - 1);
-  for (std::size_t i = 0; i < listOfSpawnedPlayers.size(); ++i)
-    if (auto* rect = listOfSpawnedPlayers[i].Get()->node()->GetComponent<engine::RectTransform>())
-      rect->anchoredPosition = participantSpacing * (static_cast<float>(i) - middle);
+  // Picking order; players outside it get no entry.
+  listOfSpawnedPlayers = BattleUI_IntermissionPlayerObject::SpawnInPickingOrder(
+      listOfPlayers, data.PlayerOrder.value_or(std::vector<std::string>{}), playerEntryTemplate.Get(),
+      participantHolder.Get(), participantSpacing);
 
   node()->SetActive(true);
   for (std::size_t i = 0; i < listOfCards.size(); ++i)
@@ -87,22 +67,15 @@ void Intermission_Modal::Setup(const IntermissionData& data, const BattleInfo& b
 
 void Intermission_Modal::NextPlayersTurn(const IntermissionData& data) {
   CurrentPickingPlayer = data.LatestActivePlayerID;
-  for (const auto& e : listOfSpawnedPlayers) {
-    BattleUI_IntermissionPlayerObject* entry = e.Get();
-    if (!entry) continue;
-    if (!entry->dataPlayer || entry->dataPlayer->Stats.ID != CurrentPickingPlayer) {
-      entry->TurnIndicator(false);
-      continue;
-    }
-    entry->TurnIndicator(true);
-    currentPlayerData = entry->dataPlayer;
-    ExtensionMethods::Setup(mainHeader.Get(), currentPlayerData->Stats.Name + HEADER_IS_PICKING);
-    if (!currentPlayerData->Stats.IsBot) {
-      const ConnectionSettings* settings = BattleManager::ConnectionSettings();
-      const int pickTime = settings ? settings->timerSettings.catchupPick : ConnectionSettings::Timers{}.catchupPick;
-      ActivateTimer(static_cast<float>(pickTime / 1000));
-    }
-  }
+  std::shared_ptr<BattlePlayer> picking =
+      BattleUI_IntermissionPlayerObject::SwitchTurn(listOfSpawnedPlayers, CurrentPickingPlayer);
+  if (!picking) return;
+  currentPlayerData = picking;
+  ExtensionMethods::Setup(mainHeader.Get(), picking->Stats.Name + HEADER_IS_PICKING);
+  if (picking->Stats.IsBot) return;
+  const ConnectionSettings* settings = BattleManager::ConnectionSettings();
+  const int pickTime = settings ? settings->timerSettings.catchupPick : ConnectionSettings::Timers{}.catchupPick;
+  ActivateTimer(static_cast<float>(pickTime / 1000));
 }
 
 void Intermission_Modal::ActivateTimer(float time) {
@@ -138,7 +111,8 @@ void Intermission_Modal::PickedByPlayers(const IntermissionData& data) {
       if (BattleUI_IntermissionCardObject* card = c.Get(); card && card->optionID == picked.ID)
         card->SetPlayerChosen(*currentPlayerData, picked, picked.WasRandom);
   BattleUI_Page* page = mainPage.Get();
-  if (page && page->PlayerSelf && currentPlayerData == page->PlayerSelf) currentPlayedPick = picked;
+  if (page && page->PlayerSelf && currentPlayerData && currentPlayerData->Stats.ID == page->PlayerSelf->Stats.ID)
+    currentPlayedPick = picked;
 }
 
 void Intermission_Modal::Clear() {
