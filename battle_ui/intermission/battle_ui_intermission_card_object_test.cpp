@@ -10,6 +10,7 @@
 #include "battle_ui/intermission/intermission_modal.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "engine/core/node.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "text/translated_term.h"
 
@@ -112,6 +113,59 @@ TEST_F(IntermissionTemplateTest, TheTimerRoundsToWholeSecondsAndGoesAwayAtNineTe
   EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1", ""}));
   EXPECT_LE(modal->timer, Intermission_Modal::TIMER_END);
   EXPECT_GT(modal->timer, Intermission_Modal::TIMER_END - 0.05f);
+}
+
+TEST_F(IntermissionTemplateTest, ARandomCardShakesBurstsAndShowsTheRevealedOptionBeforeGreyingOut) {
+  card->Setup(Option(OptionType::RANDOM), modal);
+  card->FlipCard(0);
+  harness.StepFrames(120);
+  BattlePlayer picker;
+  picker.Stats.Name = "Ann";
+  IntermissionData::Option revealed = Option(OptionType::GOLD);
+  revealed.WasRandom = true;
+  card->SetPlayerChosen(picker, revealed, true);
+  EXPECT_EQ(Text(card->captainNameLabel), "Ann");
+  harness.StepFrames(30);  // still shaking: the random face
+  EXPECT_EQ(Text(card->cardNameLabel), B::BonusRoundRandomHeader());
+  EXPECT_FALSE(card->pickedImage.Get()->activeSelf());
+  harness.StepFrames(45);  // the burst has grown: the revealed face under it
+  EXPECT_EQ(Text(card->cardNameLabel), B::BonusRoundGemHeader());
+  EXPECT_EQ(Text(card->cardRewardLabel), "7 " + B::BonusRoundGemText());
+  harness.StepFrames(90);  // burst gone, greyed out, marked
+  EXPECT_NEAR(card->explosionFront.Get()->node()->localScale().x, 0, 1e-3f);
+  EXPECT_TRUE(card->pickedImage.Get()->activeSelf());
+  EXPECT_NEAR(card->cardFrameFront.Get()->color().r, 0, 1e-3f);
+  EXPECT_NEAR(card->node()->localScale().x, card->scaleSize, 1e-3f);
+}
+
+TEST_F(IntermissionTemplateTest, ABotsTurnShowsTheHeaderButNoTimer) {
+  auto player = [](const std::string& id, const std::string& name, bool bot) {
+    auto p = std::make_shared<BattlePlayer>();
+    p->Stats.ID = id;
+    p->Stats.Name = name;
+    p->Stats.IsBot = bot;
+    return p;
+  };
+  BattleInfo info;
+  info.Players.emplace();
+  info.Players->try_emplace("a", player("a", "Ann", false));
+  info.Players->try_emplace("b", player("b", "Botty", true));
+  IntermissionData data;
+  data.PlayerOrder = std::vector<std::string>{"b", "a"};
+  modal->Setup(data, info, "a", nullptr);
+  data.LatestActivePlayerID = "b";
+  modal->NextPlayersTurn(data);
+  EXPECT_EQ(Text(modal->mainHeader), "Botty is now picking");
+  EXPECT_FALSE(modal->timerIsActive);
+  // A press in someone else's turn sends nothing and claims nothing.
+  modal->ClaimCard("o1");
+  EXPECT_FALSE(modal->HasClaimedCard);
+  data.LatestActivePlayerID = "a";
+  modal->NextPlayersTurn(data);
+  EXPECT_TRUE(modal->timerIsActive);
+  EXPECT_EQ(modal->timer, 5.0f);  // the default pick time without a match's settings
+  modal->ClaimCard("o1");
+  EXPECT_TRUE(modal->HasClaimedCard);
 }
 
 }  // namespace
