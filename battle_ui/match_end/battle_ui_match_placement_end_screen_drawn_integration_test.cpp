@@ -61,6 +61,30 @@ TEST_P(EndScreenDrawnTest, ThePlaceArtAndTheExitButtonAreDrawnOverTheDarkenedPag
   EXPECT_LT(std::max({corner.r, corner.g, corner.b}), 60) << corner.r << " " << corner.g << " " << corner.b;
 }
 
+TEST_P(EndScreenDrawnTest, AKnockedOutThirdSeesBothButtonsApartAndLegible) {
+  EnterMatch({testing::OnCommand("connect", {}),
+              testing::OnCommand("status",
+                                 {testing::Reply(R"({"action":"status","statusData":{"players":[)"
+                                                 R"({"id":"u-42","place":3},{"id":"p2","place":1}]}})")},
+                                 false)},
+             {R"({"path":"/api/user/get-status","json":{"data":{}}})"});
+  BattleUI_MatchPlacementEndScreen* screen = Page()->endScreenController.Get();
+  Push(R"({"action":"endround","countdown":2000,)"
+       R"("players":[{"id":"u-42","name":"Me","health":0},{"id":"p2","name":"Grelbo","health":80}]})");
+  ASSERT_TRUE(StepUntil([&] { return screen->spectateButton.Get()->node()->activeInHierarchy(); }));
+  StepSeconds(1);
+  Draw("placement_third");
+  ASSERT_NE(screen->graphics.Get()->Find("Placement 3"), nullptr);
+  const engine::UiRect exit = RectOf(*screen->nextScreenButton.Get()->node());
+  const engine::UiRect spectate = RectOf(*screen->spectateButton.Get()->node());
+  EXPECT_TRUE(OnScreen(exit));
+  EXPECT_TRUE(OnScreen(spectate));
+  EXPECT_FALSE(exit.min.y < spectate.max.y && spectate.min.y < exit.max.y) << "the buttons overlap";
+  auto white = [](Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+  EXPECT_GT(Count(exit, white), 40);
+  EXPECT_GT(Count(spectate, white), 80);  // "SPECTATE" is the longer word
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, EndScreenDrawnTest,
                          ::testing::Values(testing::kDrawnLandscape, testing::kDrawnPortrait),
                          [](const auto& info) { return std::string(info.param.name); });
