@@ -15,6 +15,8 @@
 #include "battle_ui/bench/battle_ui_bench.h"
 #include "battle_ui/bench/battle_ui_board_unit_counter.h"
 #include "battle_ui/info_box/battle_ui_info_box_unit.h"
+#include "battle_ui/intermission/intermission_modal.h"
+#include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
 #include "battle_ui/players/battle_ui_fighting_captains_controller.h"
 #include "battle_ui/players/battle_ui_participants_controller.h"
 #include "battle_ui/round_hud/battle_ui_context_buttons.h"
@@ -132,9 +134,11 @@ void BattleUI_Page::SubscribeOnline(BattleEngine& e) {
       call([](BattleUI_Page& p, const BattleInfo::UnitList& units) { p.OnBoardUpdate(units); }));
   s += e.OnAction_ReleaseBenchPosition.Add(call([](BattleUI_Page& p, int pos) { p.OnReleaseBenchPosition(pos); }));
   s += e.OnAction_IntermissionStart.Add(
-      call([](BattleUI_Page& p, const IntermissionData&) { p.OnActionIntermissionStart(); }));
-  s += e.OnAction_IntermissionNext.Add(call([](BattleUI_Page&, const IntermissionData&) {}));
-  s += e.OnAction_IntermissionPick.Add(call([](BattleUI_Page&, const IntermissionData&) {}));
+      call([](BattleUI_Page& p, const IntermissionData& d) { p.OnActionIntermissionStart(d); }));
+  s += e.OnAction_IntermissionNext.Add(
+      call([](BattleUI_Page& p, const IntermissionData& d) { p.OnActionIntermissionNext(d); }));
+  s += e.OnAction_IntermissionPick.Add(
+      call([](BattleUI_Page& p, const IntermissionData& d) { p.OnActionIntermissionPick(d); }));
   s += e.OnAction_IntermissionEnd.Add(call([](BattleUI_Page& p) { p.OnActionIntermissionEnd(); }));
 }
 
@@ -291,6 +295,60 @@ void BattleUI_Page::RequestMatchStatus(BattleEngine& engine) {
 void BattleUI_Page::PlayerSelfLost() {
   SetUIState(UIState::GAME_END);
   if (BattleEngine* engine = BattleManager::Engine()) RequestMatchStatus(*engine);
+  SetupEndScreen(true);
+}
+
+// --- intermission and end screen
+
+void BattleUI_Page::OnActionIntermissionStart(const IntermissionData& data) {
+  SetUIState(UIState::INTERMISSION);
+  ModalManager* modals = GUIManager::Page() ? GUIManager::Modal() : nullptr;
+  if (!modals) {
+    engine::Log::Error("BattleUI_Page | no modal manager: the intermission is not shown");
+    return;
+  }
+  engine::Weak<BattleUI_Page> self(this);
+  modals->Instantiate(ModalType::BATTLE_INTERMISSION, [self, data](Modal* modal) {
+    BattleUI_Page* page = self.Get();
+    auto* intermission = dynamic_cast<Intermission_Modal*>(modal);
+    BattleEngine* engine = BattleManager::Engine();
+    if (!page || !intermission || !engine || !engine->CurrentBattleInfo()) return;
+    page->intermissionModal = intermission;
+    const std::string selfID =
+        page->PlayerSelf ? page->PlayerSelf->Stats.ID : engine->CurrentBattleInfo()->PlayerSelfID();
+    intermission->Setup(data, *engine->CurrentBattleInfo(), selfID, page);
+    intermission->Show();
+  });
+}
+
+void BattleUI_Page::OnActionIntermissionNext(const IntermissionData& data) {
+  if (Intermission_Modal* modal = intermissionModal.Get()) modal->NextPlayersTurn(data);
+}
+
+void BattleUI_Page::OnActionIntermissionPick(const IntermissionData& data) {
+  if (Intermission_Modal* modal = intermissionModal.Get()) modal->PickedByPlayers(data);
+}
+
+void BattleUI_Page::OnActionIntermissionEnd() {
+  SetUIState(UIState::PLAYING);
+  if (Intermission_Modal* modal = intermissionModal.Get()) modal->Clear();
+}
+
+void BattleUI_Page::SetupEndScreen(bool withSpectate) {
+  BattleUI_MatchPlacementEndScreen* screen = endScreenController.Get();
+  if (!screen) return;
+  engine::Weak<BattleUI_Page> self(this);
+  screen->OnButtonExitClick = [self] {
+    if (BattleUI_Page* p = self.Get()) p->LeaveBattle();
+  };
+  if (withSpectate)
+    screen->OnButtonSpectateClick = [self] {
+      BattleUI_Page* p = self.Get();
+      if (!p) return;
+      p->SetUIState(UIState::SPECTATING);
+      if (BattleUI_MatchPlacementEndScreen* s = p->endScreenController.Get()) s->node()->SetActive(false);
+    };
+  screen->Setup();
 }
 
 void BattleUI_Page::OnStateGameEnd() {
@@ -300,6 +358,7 @@ void BattleUI_Page::OnStateGameEnd() {
   }
   SetUIState(UIState::GAME_END);
   if (BattleEngine* engine = BattleManager::Engine()) RequestMatchStatus(*engine);
+  SetupEndScreen(false);
 }
 
 // --- leaving
@@ -378,7 +437,8 @@ void BattleUI_Page::RegisterComponentType() {
       .Field("fightingCaptainsController", &BattleUI_Page::fightingCaptainsController)
       .Field("countdownController", &BattleUI_Page::countdownController)
       .Field("goldGainSignController", &BattleUI_Page::goldGainSignController)
-      .Field("contextButtons", &BattleUI_Page::contextButtons);
+      .Field("contextButtons", &BattleUI_Page::contextButtons)
+      .Field("endScreenController", &BattleUI_Page::endScreenController);
 }
 
 }  // namespace Skarnvald

@@ -34,6 +34,9 @@ class BattleUI_ParticipantsController;
 class BattleUI_SynergyController;
 class BattleUI_UnitStatusBarController;
 class BoardUnit;
+class BattleUI_MatchPlacementEndScreen;
+class IntermissionData;
+class Intermission_Modal;
 class PageElement_TutorialSpeak;
 class PostMatchData;
 
@@ -65,6 +68,9 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   engine::Weak<BattleUI_CountdownController> countdownController;
   engine::Weak<BattleUI_GoldGainSignController> goldGainSignController;
   engine::Weak<BattleUI_ContextButtons> contextButtons;
+  engine::Weak<BattleUI_MatchPlacementEndScreen> endScreenController;
+  // The open intermission dialog; dead once the dialog is gone.
+  engine::Weak<Intermission_Modal> intermissionModal;
 
   std::shared_ptr<BattlePlayer> PlayerSelf;
   bool isFirstBuyRound = true;
@@ -100,10 +106,12 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   void OnWaitingForOpponentsBattleToEnd();
   void OnPostRoundData(const std::shared_ptr<BattlePlayer>& player);
   void UpdateBattleLog(const BattleLogData& dataEntry);
-  void OnActionIntermissionStart() { SetUIState(UIState::INTERMISSION); }
-  void OnActionIntermissionEnd() { SetUIState(UIState::PLAYING); }
   // The placement controller selected a unit (none: the selection was cleared).
   void UnitSelection(BoardUnit* boardUnit);
+  void OnActionIntermissionStart(const IntermissionData& data);
+  void OnActionIntermissionNext(const IntermissionData& data);
+  void OnActionIntermissionPick(const IntermissionData& data);
+  void OnActionIntermissionEnd();
 
   engine::Routine OnBeforeShow() override;
   engine::Routine OnShow() override;
@@ -119,6 +127,8 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   void RequestMatchStatus(BattleEngine& engine);
   // The page after the match: the post-match page when standings are stored, else main.
   static void ShowPageAfterMatch();
+  // The end screen's sequence, its exit action set; the spectate action too when asked.
+  void SetupEndScreen(bool withSpectate);
 
   static inline UIState currentUIState_ = UIState::CLEAR;
   BattleKind kind_ = BattleKind::ONLINE;

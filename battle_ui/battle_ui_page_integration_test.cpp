@@ -19,6 +19,7 @@
 #include "battle_ui/battle_ui_module.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_types.h"
+#include "battle_ui/testdata/battle_page_match_fixture.h"
 #include "engine/content/content_store.h"
 #include "engine/content/scene_manager.h"
 #include "engine/testing/scoped_link.h"
@@ -39,35 +40,12 @@ class RecordingModule : public engine::Cloneable<RecordingModule, BattleUIModule
   void OnUIStateChanged(UIState state) override { seen.push_back(state); }
 };
 
-class BattlePageMatchTest : public testing::BattleNetTest {
+class BattlePageMatchTest : public testing::BattlePageMatchFixture {
  protected:
   void SetUp() override {
-    BattleNetTest::SetUp();
-    RegisterAppComponentTypes();
-    RegisterBattleUIComponentTypes();
-    TestBattlefield::Register();
-    TestBattlefield::Reset();
-    engine::ContentStore& store = engine::ContentStore::Of(harness.world());
-    std::string error;
-    ASSERT_TRUE(store.OpenDefault(&error)) << error;
-    TestBattlefield::OpenTestContent(harness.world());
-    engine::InstanceHandle gui = store.InstantiateAsync("Managers/GUI Manager");
-    ASSERT_TRUE(harness.StepUntil([&] { return gui.IsDone(); }, 10));
-    ASSERT_TRUE(gui.Succeeded()) << gui.error();
-    BattleManager::GetOrCreate("Battle Manager");
-    engine = BattleManager::Engine();
-    link = std::make_unique<engine::testing::ScopedLink<IBattlePage>>(&pageLink);
+    BattlePageMatchFixture::SetUp();
     module = engine::Node::Create("Recording Module")->AddComponent<RecordingModule>();
     DataManager::LatestPostMatchData(std::make_shared<PostMatchData>());  // left from an earlier match
-  }
-  void TearDown() override {
-    link.reset();
-    BattleNetTest::TearDown();
-  }
-
-  BattleUI_Page* Page() const {
-    const PageInfo& info = GUIManager::Page()->CurrentPageInfo();
-    return info.pageState == PageState::BATTLE_UI ? dynamic_cast<BattleUI_Page*>(info.page()) : nullptr;
   }
 
   // How many handlers each event of the online set holds.
@@ -97,9 +75,6 @@ class BattlePageMatchTest : public testing::BattleNetTest {
             e.OnAction_PlayerSelfOwnedUnitCausedDamage.Count()};
   }
 
-  BattleEngine* engine = nullptr;
-  BattlePageLink pageLink;
-  std::unique_ptr<engine::testing::ScopedLink<IBattlePage>> link;
   RecordingModule* module = nullptr;
 };
 

@@ -6,6 +6,11 @@
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/info_box/battle_ui_info_box_unit.h"
+#include "battle_ui/intermission/battle_ui_intermission_card_object.h"
+#include "battle_ui/intermission/battle_ui_intermission_controller.h"
+#include "battle_ui/intermission/battle_ui_intermission_player_object.h"
+#include "battle_ui/intermission/intermission_modal.h"
+#include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
 #include "battle_ui/players/battle_ui_fighting_captains_controller.h"
 #include "battle_ui/players/battle_ui_fighting_captains_stats.h"
@@ -50,6 +55,11 @@ void RegisterBattleUIComponentTypes() {
   BattleUI_ParticipantObject::RegisterComponentType();
   BattleUI_FightingCaptainsController::RegisterComponentType();
   BattleUI_FightingCaptainsStats::RegisterComponentType();
+  Intermission_Modal::RegisterComponentType();
+  BattleUI_IntermissionCardObject::RegisterComponentType();
+  BattleUI_IntermissionPlayerObject::RegisterComponentType();
+  BattleUI_IntermissionController::RegisterComponentType();
+  BattleUI_MatchPlacementEndScreen::RegisterComponentType();
 }
 
 }  // namespace Skarnvald
