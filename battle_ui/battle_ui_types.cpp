@@ -7,6 +7,7 @@
 #include "battle_ui/synergy_indicator.h"
 #include "battle_ui/tutorial/page_element_focus_effect.h"
 #include "battle_ui/tutorial/page_element_tutorial_speak.h"
+#include "battle_ui/placement/battle_placement_controller.h"
 
 namespace Skarnvald {
 
@@ -18,6 +19,7 @@ void RegisterBattleUIComponentTypes() {
   Synergy_HoverBox::RegisterComponentType();
   PageElement_FocusEffect::RegisterComponentType();
   PageElement_TutorialSpeak::RegisterComponentType();
+  BattlePlacementController::RegisterComponentType();
 }
 
 }  // namespace Skarnvald
