@@ -197,8 +197,9 @@ int BattlePlacementController::BenchSlotOf(engine::Vector2 p) {
 
 engine::Vector2 BattlePlacementController::Snap(engine::Vector2 p) const {
   if (!IsBoardPositionWithinPlayArea(p) || IsInBenchArea(p) || !boardPlacementAllowed_) return p;
-  // Halves go to the even neighbour, as the default rounding mode does.
-  return {std::nearbyint(p.x), std::nearbyint(p.y)};
+  // Halves go to the even neighbour, as the default rounding mode does; adding zero turns
+  // -0 (from -0.5) into 0, which the commands would otherwise write as "-0".
+  return {std::nearbyint(p.x) + 0.0f, std::nearbyint(p.y) + 0.0f};
 }
 
 void BattlePlacementController::StorePointer(engine::Vector2 snapped) {
