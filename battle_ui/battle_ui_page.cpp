@@ -11,6 +11,7 @@
 #include "battle/model/post_match_data.h"
 #include "battle_ui/battle_page_link.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
+#include "battle_ui/placement/battle_placement_controller.h"
 #include "battle_ui/tutorial/page_element_tutorial_speak.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/enum_table.h"
@@ -139,6 +140,7 @@ void BattleUI_Page::SetupBattleGUI() {
 // --- handlers
 
 void BattleUI_Page::OnBattleEngineInit(BattleInfo*) {
+  if (BattlePlacementController* placement = placementController.Get()) placement->Init(placementBench);
   isFirstBuyRound = true;
   isFirstPlayback = true;
 }
@@ -244,7 +246,8 @@ void BattleUI_Page::RegisterComponentType() {
   engine::ComponentRegistry::Instance()
       .Extend<BattleUI_Page>("BattleUI_Page", "BattleUI_Page")
       .Field("synergyController", &BattleUI_Page::synergyController)
-      .Field("tutorialSpeak", &BattleUI_Page::tutorialSpeak);
+      .Field("tutorialSpeak", &BattleUI_Page::tutorialSpeak)
+      .Field("placementController", &BattleUI_Page::placementController);
 }
 
 }  // namespace Skarnvald

@@ -20,7 +20,9 @@
 
 namespace Skarnvald {
 
+class BattlePlacementController;
 class BattleUI_SynergyController;
+class IPlacementBench;
 class PageElement_TutorialSpeak;
 class PostMatchData;
 
@@ -39,6 +41,9 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   // Modules of the template.
   engine::Weak<BattleUI_SynergyController> synergyController;
   engine::Weak<PageElement_TutorialSpeak> tutorialSpeak;
+  engine::Weak<BattlePlacementController> placementController;
+  // The bench module the placement input moves units on and off; not owned.
+  IPlacementBench* placementBench = nullptr;
 
   std::shared_ptr<BattlePlayer> PlayerSelf;
   bool isFirstBuyRound = true;

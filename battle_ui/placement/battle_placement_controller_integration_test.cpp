@@ -8,7 +8,9 @@
 #include <string>
 
 #include "battle/battle_config.h"
+#include "battle/battle_connection.h"
 #include "battle/battle_info.h"
+#include "battle/battle_manager.h"
 #include "battle/model/unit.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/placement/battle_placement_controller.h"
@@ -216,6 +218,30 @@ TEST_F(PlacementInputTest, ABoardUnitDraggedToAnEmptyBenchSlotIsSentAsPlaceUnitB
   EXPECT_EQ(LastCommand(), R"({"cmd":"place-unit-bench","unitId":"m1","x":4,"y":0})");
   EXPECT_EQ(bench->GetBoardUnitOnPosition(4), Unit("m1"));
   EXPECT_EQ(board->BoardUnitOnPosition({1, 1}), nullptr);
+}
+
+// A local battle's connection hands the move to the engine's simulator, not the socket;
+// the simulator's own update then keeps the unit where the drop showed it.
+TEST_F(PlacementInputTest, InALocalBattleTheMoveGoesToTheSimulatorInsteadOfTheServer) {
+  VelkorConnection::BattleConnection* connection = BattleManager::BattleConnection();
+  ASSERT_NE(connection, nullptr);
+  connection->SetLocalBattle(true);
+  connection->SetLocalBattleCommands(engine);
+  BoardUnit* b1 = Unit("b1");
+  const std::size_t before = CommandCount();
+  engine::PointerInput::Drag(BenchSlotScreen(0), ScreenOf({3, 1}));
+  const BattleInfo& info = *engine->CurrentBattleInfo();
+  auto onBoard = [&] {
+    for (const auto& u : info.UnitsOnBoard)
+      if (u && u->BattleID == "b1") return true;
+    return false;
+  };
+  EXPECT_TRUE(onBoard()) << "the simulator moved the unit to its board";
+  harness.StepFrames(10);
+  EXPECT_EQ(CommandCount(), before);
+  EXPECT_TRUE(onBoard());
+  EXPECT_EQ(board->BoardUnitOnPosition({3, 1}), b1);
+  EXPECT_TRUE(engine::Vector3::Approximately(b1->node()->localPosition(), {3, 0, 1}));
 }
 
 // The grid fades in while a unit is dragged and out when it is dropped; a drag that
