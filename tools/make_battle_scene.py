@@ -77,7 +77,8 @@ def placement_grid(board_name):
 def capture_row(name, count, root):
     holders = [{"name": f"{name} Holder {i}", "layer": UI_LAYER} for i in range(count)]
     camera = {"name": f"{name} Camera", "components": [
-        {"type": "Camera", "enabled": False, "fieldOfView": 35, "clearFlags": "SolidColor",
+        # Orthographic: every slot the same size; one spacing of the row per slot of the picture.
+        {"type": "Camera", "enabled": False, "orthographic": True, "orthographicSize": 1.0, "clearFlags": "SolidColor",
          "cullingMask": 1 << UI_LAYER, "backgroundColor": [0, 0, 0, 0]}]}
     return {"name": f"{name} Capture", "children": holders + [camera]}, \
         [f"{root}/{name} Capture/{name} Holder {i}" for i in range(count)], f"{root}/{name} Capture/{name} Camera"

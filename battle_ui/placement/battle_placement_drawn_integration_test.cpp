@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <stb_image_write.h>
 
 #include "app/device/quality_manager.h"
 #include "app/device/render_texture_quality_manager.h"
@@ -178,7 +179,7 @@ TEST_F(PlacementDrawnTest, TheGridLightsTheOwnRowsWhileAUnitIsDragged) {
 
 TEST_F(PlacementDrawnTest, TheBenchCaptureTextureShowsTheBenchUnits) {
   engine::Node* canvas = engine::Canvas::CreateRoot("Page", {float(kWidth), float(kHeight)});
-  engine::Node* imageNode = engine::Canvas::CreateRectNode("Bench Picture", canvas, {600, 100});
+  engine::Node* imageNode = engine::Canvas::CreateRectNode("Bench Picture", canvas, {600, 150});
   auto* image = imageNode->AddComponent<engine::RawImage>();
   image->SetRaycastTarget(false);
   BattleRenderTextureCapturer* capturer = Battlefield()->renderTextureCapturer;
@@ -194,6 +195,18 @@ TEST_F(PlacementDrawnTest, TheBenchCaptureTextureShowsTheBenchUnits) {
     capturer->PlaceUnit(bench_->GetBoardUnitOnPosition(slot), BattleRenderTextureCapturer::CameraType::BENCH, slot);
   Draw();
   const std::vector<std::uint8_t> pixels = TexturePixels(rt);
+  // Top row first and on a dark ground, to look at.
+  std::vector<std::uint8_t> shot(pixels.size());
+  const std::size_t row = std::size_t(rt->width()) * 4;
+  for (int y = 0; y < rt->height(); ++y)
+    for (std::size_t i = 0; i < row; i += 4) {
+      const std::uint8_t* p = &pixels[std::size_t(rt->height() - 1 - y) * row + i];
+      std::uint8_t* q = &shot[std::size_t(y) * row + i];
+      for (int c = 0; c < 3; ++c) q[c] = std::uint8_t(p[c] * p[3] / 255 + 40 * (255 - p[3]) / 255);
+      q[3] = 255;
+    }
+  stbi_write_png((std::filesystem::temp_directory_path() / "placement_bench_capture.png").string().c_str(), rt->width(),
+                 rt->height(), 4, shot.data(), int(row));
   const engine::Color clear = capturer->benchCamera->backgroundColor;
   const Rgb clearRgb{int(clear.r * 255), int(clear.g * 255), int(clear.b * 255)};
   // Count, per third of the picture, the pixels that are not the clear colour.
@@ -205,7 +218,10 @@ TEST_F(PlacementDrawnTest, TheBenchCaptureTextureShowsTheBenchUnits) {
       if (pixels[i + 3] > 128 && Distance(c, clearRgb) > 40) ++drawn[std::min(2, x * 3 / rt->width())];
     }
   EXPECT_GT(drawn[0] + drawn[1] + drawn[2], rt->width() * rt->height() / 200) << "units drawn into the texture";
+  // Slot i is centred at (i + 0.5) / 6 of the width: 0 in the left third, 2 in the middle one.
   EXPECT_GT(drawn[0], 0) << "slot 0 at the left";
+  EXPECT_GT(drawn[1], 0) << "slot 2 in the middle";
+  EXPECT_EQ(drawn[2], 0) << "the right third's slots are empty";
 }
 
 }  // namespace
