@@ -304,7 +304,9 @@ void BattlePlacementController::OnDragStart(engine::Vector3) {
 void BattlePlacementController::OnDragUpdate(engine::Vector3 position) {
   BoardUnit* unit = CurrentUnitSelected();
   BattleBoard* board = Board_.Get();
-  if (!unit || !board || CurrentMoveType_ == MoveType::NONE) return;
+  // The interface state's drag permission holds for the whole drag, not only its start: a
+  // spectator selects units but never carries one.
+  if (!unit || !board || CurrentMoveType_ == MoveType::NONE || !dragAllowedByUIState_) return;
   if (IsOnBoard(unit) && !boardPlacementAllowed_) return;
   unit->SetLayer(BoardUnit::LayerType::BOARD);
   StorePointer(Snap(Flat(position)));

@@ -220,6 +220,68 @@ TEST_F(PlacementInputTest, ABoardUnitDraggedToAnEmptyBenchSlotIsSentAsPlaceUnitB
   EXPECT_EQ(board->BoardUnitOnPosition({1, 1}), nullptr);
 }
 
+TEST_F(PlacementInputTest, TheBuyRoundEndingReturnsABoardDragButABenchDragOverTheBenchGoesOn) {
+  BoardUnit* m1 = Unit("m1");
+  BoardUnit* b1 = Unit("b1");
+  // From the board: back on its tile at once.
+  engine::PointerInput::Press(ScreenOf({1, 1}));
+  engine::PointerInput::MoveTo(ScreenOf({2, 1}));
+  engine::PointerInput::MoveTo(ScreenOf({3, 2}));
+  ASSERT_EQ(controller->currentUnitBeingPlaced(), m1);
+  Send(R"({"action":"buyroundend","countdown":1000})", [&] { return InState(State::BUY_ROUND_END); });
+  EXPECT_FALSE(controller->IsUnitCurrentlyBeingPlaced());
+  EXPECT_EQ(m1->node()->parent(), board->unitHolder);
+  EXPECT_TRUE(engine::Vector3::Approximately(m1->node()->localPosition(), {1, 0, 1}));
+  const std::size_t before = CommandCount();
+  engine::PointerInput::Release();
+  harness.StepFrames(3);
+  EXPECT_EQ(CommandCount(), before);
+
+  // From the bench over the bench: still carried, and dropped on another slot.
+  engine::PointerInput::Press(BenchSlotScreen(0));
+  engine::PointerInput::MoveTo(BenchSlotScreen(2));
+  engine::PointerInput::MoveTo(BenchSlotScreen(3));
+  ASSERT_EQ(controller->currentUnitBeingPlaced(), b1);
+  Send(BuyRound(), [&] { return InState(State::BUY_ROUND); });
+  Send(R"({"action":"buyroundend","countdown":1000})", [&] { return InState(State::BUY_ROUND_END); });
+  EXPECT_EQ(controller->currentUnitBeingPlaced(), b1);
+  engine::PointerInput::Release();
+  ASSERT_TRUE(StepUntil([&] { return CommandCount() == before + 1; }));
+  EXPECT_EQ(LastCommand(), R"({"cmd":"place-unit-bench","unitId":"b1","x":3,"y":0})");
+  EXPECT_EQ(bench->GetBoardUnitOnPosition(3), b1);
+  EXPECT_EQ(bench->GetBoardUnitOnPosition(0), nullptr);
+}
+
+TEST_F(PlacementInputTest, TheInterfaceStateGatesSelectingAndDragging) {
+  BoardUnit* m1 = Unit("m1");
+  PlacementGrid* grid = controller->PlacementGridController();
+  struct Case {
+    UIState state;
+    bool selects, drags;
+  } cases[] = {{UIState::SPECTATING, true, false},
+               {UIState::CLEAR, false, false},
+               {UIState::INTERMISSION, false, false},
+               {UIState::GAME_END, false, false},
+               {UIState::PLAYING, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.state));
+    controller->DeselectCurrentUnit();
+    controller->OnUIStateChanged(c.state);
+    EXPECT_EQ(grid->endGameDisable, !c.drags);
+    const std::size_t before = CommandCount();
+    engine::PointerInput::Drag(ScreenOf({1, 1}), ScreenOf({4, 2}));
+    harness.StepFrames(3);
+    if (c.drags) {
+      ASSERT_TRUE(StepUntil([&] { return CommandCount() == before + 1; }));
+      EXPECT_EQ(board->BoardUnitOnPosition({4, 2}), m1);
+      continue;
+    }
+    EXPECT_EQ(CommandCount(), before);
+    EXPECT_EQ(board->BoardUnitOnPosition({1, 1}), m1);
+    EXPECT_EQ(controller->CurrentUnitSelected(), c.selects ? m1 : nullptr);
+  }
+}
+
 // A local battle's connection hands the move to the engine's simulator, not the socket;
 // the simulator's own update then keeps the unit where the drop showed it.
 TEST_F(PlacementInputTest, InALocalBattleTheMoveGoesToTheSimulatorInsteadOfTheServer) {
