@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/base/util.h"
+#include "app/device/skarnvald_input.h"
 #include "battle/battle_config.h"
 #include "battle/battle_connection.h"
 #include "battle/battle_engine.h"
@@ -60,6 +61,9 @@ void BattlePlacementController::RegisterComponentType() {
   engine::ComponentRegistry::Instance().Register<BattlePlacementController>("BattlePlacementController");
 }
 
+BattlePlacementController::BattlePlacementController() = default;
+BattlePlacementController::~BattlePlacementController() = default;
+
 BattlePlacementController::BattlePlacementController(const BattlePlacementController& other)
     : engine::Cloneable<BattlePlacementController, BattleUIModule>(other),
       BoardPlacerHighlighter::Owner(other),
@@ -90,6 +94,8 @@ void BattlePlacementController::OnDestroy() {
   BattleUIModule::OnDestroy();
   engineHandles_.Clear();
   unitClickHandle_.Reset();
+  inputHandles_.Clear();
+  if (inputAsset_) inputAsset_->UI().Disable();
   if (BattleBoard* board = Board_.Get()) {
     board->OnClickStarted = nullptr;
     board->OnRightClickStarted = nullptr;
@@ -111,6 +117,7 @@ void BattlePlacementController::Init(IPlacementBench* bench) {
   if (BoardPlacerHighlighter* highlighter = PlacerHighlighter()) highlighter->Init(this);
   PlacementGridController_ = engine::Weak<PlacementGrid>(battlefield->placementGrid);
 
+  SetupInput();
   engine::Weak<BattlePlacementController> self(this);
   auto route = [self](void (BattlePlacementController::*fn)(engine::Vector3)) {
     return [self, fn](engine::Vector3 p) {
@@ -131,6 +138,36 @@ void BattlePlacementController::Init(IPlacementBench* bench) {
   dragAllowedByUIState_ = state == UIState::DEBUG || state == UIState::PLAYING;
   unitSelectAllowedByUIState_ = dragAllowedByUIState_ || state == UIState::SPECTATING;
   hasBeenInitialized_ = true;
+}
+
+void BattlePlacementController::SetupInput() {
+  inputHandles_.Clear();
+  if (!inputAsset_) inputAsset_ = std::make_unique<SkarnvaldInput>();
+  inputAsset_->UI().Enable();
+  if (!BattleManager::IsCustomBattle()) return;
+  using Context = engine::InputAction::CallbackContext;
+  engine::Weak<BattlePlacementController> self(this);
+  inputHandles_ += inputAsset_->ScrollWheel().performed.Add([self](const Context& c) {
+    BattlePlacementController* me = self.Get();
+    BoardUnit* unit = me ? me->CurrentUnitSelected() : nullptr;
+    if (!unit || !unit->UnitData() || me->AllInteractionBlocked) return;
+    const float y = c.ReadValue<engine::Vector2>().y;
+    if (y != 0) me->SetSelectedUnitLevel(unit->UnitData()->Level() + (y > 0 ? 1 : -1));
+  });
+  engine::InputAction* keys[] = {&inputAsset_->ActionKey1(), &inputAsset_->ActionKey2(), &inputAsset_->ActionKey3()};
+  for (int level = 1; level <= 3; ++level)
+    inputHandles_ += keys[level - 1]->performed.Add([self, level](const Context&) {
+      BattlePlacementController* me = self.Get();
+      if (me && !me->AllInteractionBlocked) me->SetSelectedUnitLevel(level);
+    });
+}
+
+void BattlePlacementController::SetSelectedUnitLevel(int level) {
+  BoardUnit* unit = CurrentUnitSelected();
+  if (!unit || !unit->UnitData()) return;
+  unit->SetLevel(std::clamp(level, 1, 3));
+  if (IsOnBench(unit) && Bench_) Bench_->SetupUnitHolder(unit);
+  CancelCurrentMove(false);
 }
 
 BattleBoard* BattlePlacementController::Board() const { return Board_.Get(); }

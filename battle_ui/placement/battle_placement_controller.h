@@ -11,6 +11,7 @@
 // Board positions are board coordinates: tiles at whole numbers 0..5, the bench area in
 // front of the board (y below -0.5). Units are reached through weak handles (they are
 // pooled by the battlefield). Main loop only.
+#include <memory>
 #include <string>
 
 #include "battle_ui/battle_ui_module.h"
@@ -29,6 +30,7 @@ class BattleBoard;
 class BoardUnit;
 class IPlacementBench;
 class PlacementGrid;
+class SkarnvaldInput;
 
 class BattlePlacementController : public engine::Cloneable<BattlePlacementController, BattleUIModule>,
                                   public BoardPlacerHighlighter::Owner {
@@ -40,7 +42,8 @@ class BattlePlacementController : public engine::Cloneable<BattlePlacementContro
   static constexpr float BENCH_Y_SIZE = 5;
   static constexpr float UNIT_PLACER_SMOOTH_FOLLOW_SPEED = 17.5f;
 
-  BattlePlacementController() = default;
+  BattlePlacementController();
+  ~BattlePlacementController() override;
   // A copy of the template's settings starts unbound.
   BattlePlacementController(const BattlePlacementController& other);
 
@@ -66,6 +69,8 @@ class BattlePlacementController : public engine::Cloneable<BattlePlacementContro
   bool unitMoveAllowed() const { return unitMoveAllowed_; }
   bool dragAllowedByUIState() const { return dragAllowedByUIState_; }
   bool unitSelectAllowedByUIState() const { return unitSelectAllowedByUIState_; }
+  // The UI action map, made at Init (null before).
+  SkarnvaldInput* inputAsset() const { return inputAsset_.get(); }
 
   // Binds the bench, the battlefield's board in focus with its highlighter, and the grid,
   // and takes the board's pointer delegates and the units' clicks.
@@ -109,6 +114,9 @@ class BattlePlacementController : public engine::Cloneable<BattlePlacementContro
 
  private:
   void SetCurrentUnitSelected(BoardUnit* unit);
+  void SetupInput();
+  // Sandbox: the selected unit's level, within 1..3.
+  void SetSelectedUnitLevel(int level);
   void StorePointer(engine::Vector2 snapped);
   bool IsPlacingOnBench() const;
   bool IsPlacingOnBoard() const;
@@ -148,6 +156,8 @@ class BattlePlacementController : public engine::Cloneable<BattlePlacementContro
   bool unitSelectAllowedByUIState_ = false;
   engine::Subscriptions engineHandles_;
   engine::Subscription unitClickHandle_;
+  std::unique_ptr<SkarnvaldInput> inputAsset_;
+  engine::Subscriptions inputHandles_;
 };
 
 }  // namespace Skarnvald

@@ -4,9 +4,11 @@
 // send the commands the test server records; drops that are not allowed send nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/device/skarnvald_input.h"
 #include "battle/battle_config.h"
 #include "battle/battle_connection.h"
 #include "battle/battle_info.h"
@@ -280,6 +282,69 @@ TEST_F(PlacementInputTest, TheInterfaceStateGatesSelectingAndDragging) {
     EXPECT_EQ(board->BoardUnitOnPosition({1, 1}), m1);
     EXPECT_EQ(controller->CurrentUnitSelected(), c.selects ? m1 : nullptr);
   }
+}
+
+// The sandbox's keys set the selected unit's level; a bench unit's slot is set up again.
+TEST_F(PlacementInputTest, InTheSandboxTheLevelKeysAndTheWheelSetTheSelectedUnitsLevel) {
+  engine->SetIsCustomBattle(true);
+  controller->Init(bench.get());
+  controller->OnUIStateChanged(UIState::DEBUG);
+  SkarnvaldInput* input = controller->inputAsset();
+  ASSERT_NE(input, nullptr);
+  BoardUnit* m1 = Unit("m1");
+  BoardUnit* b1 = Unit("b1");
+  engine::PointerInput::Tap(ScreenOf({1, 1}));
+  ASSERT_EQ(controller->CurrentUnitSelected(), m1);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    int level;
+  };
+  const Step steps[] = {
+      {"key 3",
+       [&] {
+         input->ActionKey3().PressButton("<Keyboard>/3");
+         input->ActionKey3().ReleaseButton("<Keyboard>/3");
+       },
+       3},
+      {"wheel up past 3",
+       [&] {
+         input->ScrollWheel().SetValue("<Mouse>/scroll", {0, 1});
+       },
+       3},
+      {"wheel down",
+       [&] {
+         input->ScrollWheel().SetValue("<Mouse>/scroll", {0, -1});
+       },
+       2},
+      {"key 1",
+       [&] {
+         input->ActionKey1().PressButton("<Keyboard>/1");
+         input->ActionKey1().ReleaseButton("<Keyboard>/1");
+       },
+       1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    EXPECT_EQ(m1->UnitData()->Level(), step.level);
+  }
+  EXPECT_TRUE(bench->setUp.empty());
+  engine::PointerInput::Tap(BenchSlotScreen(0));
+  ASSERT_EQ(controller->CurrentUnitSelected(), b1);
+  input->ActionKey2().PressButton("<Keyboard>/2");
+  EXPECT_EQ(b1->UnitData()->Level(), 2);
+  EXPECT_EQ(bench->setUp, std::vector<BoardUnit*>{b1});
+
+  // A secondary press on an empty tile of the play area is announced with the tile.
+  std::vector<engine::Vector2> clicked;
+  engine::Subscription s =
+      BattlePlacementController::OnEmptyBoardSpaceClicked.Add([&](engine::Vector2 p) { clicked.push_back(p); });
+  engine::PointerInput::Press(ScreenOf({4.2f, 4.1f}), 0, engine::PointerButton::Right);
+  engine::PointerInput::Release();
+  ASSERT_EQ(clicked.size(), 1u);
+  EXPECT_TRUE(engine::Vector2::Distance(clicked[0], {4, 4}) < 1e-4f) << "the whole board is the sandbox's play area";
+  engine->SetIsCustomBattle(false);
 }
 
 // A local battle's connection hands the move to the engine's simulator, not the socket;

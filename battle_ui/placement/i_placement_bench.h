@@ -22,6 +22,8 @@ class IPlacementBench {
   virtual void SwapBenchUnits(BoardUnit* a, BoardUnit* b) = 0;
   // Puts the unit back on its own slot.
   virtual void CancelUnitPlacement(BoardUnit* unit) = 0;
+  // Sets the unit's slot up again after its data changed (the sandbox's level keys).
+  virtual void SetupUnitHolder(BoardUnit* unit) = 0;
   virtual void VisualsController(BattlePlacementController* controller, BoardPlacerHighlighter::VisualStyle style) = 0;
 };
 

@@ -53,11 +53,13 @@ class PlacementTestBench : public IPlacementBench {
   void CancelUnitPlacement(BoardUnit* unit) override {
     if (unit && unit->UnitData()) PlaceBoardUnitOnBenchPosition(unit, unit->UnitData()->BenchPosition);
   }
+  void SetupUnitHolder(BoardUnit* unit) override { setUp.push_back(unit); }
   void VisualsController(BattlePlacementController*, BoardPlacerHighlighter::VisualStyle style) override {
     styles.push_back(style);
   }
 
   std::vector<int> cleared;
+  std::vector<BoardUnit*> setUp;
   std::vector<BoardPlacerHighlighter::VisualStyle> styles;
 
  private:
