@@ -127,7 +127,10 @@ void BattlePlacementController::Init(IPlacementBench* bench) {
   };
   unitClickHandle_ = BoardUnit::OnClick.Add([self](BoardUnit* unit) {
     BattlePlacementController* me = self.Get();
-    if (me && !me->AllInteractionBlocked) me->SetCurrentUnitSelected(unit);
+    if (!me || me->AllInteractionBlocked) return;
+    const bool selectedByThePress = me->pressSelected_.Get() == unit;
+    me->pressSelected_ = {};
+    if (!selectedByThePress) me->SetCurrentUnitSelected(unit);
   });
   board->OnClickStarted = route(&BattlePlacementController::OnPress);
   board->OnRightClickStarted = route(&BattlePlacementController::OnSecondaryPress);
@@ -287,6 +290,7 @@ void BattlePlacementController::SetCurrentUnitSelected(BoardUnit* unit) {
 }
 
 void BattlePlacementController::OnPress(engine::Vector3 position) {
+  pressSelected_ = {};
   const engine::Vector2 p = Snap(Flat(position));
   CurrentBoardPointerPosition_ = p;
   BattleBoard* board = Board_.Get();
@@ -306,8 +310,12 @@ void BattlePlacementController::OnPress(engine::Vector3 position) {
     if (BoardUnit* unit = board->BoardUnitOnPosition(p)) {
       CurrentMoveType_ = MoveType::FROM_BOARD;
       board->MovePlacerUnitHolder(p.x, p.y);
-      // A press beside the unit's hit box selects it too, so the drag moves this unit.
-      if (CurrentUnitSelected() != unit) SetCurrentUnitSelected(unit);
+      // A press beside the unit's hit box selects it too, so the drag moves this unit; the
+      // click a hit box raises right after is then the same selection, not a second one.
+      if (CurrentUnitSelected() != unit) {
+        SetCurrentUnitSelected(unit);
+        pressSelected_ = engine::Weak<BoardUnit>(unit);
+      }
       return;
     }
   }
@@ -366,6 +374,7 @@ void BattlePlacementController::LateUpdate() {
   if (!hasBeenInitialized_ || AllInteractionBlocked) return;
   currentUnitOnBenchPosition_ = {};
   currentUnitOnBoardPosition_ = {};
+  pressSelected_ = {};
   if (BoardUnit* selected = CurrentUnitSelected(); selected && !selected->UnitData()) SetCurrentUnitSelected(nullptr);
   engine::World* world = node()->world();
   FollowPointer(world ? world->deltaTime() : 0.0f);

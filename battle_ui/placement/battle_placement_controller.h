@@ -142,6 +142,8 @@ class BattlePlacementController : public engine::Cloneable<BattlePlacementContro
   engine::Weak<BoardUnit> CurrentUnitSelected_;
   engine::Weak<BoardUnit> currentUnitOnBenchPosition_;
   engine::Weak<BoardUnit> currentUnitOnBoardPosition_;
+  // The unit a press on its tile selected in this frame (its hit box's click follows).
+  engine::Weak<BoardUnit> pressSelected_;
   bool hasBeenInitialized_ = false;
   bool boardPlacementAllowed_ = false;
   bool isPlacerCurrentlyOnBoard_ = true;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/device/skarnvald_input.h"
 #include "battle/battle_config.h"
@@ -106,6 +107,31 @@ TEST_F(PlacementInputTest, ABenchUnitDraggedToATileIsShownThereAndSentAsPlaceUni
   EXPECT_EQ(bench->cleared, std::vector<int>{0}) << "the slot's picture is cleared at drag start";
   EXPECT_EQ(controller->CurrentMoveType(), MoveType::NONE);
   EXPECT_FALSE(controller->IsUnitCurrentlyBeingPlaced());
+}
+
+// The pointer on a unit's body reaches the unit's hit box (not the ground behind it); the
+// unit hands the press to its board and selects itself, and the board carries the drag.
+TEST_F(PlacementInputTest, APressOnAUnitsHitBoxSelectsItAndItsDragIsTheBoards) {
+  BoardUnit* m1 = Unit("m1");
+  std::vector<BoardUnit*> selections;
+  engine::Subscription s = controller->OnUnitSelection.Add([&](BoardUnit* u) { selections.push_back(u); });
+  harness.StepFrames(30);  // the placing bounce is over
+  engine::Camera* cam = Battlefield()->battlefieldCamera->cam;
+  const engine::Vector3 body = cam->WorldToScreenPoint(m1->node()->position() + engine::Vector3{0, 0.9f, 0});
+  const engine::Vector2 press{body.x, body.y};
+  EXPECT_EQ(engine::PointerInput::Press(press), m1->node());
+  EXPECT_EQ(controller->CurrentUnitSelected(), m1);
+  EXPECT_EQ(selections, std::vector<BoardUnit*>{m1});
+  EXPECT_EQ(controller->CurrentMoveType(), MoveType::FROM_BOARD);
+  const std::size_t before = CommandCount();
+  engine::PointerInput::MoveTo(press + (ScreenOf({5, 0}) - press) * 0.5f);
+  engine::PointerInput::MoveTo(ScreenOf({5, 0}));
+  EXPECT_EQ(controller->currentUnitBeingPlaced(), m1);
+  EXPECT_EQ(m1->node()->parent(), board->placerUnitHolder);
+  engine::PointerInput::Release();
+  ASSERT_TRUE(StepUntil([&] { return CommandCount() == before + 1; }));
+  EXPECT_EQ(LastCommand(), R"({"cmd":"place-unit-board","unitId":"m1","x":5,"y":0})");
+  EXPECT_EQ(selections.back(), nullptr) << "a finished move selects none";
 }
 
 TEST_F(PlacementInputTest, DropsOnAnotherUnitSendSwapUnits) {
