@@ -446,6 +446,10 @@ void BattlePlacementController::OnDrop(engine::Vector3 position) {
   if (BoardPlacerHighlighter* highlighter = PlacerHighlighter()) highlighter->HideLine();
   BoardUnit* unit = currentUnitBeingPlaced();
   if (!unit) return;
+  if (!Board_.Get()) {
+    CancelCurrentMove(false);
+    return;
+  }
   // The drop may come before a frame has judged the last position.
   StorePointer(Snap(Flat(position)));
   unitMoveAllowed_ = MoveRule();
