@@ -3,11 +3,11 @@
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
+#include "battle_ui/placement/battle_placement_controller.h"
 #include "battle_ui/synergy_hover_box.h"
 #include "battle_ui/synergy_indicator.h"
 #include "battle_ui/tutorial/page_element_focus_effect.h"
 #include "battle_ui/tutorial/page_element_tutorial_speak.h"
-#include "battle_ui/placement/battle_placement_controller.h"
 
 namespace Skarnvald {
 

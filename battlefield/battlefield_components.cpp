@@ -2,11 +2,11 @@
 
 #include "battlefield/battle_board.h"
 #include "battlefield/battle_camera.h"
+#include "battlefield/battle_render_texture_capturer.h"
 #include "battlefield/battlefield_controller.h"
 #include "battlefield/board_captain.h"
 #include "battlefield/board_unit.h"
 #include "battlefield/captain_controller.h"
-#include "battlefield/battle_render_texture_capturer.h"
 #include "battlefield/placement/battle_board_pointer_input.h"
 #include "battlefield/placement/board_placer_highlighter.h"
 #include "battlefield/placement/board_unit_pointer_input.h"
