@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/battle_config.h"
+#include "battle_ui/battle_ui_page.h"
+#include "battle_ui/testdata/battle_ui_fixture.h"
 #include "engine/core/node.h"
 #include "engine/testing/headless_harness.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/pointer_router.h"
 
 namespace Skarnvald {
 namespace {
@@ -55,6 +60,32 @@ TEST(PlacementAreasTest, SnappingRoundsToTilesOnlyInsideThePlayAreaWhilePlacemen
   for (const Case& c : cases) {
     SCOPED_TRACE(Text(c.p));
     EXPECT_EQ(Text(controller->Snap(c.p)), Text(c.snapped));
+  }
+}
+
+}  // namespace
+}  // namespace Skarnvald
+
+namespace Skarnvald {
+namespace {
+
+class PlacementPageTest : public testing::BattleUITest {};
+
+// The page carries the placement module, and over the middle of the screen, where the
+// board stands, nothing of the page takes the pointer: it goes on to the board.
+TEST_F(PlacementPageTest, ThePageHoldsThePlacementModuleAndLetsThePointerThroughToTheBoard) {
+  for (GameFormatType format : {GameFormatType::LANDSCAPE, GameFormatType::PORTRAIT}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    BattleUI_Page* page = MakePage(format);
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->placementController.Get(), nullptr);
+    const std::vector<engine::Canvas*> canvases = engine::PointerRouter::CanvasesTopFirst();
+    ASSERT_FALSE(canvases.empty());
+    const engine::Vector2 middle = canvases.front()->size * 0.5f;
+    engine::Node* hit = engine::PointerRouter::HitTest(middle);
+    EXPECT_EQ(hit, nullptr) << (hit ? hit->name() : std::string());
+    engine::Destroy(page->node());
+    harness.StepFrame();
   }
 }
 
