@@ -177,6 +177,26 @@ TEST_F(PlacementDrawnTest, TheGridLightsTheOwnRowsWhileAUnitIsDragged) {
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_LT(Distance(At(Project(own[i])), before[i]), 25);
 }
 
+TEST_F(PlacementDrawnTest, ASelectedBoardUnitStandsOnAMarkedTile) {
+  BoardUnit* m1 = Unit("m1");
+  harness.StepFrames(30);  // the placing bounce is over
+  // A corner of the unit's tile, beside its body.
+  const engine::Vector3 corner =
+      Camera()->WorldToScreenPoint(m1->node()->position() + engine::Vector3{0.38f, 0, -0.38f});
+  Draw();
+  const Rgb before = At(corner);
+  engine::PointerInput::Tap(Pointer({1, 1}));
+  ASSERT_EQ(controller_->CurrentUnitSelected(), m1);
+  Draw();
+  Screenshot("placement_selected_unit.png");
+  const Rgb marked = At(corner);
+  EXPECT_GT(Distance(marked, before), 40) << "the tile mark shows under the selected unit";
+  EXPECT_GT(marked.r, before.r);
+  controller_->DeselectCurrentUnit();
+  Draw();
+  EXPECT_LT(Distance(At(corner), before), 12) << "and goes with the selection";
+}
+
 TEST_F(PlacementDrawnTest, TheBenchCaptureTextureShowsTheBenchUnits) {
   engine::Node* canvas = engine::Canvas::CreateRoot("Page", {float(kWidth), float(kHeight)});
   engine::Node* imageNode = engine::Canvas::CreateRectNode("Bench Picture", canvas, {600, 150});
