@@ -17,6 +17,7 @@
 #include "battle_ui/info_box/battle_ui_info_box_unit.h"
 #include "battle_ui/intermission/intermission_modal.h"
 #include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
+#include "battle_ui/placement/battle_placement_controller.h"
 #include "battle_ui/players/battle_ui_fighting_captains_controller.h"
 #include "battle_ui/players/battle_ui_participants_controller.h"
 #include "battle_ui/round_hud/battle_ui_context_buttons.h"
@@ -182,6 +183,7 @@ void BattleUI_Page::OnBattleEngineInit(BattleInfo*) {
   if (BattleUI_Shop* shop = shopController.Get()) shop->Init(this);
   if (BattlefieldController* battlefield = CurrentBattlefieldController())
     battlefield->boardUnitCounterController = boardUnitCounter.Get();
+  if (BattlePlacementController* placement = placementController.Get()) placement->Init(placementBench);
   isFirstBuyRound = true;
   isFirstPlayback = true;
 }
@@ -438,7 +440,8 @@ void BattleUI_Page::RegisterComponentType() {
       .Field("countdownController", &BattleUI_Page::countdownController)
       .Field("goldGainSignController", &BattleUI_Page::goldGainSignController)
       .Field("contextButtons", &BattleUI_Page::contextButtons)
-      .Field("endScreenController", &BattleUI_Page::endScreenController);
+      .Field("endScreenController", &BattleUI_Page::endScreenController)
+      .Field("placementController", &BattleUI_Page::placementController);
 }
 
 }  // namespace Skarnvald

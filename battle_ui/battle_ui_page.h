@@ -37,6 +37,8 @@ class BoardUnit;
 class BattleUI_MatchPlacementEndScreen;
 class IntermissionData;
 class Intermission_Modal;
+class BattlePlacementController;
+class IPlacementBench;
 class PageElement_TutorialSpeak;
 class PostMatchData;
 
@@ -71,6 +73,9 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   engine::Weak<BattleUI_MatchPlacementEndScreen> endScreenController;
   // The open intermission dialog; dead once the dialog is gone.
   engine::Weak<Intermission_Modal> intermissionModal;
+  engine::Weak<BattlePlacementController> placementController;
+  // The bench module the placement input moves units on and off; not owned.
+  IPlacementBench* placementBench = nullptr;
 
   std::shared_ptr<BattlePlayer> PlayerSelf;
   bool isFirstBuyRound = true;

@@ -107,6 +107,9 @@ TEST_F(BattlePageMatchTest, EnterShowsThePageWiredOnceAndLeavingGoesToThePostMat
   EXPECT_EQ(page->PlayerSelf->Stats.ID, "u-42");
   std::vector<std::size_t> expected = before;
   for (std::size_t& n : expected) ++n;
+  // The placement module follows the buy round's start and end itself.
+  ++expected[2];
+  ++expected[3];
   EXPECT_EQ(OnlineHandlerCounts(), expected);
   EXPECT_EQ(module->seen, (std::vector<UIState>{UIState::PLAYING}));
 

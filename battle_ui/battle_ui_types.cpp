@@ -12,6 +12,7 @@
 #include "battle_ui/intermission/intermission_modal.h"
 #include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
+#include "battle_ui/placement/battle_placement_controller.h"
 #include "battle_ui/players/battle_ui_fighting_captains_controller.h"
 #include "battle_ui/players/battle_ui_fighting_captains_stats.h"
 #include "battle_ui/players/battle_ui_participant_object.h"
@@ -60,6 +61,7 @@ void RegisterBattleUIComponentTypes() {
   BattleUI_IntermissionPlayerObject::RegisterComponentType();
   BattleUI_IntermissionController::RegisterComponentType();
   BattleUI_MatchPlacementEndScreen::RegisterComponentType();
+  BattlePlacementController::RegisterComponentType();
 }
 
 }  // namespace Skarnvald

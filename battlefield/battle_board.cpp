@@ -144,6 +144,33 @@ engine::Node* BattleBoard::InstantiatePlacerHighlighter(
   return PlacerHighlighter;
 }
 
+void BattleBoard::MovePlacerUnitHolder(float x, float y) {
+  if (placerUnitHolder) placerUnitHolder->SetLocalPosition({x, 0, y});
+}
+
+void BattleBoard::AlignPlacerUnitHolderToBoard() {
+  if (!placerUnitHolder) return;
+  placerUnitHolder->SetRotation(engine::Quaternion::identity());
+  placerUnitHolder->SetLocalScale(engine::Vector3::one());
+}
+
+void BattleBoard::ParentBoardUnitToPlacerUnitHolder(BoardUnit* unit) {
+  if (!unit || !placerUnitHolder) return;
+  engine::Node* n = unit->node();
+  n->SetParent(placerUnitHolder, false);
+  n->SetLocalPosition(engine::Vector3::zero());
+  n->SetLocalScale(engine::Vector3::one());
+  n->SetLocalRotation(engine::Quaternion::identity());
+}
+
+void BattleBoard::MovePlacerUnitHolderToBenchPosition(int slot, bool moveInstantly) {
+  engine::Node* target = GetBenchPositionTransform(slot);
+  if (!target || !placerUnitHolder) return;
+  if (moveInstantly) placerUnitHolder->SetLocalPosition(target->localPosition());
+  placerUnitHolder->SetLocalRotation(target->localRotation());
+  placerUnitHolder->SetLocalScale(engine::Vector3::one());
+}
+
 void BattleBoard::OnUnitPointerDown(BoardUnit* unit) {
   if (!unit || !unit->UnitData() || !OnClickStarted) return;
   const engine::Vector2 p = unit->UnitData()->BoardPosition;

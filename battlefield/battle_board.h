@@ -72,6 +72,14 @@ class BattleBoard : public engine::Cloneable<BattleBoard> {
   // Puts the six bench slot nodes for the run's layout.
   void PlaceBenchSlots();
 
+  // The placer holder carries the dragged unit.
+  void MovePlacerUnitHolder(float x, float y);
+  void AlignPlacerUnitHolderToBoard();
+  void ParentBoardUnitToPlacerUnitHolder(BoardUnit* unit);
+  // Nothing without a slot node; the holder takes the slot's turn and scale 1, and its
+  // place too when `moveInstantly`.
+  void MovePlacerUnitHolderToBenchPosition(int slot, bool moveInstantly);
+
   static void RegisterComponentType();
 
  protected:

@@ -2,10 +2,15 @@
 
 #include "battlefield/battle_board.h"
 #include "battlefield/battle_camera.h"
+#include "battlefield/battle_render_texture_capturer.h"
 #include "battlefield/battlefield_controller.h"
 #include "battlefield/board_captain.h"
 #include "battlefield/board_unit.h"
 #include "battlefield/captain_controller.h"
+#include "battlefield/placement/battle_board_pointer_input.h"
+#include "battlefield/placement/board_placer_highlighter.h"
+#include "battlefield/placement/board_unit_pointer_input.h"
+#include "battlefield/placement/placement_grid.h"
 #include "battlefield/unit_controller.h"
 
 namespace Skarnvald {
@@ -18,6 +23,11 @@ void BattlefieldComponents::RegisterComponentTypes() {
   BattleBoard::RegisterComponentType();
   BattleCamera::RegisterComponentType();
   BattlefieldController::RegisterComponentType();
+  PlacementGrid::RegisterComponentType();
+  BoardPlacerHighlighter::RegisterComponentType();
+  BattleBoardPointerInput::RegisterComponentType();
+  BoardUnitPointerInput::RegisterComponentType();
+  BattleRenderTextureCapturer::RegisterComponentType();
 }
 
 }  // namespace Skarnvald

@@ -16,8 +16,10 @@
 #include "battle/model/captain.h"
 #include "battle/model/unit.h"
 #include "battlefield/battle_camera.h"
+#include "battlefield/battle_render_texture_capturer.h"
 #include "battlefield/board_captain.h"
 #include "battlefield/board_unit.h"
+#include "battlefield/placement/placement_grid.h"
 #include "engine/core/node.h"
 #include "online/realm_manager.h"
 
@@ -53,7 +55,9 @@ void BattlefieldController::RegisterComponentType() {
       .Field("realmHolder", &BattlefieldController::realmHolder)
       .Field("battlefieldCamera", &BattlefieldController::battlefieldCamera)
       .Field("boardUnitsPoolHolder", &BattlefieldController::boardUnitsPoolHolder)
-      .Field("boardCaptainsHolder", &BattlefieldController::boardCaptainsHolder);
+      .Field("boardCaptainsHolder", &BattlefieldController::boardCaptainsHolder)
+      .Field("placementGrid", &BattlefieldController::placementGrid)
+      .Field("renderTextureCapturer", &BattlefieldController::renderTextureCapturer);
 }
 
 void BattlefieldController::OnCloned(const engine::CloneMap& map) {
@@ -63,6 +67,8 @@ void BattlefieldController::OnCloned(const engine::CloneMap& map) {
   battlefieldCamera = map.Remap(battlefieldCamera);
   boardUnitsPoolHolder = map.Remap(boardUnitsPoolHolder);
   boardCaptainsHolder = map.Remap(boardCaptainsHolder);
+  placementGrid = map.Remap(placementGrid);
+  renderTextureCapturer = map.Remap(renderTextureCapturer);
 }
 
 // --- life

@@ -30,12 +30,14 @@ class Node;
 namespace Skarnvald {
 
 class BattleCamera;
+class BattleRenderTextureCapturer;
 class BattlePlayer;
 class BattleRealm;
 class BoardCaptain;
 class BoardUnit;
 class Captain;
 class IBoardUnitCounter;
+class PlacementGrid;
 
 class BattlefieldController : public engine::Cloneable<BattlefieldController>, public IBattlefieldController {
  public:
@@ -52,6 +54,8 @@ class BattlefieldController : public engine::Cloneable<BattlefieldController>, p
   BattleCamera* battlefieldCamera = nullptr;
   engine::Node* boardUnitsPoolHolder = nullptr;
   engine::Node* boardCaptainsHolder = nullptr;
+  PlacementGrid* placementGrid = nullptr;
+  BattleRenderTextureCapturer* renderTextureCapturer = nullptr;
   // Set by the battle interface when its counter joins the scene; not owned.
   IBoardUnitCounter* boardUnitCounterController = nullptr;
 

@@ -21,7 +21,8 @@ namespace engine {
 //   "Unlit/Texture"        _MainTex (scale/offset) x _Color
 //   "Particles/Additive"   _TintColor x vertex colour, added to what is behind (effects)
 //   "Board/Grid"           the placement grid: _TilesAllAlpha, _TilesAllYesNo,
-//                          _TilePlaceCoordinates, _TileAlpha, _TileYesNo, _GridSize,
+//                          _TilePlaceCoordinates, _TileAlpha, _TileYesNo, _GridSize
+//                          (columns), _GridRows (rows; _GridSize when unset),
 //                          _AllowedColor, _ForbiddenColor, _OutlineColor
 //   "Skybox/Gradient"      _SkyColor over _HorizonColor over _GroundColor
 namespace shaders {

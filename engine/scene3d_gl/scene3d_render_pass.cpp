@@ -56,7 +56,7 @@ uniform int uSoft;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform float uGridSize;
+uniform vec2 uGridSize;
 uniform float uTilesAllAlpha;
 uniform int uTilesAllYesNo;
 uniform vec2 uTile;
@@ -83,7 +83,7 @@ void main() {
     vec2 cell = floor(g);
     vec2 f = fract(g);
     float inner = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y));
-    float outer = min(min(vRawUv.x, 1.0 - vRawUv.x), min(vRawUv.y, 1.0 - vRawUv.y)) * uGridSize;
+    float outer = min(min(vRawUv.x, 1.0 - vRawUv.x) * uGridSize.x, min(vRawUv.y, 1.0 - vRawUv.y) * uGridSize.y);
     vec4 fill = uTilesAllYesNo == 1 ? uForbidden : uAllowed;
     vec4 r = vec4(fill.rgb, fill.a * uTilesAllAlpha * 0.6);
     float innerLine = 1.0 - smoothstep(0.02, 0.05, inner);
@@ -304,7 +304,8 @@ void Scene3dRenderPass::BindMaterial(const Material& m, GlRenderer& renderer) {
     glUniform1i(u_->flipV, t.topFirst ? 1 : 0);
   }
   if (mode == 4) {
-    glUniform1f(u_->gridSize, m.HasProperty("_GridSize") ? m.GetFloat("_GridSize") : 6.0f);
+    const float columns = m.HasProperty("_GridSize") ? m.GetFloat("_GridSize") : 6.0f;
+    glUniform2f(u_->gridSize, columns, m.HasProperty("_GridRows") ? m.GetFloat("_GridRows") : columns);
     glUniform1f(u_->tilesAllAlpha, m.GetFloat("_TilesAllAlpha"));
     glUniform1i(u_->tilesAllYesNo, m.GetInt("_TilesAllYesNo"));
     const Vector4 tile = m.GetVector("_TilePlaceCoordinates");
