@@ -1,11 +1,17 @@
 #include "battlefield/battlefield_components.h"
 
 #include "battlefield/battle_board.h"
+#include "engine/content/component_registry.h"
 #include "battlefield/battle_camera.h"
 #include "battlefield/battlefield_controller.h"
 #include "battlefield/board_captain.h"
 #include "battlefield/board_unit.h"
 #include "battlefield/captain_controller.h"
+#include "battlefield/effects/battle_effect_events_controller.h"
+#include "battlefield/effects/effect_manager.h"
+#include "battlefield/effects/vfx.h"
+#include "battlefield/effects/vfx_particle_system.h"
+#include "battlefield/effects/vfx_pool.h"
 #include "battlefield/unit_controller.h"
 
 namespace Skarnvald {
@@ -18,6 +24,11 @@ void BattlefieldComponents::RegisterComponentTypes() {
   BattleBoard::RegisterComponentType();
   BattleCamera::RegisterComponentType();
   BattlefieldController::RegisterComponentType();
+  VFX::RegisterComponentType();
+  VFX_ParticleSystem::RegisterComponentType();
+  VfxPool::RegisterComponentType();
+  EffectManager::RegisterComponentType();
+  engine::ComponentRegistry::Instance().Register<BattleEffectEventsController>("BattleEffectEventsController");
 }
 
 }  // namespace Skarnvald

@@ -30,6 +30,7 @@ class Node;
 namespace Skarnvald {
 
 class BattleCamera;
+class BattleEffectEventsController;
 class BattlePlayer;
 class BattleRealm;
 class BoardCaptain;
@@ -54,6 +55,8 @@ class BattlefieldController : public engine::Cloneable<BattlefieldController>, p
   engine::Node* boardCaptainsHolder = nullptr;
   // Set by the battle interface when its counter joins the scene; not owned.
   IBoardUnitCounter* boardUnitCounterController = nullptr;
+  // The effect-event player on this node (added at set-up when the scene has none).
+  BattleEffectEventsController* effectEventController = nullptr;
 
   // --- state
   BattleBoard* ActiveBattleBoard() const { return ActiveBattleBoard_; }
