@@ -83,6 +83,7 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   void RequestMatchStatus(BattleEngine& engine);
   // The page after the match: the post-match page when standings are stored, else main.
   static void ShowPageAfterMatch();
+  void LeaveBattleAfterEffects();
 
   static inline UIState currentUIState_ = UIState::CLEAR;
   BattleKind kind_ = BattleKind::ONLINE;
