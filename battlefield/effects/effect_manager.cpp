@@ -5,6 +5,7 @@
 #include "app/base/util.h"
 #include "battlefield/effects/effect_type_names.h"
 #include "battlefield/effects/vfx.h"
+#include "engine/core/log.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
@@ -16,7 +17,7 @@ engine::Routine EffectManager::Init(std::function<void()> OnComplete) {
   engine::Weak<EffectManager> self(this);
   engine::ContentStore* store = engine::ContentStore::Current();
   if (!store) {
-    Util::LogError("EffectManager | no content store: no effects");
+    engine::Log::Error("EffectManager | no content store: no effects");
   } else {
     engine::LocationsHandle locations = store->LoadResourceLocationsAsync(LABEL_EFFECTS);
     co_await locations;
@@ -30,7 +31,7 @@ engine::Routine EffectManager::Init(std::function<void()> OnComplete) {
       if (asset && asset->json.IsObject())
         me->generalEffectConfig_.Read(asset->json);
       else
-        Util::LogError(std::string("EffectManager | '") + GENERAL_EFFECT_CONFIG_ADDRESS +
+        engine::Log::Error(std::string("EffectManager | '") + GENERAL_EFFECT_CONFIG_ADDRESS +
                        "' could not be read: no general effects will play");
     }
     config.Release();
@@ -55,7 +56,7 @@ std::string EffectManager::GetRandomEffectAddress() const {
 void EffectManager::InstantiateVFX(EffectType type, engine::Node* parent, std::function<void(VFX*)> callback) {
   const std::string address(AddressConfig::GetVFXAddressFromType(type));
   InstantiateVFX(address, parent, callback, [type, callback](const std::string& missing) {
-    Util::LogError("VFX " + EffectTypeName(type) + " with address '" + missing + "' not found.");
+    engine::Log::Error("VFX " + EffectTypeName(type) + " with address '" + missing + "' not found.");
     // The request ends here rather than waiting for ever.
     if (callback) callback(nullptr);
   });
@@ -74,7 +75,7 @@ void EffectManager::InstantiateVFX(const std::string& address, engine::Node* par
     engine::Node* instance = done.Succeeded() ? done.Result() : nullptr;
     VFX* vfx = instance ? instance->GetComponent<VFX>() : nullptr;
     if (instance && !vfx) {
-      Util::LogError("EffectManager | '" + address + "' has no VFX component at its root");
+      engine::Log::Error("EffectManager | '" + address + "' has no VFX component at its root");
       engine::Destroy(instance);
     }
     if (onSuccess) onSuccess(vfx);

@@ -1,6 +1,6 @@
 #include "battlefield/effects/general_effect_config.h"
 
-#include "app/base/util.h"
+#include "engine/core/log.h"
 #include "battlefield/effects/attached_effect_controller.h"
 #include "battlefield/effects/effect_type_names.h"
 
@@ -50,7 +50,7 @@ int GeneralEffectConfig::Read(const engine::Json& config) {
   Clear();
   const engine::Json entries = config["controllers"];
   if (!entries.IsArray()) {
-    Util::LogError("GeneralEffectConfig | no \"controllers\" array: no general effects will play");
+    engine::Log::Error("GeneralEffectConfig | no \"controllers\" array: no general effects will play");
     return 0;
   }
   for (const engine::Json& entry : entries.Elements()) {
@@ -64,7 +64,7 @@ int GeneralEffectConfig::Read(const engine::Json& config) {
     if (controller && !keyJson.IsMissing() && !EffectTypeFromName(keyJson.GetString(), key))
       error = "unknown key \"" + keyJson.GetString() + "\"";
     if (!error.empty()) {
-      Util::LogError("GeneralEffectConfig | entry '" + field + "' left out: " + error);
+      engine::Log::Error("GeneralEffectConfig | entry '" + field + "' left out: " + error);
       continue;
     }
     controller->controllerName = entry["controller"].GetString();

@@ -7,6 +7,7 @@
 #include "battlefield/effects/effect_type_names.h"
 #include "battlefield/effects/vfx.h"
 #include "battlefield/effects/vfx_pool_object.h"
+#include "engine/core/log.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 
@@ -75,7 +76,7 @@ void VfxPool::Take(EffectType type, std::function<void(VFX*)> callback) {
   GetOrCreatePoolObject(type)->Request([self, type, callback = std::move(callback)](VFX* vfx) {
     VfxPool* me = self.Get();
     if (!me || !vfx) {
-      if (!vfx) Util::LogError("[VFXPool] no instance of " + EffectTypeName(type) + " could be handed out");
+      if (!vfx) engine::Log::Error("[VFXPool] no instance of " + EffectTypeName(type) + " could be handed out");
       if (callback) callback(nullptr);
       return;
     }

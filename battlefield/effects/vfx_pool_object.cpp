@@ -6,6 +6,7 @@
 #include "battlefield/effects/effect_manager.h"
 #include "battlefield/effects/effect_type_names.h"
 #include "battlefield/effects/vfx.h"
+#include "engine/core/log.h"
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
 
@@ -23,7 +24,7 @@ void VfxPoolObject::ResetPool(EffectType t) {
 void VfxPoolObject::CreateInstance(std::function<void(VFX*)> done) {
   EffectManager* effects = EffectManager::Instance();
   if (!effects) {
-    Util::LogError("[VFXPoolObject] no effect manager: cannot create an instance of " + EffectTypeName(type));
+    engine::Log::Error("[VFXPoolObject] no effect manager: cannot create an instance of " + EffectTypeName(type));
     done(nullptr);
     return;
   }
