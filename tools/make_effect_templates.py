@@ -41,7 +41,7 @@ FAMILIES = [
      [0.35, 0.95, 0.2], "Sphere"),
     ("holy", ["HEAL", "REVIVE", "LIGHT", "BLESS", "VITALITY", "LEVEL_UP", "VICTORY", "HALVAREN", "GLORY",
               "ERAGUARD", "RELEASE_SPIRITS"], [1.0, 0.85, 0.55], "Cone"),
-    ("shadow", ["SHADOW", "DEATH", "SOUL", "ABYSS", "DAEMON", "WRAITH", "SANGUIR", "PUCKISH", "INFILTRATOR",
+    ("shadow", ["SHADOW", "DEATH", "SOULS", "ABYSS", "DAEMON", "WRAITH", "SANGUIR", "PUCKISH", "INFILTRATOR",
                 "DEFEATED", "VENGANCE", "BOUNTY"], [0.6, 0.2, 0.85], "Sphere"),
     ("arcane", ["MAGIC", "ORB", "WARP", "ASTRAL", "COSMIC", "STAFF", "MASKS", "ZAPWRIGHT", "WATCHFUL",
                 "SHIELD", "ATTACK_UP_BUFF_BLUE", "DESCEND", "GRIP", "MYSTIC"], [0.3, 0.45, 1.0], "Sphere"),
@@ -50,13 +50,18 @@ FAMILIES = [
 
 PROJECTILES = ["ARROW", "BULLET", "PROJECTILE", "ORB", "SHOOT", "BOUNTY_HEAD", "CHAIN"]
 GROUND = ["PLACEMENT", "GROUND", "STOMP", "QUAKE", "PILE", "FOG", "PESTILENCE", "CALL"]
-BURSTS = ["INSTANT", "DEATH", "VICTORY", "LEVEL_UP", "EXPLOSION", "HIT", "FIRE_EFFECT", "GUNFIRE", "CLEAVE",
+BURSTS = ["HEAL", "INSTANT", "DEATH", "VICTORY", "LEVEL_UP", "EXPLOSION", "HIT", "FIRE_EFFECT", "GUNFIRE", "CLEAVE",
           "BLOW", "SHOCKWAVE", "REVIVE", "DENIED", "END", "ORDRUGG", "SPAWN", "GATE"]
+
+
+def has(name, key):
+    """Whether `key` is one or more whole words of the type name (words joined by "_")."""
+    return key == "" or ("_" + name + "_").find("_" + key + "_") >= 0 or (len(key) > 4 and key in name)
 
 
 def family_of(name):
     for family, keys, color, shape in FAMILIES:
-        if any(k in name for k in keys):
+        if any(has(name, k) for k in keys):
             return family, color, shape
     raise AssertionError(name)
 
@@ -64,11 +69,11 @@ def family_of(name):
 def role_of(name):
     if name == "GENERAL_STUN":
         return "stun"
-    if any(k in name for k in PROJECTILES):
+    if any(has(name, k) for k in PROJECTILES):
         return "projectile"
-    if any(k in name for k in GROUND):
+    if any(has(name, k) for k in GROUND):
         return "ground"
-    if any(k in name for k in BURSTS):
+    if any(has(name, k) for k in BURSTS):
         return "burst"
     return "aura"
 
