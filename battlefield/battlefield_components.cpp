@@ -1,7 +1,6 @@
 #include "battlefield/battlefield_components.h"
 
 #include "battlefield/battle_board.h"
-#include "engine/content/component_registry.h"
 #include "battlefield/battle_camera.h"
 #include "battlefield/battlefield_controller.h"
 #include "battlefield/board_captain.h"
@@ -13,6 +12,7 @@
 #include "battlefield/effects/vfx_particle_system.h"
 #include "battlefield/effects/vfx_pool.h"
 #include "battlefield/unit_controller.h"
+#include "engine/content/component_registry.h"
 
 namespace Skarnvald {
 

@@ -15,7 +15,7 @@ namespace {
 using namespace skv_bench;
 
 // Looping buffs and debuffs the server names; each unit takes the next two or three.
-constexpr const char* kEffectNames[] = {"Stampede",      "PoisonTongue", "LordOfTides",   "RageOfDraggoth",
+constexpr const char* kEffectNames[] = {"Stampede",        "PoisonTongue", "LordOfTides",   "RageOfDraggoth",
                                         "ProtectingLight", "CrushingGrip", "SeekerOfSouls", "RapidFury"};
 
 // `perFight` effect events over the fight's thirty units, time 0.

@@ -57,8 +57,8 @@ inline std::string RoundJson(float seconds, const std::function<std::string(int)
   for (int f = 0; f < kFights; ++f) {
     if (f) s += ",";
     s += R"({"id":"f)" + std::to_string(f) + R"(","time":)" + std::to_string(ms) +
-         (effects ? R"(,"effects":[)" + effects(f) + "]" : std::string()) + R"(,"players":[")" +
-         PlayerId(2 * f) + R"(",")" + PlayerId(2 * f + 1) + R"("],"units":[)";
+         (effects ? R"(,"effects":[)" + effects(f) + "]" : std::string()) + R"(,"players":[")" + PlayerId(2 * f) +
+         R"(",")" + PlayerId(2 * f + 1) + R"("],"units":[)";
     for (int side = 0; side < 2; ++side)
       for (int u = 0; u < kUnitsPerSide; ++u) {
         if (side || u) s += ",";

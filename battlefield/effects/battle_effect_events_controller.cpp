@@ -43,9 +43,8 @@ void BattleEffectEventsController::BeginExecutingTickEvent() {
   timeHandle_ = {};
   if (!battleInfo_ || !battleInfo_->EffectTickEvents || battleInfo_->EffectTickEvents->empty()) return;
   TickEventList sorted = *battleInfo_->EffectTickEvents;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-    return a->TickTimeInSeconds() < b->TickTimeInSeconds();
-  });
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a->TickTimeInSeconds() < b->TickTimeInSeconds(); });
   battleInfo_->EffectTickEvents = std::move(sorted);
   currentTickEventIndex_ = 0;
   timeHandle_ = engine->OnPlaybackTimeUpdate.Add([this](float timer) { ExecuteTickEvents(timer); });

@@ -29,8 +29,7 @@ class BattleEffectEventsController : public engine::Cloneable<BattleEffectEvents
   void Setup();
   void BeginExecutingTickEvent();
   void ExecuteTickEvents(float timer);
-  void PlayEffectOutsidePlaybackOnBoardTarget(BoardUnit* target, bool parentToBoard,
-                                              AddressConfig::EffectType type);
+  void PlayEffectOutsidePlaybackOnBoardTarget(BoardUnit* target, bool parentToBoard, AddressConfig::EffectType type);
 
   // --- state
   int currentTickEventIndex() const { return currentTickEventIndex_; }

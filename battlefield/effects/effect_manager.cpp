@@ -5,9 +5,9 @@
 #include "app/base/util.h"
 #include "battlefield/effects/effect_type_names.h"
 #include "battlefield/effects/vfx.h"
-#include "engine/core/log.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_store.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/random.h"
 
@@ -32,7 +32,7 @@ engine::Routine EffectManager::Init(std::function<void()> OnComplete) {
         me->generalEffectConfig_.Read(asset->json);
       else
         engine::Log::Error(std::string("EffectManager | '") + GENERAL_EFFECT_CONFIG_ADDRESS +
-                       "' could not be read: no general effects will play");
+                           "' could not be read: no general effects will play");
     }
     config.Release();
   }

@@ -1,8 +1,8 @@
 #include "battlefield/effects/general_effect_config.h"
 
-#include "engine/core/log.h"
 #include "battlefield/effects/attached_effect_controller.h"
 #include "battlefield/effects/effect_type_names.h"
+#include "engine/core/log.h"
 
 namespace Skarnvald {
 
@@ -56,8 +56,7 @@ int GeneralEffectConfig::Read(const engine::Json& config) {
   for (const engine::Json& entry : entries.Elements()) {
     const std::string field = entry["field"].GetString();
     std::string error;
-    std::shared_ptr<GeneralEffectController> controller =
-        field.empty() ? nullptr : MakeController(entry, error);
+    std::shared_ptr<GeneralEffectController> controller = field.empty() ? nullptr : MakeController(entry, error);
     if (field.empty()) error = "no \"field\"";
     EffectType key = EffectType::NONE;
     const engine::Json keyJson = entry["key"];

@@ -16,9 +16,7 @@ GeneralEffectController::GeneralEffectController(const GeneralEffectController& 
 
 void GeneralEffectController::SetBattleBoard(BattleBoard* board) { battleBoard_ = engine::Weak<engine::Object>(board); }
 
-BattleBoard* GeneralEffectController::GetBattleBoard() const {
-  return static_cast<BattleBoard*>(battleBoard_.Get());
-}
+BattleBoard* GeneralEffectController::GetBattleBoard() const { return static_cast<BattleBoard*>(battleBoard_.Get()); }
 
 void GeneralEffectController::InstantiateEffect(EffectType type, std::function<void(VFX*)> callback) {
   if (!EffectHolderTransform.IsAlive()) return;

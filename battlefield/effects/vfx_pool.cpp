@@ -7,8 +7,8 @@
 #include "battlefield/effects/effect_type_names.h"
 #include "battlefield/effects/vfx.h"
 #include "battlefield/effects/vfx_pool_object.h"
-#include "engine/core/log.h"
 #include "engine/content/component_registry.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 
 namespace Skarnvald {
@@ -98,8 +98,7 @@ void VfxPool::RemoveOutOfPool(EffectType type, const engine::Weak<VFX>& effect) 
 }
 
 bool VfxPool::IsQueuedForRetrieval(const engine::Weak<VFX>& effect) const {
-  return std::any_of(RetrieveQueue_.begin(), RetrieveQueue_.end(),
-                     [&](const Entry& e) { return e.second == effect; });
+  return std::any_of(RetrieveQueue_.begin(), RetrieveQueue_.end(), [&](const Entry& e) { return e.second == effect; });
 }
 
 void VfxPool::GiveEntry(EffectType type, const engine::Weak<VFX>& effect, std::function<void()> callback) {
@@ -124,7 +123,8 @@ void VfxPool::GiveEntry(EffectType type, const engine::Weak<VFX>& effect, std::f
   const bool queued = IsQueuedForRetrieval(effect);
   if (!vfx->isOutOfPool() && !queued) {
     // Already back: taking it twice would hand one instance to two plays.
-    Util::LogWarning("[VFXPool Warning] Give of an instance already in the pool ignored, type: " + EffectTypeName(type));
+    Util::LogWarning("[VFXPool Warning] Give of an instance already in the pool ignored, type: " +
+                     EffectTypeName(type));
     if (callback) callback();
     return;
   }

@@ -6,8 +6,8 @@
 #include "battlefield/effects/effect_manager.h"
 #include "battlefield/effects/effect_type_names.h"
 #include "battlefield/effects/vfx.h"
-#include "engine/core/log.h"
 #include "engine/content/content_store.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 
 namespace Skarnvald {

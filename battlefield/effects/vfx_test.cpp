@@ -66,7 +66,8 @@ TEST_F(VfxFlightTest, ATargetThatDiesInFlightEndsTheFlightWhereItIsWithoutCallba
   EXPECT_EQ(arrivals, 0);
   EXPECT_FALSE(arrow->isFlying());
   // The unit goes at the end of the next frame: the flight takes at most that frame's step.
-  EXPECT_NEAR(arrow->node()->localPosition().x, halfway.x, 2 * 4.0f / 60.0f) << "the flight stops where the target went";
+  EXPECT_NEAR(arrow->node()->localPosition().x, halfway.x, 2 * 4.0f / 60.0f)
+      << "the flight stops where the target went";
 }
 
 TEST(SpellEffectInfoTarget, TheHitDelayIsTheHitTimeLessTheStartAndMayBeNegative) {
@@ -83,11 +84,11 @@ TEST(GeneralEffectConfigTest, TheTypeIsTheKeyAndUnknownEntriesAreLeftOutWithAnEr
     Type type;
     const char* controller;  // null: none
   };
-  for (const Case& c : {Case{Type::GENERAL_DEBUFF_ATTACK_SPEED, "Attack_Speed_Debuff_EffectController"},
-                        Case{Type::GENERAL_ATTACK_BUFF_UP, "Stampede_Buff_EffectController"},
-                        Case{Type::GENERAL_STUN, "Stun_EffectController"},
-                        Case{Type::GENERAL_LEVEL_UP, "LevelUp_EffectController"},
-                        Case{Type::PASSIVE_SANGUIR_MEDUSA_SANGUIR_CAST, nullptr}, Case{Type::NONE, nullptr}}) {
+  for (const Case& c :
+       {Case{Type::GENERAL_DEBUFF_ATTACK_SPEED, "Attack_Speed_Debuff_EffectController"},
+        Case{Type::GENERAL_ATTACK_BUFF_UP, "Stampede_Buff_EffectController"},
+        Case{Type::GENERAL_STUN, "Stun_EffectController"}, Case{Type::GENERAL_LEVEL_UP, "LevelUp_EffectController"},
+        Case{Type::PASSIVE_SANGUIR_MEDUSA_SANGUIR_CAST, nullptr}, Case{Type::NONE, nullptr}}) {
     SCOPED_TRACE(static_cast<int>(c.type));
     const GeneralEffectController* controller = config.GetEffectController(c.type);
     if (!c.controller) {
@@ -124,8 +125,8 @@ TEST(EffectManagerTest, CollectsEveryEffectTemplateAndEmptyAddressesGiveNoRandom
   EXPECT_EQ(effects->GetRandomEffectAddress(), "");
   std::string failed;
   bool succeeded = false;
-  effects->InstantiateVFX("VFX/Stun_Effect_VFX", nullptr, [&](VFX*) { succeeded = true; },
-                          [&](const std::string& a) { failed = a; });
+  effects->InstantiateVFX(
+      "VFX/Stun_Effect_VFX", nullptr, [&](VFX*) { succeeded = true; }, [&](const std::string& a) { failed = a; });
   EXPECT_EQ(failed, "VFX/Stun_Effect_VFX");
   EXPECT_FALSE(succeeded);
 }
