@@ -9,6 +9,7 @@
 #include "battlefield/effects/battle_effect_events_controller.h"
 #include "battlefield/effects/effect_manager.h"
 #include "battlefield/effects/vfx.h"
+#include "battlefield/effects/vfx_animate_material_float_value.h"
 #include "battlefield/effects/vfx_particle_system.h"
 #include "battlefield/effects/vfx_pool.h"
 #include "battlefield/unit_controller.h"
@@ -26,6 +27,7 @@ void BattlefieldComponents::RegisterComponentTypes() {
   BattlefieldController::RegisterComponentType();
   VFX::RegisterComponentType();
   VFX_ParticleSystem::RegisterComponentType();
+  VFX_AnimateMaterialFloatValue::RegisterComponentType();
   VfxPool::RegisterComponentType();
   EffectManager::RegisterComponentType();
   engine::ComponentRegistry::Instance().Register<BattleEffectEventsController>("BattleEffectEventsController");

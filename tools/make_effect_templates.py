@@ -102,6 +102,19 @@ def marker(role, color):
              "components": [{"type": "MeshRenderer", "primitive": "Cylinder", "color": color, "material": flat}]}]
 
 
+def ripple(name, color):
+    """The board placement's ground ripple: a disc whose material value runs once."""
+    return {
+        "name": name, "layer": BOARD_LAYER,
+        "components": [{"type": "VFX_AnimateMaterialFloatValue", "objectRenderer": "Disc",
+                        "shaderProperty": "_AnimationSlider", "fromValue": 0, "toValue": 1,
+                        "animationDuration": 0.6, "scaleDefault": 1.0}],
+        "children": [{"name": "Disc", "layer": BOARD_LAYER, "position": [0, 0.02, 0], "scale": [0.9, 0.01, 0.9],
+                      "components": [{"type": "MeshRenderer", "primitive": "Cylinder", "color": color,
+                                      "material": {"name": "VFX Ground Ripple", "shader": "Unlit/Color"}}]}],
+    }
+
+
 def template(name, family, color, shape, role):
     looping = role in ("aura", "projectile")
     clean_up = {"stun": 2.0, "burst": 1.2, "ground": 1.5}.get(role, 5.0)
@@ -161,9 +174,9 @@ ATTACHED = [
     ("victoryDragonEffect", "Victory_Dragon_EffectController", "GENERAL_VICTORY_DRAGONS", "nothing", "stop"),
     ("victoryFireworkEffect", "Victory_Fireworks_EffectController", "GENERAL_VICTORY_FIREWORKS", "nothing", "stop"),
     ("victoryStarsEffect", "Victory_Stars_EffectController", "GENERAL_VICTORY_STARS", "nothing", "stop"),
-    # Until the placed kind exists the ground quake shows on the placed unit.
     ("boardPlacerGroundEffect", "BoardPlacerGroundFX_EffectController", "GENERAL_BOARD_PLACEMENT_GROUND_QUAKE", "nothing", "stop"),
 ]
+PLACED = ["boardPlacerGroundEffect"]
 # Held without a key, playing nothing.
 EMPTY = [
     ("winStreakEffect", "Streak_Win_EffectController"),
@@ -185,11 +198,14 @@ def main():
         family, color, shape = family_of(name)
         role = role_of(name)
         file = f"effects/generated/vfx_{value:03d}.json"
-        write(os.path.join(ROOT, "content", file), template(name, family, color, shape, role))
+        made = ripple(name, color) if name == "GENERAL_BOARD_PLACEMENT_GROUND_QUAKE" else \
+            template(name, family, color, shape, role)
+        write(os.path.join(ROOT, "content", file), made)
         entries.append({"address": address, "file": file, "labels": ["VFX"]})
     controllers = []
     for field, controller, key, death, stop in ATTACHED:
-        entry = {"field": field, "controller": controller, "kind": "attached", "key": key, "effect": key,
+        kind = "placed" if field in PLACED else "attached"
+        entry = {"field": field, "controller": controller, "kind": kind, "key": key, "effect": key,
                  "onUnitDeath": death, "onStop": stop}
         if key == "GENERAL_STUN":
             entry["stunAnimation"] = True

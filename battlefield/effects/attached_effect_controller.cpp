@@ -1,6 +1,7 @@
 #include "battlefield/effects/attached_effect_controller.h"
 
 #include "battlefield/battle_board.h"
+#include "battle/model/unit.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/board_unit.h"
 #include "engine/core/node.h"
@@ -12,7 +13,8 @@ AttachedEffectController::AttachedEffectController(const AttachedEffectControlle
       effectType(other.effectType),
       stopOnUnitDeath(other.stopOnUnitDeath),
       stopOnStop(other.stopOnStop),
-      playStunAnimation(other.playStunAnimation) {}
+      playStunAnimation(other.playStunAnimation),
+      placeOnTargetCell(other.placeOnTargetCell) {}
 
 void AttachedEffectController::OnGeneralEffectPlay(const SpellEffectInfo& info) {
   engine::Weak<BoardUnit> target(AsBoardUnit(info.GeneralEffectTarget));
@@ -23,9 +25,13 @@ void AttachedEffectController::OnGeneralEffectPlay(const SpellEffectInfo& info) 
     // A unit released before its effect arrived gets nothing; the retrieval gathers it.
     if (!me || !unit || !unit->node()) return;
     me->vfx_ = VfxRef(vfx);
-    // Keeps the placement it got under the holder: it sits at the unit's origin and
-    // moves, turns and scales with the unit.
-    vfx->SetParent(unit->node());
+    if (me->placeOnTargetCell) {
+      if (std::shared_ptr<Unit> data = unit->UnitData()) vfx->node()->SetLocalPosition(data->BoardPosition3D());
+    } else {
+      // Keeps the placement it got under the holder: it sits at the unit's origin and
+      // moves, turns and scales with the unit.
+      vfx->SetParent(unit->node());
+    }
     vfx->Play();
     if (me->playStunAnimation) unit->PlayStunAnimation();
   });

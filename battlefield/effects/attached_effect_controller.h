@@ -2,7 +2,9 @@
 // The most common general effect: one particle effect shown on the unit the play names
 // (a buff or debuff glow, a stun mark, a heal, a trait burst). Which effect it plays, and
 // whether the unit's death and OnStop stop it, are settings of the configured controller;
-// a stun also puts the unit into its stunned animation. Main loop only.
+// a stun also puts the unit into its stunned animation. The placed variant lays the effect on
+// the target's board cell (under the play's holder, the owner's board) instead.
+// Main loop only.
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,8 @@ class AttachedEffectController : public PlayCopyable<AttachedEffectController> {
   bool stopOnUnitDeath = true;
   bool stopOnStop = true;
   bool playStunAnimation = false;
+  // Laid on the target's board cell under the holder instead of attached to the unit.
+  bool placeOnTargetCell = false;
 
   std::vector<EffectType> EffectTypesToLoad() const override { return {effectType}; }
   void OnGeneralEffectPlay(const SpellEffectInfo& info) override;

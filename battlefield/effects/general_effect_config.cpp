@@ -23,7 +23,7 @@ bool ReadStop(const engine::Json& entry, const char* key, bool& out, std::string
 std::shared_ptr<GeneralEffectController> MakeController(const engine::Json& entry, std::string& error) {
   const std::string kind = entry["kind"].GetString();
   if (kind == "none") return std::make_shared<NoEffectController>();
-  if (kind != "attached") {
+  if (kind != "attached" && kind != "placed") {
     error = "unknown kind \"" + kind + "\"";
     return nullptr;
   }
@@ -36,6 +36,7 @@ std::shared_ptr<GeneralEffectController> MakeController(const engine::Json& entr
   if (!ReadStop(entry, "onUnitDeath", c->stopOnUnitDeath, error)) return nullptr;
   if (!ReadStop(entry, "onStop", c->stopOnStop, error)) return nullptr;
   c->playStunAnimation = entry["stunAnimation"].GetBool(false);
+  c->placeOnTargetCell = kind == "placed";
   return c;
 }
 

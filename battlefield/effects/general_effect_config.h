@@ -8,7 +8,8 @@
 //     "stunAnimation": true }
 //
 // "key" is the effect type that selects the controller (absent: held, never selected);
-// kinds: "attached" (one effect on the target unit), "none" (plays nothing). An entry of an
+// kinds: "attached" (one effect on the target unit), "placed" (one effect on the target's
+// board cell), "none" (plays nothing). An entry of an
 // unknown kind or effect name is logged and left out. The controllers are never written
 // after reading: every play works on its own copy. Main loop only.
 #include <map>
