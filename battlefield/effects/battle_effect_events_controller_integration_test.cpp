@@ -175,5 +175,43 @@ TEST_F(EffectEventsPlaybackTest, TheNextRoundGathersEveryEffectAndFreesTheLastFi
   EXPECT_TRUE(play.expired()) << "the last fight's plays are freed when the next fight begins";
 }
 
+TEST_F(EffectEventsPlaybackTest, OutsidePlaybackThePlacementRippleLiesOnTheCellAndTheLevelUpOnTheUnit) {
+  StartMatchServer();
+  Send(R"({"action":"enter","gameId":"g-8","realm":{"name":"ostrel"}})", [&] { return engine->SceneIsReady(); });
+  Send(std::string(R"({"action":"buyround","countdown":30000,)") + kPlayers +
+           R"(,"shopData":{"units":[],"isLocked":false,"rerollCost":2,"freeUnits":0},)"
+           R"("bench":{"units":[]},"board":{"units":[{"id":"m1","pid":"u-42","type":9,"x":1,"y":1}]}})",
+       [&] { return InState(State::BUY_ROUND); });
+  BoardUnit* m1 = Unit("m1");
+  ASSERT_NE(m1, nullptr);
+  BattleBoard* board = m1->GetBattleBoard();
+  ASSERT_NE(board, nullptr);
+
+  // Dropped by hand on a new cell: the ripple lies on that cell of the owner's board.
+  board->PlaceBoardUnitOnBoardPosition(m1, true, {3, 2});
+  VFX* ripple = nullptr;
+  ASSERT_TRUE(StepUntil([&] {
+    for (int i = 0; i < board->node()->childCount() && !ripple; ++i)
+      if (VFX* v = board->node()->GetChild(i)->GetComponent<VFX>();
+          v && v->type == Type::GENERAL_BOARD_PLACEMENT_GROUND_QUAKE && v->isOutOfPool())
+        ripple = v;
+    return ripple != nullptr;
+  }));
+  EXPECT_TRUE(engine::Vector3::Approximately(ripple->node()->localPosition(), {3, 0, 2}, 1e-5f));
+  // It runs once and goes back by itself.
+  ASSERT_TRUE(StepUntil([&] { return !ripple->isOutOfPool(); }));
+
+  // A level-up on the board: the effect is on the unit, and no fight holds the play.
+  Battlefield()->effectEventController->PlayEffectOutsidePlaybackOnBoardTarget(m1, false, Type::GENERAL_LEVEL_UP);
+  ASSERT_TRUE(StepUntil([&] { return !EffectsOn("m1", Type::GENERAL_LEVEL_UP).empty(); }));
+  EXPECT_EQ(PlaysOn("m1"), 0u);
+  EXPECT_EQ(Battlefield()->effectEventController->outsidePlayCount(), 1u) << "the ended ripple's play is dropped";
+  ASSERT_TRUE(StepUntil([&] { return EffectsOn("m1", Type::GENERAL_LEVEL_UP).empty(); }))
+      << "a burst ends by itself";
+  // Ended plays make room for the next one.
+  Battlefield()->effectEventController->PlayEffectOutsidePlaybackOnBoardTarget(m1, false, Type::GENERAL_LEVEL_UP);
+  EXPECT_EQ(Battlefield()->effectEventController->outsidePlayCount(), 1u);
+}
+
 }  // namespace
 }  // namespace Skarnvald
