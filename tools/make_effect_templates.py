@@ -98,7 +98,7 @@ def marker(role, color):
     if role == "burst":
         return [{"name": "Flash", "layer": BOARD_LAYER, "position": [0, 0.6, 0], "scale": [0.2, 0.2, 0.2],
                  "components": [{"type": "MeshRenderer", "primitive": "Cube", "color": color, "material": flat}]}]
-    return [{"name": "Ring", "layer": BOARD_LAYER, "position": [0, 0.05, 0], "scale": [0.5, 0.015, 0.5],
+    return [{"name": "Ring", "layer": BOARD_LAYER, "position": [0, 0.05, 0], "scale": [0.8, 0.015, 0.8],
              "components": [{"type": "MeshRenderer", "primitive": "Cylinder", "color": color, "material": flat}]}]
 
 
@@ -122,7 +122,7 @@ def template(name, family, color, shape, role):
     system = {"type": "ParticleSystem", "playOnAwake": False, "loop": True, "duration": clean_up,
               "startLifetime": 0.6 if role == "projectile" else 1.0,
               "startSpeed": 0.3 if role == "projectile" else (1.6 if role == "burst" else 0.7),
-              "startSize": 0.14 if role == "projectile" else 0.22, "startColor": color + [1.0],
+              "startSize": 0.14 if role == "projectile" else 0.3, "startColor": color + [1.0],
               "endSizeFactor": 0.4, "rateOverTime": rate, "shape": shape, "shapeRadius": 0.3,
               "simulationSpace": "Local", "maxParticles": 64,
               "material": {"name": "VFX Particles", "shader": "Particles/Additive"}}

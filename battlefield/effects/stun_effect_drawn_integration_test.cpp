@@ -37,6 +37,7 @@ constexpr const char* kRound = R"({"action":"round","reports":[
  {"id":"f1","time":3000,"players":["u-42","p2"],
   "units":[{"id":"m1","pid":"u-42","type":9,"x":1,"y":1},{"id":"e1","pid":"p2","type":9,"x":2,"y":4},
            {"id":"e2","pid":"p2","type":9,"x":4,"y":4}],
+  "effects":[{"effect":"PoisonTongue","uid":"e2"},{"effect":"RageOfDraggoth","uid":"m1"}],
   "ticks":[{"t":200,"e":[{"uid":"e1","effect":"stun","duration":2}]},
            {"t":2900,"e":[{"uid":"m1","type":"mana","amount":10}]}]}]})";
 
@@ -144,6 +145,12 @@ TEST_F(StunEffectDrawnTest, TheStunnedUnitShowsTheYellowHaloAboveItsHead) {
   EXPECT_EQ(CountNear(other->node()->position() + up, 14, halo, 70), 0) << "nothing over the unit beside it";
   // Above the unit: the halo's pixels sit higher on the screen than the unit's body.
   EXPECT_GT(haloY, Project(stunned->node()->position() + engine::Vector3{0, 0.6f, 0}).y + 10);
+  // The families differ in colour: a green debuff ring at the feet of the unit beside it,
+  // an orange fire ring at the own unit's feet.
+  const engine::Vector3 feet{0, 0.05f, 0};
+  EXPECT_GT(CountNear(other->node()->position() + feet, 16, Rgb{89, 242, 51}, 80), 10);
+  EXPECT_GT(CountNear(Unit("m1")->node()->position() + feet, 16, Rgb{255, 107, 20}, 80), 10);
+  EXPECT_EQ(CountNear(other->node()->position() + feet, 16, Rgb{255, 107, 20}, 60), 0);
 }
 
 }  // namespace
