@@ -118,6 +118,13 @@ TEST_F(EffectEventsPlaybackTest, EffectEventsStartOnTheirUnitsAtTheirTimesAndSto
   EXPECT_TRUE(engine::Vector3::Approximately(stun[0]->node()->localPosition(), {0, 0, 0}, 1e-5f))
       << "at the unit's origin";
   EXPECT_TRUE(Fired("e1", "trigger PlayStun"));
+  // The play worked on its own copy: the configured controller stays as it was read.
+  const GeneralEffectController* configured =
+      EffectManager::Instance()->GeneralEffectConfig().GetEffectController(Type::GENERAL_STUN);
+  ASSERT_NE(configured, nullptr);
+  EXPECT_FALSE(configured->EffectHolderTransform.IsAlive());
+  EXPECT_EQ(configured->GetBattleBoard(), nullptr);
+  EXPECT_FALSE(configured->IsPlaying());
 
   StepUntilClock(0.75f);
   const auto poisonE1 = EffectsOn("e1", Type::GENERAL_DEBUFF_ATTACK_SPEED);

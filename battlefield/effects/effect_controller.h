@@ -26,13 +26,17 @@ class EffectController : public engine::Component, public IUnitEffectController 
 
   // Setting of the template: whether effects are made while the board is out of focus.
   bool instantiateVFXWhenOffScreen = true;
+  // Cleared by the kinds that stop showing their ultimate after a death or stop; the model
+  // lives on into later fights, so every round start arms it again.
+  bool shouldSpawnEffects = true;
 
   virtual std::vector<EffectType> EffectTypesToLoad() const = 0;
 
   // --- IUnitEffectController; the hooks do nothing here
   void SetBattleBoard(Skarnvald::BattleBoard* board) override;
   Skarnvald::BattleBoard* GetBattleBoard() const;
-  void OnPassiveStart() override {}
+  // Subclasses call this first.
+  void OnPassiveStart() override { shouldSpawnEffects = true; }
   void OnProjectileFire(const std::shared_ptr<SpellEffectInfo>&) override {}
   void OnUltimateCasting(const std::shared_ptr<SpellEffectInfo>&) override {}
   void OnUltimateStart(const std::shared_ptr<SpellEffectInfo>&) override {}

@@ -24,6 +24,7 @@ using Type = AddressConfig::EffectType;
 class PlainEffectController : public EffectController {
  public:
   std::vector<EffectType> EffectTypesToLoad() const override { return {Type::GENERAL_ARROW}; }
+  void OnUnitDeath() override { shouldSpawnEffects = false; }
 };
 
 class EffectPlacementTest : public ::testing::Test {
@@ -77,6 +78,15 @@ TEST_F(EffectPlacementTest, ABoardOutOfFocusGetsEffectsOnlyWhenOffScreenEffectsA
       got->StopAndClear();
     }
   }
+}
+
+TEST_F(EffectPlacementTest, AUnitControllersSpawnFlagIsArmedAgainAtTheNextRoundStart) {
+  auto* unit = engine::Node::Create("Unit Model")->AddComponent<PlainEffectController>();
+  EXPECT_TRUE(unit->shouldSpawnEffects);
+  unit->OnUnitDeath();
+  EXPECT_FALSE(unit->shouldSpawnEffects);
+  unit->OnPassiveStart();
+  EXPECT_TRUE(unit->shouldSpawnEffects) << "the same model fights again in a later round";
 }
 
 TEST_F(EffectPlacementTest, APlayWhoseHolderWentTakesNothingAndAFreedPlayGivesItsInstanceBack) {
