@@ -50,14 +50,15 @@ inline std::string PlayerId(int p) { return p == 0 ? "u-42" : Id("p", p); }
 
 // Each fight: fifteen units a side on rows 0-2 and 3-5; every unit walks a tile and back,
 // attacks its opposite and is hit, over and over for `seconds`.
-// `effects(fight)`, when given, is the text of the report's "effects" array entries.
-inline std::string RoundJson(float seconds, const std::function<std::string(int)>& effects = nullptr) {
+// `effects(fight, ms)`, when given, is the text of the effect events at that time: at 0 the
+// report's "effects" array, later extra events of the tick (empty: none).
+inline std::string RoundJson(float seconds, const std::function<std::string(int, int)>& effects = nullptr) {
   std::string s = R"({"action":"round","reports":[)";
   const int ms = int(seconds * 1000);
   for (int f = 0; f < kFights; ++f) {
     if (f) s += ",";
     s += R"({"id":"f)" + std::to_string(f) + R"(","time":)" + std::to_string(ms) +
-         (effects ? R"(,"effects":[)" + effects(f) + "]" : std::string()) + R"(,"players":[")" + PlayerId(2 * f) +
+         (effects ? R"(,"effects":[)" + effects(f, 0) + "]" : std::string()) + R"(,"players":[")" + PlayerId(2 * f) +
          R"(",")" + PlayerId(2 * f + 1) + R"("],"units":[)";
     for (int side = 0; side < 2; ++side)
       for (int u = 0; u < kUnitsPerSide; ++u) {
@@ -87,6 +88,10 @@ inline std::string RoundJson(float seconds, const std::function<std::string(int)
           s += R"({"uid":")" + uid + R"(","type":"attack","target":")" + foe + R"(","attackSpeed":1.0},)";
           s += R"({"uid":")" + foe + R"(","type":"hit","by":")" + uid + R"(","damage":1,"health":400,"armor":2})";
         }
+      if (effects) {
+        const std::string more = effects(f, t);
+        if (!more.empty()) s += "," + more;
+      }
       s += "]}";
     }
     s += "]}";

@@ -116,7 +116,8 @@ def ripple(name, color):
 
 
 def template(name, family, color, shape, role):
-    looping = role in ("aura", "projectile")
+    # Buffs and debuffs play their clean-up time and fade: nothing lingers into the buy round.
+    looping = role == "projectile" or name == "GENERAL_FACTION_GNASHCROWN_SHADOW_STEP"
     clean_up = {"stun": 2.0, "burst": 1.2, "ground": 1.5}.get(role, 5.0)
     rate = {"projectile": 30, "burst": 0, "stun": 12, "ground": 20}.get(role, 14)
     system = {"type": "ParticleSystem", "playOnAwake": False, "loop": True, "duration": clean_up,

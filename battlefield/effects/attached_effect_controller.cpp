@@ -1,7 +1,7 @@
 #include "battlefield/effects/attached_effect_controller.h"
 
-#include "battlefield/battle_board.h"
 #include "battle/model/unit.h"
+#include "battlefield/battle_board.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/board_unit.h"
 #include "engine/core/node.h"

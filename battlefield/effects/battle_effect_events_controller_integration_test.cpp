@@ -213,8 +213,7 @@ TEST_F(EffectEventsPlaybackTest, OutsidePlaybackThePlacementRippleLiesOnTheCellA
   ASSERT_TRUE(StepUntil([&] { return !EffectsOn("m1", Type::GENERAL_LEVEL_UP).empty(); }));
   EXPECT_EQ(PlaysOn("m1"), 0u);
   EXPECT_EQ(Battlefield()->effectEventController->outsidePlayCount(), 1u) << "the ended ripple's play is dropped";
-  ASSERT_TRUE(StepUntil([&] { return EffectsOn("m1", Type::GENERAL_LEVEL_UP).empty(); }))
-      << "a burst ends by itself";
+  ASSERT_TRUE(StepUntil([&] { return EffectsOn("m1", Type::GENERAL_LEVEL_UP).empty(); })) << "a burst ends by itself";
   // Ended plays make room for the next one.
   Battlefield()->effectEventController->PlayEffectOutsidePlaybackOnBoardTarget(m1, false, Type::GENERAL_LEVEL_UP);
   EXPECT_EQ(Battlefield()->effectEventController->outsidePlayCount(), 1u);

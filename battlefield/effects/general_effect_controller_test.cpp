@@ -112,9 +112,8 @@ TEST_F(EffectPlacementTest, APlayWhoseHolderWentTakesNothingAndAFreedPlayGivesIt
 TEST_F(EffectPlacementTest, TheGroundRippleRunsItsSharedMaterialValueAndReturnsWhenDone) {
   std::vector<VFX_AnimateMaterialFloatValue*> ripples;
   for (int i = 0; i < 2; ++i)
-    VfxPool::Instance()->Take(Type::GENERAL_BOARD_PLACEMENT_GROUND_QUAKE, [&](VFX* v) {
-      ripples.push_back(dynamic_cast<VFX_AnimateMaterialFloatValue*>(v));
-    });
+    VfxPool::Instance()->Take(Type::GENERAL_BOARD_PLACEMENT_GROUND_QUAKE,
+                              [&](VFX* v) { ripples.push_back(dynamic_cast<VFX_AnimateMaterialFloatValue*>(v)); });
   ASSERT_TRUE(harness.StepUntil([&] { return ripples.size() == 2; }, 100));
   for (auto* r : ripples) ASSERT_NE(r, nullptr);
   ripples[0]->SetParent(board->effectHolder);

@@ -11,7 +11,6 @@
 #include "engine/scene3d/material.h"
 #include "engine/scene3d/renderer.h"
 
-
 namespace Skarnvald {
 
 class VFX_AnimateMaterialFloatValue : public engine::Cloneable<VFX_AnimateMaterialFloatValue, VFX> {
