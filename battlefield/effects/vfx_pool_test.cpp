@@ -227,5 +227,40 @@ TEST_F(VfxPoolTest, ReturningTheShadowStepRunsItsCompletionAlsoWhenGathered) {
   EXPECT_TRUE(Idle(vfx));
 }
 
+TEST_F(VfxPoolTest, AnInstanceThatReturnsByItselfDuringARetrievalIsReceivedOnce) {
+  VFX* lost = TakeNow(Type::GENERAL_HEAL);
+  VFX* fading = TakeNow(Type::GENERAL_STUN);
+  ASSERT_NE(lost, nullptr);
+  ASSERT_NE(fading, nullptr);
+  engine::Destroy(lost->node());
+  harness.StepFrame();
+  bool called = false;
+  pool->RetrieveAll([&] { called = true; });
+  // The lost one's replacement is on its way: the walk waits with the stun still queued.
+  ASSERT_FALSE(called);
+  EXPECT_EQ(pool->RetrieveQueueSize(), 1u);
+  fading->ReturnToPool();
+  ASSERT_TRUE(harness.StepUntil([&] { return called; }, 100));
+  EXPECT_EQ(CountsOf(Type::GENERAL_STUN), (PoolCounts{1, 1}));
+  EXPECT_EQ(CountsOf(Type::GENERAL_HEAL), (PoolCounts{1, 1}));
+  EXPECT_TRUE(pool->OutOfPoolObjects().empty());
+  EXPECT_TRUE(Idle(fading));
+}
+
+TEST_F(VfxPoolTest, CleaningReleasesAdjacentUnusedSubPoolsAndCutsUsedOnesToOne) {
+  pool->Prewarm(Type::GENERAL_FIRE, 2, 0);
+  pool->Prewarm(Type::GENERAL_POISON, 2, 0);
+  pool->Prewarm(Type::GENERAL_HEAL, 4, 0);
+  ASSERT_TRUE(harness.StepUntil([&] { return CountsOf(Type::GENERAL_HEAL).total == 4; }, 100));
+  TakeNow(Type::GENERAL_HEAL)->StopAndClear();
+  bool called = false;
+  pool->CleanAll([&] { called = true; });
+  EXPECT_TRUE(called);
+  EXPECT_EQ(CountsOf(Type::GENERAL_FIRE), PoolCounts{});
+  EXPECT_EQ(CountsOf(Type::GENERAL_POISON), PoolCounts{});
+  EXPECT_EQ(CountsOf(Type::GENERAL_HEAL), (PoolCounts{1, 1}));
+  EXPECT_EQ(pool->PoolIndexes(), std::vector<int>{int(Type::GENERAL_HEAL)});
+}
+
 }  // namespace
 }  // namespace Skarnvald
