@@ -119,7 +119,7 @@ def template(name, family, color, shape, role):
     # Buffs and debuffs play their clean-up time and fade: nothing lingers into the buy round.
     looping = role == "projectile" or name == "GENERAL_FACTION_GNASHCROWN_SHADOW_STEP"
     clean_up = {"stun": 2.0, "burst": 1.2, "ground": 1.5}.get(role, 5.0)
-    rate = {"projectile": 30, "burst": 0, "stun": 12, "ground": 20}.get(role, 14)
+    rate = {"projectile": 30, "burst": 0, "stun": 12, "ground": 20}.get(role, 8)
     system = {"type": "ParticleSystem", "playOnAwake": False, "loop": True, "duration": clean_up,
               "startLifetime": 0.6 if role == "projectile" else 1.0,
               "startSpeed": 0.3 if role == "projectile" else (1.6 if role == "burst" else 0.7),
