@@ -48,8 +48,9 @@ class BattleInfo {
   std::optional<PlayerMap> Players;
   std::optional<std::unordered_map<int, std::shared_ptr<SpellEffectInfo>>> SpellEffectInfoDic;
   std::optional<std::unordered_map<int, SpellTargetList>> SpellTargets;
-  // Filled by the battlefield; the controllers are not owned here.
-  std::optional<std::unordered_map<std::string, std::vector<GeneralEffectController*>>> CurrentEffectControllers;
+  // Filled by the battlefield, which owns the plays: an entry whose play ended reads empty.
+  std::optional<std::unordered_map<std::string, std::vector<std::weak_ptr<GeneralEffectController>>>>
+      CurrentEffectControllers;
 
   // The own player's id, computed on every read: the local player one in tutorial and
   // sandbox battles, the signed-in user otherwise.

@@ -8,6 +8,7 @@
 #include "app/pages/page_manager.h"
 #include "battle/battle_connection.h"
 #include "battle/battle_manager.h"
+#include "battle/i_vfx_pool.h"
 #include "battle/model/post_match_data.h"
 #include "battle_ui/battle_log/battle_ui_battle_log.h"
 #include "battle_ui/battle_page_link.h"
@@ -184,6 +185,7 @@ void BattleUI_Page::OnBattleEngineInit(BattleInfo*) {
   if (BattlefieldController* battlefield = CurrentBattlefieldController())
     battlefield->boardUnitCounterController = boardUnitCounter.Get();
   if (BattlePlacementController* placement = placementController.Get()) placement->Init(placementBench);
+  if (IVfxPool* pool = BattleManager::VFXPool()) pool->InitialPrewarming();
   isFirstBuyRound = true;
   isFirstPlayback = true;
 }
@@ -375,6 +377,26 @@ void BattleUI_Page::ShowPageAfterMatch() {
 }
 
 void BattleUI_Page::LeaveBattle() {
+  // Every effect goes back to the pool, which shrinks to its minimum, before the scene goes.
+  IVfxPool* pool = BattleManager::VFXPool();
+  if (!pool) {
+    LeaveBattleAfterEffects();
+    return;
+  }
+  engine::Weak<BattleUI_Page> self(this);
+  pool->RetrieveAll([self] {
+    IVfxPool* p = BattleManager::VFXPool();
+    auto next = [self] {
+      if (BattleUI_Page* page = self.Get()) page->LeaveBattleAfterEffects();
+    };
+    if (p)
+      p->CleanAllToMinimum(next);
+    else
+      next();
+  });
+}
+
+void BattleUI_Page::LeaveBattleAfterEffects() {
   BattleEngine* engine = BattleManager::Engine();
   if (!engine) {
     engine::Log::Error("BattleUI_Page | LeaveBattle without a battle engine");

@@ -134,6 +134,7 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   static void ShowPageAfterMatch();
   // The end screen's sequence, its exit action set; the spectate action too when asked.
   void SetupEndScreen(bool withSpectate);
+  void LeaveBattleAfterEffects();
 
   static inline UIState currentUIState_ = UIState::CLEAR;
   BattleKind kind_ = BattleKind::ONLINE;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/pages/back_logic.h"
@@ -12,6 +13,7 @@
 #include "app/startup/app_components.h"
 #include "battle/battle_connection.h"
 #include "battle/battle_manager.h"
+#include "battle/i_vfx_pool.h"
 #include "battle/testdata/battle_net_fixture.h"
 #include "battle/testdata/match_script.h"
 #include "battle/testdata/test_battlefield.h"
@@ -40,12 +42,32 @@ class RecordingModule : public engine::Cloneable<RecordingModule, BattleUIModule
   void OnUIStateChanged(UIState state) override { seen.push_back(state); }
 };
 
+// The effect pool as the page uses it: records the calls and answers each at once.
+class RecordingVfxPool : public IVfxPool {
+ public:
+  void InitialPrewarming() override { calls.push_back("InitialPrewarming"); }
+  void RetrieveAll(std::function<void()> callback) override {
+    calls.push_back("RetrieveAll");
+    callback();
+  }
+  void CleanAllToMinimum(std::function<void()> callback) override {
+    calls.push_back("CleanAllToMinimum");
+    callback();
+  }
+  std::vector<std::string> calls;
+};
+
 class BattlePageMatchTest : public testing::BattlePageMatchFixture {
  protected:
   void SetUp() override {
     BattlePageMatchFixture::SetUp();
+    poolLink = std::make_unique<engine::testing::ScopedLink<IVfxPool>>(&pool);
     module = engine::Node::Create("Recording Module")->AddComponent<RecordingModule>();
     DataManager::LatestPostMatchData(std::make_shared<PostMatchData>());  // left from an earlier match
+  }
+  void TearDown() override {
+    poolLink.reset();
+    BattlePageMatchFixture::TearDown();
   }
 
   // How many handlers each event of the online set holds.
@@ -75,6 +97,8 @@ class BattlePageMatchTest : public testing::BattlePageMatchFixture {
             e.OnAction_PlayerSelfOwnedUnitCausedDamage.Count()};
   }
 
+  RecordingVfxPool pool;
+  std::unique_ptr<engine::testing::ScopedLink<IVfxPool>> poolLink;
   RecordingModule* module = nullptr;
 };
 
@@ -112,6 +136,7 @@ TEST_F(BattlePageMatchTest, EnterShowsThePageWiredOnceAndLeavingGoesToThePostMat
   ++expected[3];
   EXPECT_EQ(OnlineHandlerCounts(), expected);
   EXPECT_EQ(module->seen, (std::vector<UIState>{UIState::PLAYING}));
+  EXPECT_EQ(pool.calls, (std::vector<std::string>{"InitialPrewarming"})) << "the match start fills the pool";
 
   // The rest of the match: intermission, then the finish and the standings.
   BattleManager::BattleConnection()->RefreshShop();
@@ -123,6 +148,8 @@ TEST_F(BattlePageMatchTest, EnterShowsThePageWiredOnceAndLeavingGoesToThePostMat
 
   page->LeaveBattle();
   ASSERT_TRUE(StepUntil([&] { return GUIManager::Page()->CurrentPageInfo().pageState == PageState::POSTMATCH; }));
+  EXPECT_EQ(pool.calls, (std::vector<std::string>{"InitialPrewarming", "RetrieveAll", "CleanAllToMinimum"}))
+      << "every effect is gathered and the pool shrunk before the match is left";
   ASSERT_TRUE(StepUntil([&] { return engine::SceneManager::Of(harness.world()).loadedSceneCount() == 0; }));
   StepFrames(5);
   EXPECT_EQ(OnlineHandlerCounts(), before);

@@ -6,7 +6,10 @@
 #include "app/media/bank_container.h"
 #include "battle/battle_config.h"
 #include "battle/model/unit.h"
+#include "battlefield/battlefield_cast.h"
+#include "battlefield/battlefield_controller.h"
 #include "battlefield/board_unit.h"
+#include "battlefield/effects/battle_effect_events_controller.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 
@@ -73,7 +76,10 @@ void BattleBoard::ParentAndPlaceUnit(BoardUnit* unit, bool isPlacedManually) {
     if (isPlacedManually) {
       if (BankContainer* banks = AudioManager::SoundBanks())
         banks->GetBattleUISound(UIBattle_SoundBank::SoundTypeBattle::DROP_UNIT_ON_BOARD).Play();
-      // The ground-quake effect joins with the effects issue; the effect slot is empty.
+      if (BattlefieldController* battlefield = CurrentBattlefieldController();
+          battlefield && battlefield->effectEventController)
+        battlefield->effectEventController->PlayEffectOutsidePlaybackOnBoardTarget(
+            unit, true, AddressConfig::EffectType::GENERAL_BOARD_PLACEMENT_GROUND_QUAKE);
     }
   } else {
     n->SetLocalScale(engine::Vector3::one());

@@ -7,11 +7,18 @@
 #include "battlefield/board_captain.h"
 #include "battlefield/board_unit.h"
 #include "battlefield/captain_controller.h"
+#include "battlefield/effects/battle_effect_events_controller.h"
+#include "battlefield/effects/effect_manager.h"
+#include "battlefield/effects/vfx.h"
+#include "battlefield/effects/vfx_animate_material_float_value.h"
+#include "battlefield/effects/vfx_particle_system.h"
+#include "battlefield/effects/vfx_pool.h"
 #include "battlefield/placement/battle_board_pointer_input.h"
 #include "battlefield/placement/board_placer_highlighter.h"
 #include "battlefield/placement/board_unit_pointer_input.h"
 #include "battlefield/placement/placement_grid.h"
 #include "battlefield/unit_controller.h"
+#include "engine/content/component_registry.h"
 
 namespace Skarnvald {
 
@@ -28,6 +35,12 @@ void BattlefieldComponents::RegisterComponentTypes() {
   BattleBoardPointerInput::RegisterComponentType();
   BoardUnitPointerInput::RegisterComponentType();
   BattleRenderTextureCapturer::RegisterComponentType();
+  VFX::RegisterComponentType();
+  VFX_ParticleSystem::RegisterComponentType();
+  VFX_AnimateMaterialFloatValue::RegisterComponentType();
+  VfxPool::RegisterComponentType();
+  EffectManager::RegisterComponentType();
+  engine::ComponentRegistry::Instance().Register<BattleEffectEventsController>("BattleEffectEventsController");
 }
 
 }  // namespace Skarnvald

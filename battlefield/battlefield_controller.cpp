@@ -19,6 +19,8 @@
 #include "battlefield/battle_render_texture_capturer.h"
 #include "battlefield/board_captain.h"
 #include "battlefield/board_unit.h"
+#include "battlefield/effects/battle_effect_events_controller.h"
+#include "battlefield/effects/vfx_pool.h"
 #include "battlefield/placement/placement_grid.h"
 #include "engine/core/node.h"
 #include "online/realm_manager.h"
@@ -69,6 +71,7 @@ void BattlefieldController::OnCloned(const engine::CloneMap& map) {
   boardCaptainsHolder = map.Remap(boardCaptainsHolder);
   placementGrid = map.Remap(placementGrid);
   renderTextureCapturer = map.Remap(renderTextureCapturer);
+  effectEventController = map.Remap(effectEventController);
 }
 
 // --- life
@@ -102,7 +105,9 @@ void BattlefieldController::Setup(BattleInfo& info, std::function<void()> OnComp
   if (battleBoardPrimary) battleBoardPrimary->SetAsVisibleBoard(true);
   if (battleBoardSecondary) battleBoardSecondary->SetAsVisibleBoard(false);
   ActiveBattleBoard_ = battleBoardPrimary;
-  // The effect-event player joins with the effects issue; nothing to set up yet.
+  if (!effectEventController) effectEventController = GetComponent<BattleEffectEventsController>();
+  if (!effectEventController) effectEventController = node()->AddComponent<BattleEffectEventsController>();
+  effectEventController->Setup();
   SetupRealm(info, std::move(OnComplete));
 }
 
@@ -303,11 +308,20 @@ void BattlefieldController::UpdateBoardUnitPool(BattleInfo& info) {
   for (const auto& u : info.UnitsOnBoard) take(u);
   for (const auto& u : info.UnitsOnBench) take(u);
   for (const auto& u : info.UnitsInShop) take(u);
-  // The effect pool would gather running effects first; until it exists the release is at once.
   std::vector<BoardUnit*> leaving;
   leaving.reserve(release.size());
   for (auto& [id, unit] : release) leaving.push_back(unit);
-  ReleaseBoardUnits(leaving);
+  // Effects still on the units go back to the pool before the units are let go.
+  VfxPool* pool = VfxPool::Instance();
+  BattleEngine* engine = Engine();
+  if (!pool || !engine) {
+    ReleaseBoardUnits(leaving);
+    return;
+  }
+  engine::Weak<BattlefieldController> self(this);
+  pool->RetrieveAndCleanAll(engine->CurrentState(), [self, leaving] {
+    if (BattlefieldController* me = self.Get()) me->ReleaseBoardUnits(leaving);
+  });
 }
 
 void BattlefieldController::ReleaseBoardUnits(const std::vector<BoardUnit*>& units) {

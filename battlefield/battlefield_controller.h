@@ -31,6 +31,7 @@ namespace Skarnvald {
 
 class BattleCamera;
 class BattleRenderTextureCapturer;
+class BattleEffectEventsController;
 class BattlePlayer;
 class BattleRealm;
 class BoardCaptain;
@@ -58,6 +59,8 @@ class BattlefieldController : public engine::Cloneable<BattlefieldController>, p
   BattleRenderTextureCapturer* renderTextureCapturer = nullptr;
   // Set by the battle interface when its counter joins the scene; not owned.
   IBoardUnitCounter* boardUnitCounterController = nullptr;
+  // The effect-event player on this node (added at set-up when the scene has none).
+  BattleEffectEventsController* effectEventController = nullptr;
 
   // --- state
   BattleBoard* ActiveBattleBoard() const { return ActiveBattleBoard_; }

@@ -16,6 +16,9 @@
 #include "battle/model/unit.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battlefield_cast.h"
+#include "battlefield/battlefield_controller.h"
+#include "battlefield/effects/battle_effect_events_controller.h"
+#include "battlefield/effects/general_effect_controller.h"
 #include "battlefield/i_unit_effect_controller.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
@@ -132,8 +135,12 @@ void BoardUnit::UpgradeCheck(bool placedOnBoard) {
   if (!UnitData_ || !UnitData_->IsUpgrade || upgradeFired_) return;
   upgradeFired_ = true;
   UnitData_->IsUpgrade = false;
-  // The level-up effect on the board joins with the effects issue; the effect slot is empty.
-  (void)placedOnBoard;
+  if (placedOnBoard) {
+    if (BattlefieldController* battlefield = CurrentBattlefieldController();
+        battlefield && battlefield->effectEventController)
+      battlefield->effectEventController->PlayEffectOutsidePlaybackOnBoardTarget(
+          this, false, AddressConfig::EffectType::GENERAL_LEVEL_UP);
+  }
   if (BattleEngine* engine = Engine()) engine->OnAction_UnitUpgraded.Invoke(this);
   if (BankContainer* banks = AudioManager::SoundBanks())
     banks->GetBattleUISound(UIBattle_SoundBank::SoundTypeBattle::UPGRADE_UNIT).Play();
@@ -514,6 +521,15 @@ void BoardUnit::HandleDeath() {
   AnimationSetWalkSpeed(0);
   if (UnitController* c = Controller_.Get(); c && c->ultimateEffectController)
     c->ultimateEffectController->OnUnitDeath();
+  // The general effects played on this unit this round stop with it.
+  if (battleInfo_ && battleInfo_->CurrentEffectControllers) {
+    auto it = battleInfo_->CurrentEffectControllers->find(UnitData_->BattleID);
+    if (it != battleInfo_->CurrentEffectControllers->end()) {
+      const auto plays = it->second;
+      for (const auto& weak : plays)
+        if (auto play = weak.lock()) play->OnUnitDeath();
+    }
+  }
 }
 
 void BoardUnit::HandleHit(const TickEvent& evt) {

@@ -16,6 +16,8 @@
 #include "battle/i_battle_page.h"
 #include "battle/i_vfx_pool.h"
 #include "battle_ui/battle_page_link.h"
+#include "battlefield/effects/effect_manager.h"
+#include "battlefield/effects/vfx_pool.h"
 #include "engine/content/content_store.h"
 #include "engine/core/links.h"
 #include "engine/core/url_opener.h"
@@ -64,6 +66,34 @@ class LobbyCaptainLink final : public ILobbyCaptainSink {
   }
 };
 
+// The effect service and pool are managers of the battlefield's own content; the links
+// reach whichever instance is alive, making the effect service when the content has none.
+class EffectManagerLink final : public IEffectManager {
+ public:
+  engine::Routine Init(std::function<void()> OnComplete) override {
+    return EffectManager::GetOrCreate("Effect Manager")->Init(std::move(OnComplete));
+  }
+};
+
+class VfxPoolLink final : public IVfxPool {
+ public:
+  void InitialPrewarming() override {
+    if (VfxPool* pool = VfxPool::Instance()) pool->InitialPrewarming();
+  }
+  void RetrieveAll(std::function<void()> callback) override {
+    if (VfxPool* pool = VfxPool::Instance())
+      pool->RetrieveAll(std::move(callback));
+    else if (callback)
+      callback();
+  }
+  void CleanAllToMinimum(std::function<void()> callback) override {
+    if (VfxPool* pool = VfxPool::Instance())
+      pool->CleanAllToMinimum(std::move(callback));
+    else if (callback)
+      callback();
+  }
+};
+
 // The link objects live exactly as long as the world they are connected in.
 class ClientLinks : public engine::WorldService {
  public:
@@ -73,6 +103,8 @@ class ClientLinks : public engine::WorldService {
   SessionHostLink sessionHost;
   LobbyCaptainLink lobbyCaptain;
   BattlePageLink battlePage;
+  EffectManagerLink effectManager;
+  VfxPoolLink vfxPool;
 };
 
 }  // namespace
@@ -91,8 +123,10 @@ bool CompositionRoot::Connect(engine::World& world, std::string* error) {
   links.Need<ILobbyCaptainSink>("the battle manager's lobby manager, for the selected captain");
   links.Provide<IBattlePage>(&own.battlePage);
   links.Need<IBattlePage>("the battle page shown when a match is entered");
-  links.Absent<IEffectManager>("the battlefield effects are not built yet; the start-up collects no effect addresses");
-  links.Absent<IVfxPool>("the battlefield effects are not built yet; the battle manager holds no effect pool");
+  links.Provide<IEffectManager>(&own.effectManager);
+  links.Need<IEffectManager>("the battlefield's effect manager, started by the asset manager");
+  links.Provide<IVfxPool>(&own.vfxPool);
+  links.Need<IVfxPool>("the effect pool on the battle manager's content");
   if (!links.Has<engine::IUrlHandler>())
     links.Absent<engine::IUrlHandler>("no desktop backend: outside links are recorded, not opened");
 

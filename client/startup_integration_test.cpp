@@ -37,6 +37,8 @@
 #include "battle/i_battle_host.h"
 #include "battle/i_battle_page.h"
 #include "battle/i_vfx_pool.h"
+#include "battlefield/effects/effect_manager.h"
+#include "battlefield/effects/vfx_pool.h"
 #include "client/client_startup.h"
 #include "engine/core/device_info.h"
 #include "engine/core/links.h"
@@ -261,10 +263,14 @@ TEST_F(StartupIntegrationTest, TheShippedClientHasEveryLinkAndManagerLiveAndLogs
   EXPECT_NE(links.Find<IBattleHost>(), nullptr);
   EXPECT_NE(links.Find<ISessionHost>(), nullptr);
   EXPECT_NE(links.Find<IContentFormat>(), nullptr);
-  EXPECT_TRUE(links.IsAbsent<IEffectManager>());
-  EXPECT_TRUE(links.IsAbsent<IVfxPool>());
+  EXPECT_NE(links.Find<IEffectManager>(), nullptr);
+  EXPECT_NE(links.Find<IVfxPool>(), nullptr);
   EXPECT_NE(links.Find<IBattlePage>(), nullptr);  // the battle interface's page
-  EXPECT_EQ(BattleManager::VFXPool(), nullptr);
+  EXPECT_NE(BattleManager::VFXPool(), nullptr);
+  // The effect service collected every effect template of the content, on the pool's side.
+  ASSERT_NE(EffectManager::Instance(), nullptr);
+  EXPECT_EQ(EffectManager::Instance()->EffectAddresses.size(), std::size_t(AddressConfig::EFFECT_TYPE_COUNT));
+  EXPECT_NE(VfxPool::Instance(), nullptr);
 
   // The sign-in reaches the battle core: tutorial fights name the real user.
   EXPECT_EQ(DataManager::User().ID, "u-1");

@@ -18,6 +18,12 @@ class SpellEffectInfo {
   class Target {
    public:
     Target(std::string unitID, int tickTime) : UnitID(std::move(unitID)), SpellHitTickTime(tickTime) {}
+    Target(IBoardUnit* boardUnit, std::string unitID, int tickTime)
+        : UnitID(std::move(unitID)), SpellHitTickTime(tickTime), BoardUnit(boardUnit) {}
+
+    float SpellHitTickTimeInSeconds() const { return SpellHitTickTime * 0.001f; }
+    // Negative when the hit lies before the start.
+    float HitDelayInSeconds(float startTimeInSeconds) const { return SpellHitTickTimeInSeconds() - startTimeInSeconds; }
 
     std::string UnitID;
     int SpellHitTickTime = 0;  // milliseconds of the round
@@ -35,6 +41,9 @@ class SpellEffectInfo {
 
   // Set by the battlefield.
   int TickTime = 0;
+  float TickTimeInSeconds() const { return TickTime * 0.001f; }
+  // The unit a general effect plays on; not owned.
+  IBoardUnit* GeneralEffectTarget = nullptr;
   float ProjectileTimeInSeconds = 0;
   float Duration = 0;
   int Level = 0;
