@@ -16,6 +16,7 @@ BUTTON = [0.3, 0.35, 0.45, 1]
 PLAY = [0.75, 0.22, 0.18, 1]
 FIELD = [0.16, 0.18, 0.24, 1]
 GLOW = [0.95, 0.75, 0.3, 1]
+TITLE = [0.97, 0.9, 0.75, 1]
 
 
 def node(name, pos=None, size=None, components=None, children=None, active=True, rect=None):
@@ -96,7 +97,7 @@ def connecting(landscape):
         {"type": "Connecting_Page", "contentFormat": fmt(landscape), "connectingText": "Connecting",
          "dots": "Connecting/Dots", "errorText": "Error", "buttonRetryConnect": "Retry"}], children=[
         panel("Background", BG),
-        label("Title", "SKARNVALD", [0, 300], [800, 100], font=72, color=GLOW),
+        label("Title", "SKARNVALD", [0, 300], [800, 100], font=72, color=TITLE),
         node("Connecting", [0, 0], [800, 80], [{"type": "Label", "text": "", "raycastTarget": False,
                                                  "fontSize": 44}], [dots]),
         label("Error", "", [0, -120], [1000, 80], color=[1, 0.45, 0.4, 1], active=False),
@@ -147,7 +148,7 @@ def main_page(landscape):
             [640, -380], [640, -230], [-760, 120], [-760, -20], [-760, -160], [-760, -300], [850, 460])
     else:
         play, lobby, captains, plus, shop, inv, discord = (
-            [0, -700], [0, -540], [-300, 300], [300, 300], [-300, 160], [300, 160], [440, 860])
+            [0, -700], [0, -540], [-300, 300], [300, 300], [-300, 160], [300, 160], [0, -860])
     hover = lambda name, pos: node(name, pos, [330, 130], [{"type": "Image", "color": [1, 1, 1, 0.15],
                                                             "raycastTarget": False}], active=False)
     return node("Main_Page " + suffix, rect={"stretch": True}, components=[
@@ -158,7 +159,7 @@ def main_page(landscape):
          "hoverEffectCaptain": "Captains Hover", "hoverEffectPlusStats": "Plusstats Hover",
          "hoverEffectShop": "Shop Hover", "hoverEffectInventory": "Inventory Hover"}], children=[
         panel("Background", BG),
-        label("Title", "SKARNVALD", [0, 300] if landscape else [0, 700], [900, 100], font=72, color=GLOW),
+        label("Title", "SKARNVALD", [0, 300] if landscape else [0, 700], [900, 100], font=72, color=TITLE),
         hover("Captains Hover", captains), hover("Plusstats Hover", plus),
         hover("Shop Hover", shop), hover("Inventory Hover", inv),
         click_button("Captains Button", "CAPTAINS", captains, [300, 110]),
@@ -234,7 +235,7 @@ def play_game(landscape):
          "lobbyCodeLabel": "Lobby/Code/Label", "lobbyLeaveButton": "Lobby/Leave Button",
          "lobbyCodeCopyButton": "Lobby/Code", "modalBackground": "Panel"}], children=[
         panel("Panel", PANEL),
-        label("Title", "PLAY", [0, h / 2 - 60], [600, 80], font=52, color=GLOW),
+        label("Title", "PLAY", [0, h / 2 - 60], [600, 80], font=52, color=TITLE),
         tier("Casual Button", tx - 160, ["Text Glow", "Eyes Glow"]),
         tier("Ranked Button", tx + 160, ["Text Glow", "Eyes Glow"]),
         node("Game Mode", [0, 0], [w, h], [{"type": "CanvasGroup"}], [mp, bot, tut]),
@@ -253,7 +254,7 @@ def lobby(landscape):
          "joinButton": "Main/Join Button", "okButton": "Join/Ok Button", "mainHolder": "Main",
          "joinHolder": "Join"}], children=[
         panel("Panel", PANEL),
-        label("Title", "PARTY", [0, h / 2 - 70], [600, 80], font=52, color=GLOW),
+        label("Title", "PARTY", [0, h / 2 - 70], [600, 80], font=52, color=TITLE),
         node("Main", rect={"stretch": True}, children=[
             main_button("Main/Create Button", [0, 70], [420, 110]),
             main_button("Main/Join Button", [0, -80], [420, 110]),
