@@ -11,7 +11,7 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 BG = [0.08, 0.09, 0.12, 1]
-PANEL = [0.08, 0.1, 0.14, 0.97]
+PANEL = [0.08, 0.1, 0.14, 1]
 BUTTON = [0.3, 0.35, 0.45, 1]
 PLAY = [0.75, 0.22, 0.18, 1]
 FIELD = [0.16, 0.18, 0.24, 1]
@@ -152,7 +152,7 @@ def main_page(landscape):
     hover = lambda name, pos: node(name, pos, [330, 130], [{"type": "Image", "color": [1, 1, 1, 0.15],
                                                             "raycastTarget": False}], active=False)
     return node("Main_Page " + suffix, rect={"stretch": True}, components=[
-        {"type": "Main_Page", "contentFormat": fmt(landscape), "showTopBar": True,
+        {"type": "Main_Page", "contentFormat": fmt(landscape),
          "buttonCaptains": "Captains Button", "buttonPlusstats": "Plusstats Button", "lobbyButton": "Lobby Button",
          "buttonShop": "Shop Button", "discordButton": "Community Button", "buttonInventory": "Inventory Button",
          "playButton": "Play Button", "lobbyButtonGraphics": "Lobby Button",
@@ -175,11 +175,11 @@ def main_page(landscape):
 def play_game(landscape):
     suffix = "Landscape" if landscape else "Portrait"
     w, h = (1500, 900) if landscape else (1000, 1500)
-    modes_y = [60, -80, -220] if landscape else [260, 100, -60]
+    modes_y = [120, -10, -140] if landscape else [380, 240, 100]
     if landscape:
-        modes_x, tier_y, lobby_pos, play_pos = -220, 340, [480, 0], [-220, -370]
+        modes_x, tier_y, lobby_pos, play_pos = -220, 270, [480, -20], [-220, -350]
     else:
-        modes_x, tier_y, lobby_pos, play_pos = 0, 600, [0, -420], [0, -640]
+        modes_x, tier_y, lobby_pos, play_pos = 0, 560, [0, -260], [0, -600]
 
     def mode(name, y):
         kids = [label("Header", "", [0, 22], [560, 50], font=36),
@@ -203,10 +203,10 @@ def play_game(landscape):
     seat = node("Seat Template", [0, 0], [110, 110], [
         {"type": "Image", "color": [0.42, 0.42, 0.42, 1], "raycastTarget": False},
         {"type": "LobbyUserComponent", "imageCaptain": "Lobby/Seat Template"}], active=False)
-    lobby = node("Lobby", lobby_pos, [460, 560] if landscape else [900, 300], children=[
+    lobby = node("Lobby", lobby_pos, [500, 560] if landscape else [900, 300], children=[
         panel("Lobby Panel", [0.12, 0.14, 0.19, 1]),
         label("Party Label", "PARTY", [0, 230] if landscape else [0, 110], [400, 50], font=32),
-        node("Users", [0, 70] if landscape else [0, 10], [440, 110], [{"type": "HorizontalLayoutGroup", "spacing": 0}]),
+        node("Users", [0, 70] if landscape else [0, 10], [470, 110], [{"type": "HorizontalLayoutGroup", "spacing": 10}]),
         seat,
         node("Code", [0, -100] if landscape else [-200, -100], [400, 70], [
             {"type": "Image", "color": FIELD}, {"type": "Button"}, {"type": "ButtonClickBehaviour"}],
@@ -239,7 +239,7 @@ def play_game(landscape):
         tier("Casual Button", tx - 160, ["Text Glow", "Eyes Glow"]),
         tier("Ranked Button", tx + 160, ["Text Glow", "Eyes Glow"]),
         node("Game Mode", [0, 0], [w, h], [{"type": "CanvasGroup"}], [mp, bot, tut]),
-        label("Error Message", "", [modes_x, play_pos[1] + 100], [700, 50], color=[1, 0.45, 0.4, 1], active=False),
+        label("Error Message", "", [modes_x, play_pos[1] + 100 if landscape else -440], [700, 50], color=[1, 0.45, 0.4, 1], active=False),
         play_button("Play Button", play_pos, [420, 130]),
         lobby,
     ])
