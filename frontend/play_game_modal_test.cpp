@@ -1,0 +1,213 @@
+#include "frontend/play_game_modal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/pages/gui_manager.h"
+#include "app/pages/modal_manager.h"
+#include "app/startup/app_components.h"
+#include "app/widgets/button_click_behaviour.h"
+#include "battle/battle_manager.h"
+#include "battle_ui/battle_ui_types.h"
+#include "engine/content/content_store.h"
+#include "engine/core/node.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/pointer_input.h"
+#include "frontend/frontend_page_types.h"
+#include "frontend/page_element_play_button.h"
+#include "online/lobby/lobby.h"
+#include "online/lobby/lobby_manager.h"
+#include "text/translated_term.h"
+
+namespace Skarnvald {
+namespace {
+
+using Tier = PlayGame_Modal::SelectionTier;
+using Mode = PlayGame_Modal::SelectionMode;
+using Queue = ConnectionSettings::Type;
+
+TEST(PlayGame_Modal, QueueTypeOfEverySelection) {
+  const struct {
+    Tier tier;
+    Mode mode;
+    Queue queue;
+  } cases[] = {
+      {Tier::CASUAL, Mode::MULTIPLAYER, Queue::CASUAL}, {Tier::RANKED, Mode::MULTIPLAYER, Queue::RANKED},
+      {Tier::NONE, Mode::MULTIPLAYER, Queue::RANKED},   {Tier::CASUAL, Mode::TUTORIAL, Queue::TUTORIAL},
+      {Tier::RANKED, Mode::TUTORIAL, Queue::TUTORIAL},  {Tier::CASUAL, Mode::BOTS, Queue::BOTS},
+      {Tier::RANKED, Mode::BOTS, Queue::BOTS},          {Tier::CASUAL, Mode::NONE, Queue::BOTS},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.tier) << "/" << int(c.mode));
+    EXPECT_EQ(PlayGame_Modal::GetQueueType(c.tier, c.mode), c.queue);
+  }
+}
+
+TEST(PlayGame_Modal, SelectionShownForEveryLobbyQueueType) {
+  const struct {
+    Queue queue;
+    Tier tier;
+    Mode mode;
+  } cases[] = {
+      {Queue::BOTS, Tier::CASUAL, Mode::BOTS},           {Queue::TUTORIAL, Tier::CASUAL, Mode::TUTORIAL},
+      {Queue::CASUAL, Tier::CASUAL, Mode::MULTIPLAYER},  {Queue::RANKED, Tier::RANKED, Mode::MULTIPLAYER},
+      {static_cast<Queue>(9), Tier::CASUAL, Mode::BOTS},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.queue));
+    EXPECT_EQ(PlayGame_Modal::GetSelectionTierFromLobbyUpdateData(c.queue), c.tier);
+    EXPECT_EQ(PlayGame_Modal::GetSelectionModeFromLobbyUpdateData(c.queue), c.mode);
+  }
+}
+
+// The shipped dialog in the UI manager content, with the battle manager's lobby manager
+// (no lobby server: what it would send is not asked here).
+class PlayGameModalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterAppComponentTypes();
+    RegisterBattleUIComponentTypes();
+    RegisterFrontendPageTypes();
+    engine::ContentStore& store = engine::ContentStore::Of(harness.world());
+    std::string error;
+    ASSERT_TRUE(store.OpenDefault(&error)) << error;
+    engine::InstanceHandle gui = store.InstantiateAsync("Managers/GUI Manager");
+    ASSERT_TRUE(harness.StepUntil([&] { return gui.IsDone(); }, 10));
+    ASSERT_TRUE(gui.Succeeded()) << gui.error();
+    engine::Node* node = engine::Node::Create("Battle Manager");
+    auto* battle = node->AddComponent<BattleManager>();
+    lobbies = node->AddComponent<LobbyManager>();
+    battle->SetLobbyManager(lobbies);
+  }
+  PlayGame_Modal* Open(bool party) {
+    PlayGame_Modal* opened = nullptr;
+    GUIManager::Modal()->Instantiate(ModalType::PLAY_GAME, [&](Modal* modal) {
+      opened = dynamic_cast<PlayGame_Modal*>(modal);
+      if (!opened) return;
+      opened->Setup(party);
+      opened->Show();
+    });
+    harness.StepUntil([&] { return opened && !GUIManager::Modal()->IsAnimating(); }, 60);
+    return opened;
+  }
+  static Lobby Party(int members, const std::string& mode = "casual") {
+    Lobby lobby;
+    lobby.Id = "PARTY7";
+    lobby.mode = mode;
+    for (int i = 0; i < members; ++i) {
+      LobbyUser user;
+      user.Id = "u-" + std::to_string(i);
+      lobby.Users.push_back(user);
+    }
+    return lobby;
+  }
+  // Seats under the holder that stay this frame: (filled, empty).
+  static std::pair<int, int> Seats(PlayGame_Modal& play) {
+    int filled = 0, empty = 0;
+    engine::Node* holder = play.lobbyUsersHolder.Get();
+    for (int i = 0; i < holder->childCount(); ++i) {
+      engine::Node* row = holder->GetChild(i);
+      if (row->IsDestroying()) continue;
+      (row->GetComponent<engine::Image>()->color().r > 0.9f ? filled : empty) += 1;
+    }
+    return {filled, empty};
+  }
+  static bool Shown(const engine::Weak<ButtonClickBehaviour>& b) { return b.Get()->node()->activeSelf(); }
+
+  engine::HeadlessHarness harness;
+  LobbyManager* lobbies = nullptr;
+};
+
+TEST_F(PlayGameModalTest, ModeButtonsFollowTheTierAndThePartyMode) {
+  const struct {
+    bool party;
+    Tier tier;
+    bool bots, tutorial;
+  } cases[] = {
+      {false, Tier::CASUAL, true, true},
+      {false, Tier::RANKED, false, false},
+      {true, Tier::CASUAL, true, false},
+      {true, Tier::RANKED, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "party " << c.party << ", tier " << int(c.tier));
+    if (c.party) lobbies->CurrentLobby(Party(1));
+    PlayGame_Modal* play = Open(c.party);
+    ASSERT_NE(play, nullptr);
+    play->SetModeSelection(c.tier, Mode::MULTIPLAYER);
+    EXPECT_TRUE(Shown(play->multiplayerButton));
+    EXPECT_EQ(Shown(play->botMatchButton), c.bots);
+    EXPECT_EQ(Shown(play->tutorialButton), c.tutorial);
+    EXPECT_EQ(play->rankedTextGlow.Get()->activeSelf(), c.tier == Tier::RANKED);
+    EXPECT_EQ(play->casualEyesGlow.Get()->activeSelf(), c.tier != Tier::RANKED);
+    const std::string sub = play->labelSubHeaderMultiplayer.Get()->text();
+    EXPECT_EQ(sub, c.tier == Tier::RANKED ? TranslatedTerm::Common::RankedDescription()
+                                          : TranslatedTerm::Common::CasualDescription());
+    GUIManager::Modal()->HideInstantly();
+    harness.StepFrame();
+  }
+}
+
+TEST_F(PlayGameModalTest, SeatsFillUpToFourAndShowEveryMemberOfALargerParty) {
+  lobbies->CurrentLobby(Party(2));
+  PlayGame_Modal* play = Open(true);
+  ASSERT_NE(play, nullptr);
+  EXPECT_TRUE(play->lobbyHolder.Get()->activeSelf());
+  EXPECT_EQ(Seats(*play), std::make_pair(2, 2));
+  EXPECT_EQ(play->lobbyCodeLabel.Get()->text(), "PARTY7");
+
+  // A report through the lobby manager rebuilds them; ranked shows without a change sent.
+  lobbies->CurrentLobby(Party(5, "ranked"));
+  EXPECT_EQ(Seats(*play), std::make_pair(5, 0));
+  EXPECT_EQ(play->CurrentSelectionTier, Tier::RANKED);
+  EXPECT_EQ(play->CurrentSelectionMode, Mode::MULTIPLAYER);
+
+  Lobby queued = Party(3);
+  queued.IsQueued = true;
+  lobbies->CurrentLobby(queued);
+  EXPECT_EQ(Seats(*play), std::make_pair(3, 1));
+  EXPECT_TRUE(play->playButtonController.Get()->IsInCancelState()) << "a queued party shows the search";
+  EXPECT_TRUE(play->playButtonController.Get()->IsInteractable());
+}
+
+TEST_F(PlayGameModalTest, HidingTheDialogLeavesTheParty) {
+  lobbies->CurrentLobby(Party(2));
+  PlayGame_Modal* play = Open(true);
+  ASSERT_NE(play, nullptr);
+  ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*play->lobbyLeaveButton.Get()->node())));
+  harness.StepFrames(10);
+  EXPECT_EQ(lobbies->CurrentLobby(), nullptr);
+  EXPECT_EQ(GUIManager::Modal()->CurrentModal(), nullptr);
+}
+
+TEST_F(PlayGameModalTest, TheErrorLineShowsOnlyAMessage) {
+  PlayGame_Modal* play = Open(false);
+  ASSERT_NE(play, nullptr);
+  engine::Label* error = play->labelErrorMessage.Get();
+  EXPECT_FALSE(error->node()->activeSelf());
+  lobbies->OnErrorMessage.Invoke("queue is full");
+  EXPECT_TRUE(error->node()->activeSelf());
+  EXPECT_EQ(error->text(), "queue is full");
+  lobbies->OnErrorMessage.Invoke("");
+  EXPECT_FALSE(error->node()->activeSelf());
+}
+
+TEST_F(PlayGameModalTest, AloneOnlyTheFirstLobbyReportStartsTheSearch) {
+  PlayGame_Modal* play = Open(false);
+  ASSERT_NE(play, nullptr);
+  EXPECT_FALSE(play->lobbyHolder.Get()->activeSelf());
+  EXPECT_FALSE(play->soloLobbyFound);
+  lobbies->CurrentLobby(Party(1));
+  EXPECT_TRUE(play->soloLobbyFound);
+  // Later reports leave the seats and the selection alone.
+  lobbies->CurrentLobby(Party(3, "ranked"));
+  EXPECT_EQ(play->CurrentSelectionTier, Tier::CASUAL);
+  EXPECT_EQ(play->lobbyUsersHolder.Get()->childCount(), 0);
+}
+
+}  // namespace
+}  // namespace Skarnvald
