@@ -6,18 +6,25 @@
 #include <vector>
 
 #include "app/pages/gui_manager.h"
+#include "app/pages/modal_config.h"
 #include "app/pages/modal_manager.h"
+#include "app/pages/page_manager.h"
 #include "app/startup/app_components.h"
 #include "app/widgets/button_click_behaviour.h"
+#include "app/widgets/lobby_user_component.h"
+#include "app/widgets/main_button.h"
 #include "battle/battle_manager.h"
 #include "battle_ui/battle_ui_types.h"
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
 #include "engine/testing/headless_harness.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_input.h"
 #include "frontend/frontend_page_types.h"
+#include "frontend/lobby_modal.h"
 #include "frontend/page_element_play_button.h"
 #include "online/lobby/lobby.h"
 #include "online/lobby/lobby_manager.h"
@@ -207,6 +214,75 @@ TEST_F(PlayGameModalTest, AloneOnlyTheFirstLobbyReportStartsTheSearch) {
   lobbies->CurrentLobby(Party(3, "ranked"));
   EXPECT_EQ(play->CurrentSelectionTier, Tier::CASUAL);
   EXPECT_EQ(play->lobbyUsersHolder.Get()->childCount(), 0);
+}
+
+}  // namespace
+}  // namespace Skarnvald
+
+namespace Skarnvald {
+namespace {
+
+TEST_F(PlayGameModalTest, TheTutorialModeOpensTheTutorialBattleWithoutALobby) {
+  PlayGame_Modal* play = Open(false);
+  ASSERT_NE(play, nullptr);
+  ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*play->tutorialButton.Get()->node())));
+  harness.StepFrames(10);
+  EXPECT_EQ(play->CurrentSelectionMode, Mode::TUTORIAL);
+  ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*play->playButtonController.Get()->node())));
+  PageManager* pages = GUIManager::Page();
+  ASSERT_TRUE(harness.StepUntil([&] { return pages->CurrentPageInfo().pageState == PageState::BATTLE_UI; }, 120));
+  ASSERT_NE(pages->GetPageOptions(), nullptr);
+  EXPECT_TRUE(pages->GetPageOptions()->GetBool("IS_TUTORIAL_BATTLE"));
+  EXPECT_EQ(lobbies->Service(), nullptr) << "no lobby was asked for";
+  EXPECT_EQ(lobbies->CurrentLobby(), nullptr);
+}
+
+}  // namespace
+}  // namespace Skarnvald
+
+namespace Skarnvald {
+namespace {
+
+TEST_F(PlayGameModalTest, BothLayoutsOfBothDialogsBindEveryPart) {
+  const ModalConfig& modals = *GUIManager::Modal()->modalConfig;
+  engine::ContentStore& store = engine::ContentStore::Of(harness.world());
+  for (GameFormatType format : {GameFormatType::LANDSCAPE, GameFormatType::PORTRAIT}) {
+    std::string error;
+    auto playTemplate = store.LoadTemplateNow(modals.GetAddress(ModalType::PLAY_GAME, format), error);
+    ASSERT_TRUE(playTemplate) << error;
+    engine::Node* node = playTemplate->Instantiate();
+    auto* play = node->GetComponent<PlayGame_Modal>();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->ContentFormat(), format);
+    for (const engine::Object* part : std::initializer_list<const engine::Object*>{
+             play->multiplayerButton.Get(), play->botMatchButton.Get(), play->tutorialButton.Get(),
+             play->casualSelectButton.Get(), play->rankedSelectButton.Get(), play->casualTextGlow.Get(),
+             play->rankedEyesGlow.Get(), play->canvasGroupGameMode.Get(), play->labelRanked.Get(),
+             play->labelSubHeaderTutorial.Get(), play->labelErrorMessage.Get(), play->playButtonController.Get(),
+             play->lobbyHolder.Get(), play->lobbyUsersHolder.Get(), play->lobbyUserTemplate.Get(),
+             play->lobbyCodeLabel.Get(), play->lobbyLeaveButton.Get(), play->lobbyCodeCopyButton.Get(),
+             play->modalBackground.Get()})
+      EXPECT_NE(part, nullptr);
+    PageElement_PlayButton* button = play->playButtonController.Get();
+    EXPECT_NE(button->buttonPlay.Get(), nullptr);
+    EXPECT_NE(button->labelPlayButtonCancel.Get(), nullptr);
+    EXPECT_NE(button->buttonProtoType.Get(), nullptr);
+    EXPECT_FALSE(play->lobbyUserTemplate.Get()->node()->activeSelf()) << "the seat template stays hidden";
+    engine::Destroy(node);
+
+    auto lobbyTemplate = store.LoadTemplateNow(modals.GetAddress(ModalType::LOBBY, format), error);
+    ASSERT_TRUE(lobbyTemplate) << error;
+    node = lobbyTemplate->Instantiate();
+    auto* lobby = node->GetComponent<Lobby_Modal>();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(lobby->ContentFormat(), format);
+    for (const engine::Object* part : std::initializer_list<const engine::Object*>{
+             lobby->lobbyCode.Get(), lobby->errorLabel.Get(), lobby->insertLabel.Get(), lobby->createButton.Get(),
+             lobby->joinButton.Get(), lobby->okButton.Get(), lobby->mainHolder.Get(), lobby->joinHolder.Get()})
+      EXPECT_NE(part, nullptr);
+    engine::Destroy(node);
+    harness.StepFrame();
+  }
 }
 
 }  // namespace
