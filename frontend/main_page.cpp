@@ -14,6 +14,7 @@
 #include "engine/core/node.h"
 #include "engine/core/url_opener.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "frontend/lobby_modal.h"
 #include "frontend/page_element_play_button.h"
 #include "frontend/play_game_modal.h"
@@ -61,6 +62,7 @@ engine::Routine Main_Page::OnShow() {
 
 void Main_Page::SetupElements() {
   SetupButtons();
+  if (engine::Label* name = playerNameLabel.Get()) name->SetText(DataManager::User().Name);
   if (DataManager::TutorialIsCompleted()) {
     engine::Weak<Main_Page> self(this);
     APIHelper::GetStatus([self](const APIHelper::GetStatusData& status) {
@@ -177,7 +179,8 @@ void Main_Page::RegisterComponentType() {
       .Field("hoverEffectInventory", &Main_Page::hoverEffectInventory)
       .Field("tutorialHolder", &Main_Page::tutorialHolder)
       .Field("bastivarHolder", &Main_Page::bastivarHolder)
-      .Field("speechBubble", &Main_Page::speechBubble);
+      .Field("speechBubble", &Main_Page::speechBubble)
+      .Field("playerNameLabel", &Main_Page::playerNameLabel);
 }
 
 }  // namespace Skarnvald

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Image;
+class Label;
 class Node;
 }  // namespace engine
 
@@ -36,6 +37,8 @@ class Main_Page : public engine::Cloneable<Main_Page, GamePage> {
   engine::Weak<engine::Image> lobbyButtonGraphics;
   engine::Weak<engine::Node> hoverEffectCaptain, hoverEffectPlusStats, hoverEffectShop, hoverEffectInventory;
   engine::Weak<engine::Node> tutorialHolder, bastivarHolder, speechBubble;
+  // The player's name, where the captain preview and rank badge will stand.
+  engine::Weak<engine::Label> playerNameLabel;
   ConnectionSettings::Type SelectedQueueType = ConnectionSettings::Type::BOTS;
 
   engine::Routine OnBeforeShow() override;

@@ -157,9 +157,11 @@ def main_page(landscape):
          "buttonShop": "Shop Button", "discordButton": "Community Button", "buttonInventory": "Inventory Button",
          "playButton": "Play Button", "lobbyButtonGraphics": "Lobby Button",
          "hoverEffectCaptain": "Captains Hover", "hoverEffectPlusStats": "Plusstats Hover",
-         "hoverEffectShop": "Shop Hover", "hoverEffectInventory": "Inventory Hover"}], children=[
+         "hoverEffectShop": "Shop Hover", "hoverEffectInventory": "Inventory Hover",
+         "playerNameLabel": "Player Name"}], children=[
         panel("Background", BG),
         label("Title", "SKARNVALD", [0, 300] if landscape else [0, 700], [900, 100], font=72, color=TITLE),
+        label("Player Name", "", [0, 0] if landscape else [0, 520], [800, 80], font=48),
         hover("Captains Hover", captains), hover("Plusstats Hover", plus),
         hover("Shop Hover", shop), hover("Inventory Hover", inv),
         click_button("Captains Button", "CAPTAINS", captains, [300, 110]),
