@@ -91,7 +91,7 @@ def fmt(landscape):
 
 def connecting(landscape):
     suffix = "Landscape" if landscape else "Portrait"
-    dots = label("Dots", "", [0, 0], [120, 80], align="Left",
+    dots = label("Dots", "", [0, 0], [120, 80], font=44, align="Left",
                  rect={"anchoredPosition": [0, 0], "sizeDelta": [120, 80], "pivot": [0, 0.5]})
     return node("Connecting_Page " + suffix, rect={"stretch": True}, components=[
         {"type": "Connecting_Page", "contentFormat": fmt(landscape), "connectingText": "Connecting",
