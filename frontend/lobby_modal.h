@@ -47,8 +47,8 @@ class Lobby_Modal : public engine::Cloneable<Lobby_Modal, Modal> {
   engine::Subscriptions lobbySubscriptions_;
   engine::Subscription submitSubscription_;
   engine::Subscription codeChangedSubscription_;
-  // One switch to the play dialog: a second report before it has loaded must not
-  // replace it (a replaced play dialog leaves the party).
+  // One switch to the play dialog: later reports before it has loaded do not start its
+  // load again.
   bool playDialogRequested_ = false;
 };
 

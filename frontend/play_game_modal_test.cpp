@@ -26,6 +26,7 @@
 #include "frontend/frontend_page_types.h"
 #include "frontend/lobby_modal.h"
 #include "frontend/page_element_play_button.h"
+#include "frontend/testdata/front_end_dialog_fixture.h"
 #include "online/lobby/lobby.h"
 #include "online/lobby/lobby_manager.h"
 #include "text/translated_term.h"
@@ -71,63 +72,7 @@ TEST(PlayGame_Modal, SelectionShownForEveryLobbyQueueType) {
   }
 }
 
-// The shipped dialog in the UI manager content, with the battle manager's lobby manager
-// (no lobby server: what it would send is not asked here).
-class PlayGameModalTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RegisterAppComponentTypes();
-    RegisterBattleUIComponentTypes();
-    RegisterFrontendPageTypes();
-    engine::ContentStore& store = engine::ContentStore::Of(harness.world());
-    std::string error;
-    ASSERT_TRUE(store.OpenDefault(&error)) << error;
-    engine::InstanceHandle gui = store.InstantiateAsync("Managers/GUI Manager");
-    ASSERT_TRUE(harness.StepUntil([&] { return gui.IsDone(); }, 10));
-    ASSERT_TRUE(gui.Succeeded()) << gui.error();
-    engine::Node* node = engine::Node::Create("Battle Manager");
-    auto* battle = node->AddComponent<BattleManager>();
-    lobbies = node->AddComponent<LobbyManager>();
-    battle->SetLobbyManager(lobbies);
-  }
-  PlayGame_Modal* Open(bool party) {
-    PlayGame_Modal* opened = nullptr;
-    GUIManager::Modal()->Instantiate(ModalType::PLAY_GAME, [&](Modal* modal) {
-      opened = dynamic_cast<PlayGame_Modal*>(modal);
-      if (!opened) return;
-      opened->Setup(party);
-      opened->Show();
-    });
-    harness.StepUntil([&] { return opened && !GUIManager::Modal()->IsAnimating(); }, 60);
-    return opened;
-  }
-  static Lobby Party(int members, const std::string& mode = "casual") {
-    Lobby lobby;
-    lobby.Id = "PARTY7";
-    lobby.mode = mode;
-    for (int i = 0; i < members; ++i) {
-      LobbyUser user;
-      user.Id = "u-" + std::to_string(i);
-      lobby.Users.push_back(user);
-    }
-    return lobby;
-  }
-  // Seats under the holder that stay this frame: (filled, empty).
-  static std::pair<int, int> Seats(PlayGame_Modal& play) {
-    int filled = 0, empty = 0;
-    engine::Node* holder = play.lobbyUsersHolder.Get();
-    for (int i = 0; i < holder->childCount(); ++i) {
-      engine::Node* row = holder->GetChild(i);
-      if (row->IsDestroying()) continue;
-      (row->GetComponent<engine::Image>()->color().r > 0.9f ? filled : empty) += 1;
-    }
-    return {filled, empty};
-  }
-  static bool Shown(const engine::Weak<ButtonClickBehaviour>& b) { return b.Get()->node()->activeSelf(); }
-
-  engine::HeadlessHarness harness;
-  LobbyManager* lobbies = nullptr;
-};
+using PlayGameModalTest = testing_env::FrontEndDialogTest;
 
 TEST_F(PlayGameModalTest, ModeButtonsFollowTheTierAndThePartyMode) {
   const struct {
