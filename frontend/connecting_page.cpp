@@ -40,7 +40,6 @@ engine::Routine Connecting_Page::OnBeforeShow() {
 void Connecting_Page::Connect() {
   Util::LogWithColor(Util::DebugColor::YELLOW, "Connecting...");
   ShowConnecting();
-  if (engine::Label* error = errorText.Get()) error->node()->SetActive(false);
   ConnectFlow* flow = node()->GetComponent<ConnectFlow>();
   if (!flow) flow = node()->AddComponent<ConnectFlow>();
   engine::Weak<Connecting_Page> self(this);

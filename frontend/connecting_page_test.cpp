@@ -58,10 +58,10 @@ TEST_F(ConnectingPageTest, TheConnectWaitsHalfASecondFromTheEnablingAndARetryLat
   harness.StepSeconds(0.5);
   ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*retry->node())));
   EXPECT_FALSE(retry->node()->activeSelf()) << "the press hides the button";
+  EXPECT_TRUE(Failed(*page)) << "the message stays until the next failure replaces it";
   int frames = 0;
-  ASSERT_TRUE(harness.StepUntil([&] { return ++frames, Failed(*page); }, 120));
+  ASSERT_TRUE(harness.StepUntil([&] { return ++frames, retry->node()->activeSelf(); }, 120));
   EXPECT_LE(frames, 3) << "more than 500 ms after the enabling: no wait";
-  EXPECT_TRUE(retry->node()->activeSelf());
 }
 
 TEST_F(ConnectingPageTest, TheDotsCycleEveryHalfSecond) {
