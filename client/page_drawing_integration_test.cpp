@@ -26,6 +26,7 @@
 #include "app/pages/page_manager.h"
 #include "app/startup/game_manager.h"
 #include "app/widgets/button_click_behaviour.h"
+#include "app/widgets/main_button.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "battle/connection_settings.h"
@@ -45,6 +46,7 @@
 #include "engine/ui/pointer_input.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/raw_image.h"
+#include "frontend/lobby_modal.h"
 #include "frontend/page_element_play_button.h"
 #include "frontend/play_game_modal.h"
 #include "online/base/config.h"
@@ -526,6 +528,36 @@ TEST_P(FrontEndDrawingTest, APartyOfTwoDrawsTwoFilledAndTwoFreeSeats) {
   EXPECT_GT(levels[1], levels[3] + 40);
   EXPECT_GE(levels[3], 0) << "every seat is on the screen";
   BattleManager::LobbyConnection()->Close();
+}
+
+TEST_P(FrontEndDrawingTest, TheLobbyDialogDrawsItsTwoWaysIntoAParty) {
+  const Format& f = GetParam();
+  if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
+  Serve();
+  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
+  Settle();
+  engine::Node* lobbyButton = Child("Lobby Button");
+  ASSERT_NE(lobbyButton, nullptr);
+  ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*lobbyButton)).clicked);
+  Lobby_Modal* lobby = nullptr;
+  ASSERT_TRUE(StepUntil([&] {
+    lobby = dynamic_cast<Lobby_Modal*>(GUIManager::Modal()->CurrentModal());
+    return lobby && !GUIManager::Modal()->IsAnimating();
+  }));
+  for (int i = 0; i < 30; ++i) harness.StepFrame();
+  Draw(std::string("lobby_dialog_") + f.name);
+  for (MainButton* button : {lobby->createButton.Get(), lobby->joinButton.Get()}) {
+    SCOPED_TRACE(button->node()->name());
+    EXPECT_GT(TextPixels(RectOf(*button->node())), 40) << "the button's label is drawn";
+  }
+  // The join view: the code field and its OK button in place of the two buttons.
+  ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*lobby->joinButton.Get()->node())).clicked);
+  for (int i = 0; i < 10; ++i) harness.StepFrame();
+  Draw(std::string("lobby_join_") + f.name);
+  EXPECT_GT(TextPixels(RectOf(*lobby->insertLabel.Get()->node())), 40) << "the prompt is drawn";
+  EXPECT_GT(TextPixels(RectOf(*lobby->okButton.Get()->node())), 40) << "the OK button is drawn";
+  EXPECT_FALSE(lobby->mainHolder.Get()->activeInHierarchy()) << "the first view is gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FrontEndDrawingTest, ::testing::Values(kLandscape, kPortrait),

@@ -63,8 +63,10 @@ def click_button(name, text, pos, size, color=BUTTON, font=None, active=True, ex
 def main_button(path, pos, size, active=True):
     """A MainButton; `path` is its path from the template root."""
     name = path.split("/")[-1]
+    # White: the preset's sprite gives the colour.
     comps = [
-        {"type": "Image", "color": BUTTON}, {"type": "Button"}, {"type": "ButtonClickBehaviour"},
+        {"type": "Image", "color": [1, 1, 1, 1], "imageType": "Sliced"}, {"type": "Button"},
+        {"type": "ButtonClickBehaviour"},
         {"type": "MainButton", "config": "default", "buttonDownScaleHolder": path + "/ScaleHolder",
          "rectTransform": path, "clickBehaviour": path, "buttonLabel": path + "/ScaleHolder/Label",
          "imageButton": path, "spikesObject": path + "/ScaleHolder/Spikes",
