@@ -54,8 +54,7 @@ void ShowChosen(const engine::Weak<ButtonClickBehaviour>& button, bool chosen) {
   engine::Image* image = b ? b->node()->GetComponent<engine::Image>() : nullptr;
   if (!image) return;
   const float level = chosen ? 1.0f : 0.45f;
-  const engine::Color c = image->color();
-  image->SetColor(engine::Color{c.r > 0 ? level * 0.35f : 0, level * 0.55f, level * 0.8f, 1.0f});
+  image->SetColor(engine::Color{level * 0.35f, level * 0.55f, level * 0.8f, 1.0f});
 }
 
 void OnClick(const engine::Weak<ButtonClickBehaviour>& button, std::function<void()> handler) {
