@@ -77,8 +77,9 @@ std::string ClientStartup::ConnectFailureText() {
   if (!pages || pages->CurrentPageInfo().pageState != PageState::CONNECTING) return {};
   GamePage* page = pages->CurrentPageInfo().page();
   auto* connecting = dynamic_cast<Connecting_Page*>(page);
-  if (!connecting || !connecting->errorText || !connecting->errorText->node()->activeInHierarchy()) return {};
-  return connecting->errorText->text();
+  engine::Label* error = connecting ? connecting->errorText.Get() : nullptr;
+  if (!error || !error->node()->activeInHierarchy()) return {};
+  return error->text();
 }
 
 ClientStartup::Phase ClientStartup::Observe() {

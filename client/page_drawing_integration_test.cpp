@@ -22,8 +22,11 @@
 #include "app/media/video_player_controller.h"
 #include "app/pages/game_page.h"
 #include "app/pages/gui_manager.h"
+#include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/startup/game_manager.h"
+#include "app/widgets/button_click_behaviour.h"
+#include "app/widgets/main_button.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "battle/connection_settings.h"
@@ -39,10 +42,16 @@
 #include "engine/scene3d_gl/scene3d_render_pass.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/label.h"
+#include "engine/ui/pointer_input.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/raw_image.h"
+#include "frontend/lobby_modal.h"
+#include "frontend/page_element_play_button.h"
+#include "frontend/play_game_modal.h"
 #include "online/base/config.h"
 #include "online/data_manager.h"
+#include "online/lobby/lobby_manager.h"
 #include "online/login_manager.h"
 #include "online/testdata/test_keyring.h"
 #include "online/token_stores.h"
@@ -383,6 +392,176 @@ TEST_P(PageDrawingTest, TheBattlePageDrawsItsSynergyPanelOverTheBattlefield) {
   EXPECT_LT(withPanel, withoutPanel * 0.8 + 1) << "the panel darkens its region";
   group->SetAlpha(1);
 }
+
+}  // namespace
+}  // namespace Skarnvald
+
+namespace Skarnvald {
+namespace {
+
+// The front end's own pieces drawn: the connecting page's dots, and the play dialog over
+// the main page, alone and for a party of two.
+using FrontEndDrawingTest = PageDrawingTest;
+
+constexpr Pixel kPlayRed{191, 56, 46};  // the play button, 0.75 0.22 0.18
+
+TEST_P(FrontEndDrawingTest, TheConnectingPageShowsItsDotsAfterTheText) {
+  const Format& f = GetParam();
+  if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
+  Serve(R"( "delay_ms": 600000,)");
+  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(ReachPage(PageState::CONNECTING));
+  Settle();
+  engine::Node* text = Child("Connecting");
+  engine::Node* dots = Child("Connecting/Dots");
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(dots, nullptr);
+  auto* dotsLabel = dots->GetComponent<engine::Label>();
+  ASSERT_TRUE(StepUntil([&] { return dotsLabel->text() == "..."; }, std::chrono::seconds(3)));
+  Draw(std::string("connecting_dots_") + f.name);
+  const engine::UiRect textRect = RectOf(*text), dotsRect = RectOf(*dots);
+  // The dots start where the centred word ends, on its line.
+  const float wordEnd =
+      textRect.center().x + text->GetComponent<engine::Label>()->preferredWidth() / 2 * (textRect.size().x / 800.0f);
+  EXPECT_NEAR(dotsRect.min.x, wordEnd, 4.0f);
+  EXPECT_NEAR(dotsRect.center().y, textRect.center().y, 1.0f);
+  const engine::UiRect word{textRect.min, {wordEnd, textRect.max.y}};
+  EXPECT_GT(TextPixels(word), 100) << "the word is drawn";
+  EXPECT_GT(TextPixels(dotsRect), 10) << "the dots are drawn";
+  EXPECT_EQ(TextPixels({{dotsRect.min.x + dotsRect.size().x * 0.6f, dotsRect.min.y}, dotsRect.max}), 0)
+      << "three dots, no more";
+}
+
+TEST_P(FrontEndDrawingTest, ThePlayDialogDrawsItsModesOverTheMainPage) {
+  const Format& f = GetParam();
+  if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
+  Serve();
+  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
+  Settle();
+  engine::Node* playButton = Child("Play Button");
+  ASSERT_NE(playButton, nullptr);
+  ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*playButton)).clicked);
+  auto* play = [&]() -> PlayGame_Modal* {
+    PlayGame_Modal* found = nullptr;
+    StepUntil([&] {
+      found = dynamic_cast<PlayGame_Modal*>(GUIManager::Modal()->CurrentModal());
+      return found && !GUIManager::Modal()->IsAnimating();
+    });
+    return found;
+  }();
+  ASSERT_NE(play, nullptr);
+  for (int i = 0; i < 60; ++i) harness.StepFrame();  // the mode area's fade-in
+  Draw(std::string("play_dialog_") + f.name);
+
+  const engine::UiRect button = RectOf(*play->playButtonController.Get()->node());
+  const int area =
+      static_cast<int>(window.CanvasToWindow(button.max).x - window.CanvasToWindow(button.min).x) *
+      static_cast<int>(std::abs(window.CanvasToWindow(button.max).y - window.CanvasToWindow(button.min).y));
+  int red = 0;
+  ForEach(button, [&](Pixel p) { red += Distance(p, kPlayRed) <= 12; });
+  EXPECT_GT(red, area / 2) << "the play button is red";
+  EXPECT_GT(TextPixels(button), 40) << "and labelled";
+  for (auto* mode : {play->multiplayerButton.Get(), play->botMatchButton.Get(), play->tutorialButton.Get()}) {
+    SCOPED_TRACE(mode->node()->name());
+    EXPECT_GT(TextPixels(RectOf(*mode->node()->Find("Header"))), 40) << "the mode's header is drawn";
+  }
+  // The chosen mode is drawn brighter than the others.
+  auto mean = [&](engine::Node& n) {
+    long sum = 0, count = 0;
+    ForEach(RectOf(n), [&](Pixel p) {
+      sum += p.r + p.g + p.b;
+      ++count;
+    });
+    return count ? sum / count : 0;
+  };
+  EXPECT_GT(mean(*play->multiplayerButton.Get()->node()), mean(*play->botMatchButton.Get()->node()) + 20);
+  // Alone: no party area is drawn where it would be.
+  engine::Node* lobby = play->lobbyHolder.Get();
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_EQ(TextPixels(RectOf(*lobby)), 0) << "no seats or code alone";
+}
+
+TEST_P(FrontEndDrawingTest, APartyOfTwoDrawsTwoFilledAndTwoFreeSeats) {
+  const Format& f = GetParam();
+  if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
+  Serve();
+  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
+  Settle();
+  // A party in progress (as the lobby socket reports one): the lobby button opens its dialog.
+  Lobby party;
+  party.Id = "PARTY7";
+  party.mode = "casual";
+  for (const char* id : {"u-1", "u-2"}) {
+    LobbyUser user;
+    user.Id = id;
+    user.captainType = "ordrugg_one";
+    party.Users.push_back(user);
+  }
+  BattleManager::LobbyConnection()->CurrentLobby(party);
+  engine::Node* lobbyButton = Child("Lobby Button");
+  ASSERT_NE(lobbyButton, nullptr);
+  ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*lobbyButton)).clicked);
+  PlayGame_Modal* play = nullptr;
+  ASSERT_TRUE(StepUntil([&] {
+    play = dynamic_cast<PlayGame_Modal*>(GUIManager::Modal()->CurrentModal());
+    return play && !GUIManager::Modal()->IsAnimating();
+  }));
+  for (int i = 0; i < 60; ++i) harness.StepFrame();
+  Draw(std::string("party_dialog_") + f.name);
+  EXPECT_TRUE(play->IsMultiUserLobbyActivated);
+  EXPECT_GT(TextPixels(RectOf(*play->lobbyCodeLabel.Get()->node())), 40) << "the code is drawn";
+  engine::Node* seats = play->lobbyUsersHolder.Get();
+  ASSERT_EQ(seats->childCount(), 4);
+  std::vector<int> levels;
+  for (int i = 0; i < seats->childCount(); ++i) {
+    long sum = 0, n = 0;
+    ForEach(RectOf(*seats->GetChild(i)), [&](Pixel p) {
+      sum += p.r + p.g + p.b;
+      ++n;
+    });
+    levels.push_back(n ? static_cast<int>(sum / n / 3) : -1);
+  }
+  SCOPED_TRACE(::testing::PrintToString(levels));
+  EXPECT_GT(levels[0], levels[2] + 40) << "a member's seat is bright, a free one dim";
+  EXPECT_GT(levels[1], levels[3] + 40);
+  EXPECT_GE(levels[3], 0) << "every seat is on the screen";
+  BattleManager::LobbyConnection()->Close();
+}
+
+TEST_P(FrontEndDrawingTest, TheLobbyDialogDrawsItsTwoWaysIntoAParty) {
+  const Format& f = GetParam();
+  if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
+  Serve();
+  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
+  Settle();
+  engine::Node* lobbyButton = Child("Lobby Button");
+  ASSERT_NE(lobbyButton, nullptr);
+  ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*lobbyButton)).clicked);
+  Lobby_Modal* lobby = nullptr;
+  ASSERT_TRUE(StepUntil([&] {
+    lobby = dynamic_cast<Lobby_Modal*>(GUIManager::Modal()->CurrentModal());
+    return lobby && !GUIManager::Modal()->IsAnimating();
+  }));
+  for (int i = 0; i < 30; ++i) harness.StepFrame();
+  Draw(std::string("lobby_dialog_") + f.name);
+  for (MainButton* button : {lobby->createButton.Get(), lobby->joinButton.Get()}) {
+    SCOPED_TRACE(button->node()->name());
+    EXPECT_GT(TextPixels(RectOf(*button->node())), 40) << "the button's label is drawn";
+  }
+  // The join view: the code field and its OK button in place of the two buttons.
+  ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*lobby->joinButton.Get()->node())).clicked);
+  for (int i = 0; i < 10; ++i) harness.StepFrame();
+  Draw(std::string("lobby_join_") + f.name);
+  EXPECT_GT(TextPixels(RectOf(*lobby->insertLabel.Get()->node())), 40) << "the prompt is drawn";
+  EXPECT_GT(TextPixels(RectOf(*lobby->okButton.Get()->node())), 40) << "the OK button is drawn";
+  EXPECT_FALSE(lobby->mainHolder.Get()->activeInHierarchy()) << "the first view is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FrontEndDrawingTest, ::testing::Values(kLandscape, kPortrait),
+                         [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Skarnvald

@@ -49,7 +49,7 @@ TEST(AuthPagesContent, TheSignInControlsBindInEveryAccountLayout) {
   const PageConfig& pages = *GUIManager::Page()->pageConfig;
 
   const Layout layouts[] = {
-      {PageState::AUTH_CREATE_USER, true, {PageState::AUTH_SIGN_IN}},
+      {PageState::AUTH_CREATE_USER, true, {PageState::AUTH_SIGN_IN, PageState::CREATE_USER}},
       {PageState::AUTH_SIGN_IN, false, {PageState::AUTH_RESET_PASSWORD, PageState::AUTH_CREATE_USER}},
       {PageState::AUTH_RESET_PASSWORD, false, {PageState::AUTH_SIGN_IN}},
   };

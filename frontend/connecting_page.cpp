@@ -1,50 +1,92 @@
 #include "frontend/connecting_page.h"
 
+#include "app/base/util.h"
+#include "app/widgets/main_button.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
-#include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "online/connect_flow.h"
 #include "online/login_manager.h"
+#include "online/token_stores.h"
+#include "text/translated_term.h"
 
 namespace Skarnvald {
 
+void Connecting_Page::OnEnable() {
+  GamePage::OnEnable();
+  connectTime = std::chrono::system_clock::now();
+  // The flow counts its 500 ms from its own enabling: made together with the page's.
+  if (!node()->GetComponent<ConnectFlow>()) node()->AddComponent<ConnectFlow>();
+}
+
 engine::Routine Connecting_Page::OnBeforeShow() {
-  StartConnectFlow();
+  engine::Weak<Connecting_Page> self(this);
+  LoginManager::Instance().OnConnectFail = [self](const std::string& message) {
+    if (Connecting_Page* page = self.Get()) page->ShowFail(message);
+  };
+  if (engine::Label* d = dots.Get()) d->node()->SetActive(true);
+  if (engine::Label* text = connectingText.Get()) {
+    text->SetText(TranslatedTerm::Common::Connecting());
+    if (engine::Label* d = dots.Get()) {
+      if (auto* rect = d->node()->GetComponent<engine::RectTransform>())
+        rect->anchoredPosition.x = text->preferredWidth() / 2;
+    }
+  }
+  Connect();
   co_return;
 }
 
-void Connecting_Page::StartConnectFlow() {
-  if (errorText) errorText->node()->SetActive(false);
-  if (buttonRetryConnect) buttonRetryConnect->node()->SetActive(false);
-  engine::Weak<Connecting_Page> self(this);
-  auto fail = [self](const std::string& message) {
-    if (Connecting_Page* page = self.Get()) page->ShowFail(message);
-  };
-  LoginManager::Instance().OnConnectFail = fail;
+void Connecting_Page::Connect() {
+  Util::LogWithColor(Util::DebugColor::YELLOW, "Connecting...");
+  ShowConnecting();
   ConnectFlow* flow = node()->GetComponent<ConnectFlow>();
   if (!flow) flow = node()->AddComponent<ConnectFlow>();
-  flow->OnShowFail = fail;
+  engine::Weak<Connecting_Page> self(this);
+  flow->OnShowFail = [self](const std::string& message) {
+    if (Connecting_Page* page = self.Get()) page->ShowFail(message);
+  };
   flow->Begin();
 }
 
-void Connecting_Page::ShowFail(const std::string& message) {
-  engine::Log::Info("ShowFail " + message);
-  if (errorText) {
-    errorText->SetText(message);
-    errorText->node()->SetActive(true);
-  }
-  if (buttonRetryConnect) {
-    buttonRetryConnect->node()->SetActive(true);
-    if (auto* label = buttonRetryConnect->node()->GetComponentInChildren<engine::Label>(true)) {
-      label->SetText("Cancel");
-      label->SetColor(engine::Color::red());
+void Connecting_Page::ShowConnecting() {
+  if (!isActiveAndEnabled()) return;
+  StopRoutine(dotsRoutine_);
+  dotsRoutine_ = StartRoutine(AnimateConnectingDots(DOTS_INTERVAL_SECONDS));
+}
+
+engine::Routine Connecting_Page::AnimateConnectingDots(double interval) {
+  static constexpr const char* kSteps[] = {".", "..", "...", ""};
+  while (true) {
+    for (const char* step : kSteps) {
+      if (step == kSteps[0] && !node()->activeInHierarchy()) co_return;
+      if (engine::Label* d = dots.Get()) d->SetText(step);
+      co_await engine::Seconds(interval);
     }
-    engine::Weak<Connecting_Page> self(this);
-    buttonRetryConnect->onClick = [self] {
-      if (Connecting_Page* page = self.Get()) page->StartConnectFlow();
-    };
   }
+}
+
+void Connecting_Page::ShowFail(const std::string& err) {
+  engine::Log::Info("ShowFail " + err);
+  if (engine::Label* error = errorText.Get()) {
+    error->SetText(err);
+    error->node()->SetActive(true);
+  }
+  MainButton* retry = buttonRetryConnect.Get();
+  if (!retry) return;
+  engine::Weak<Connecting_Page> self(this);
+  retry->Setup(RETRY_TEXT, MainButtonColorPreset::RED, [self] {
+    Connecting_Page* page = self.Get();
+    if (!page) return;
+    if (MainButton* button = page->buttonRetryConnect.Get()) button->node()->SetActive(false);
+    page->Connect();
+  });
+}
+
+void Connecting_Page::SaveToken(const std::string& token) {
+  using VelkorGames::TokenStores;
+  if (!TokenStores::IsInitiated) TokenStores::Instance().Init(false, TokenStores::Platforms::NONE);
+  TokenStores::Instance().SaveToken(token);
 }
 
 void Connecting_Page::RegisterComponentType() {
@@ -52,6 +94,7 @@ void Connecting_Page::RegisterComponentType() {
   engine::ComponentRegistry::Instance()
       .Extend<Connecting_Page>("Connecting_Page", "Connecting_Page")
       .Field("connectingText", &Connecting_Page::connectingText)
+      .Field("dots", &Connecting_Page::dots)
       .Field("errorText", &Connecting_Page::errorText)
       .Field("buttonRetryConnect", &Connecting_Page::buttonRetryConnect);
 }

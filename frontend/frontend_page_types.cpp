@@ -7,7 +7,10 @@
 #include "frontend/connecting_page.h"
 #include "frontend/create_user_page.h"
 #include "frontend/loading_page.h"
+#include "frontend/lobby_modal.h"
 #include "frontend/main_page.h"
+#include "frontend/page_element_play_button.h"
+#include "frontend/play_game_modal.h"
 
 namespace Skarnvald {
 
@@ -20,6 +23,9 @@ void RegisterFrontendPageTypes() {
   AuthResetPassword_Page::RegisterComponentType();
   AuthChangeName_Page::RegisterComponentType();
   Main_Page::RegisterComponentType();
+  PageElement_PlayButton::RegisterComponentType();
+  PlayGame_Modal::RegisterComponentType();
+  Lobby_Modal::RegisterComponentType();
 }
 
 }  // namespace Skarnvald

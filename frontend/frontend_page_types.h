@@ -1,5 +1,5 @@
 #pragma once
-// Registers the front-end page classes so page templates can name them.
+// Registers the front-end page, dialog and widget classes so templates can name them.
 namespace Skarnvald {
 
 void RegisterFrontendPageTypes();

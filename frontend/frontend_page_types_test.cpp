@@ -12,6 +12,7 @@
 #include "battle_ui/battle_ui_types.h"
 #include "engine/content/content_store.h"
 #include "engine/testing/headless_harness.h"
+#include "engine/ui/label.h"
 #include "frontend/connecting_page.h"
 #include "frontend/loading_page.h"
 
@@ -57,7 +58,7 @@ TEST(FrontendContent, UiManagerPagesAndDialogsBind) {
         EXPECT_NE(dynamic_cast<Loading_Page*>(page)->progressBar, nullptr);
       }
       if (state == PageState::CONNECTING) {
-        EXPECT_NE(dynamic_cast<Connecting_Page*>(page)->errorText, nullptr);
+        EXPECT_NE(dynamic_cast<Connecting_Page*>(page)->errorText.Get(), nullptr);
       }
       engine::Destroy(node);
     }

@@ -145,8 +145,17 @@ def main(root):
         "ui/bar_green": (flat((70, 200, 85, 255)), None),
         "ui/bar_red": (flat((215, 60, 50, 255)), None),
     }
+    # The standard text button's colour presets, released and pressed (darker).
+    presets = {"Red": (176, 52, 44), "Blue": (52, 92, 168), "Black": (34, 34, 40), "Golden": (200, 158, 60),
+               "BlueGrey": (84, 98, 124), "SlantedOuter": (96, 96, 108), "SlantedInner": (72, 72, 84)}
+    for preset, (r, g, b) in presets.items():
+        for state, k in (("Up", 1.0), ("Down", 0.75)):
+            fill = (int(r * k), int(g * k), int(b * k), 255)
+            edge = (min(255, int(r * k) + 40), min(255, int(g * k) + 40), min(255, int(b * k) + 40), 255)
+            sprites["MainButton/%s_%s" % (preset, state)] = (frame(fill, edge), [16, 16, 16, 16])
     for name, (canvas, border) in sprites.items():
         path = os.path.join(out, name + ".png")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         png(path, canvas.w, canvas.h, canvas.px)
         sidecar = os.path.join(out, name + ".json")
         if border:

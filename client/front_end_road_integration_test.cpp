@@ -1,0 +1,404 @@
+// The shipped client from start-up into a match, driven only through the interface
+// (presses and typing routed over the UI as a person's pointer would go), against the
+// HTTPS test server (REST, the lobby socket and the battle socket on loopback) and the
+// Secret Service: a new device through the account pages to the main page and a solo
+// queue, and the party roads of a leader and of a member who joins by code. The
+// server's record of what the client sent is compared with the expected commands.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/pages/gui_manager.h"
+#include "app/pages/modal_manager.h"
+#include "app/pages/page_manager.h"
+#include "app/startup/debug_gui_manager.h"
+#include "app/startup/game_manager.h"
+#include "app/widgets/button_click_behaviour.h"
+#include "app/widgets/main_button.h"
+#include "battle/battle_engine.h"
+#include "battle/battle_manager.h"
+#include "client/client_startup.h"
+#include "engine/core/clipboard.h"
+#include "engine/core/device_info.h"
+#include "engine/core/node.h"
+#include "engine/net/net_settings.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/label.h"
+#include "engine/ui/pointer_input.h"
+#include "frontend/lobby_modal.h"
+#include "frontend/page_element_play_button.h"
+#include "frontend/play_game_modal.h"
+#include "online/base/config.h"
+#include "online/data_manager.h"
+#include "online/lobby/lobby_manager.h"
+#include "online/login_manager.h"
+#include "online/testdata/test_keyring.h"
+#include "online/token_stores.h"
+#include "tools/test_server/test_server.h"
+
+namespace Skarnvald {
+namespace {
+
+std::filesystem::path SourceDir() {
+  const char* dir = std::getenv("SKV_SOURCE_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+}
+
+constexpr const char* kCaptain = "lord_vaelorin_on_skarreth";  // the default selection
+
+// The catalogue of the start-up, a token for the new device, and a lobby server whose
+// content version matches the catalogue's, so no reload comes between.
+std::string Script(const std::string& connects, const std::string& lobbyRules) {
+  return R"({
+  "http": [
+    {"method": "GET", "path": "/generate_204", "status": 204, "body": ""},
+    {"method": "POST", "path": "/api/public/get-units", "json": {"data": {"version": "1.0",
+      "units": [{"id": 9, "name": "Mirethane", "alliance": "chaos", "faction": "vrasmoth", "classes": ["hunter"],
+                 "cost": 3, "health": [500, 900, 1620]}],
+      "captains": [{"type": "ordrugg_one", "name": "Ordrugg", "health": 100, "gold": 3}]}}},
+    {"method": "POST", "path": "/api/auth/generate-token", "json": {"data": {"token": "road-token"}}},
+    )" + connects +
+         R"(
+    {"method": "POST", "path": "/api/match/which-lobby",
+     "json": {"data": {"domain": "${HOST}:${HTTPS_PORT}", "secure": false, "port": 1, "path": "/lobby/{0}",
+                       "version": "1.0"}}},
+    {"path": "/api/*", "json": {"data": {}}}
+  ],
+  "ws": [
+    {"path": "/lobby/*", "on": [)" +
+         lobbyRules + R"(]},
+    {"path": "/match/*", "on": [{"match": {"cmd": "connect"}, "times": 1, "reply": []}]}
+  ]})";
+}
+
+// A lobby-update frame with its members and mode, sent `delayMs` after the one before.
+std::string Update(const std::string& id, const std::string& mode, bool queued, const std::string& users,
+                   int delayMs = 0) {
+  return R"({"delay_ms": )" + std::to_string(delayMs) + R"(, "send": {"action": "lobby-update", "lobby": {"Id": ")" +
+         id + R"(", "mode": ")" + mode + R"(", "IsQueued": )" + (queued ? "true" : "false") + R"(, "Users": [)" +
+         users + "]}}}";
+}
+constexpr const char* kMe = R"({"Id": "u-1", "Name": "Tester", "admin": true, "captainType": "ordrugg_one"})";
+constexpr const char* kBob = R"({"Id": "u-2", "Name": "Bob", "captainType": "ordrugg_one"})";
+constexpr const char* kReady =
+    R"({"send": {"action": "lobby-ready", "matchId": "m-77",
+                 "server": {"domain": "${HOST}:${HTTPS_PORT}", "path": "/match/{0}", "version": "1.0"}}})";
+constexpr const char* kNamedConnect =
+    R"({"method": "GET", "path": "/api/auth/connect", "query": {"token": "*"},
+       "json": {"data": {"success": true, "user": {"id": "u-1", "name": "Tester", "rank": {"points": 0, "rank": 30}}}}},)";
+
+class FrontEndRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetStatics();
+    keyring.Open("frontroad");
+    SKV_REQUIRE_KEYRING(keyring);
+    dir = keyring.dir;
+  }
+  void TearDown() override {
+    harness.world().Reset();
+    server.Stop();
+    keyring.Close();
+    ::unsetenv("SKV_API_URL");
+    ::unsetenv("SKV_CONNECTIVITY_CHECK_URL");
+    Config::ReloadSettings();
+    ResetStatics();
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  static void ResetStatics() {
+    engine::NetSettings::Reset();
+    engine::DeviceInfo::ResetForTests();
+    DataManager::Reset();
+    LoginManager::ResetForTests();
+    VelkorGames::TokenStores::ResetForTests();
+    GameManager::services() = GameManager::DefaultServices();
+  }
+
+  void Serve(const std::string& script) {
+    std::string error;
+    ASSERT_TRUE(server.StartScript(script, &error)) << error;
+    server.TrustTestCa();
+    ::setenv("SKV_API_URL", server.HttpUrl("/api", test_server::Endpoint::Tls).c_str(), 1);
+    ::setenv("SKV_CONNECTIVITY_CHECK_URL", server.HttpUrl("/generate_204", test_server::Endpoint::Tls).c_str(), 1);
+    Config::ReloadSettings();
+    ASSERT_NE(ClientStartup::Begin(harness.world(), SourceDir() / "content", &error), nullptr) << error;
+  }
+
+  bool StepUntil(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(60)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      harness.StepFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  // The page is shown and its show sequence has ended.
+  bool ReachPage(PageState state) {
+    return StepUntil([&] {
+      PageManager* pages = GUIManager::Page();
+      return pages && pages->CurrentPageInfo().pageState == state && !pages->IsShowing();
+    });
+  }
+  template <typename T>
+  T* ReachModal() {
+    T* found = nullptr;
+    StepUntil([&] {
+      ModalManager* modals = GUIManager::Modal();
+      found = modals ? dynamic_cast<T*>(modals->CurrentModal()) : nullptr;
+      return found && modals->ModalIsVisible() && !modals->IsAnimating();
+    });
+    return found;
+  }
+  engine::Node* OnPage(const std::string& path) const {
+    GamePage* page = GUIManager::Page()->CurrentPageInfo().page();
+    return page ? page->node()->Find(path) : nullptr;
+  }
+  static engine::Node* OnModal(const std::string& path) {
+    Modal* modal = GUIManager::Modal()->CurrentModal();
+    return modal ? modal->node()->Find(path) : nullptr;
+  }
+  // A press and release in the middle of the node, then the click cooldown's frames.
+  void Tap(engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const engine::ClickResult click = engine::PointerInput::Tap(engine::PointerInput::CenterOf(*node));
+    EXPECT_TRUE(click.clicked) << node->name() << ": " << click.reason;
+    harness.StepFrames(10);
+  }
+  // The debug error dialog the account page's sign-in raises on a device without the
+  // identity SDK: closed as a player would.
+  void CloseDebugErrorDialog() {
+    DebugGUIManager* debug = GUIManager::Debug();
+    ASSERT_NE(debug, nullptr);
+    if (!StepUntil([&] { return debug->CurrentModal() && debug->ModalIsVisible(); }, std::chrono::seconds(3))) return;
+    Tap(debug->CurrentModal()->node()->Find("Close Button"));
+    EXPECT_TRUE(StepUntil([&] { return !debug->CurrentModal(); }, std::chrono::seconds(3)));
+  }
+  void TypeInto(engine::Node* field, const std::string& text) {
+    Tap(field);
+    EXPECT_TRUE(engine::PointerInput::TypeText(text)) << "the field has the focus";
+    harness.StepFrame();
+  }
+
+  void ClearField(engine::Node* field) {
+    ASSERT_NE(field, nullptr);
+    Tap(field);
+    auto* input = field->GetComponent<engine::InputField>();
+    ASSERT_NE(input, nullptr);
+    for (std::size_t n = input->text().size(); n > 0; --n)
+      EXPECT_TRUE(engine::PointerInput::PressKey(engine::TextInputHandler::Key::Backspace));
+    EXPECT_EQ(input->text(), "");
+  }
+
+  std::vector<std::string> ApiPaths() const {
+    std::vector<std::string> out;
+    for (const auto& r : server.HttpRequests())
+      if (r.path.rfind("/api/", 0) == 0) out.push_back(r.path);
+    return out;
+  }
+  std::string FormOf(const std::string& path) const {
+    for (const auto& r : server.HttpRequests())
+      if (r.path == path) return r.Form("name");
+    return "(not sent)";
+  }
+  std::vector<std::string> Frames(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& e : server.WsEvents())
+      if (e.kind == test_server::WsEvent::Kind::Message && e.path.rfind(prefix, 0) == 0) out.push_back(e.text);
+    return out;
+  }
+  bool MatchConnectSent() {
+    return StepUntil([&] { return !Frames("/match/").empty(); }, std::chrono::seconds(20));
+  }
+
+  // Seats of the open play dialog: (filled, empty), by the seat widgets' grey level.
+  std::pair<int, int> Seats(PlayGame_Modal& play) const {
+    int filled = 0, empty = 0;
+    engine::Node* holder = play.lobbyUsersHolder.Get();
+    for (int i = 0; holder && i < holder->childCount(); ++i) {
+      engine::Node* row = holder->GetChild(i);
+      if (row->IsDestroying()) continue;
+      auto* image = row->GetComponent<engine::Image>();
+      (image && image->color().r > 0.9f ? filled : empty) += 1;
+    }
+    return {filled, empty};
+  }
+
+  engine::HeadlessHarness harness;
+  test_server::TestServer server;
+  testing_env::TestKeyring keyring;
+  std::filesystem::path dir;
+};
+
+TEST_F(FrontEndRoadTest, ANewDeviceNamesItsPlayerAndQueuesSoloIntoAMatch) {
+  const std::string connects = R"(
+    {"method": "GET", "path": "/api/auth/connect", "query": {"token": "*"}, "times": 1,
+     "json": {"data": {"success": true}}},
+    {"method": "POST", "path": "/api/auth/create-user", "json": {"data": {"id": "u-1"}}},
+    {"method": "GET", "path": "/api/auth/connect", "query": {"token": "*"}, "times": 1,
+     "json": {"data": {"success": true, "user": {"id": "u-1", "name": "namelessuser17", "rank": {"points": 0, "rank": 30}}}}},
+    {"method": "POST", "path": "/api/settings/set-name", "json": {"data": {}}},)";
+  const std::string lobby =
+      std::string(R"({"match": {"cmd": "lobby-create"}, "reply": [)") + Update("L1", "casual", false, kMe) + "]}," +
+      R"({"match": {"cmd": "lobby-queue-start"}, "reply": [)" + Update("L1", "casual", true, kMe) + "," + kReady + "]}";
+  Serve(Script(connects, lobby));
+
+  // A connect without a user: the account page, whose new-player button leads to the form.
+  ASSERT_TRUE(ReachPage(PageState::AUTH_CREATE_USER)) << ClientStartup::ConnectFailureText();
+  CloseDebugErrorDialog();
+  Tap(OnPage("Goto CreateUser"));
+  ASSERT_TRUE(ReachPage(PageState::CREATE_USER));
+  TypeInto(OnPage("Name Field"), "Ann");
+  Tap(OnPage("Submit"));
+
+  // Created: connecting again, now as a nameless user, who is asked for a name.
+  ASSERT_TRUE(ReachPage(PageState::AUTH_CHANGE_NAME)) << ClientStartup::ConnectFailureText();
+  engine::Node* confirm = OnPage("Confirm");
+  ASSERT_NE(confirm, nullptr);
+  TypeInto(OnPage("Name Field"), "   ");
+  EXPECT_FALSE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*confirm)).clicked)
+      << "only spaces: the button is off";
+  ClearField(OnPage("Name Field"));
+  TypeInto(OnPage("Name Field"), " Ann  ");
+  Tap(confirm);
+  ASSERT_TRUE(ReachPage(PageState::MAIN));
+  EXPECT_EQ(DataManager::User().Name, " Ann");
+
+  // Main page -> play dialog (solo, casual multiplayer) -> play.
+  Tap(OnPage("Play Button"));
+  PlayGame_Modal* play = ReachModal<PlayGame_Modal>();
+  ASSERT_NE(play, nullptr);
+  EXPECT_FALSE(play->IsMultiUserLobbyActivated);
+  EXPECT_EQ(play->CurrentSelectionTier, PlayGame_Modal::SelectionTier::CASUAL);
+  EXPECT_EQ(play->CurrentSelectionMode, PlayGame_Modal::SelectionMode::MULTIPLAYER);
+  EXPECT_FALSE(play->lobbyHolder.Get()->activeSelf()) << "no party area alone";
+  Tap(play->playButtonController.Get()->node());
+  EXPECT_TRUE(play->playButtonController.Get()->IsInCancelState()) << "searching";
+
+  ASSERT_TRUE(MatchConnectSent());
+  ConnectionSettings& settings = *BattleManager::ConnectionSettings();
+  EXPECT_EQ(settings.MatchID, "m-77");
+  EXPECT_EQ(settings.QueueType, ConnectionSettings::Type::CASUAL);
+  EXPECT_EQ(settings.CaptainID, kCaptain);
+  EXPECT_NE(settings.MatchURL.find("/match/"), std::string::npos);
+  EXPECT_EQ(BattleManager::LobbyConnection()->CurrentLobby(), nullptr) << "the lobby is closed at the hand-off";
+
+  // The error report is the account page's: its sign-in logs the missing identity SDK.
+  EXPECT_EQ(ApiPaths(),
+            (std::vector<std::string>{"/api/public/get-units", "/api/auth/generate-token", "/api/auth/connect",
+                                      "/api/public/log-error", "/api/auth/create-user", "/api/auth/connect",
+                                      "/api/settings/set-name", "/api/match/which-lobby"}));
+  EXPECT_EQ(FormOf("/api/auth/create-user"), "Ann");
+  EXPECT_EQ(FormOf("/api/settings/set-name"), " Ann") << "trailing spaces go, leading ones stay";
+  EXPECT_EQ(Frames("/lobby/"),
+            (std::vector<std::string>{std::string(R"({"cmd":"lobby-create","userId":"u-1","captainId":")") + kCaptain +
+                                          R"(","mode":"casual"})",
+                                      R"({"cmd":"lobby-queue-start","lobbyId":"L1","mode":"casual"})"}))
+      << "the queue starts once, on the first report";
+  EXPECT_EQ(Frames("/match/"), (std::vector<std::string>{R"({"cmd":"connect","gameId":"m-77","userId":"u-1"})"}));
+}
+
+TEST_F(FrontEndRoadTest, APartyLeaderCopiesTheCodeGoesRankedAndQueuesWithItsMember) {
+  const std::string lobby = std::string(R"({"match": {"cmd": "lobby-create"}, "reply": [)") +
+                            Update("PARTY7", "casual", false, kMe) + "," +
+                            Update("PARTY7", "casual", false, std::string(kMe) + "," + kBob) + "]}," +
+                            R"({"match": {"cmd": "lobby-change-mode", "mode": "ranked"}, "reply": [)" +
+                            Update("PARTY7", "ranked", false, std::string(kMe) + "," + kBob) + "]}," +
+                            R"({"match": {"cmd": "lobby-queue-start"}, "reply": [)" +
+                            Update("PARTY7", "ranked", true, std::string(kMe) + "," + kBob) + "," + kReady + "]}";
+  Serve(Script(kNamedConnect, lobby));
+  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
+
+  // The party button: no lobby yet, so the lobby dialog; create a party.
+  Tap(OnPage("Lobby Button"));
+  Lobby_Modal* lobbyDialog = ReachModal<Lobby_Modal>();
+  ASSERT_NE(lobbyDialog, nullptr);
+  Tap(OnModal("Main/Create Button"));
+
+  // The first report switches to the play dialog of the party.
+  PlayGame_Modal* play = ReachModal<PlayGame_Modal>();
+  ASSERT_NE(play, nullptr);
+  EXPECT_TRUE(play->IsMultiUserLobbyActivated);
+  ASSERT_TRUE(StepUntil([&] { return Seats(*play) == std::make_pair(2, 2); }, std::chrono::seconds(10)))
+      << "two members and two free seats";
+  EXPECT_EQ(play->lobbyCodeLabel.Get()->text(), "PARTY7");
+  EXPECT_FALSE(play->tutorialButton.Get()->node()->activeSelf()) << "no tutorial in a party";
+
+  // The code to the clipboard, a short confirmation, then the code again.
+  Tap(play->lobbyCodeCopyButton.Get()->node());
+  EXPECT_EQ(engine::Clipboard::GetText(), "PARTY7");
+  EXPECT_EQ(play->lobbyCodeLabel.Get()->text(), PlayGame_Modal::CODE_COPIED_TEXT);
+  harness.StepSeconds(0.6);
+  EXPECT_EQ(play->lobbyCodeLabel.Get()->text(), "PARTY7");
+
+  // Ranked goes to the party; its report shows the ranked tier without an answer back.
+  Tap(play->rankedSelectButton.Get()->node());
+  EXPECT_EQ(play->CurrentSelectionTier, PlayGame_Modal::SelectionTier::RANKED);
+  EXPECT_FALSE(play->botMatchButton.Get()->node()->activeSelf()) << "no bot match when ranked";
+  ASSERT_TRUE(StepUntil([&] {
+    const Lobby* l = BattleManager::LobbyConnection()->CurrentLobby();
+    return l && l->mode == "ranked";
+  }));
+  EXPECT_EQ(play->CurrentSelectionTier, PlayGame_Modal::SelectionTier::RANKED);
+
+  // Ready: the party's queue, then the found match goes to the battle engine.
+  Tap(play->playButtonController.Get()->node());
+  ASSERT_TRUE(MatchConnectSent());
+  EXPECT_FALSE(play->playButtonController.Get()->IsInteractable()) << "a found match takes the button away";
+  EXPECT_EQ(BattleManager::ConnectionSettings()->QueueType, ConnectionSettings::Type::RANKED);
+
+  EXPECT_EQ(Frames("/lobby/"), (std::vector<std::string>{
+                                   std::string(R"({"cmd":"lobby-create","userId":"u-1","captainId":")") + kCaptain +
+                                       R"(","mode":"casual"})",
+                                   R"({"cmd":"lobby-change-mode","lobbyId":"PARTY7","userId":"u-1","mode":"ranked"})",
+                                   R"({"cmd":"lobby-queue-start","lobbyId":"PARTY7","mode":"ranked"})"}));
+  EXPECT_EQ(Frames("/match/"), (std::vector<std::string>{R"({"cmd":"connect","gameId":"m-77","userId":"u-1"})"}));
+}
+
+TEST_F(FrontEndRoadTest, AMemberJoinsByThePastedCodeAndTheLeadersQueueFindsTheMatch) {
+  // The leader (Bob) queues from the server's side once the member is in.
+  const std::string lobby = std::string(R"({"match": {"cmd": "lobby-join", "lobbyId": "PARTY7"}, "reply": [)") +
+                            Update("PARTY7", "casual", false, std::string(kBob) + "," + kMe) + "," +
+                            Update("PARTY7", "casual", true, std::string(kBob) + "," + kMe, 1500) + "," + kReady + "]}";
+  Serve(Script(kNamedConnect, lobby));
+  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
+  engine::Clipboard::SetText("PARTY7");  // as a friend sent it
+
+  Tap(OnPage("Lobby Button"));
+  Lobby_Modal* lobbyDialog = ReachModal<Lobby_Modal>();
+  ASSERT_NE(lobbyDialog, nullptr);
+  Tap(OnModal("Main/Join Button"));
+  ASSERT_TRUE(lobbyDialog->joinHolder.Get()->activeSelf());
+  EXPECT_FALSE(lobbyDialog->okButton.Get()->IsInteractable()) << "no code yet";
+  engine::Node* field = OnModal("Join/Code Field");
+  TypeInto(field, "P");
+  EXPECT_FALSE(lobbyDialog->okButton.Get()->IsInteractable()) << "one character is not a code";
+  ClearField(field);
+  TypeInto(field, engine::Clipboard::GetText());
+  EXPECT_TRUE(lobbyDialog->okButton.Get()->IsInteractable());
+  Tap(OnModal("Join/Ok Button"));
+
+  PlayGame_Modal* play = ReachModal<PlayGame_Modal>();
+  ASSERT_NE(play, nullptr);
+  EXPECT_TRUE(play->IsMultiUserLobbyActivated);
+  ASSERT_TRUE(MatchConnectSent());
+  EXPECT_EQ(Seats(*play), std::make_pair(2, 2));
+  EXPECT_TRUE(play->playButtonController.Get()->IsInCancelState()) << "the party's queue showed as a search";
+
+  EXPECT_EQ(
+      Frames("/lobby/"),
+      (std::vector<std::string>{std::string(R"({"cmd":"lobby-join","lobbyId":"PARTY7","userId":"u-1","captainId":")") +
+                                kCaptain + R"("})"}));
+  EXPECT_EQ(Frames("/match/"), (std::vector<std::string>{R"({"cmd":"connect","gameId":"m-77","userId":"u-1"})"}));
+}
+
+}  // namespace
+}  // namespace Skarnvald
