@@ -4,6 +4,7 @@
 #include "app/widgets/text_revealer.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
+#include "engine/core/tween.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -75,9 +76,45 @@ void PageElement_TutorialSpeak::SetText(const std::string& text) {
     enable();
 }
 
+void PageElement_TutorialSpeak::SwingArrow() {
+  engine::RectTransform* arrow = arrowContinue.Get();
+  if (!arrow) return;
+  engine::Tweens::Cancel(arrowTween_);
+  arrow->anchoredPosition.x = ARROW_REST_X;
+  engine::Weak<PageElement_TutorialSpeak> self(this);
+  engine::Weak<engine::RectTransform> target(arrow);
+  arrowTween_ = engine::Tweens::AnchorPos(arrow, {ARROW_OUT_X, arrow->anchoredPosition.y}, 1.2f)
+                    .SetEase(engine::Ease::OutCubic)
+                    .OnComplete([self, target] {
+                      PageElement_TutorialSpeak* s = self.Get();
+                      engine::RectTransform* a = target.Get();
+                      if (!s || !a) return;
+                      s->arrowTween_ = engine::Tweens::AnchorPos(a, {ARROW_REST_X, a->anchoredPosition.y}, 0.8f)
+                                           .SetEase(engine::Ease::InCubic)
+                                           .id();
+                    })
+                    .id();
+}
+
+void PageElement_TutorialSpeak::StopArrow() {
+  engine::Tweens::Cancel(continueArrowAnimation);
+  engine::Tweens::Cancel(arrowTween_);
+  continueArrowAnimation = 0;
+  arrowTween_ = 0;
+}
+
 void PageElement_TutorialSpeak::ToggleContinueButton(bool toggle) {
+  StopArrow();
   if (engine::Node* holder = continueHolder.Get()) holder->SetActive(toggle);
   if (!toggle) return;
+  SwingArrow();
+  engine::Weak<PageElement_TutorialSpeak> swinger(this);
+  continueArrowAnimation =
+      engine::Tweens::DelayedCall(
+          this, ARROW_SWING_PERIOD,
+          [swinger] { engine::IfAlive(swinger, [](PageElement_TutorialSpeak& s) { s.SwingArrow(); }); })
+          .SetLoops(-1)
+          .id();
   if (engine::Label* l = continueLabel.Get()) l->SetText(TranslatedTerm::Common::Continue());
   if (ButtonClickBehaviour* button = continueButton.Get()) {
     engine::Weak<PageElement_TutorialSpeak> self(this);
@@ -96,7 +133,8 @@ void PageElement_TutorialSpeak::RegisterComponentType() {
       .Field("textRevealer", &PageElement_TutorialSpeak::textRevealer)
       .Field("continueButton", &PageElement_TutorialSpeak::continueButton)
       .Field("continueHolder", &PageElement_TutorialSpeak::continueHolder)
-      .Field("continueLabel", &PageElement_TutorialSpeak::continueLabel);
+      .Field("continueLabel", &PageElement_TutorialSpeak::continueLabel)
+      .Field("arrowContinue", &PageElement_TutorialSpeak::arrowContinue);
 }
 
 }  // namespace Skarnvald

@@ -26,6 +26,9 @@ class PageElement_TutorialSpeak : public engine::Cloneable<PageElement_TutorialS
   static constexpr float TWEEN_TIME = 0.2f;
   static constexpr engine::Vector2 OPEN_POSITION{0, 0};
   static constexpr engine::Vector2 CLOSED_POSITION{-800, 0};
+  static constexpr float ARROW_REST_X = -87.0f;
+  static constexpr float ARROW_OUT_X = -77.0f;
+  static constexpr float ARROW_SWING_PERIOD = 2.0f;
 
   engine::Weak<engine::Label> labelDescription;
   engine::Weak<engine::CanvasGroup> speechBubbleCanvasGroup, mainCanvasGroup;
@@ -33,6 +36,8 @@ class PageElement_TutorialSpeak : public engine::Cloneable<PageElement_TutorialS
   engine::Weak<ButtonClickBehaviour> continueButton;
   engine::Weak<engine::Node> continueHolder;
   engine::Weak<engine::Label> continueLabel;
+  engine::Weak<engine::RectTransform> arrowContinue;  // swings beside the continue button
+  engine::TweenId continueArrowAnimation = 0;         // the repeating swing
   std::function<void()> OnContinueClicked;
   bool isTweening = false;
   bool isVisible = false;
@@ -51,7 +56,10 @@ class PageElement_TutorialSpeak : public engine::Cloneable<PageElement_TutorialS
 
  private:
   void Slide(bool in);
-  engine::TweenId moveTween_ = 0, fadeTween_ = 0;
+  // Out over 1.2 s, back over 0.8 s.
+  void SwingArrow();
+  void StopArrow();
+  engine::TweenId moveTween_ = 0, fadeTween_ = 0, arrowTween_ = 0;
 };
 
 }  // namespace Skarnvald
