@@ -5,16 +5,21 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/base/content_address_helper.h"
 #include "app/pages/gui_pool_manager.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "battle_ui/tutorial/page_element_focus_effect.h"
+#include "battlefield/battlefield_components.h"
+#include "battlefield/unit_controller.h"
 #include "engine/core/tween.h"
 #include "engine/media/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "online/army_manager.h"
 
 namespace Skarnvald {
 namespace {
@@ -51,7 +56,8 @@ TEST_F(NarratorTest, TheLineIsRevealedOverTimeThenTheContinueButtonShows) {
     ASSERT_TRUE(harness.StepUntil([&] { return narrator->continueHolder.Get()->activeSelf(); }, 120));
     EXPECT_FALSE(narrator->isTweening);
     EXPECT_NEAR(narrator->node()->GetComponent<engine::RectTransform>()->anchoredPosition.x, 0, 0.01);
-    EXPECT_TRUE(engine::PointerRouter::Click(*narrator->continueHolder.Get()).clicked);
+    const engine::ClickResult click = engine::PointerRouter::Click(*narrator->continueHolder.Get());
+    EXPECT_TRUE(click.clicked) << click.reason;
     EXPECT_EQ(continued, 1);
     narrator->Hide();
     ASSERT_TRUE(harness.StepUntil([&] { return !narrator->node()->activeSelf(); }, 60));
@@ -155,6 +161,53 @@ TEST_F(NarratorTest, TheFocusPromptPulsesAgainEveryOneAndAHalfSecondsUntilStoppe
   const float stopped = inner->localScale().x;
   harness.StepFrames(200);
   EXPECT_FLOAT_EQ(inner->localScale().x, stopped);
+}
+
+TEST_F(NarratorTest, TheFirstLineLoadsTheNarratorsModelTurnedToTheCameraAndSwitchesItsPictureOn) {
+  BattlefieldComponents::RegisterComponentTypes();  // the unit model's controller
+  army->Sources.UnitAddress = [](Unit::UnitType t) { return ContentAddressHelper::GetUnitAddressFromID(t); };
+  army->Sources.UnitModelScales = [](Unit::UnitType) { return ArmyManager::ModelScales{1.0f, 0.6f}; };
+  ASSERT_TRUE(army->ReadCatalogue(testing::ParseJson(R"({"data":{"units":[{"id":5,"name":"Lord Bastivar",)"
+                                                     R"("faction":"halvaren_eternals","classes":["general"],"cost":5,)"
+                                                     R"("health":[900,1600,2900]}]}})")));
+  army->AllUnitAddresses = engine::ContentStore::Of(harness.world()).AddressesOfLabel("Unit");
+  BattleUI_Page* page = MakePage(GameFormatType::LANDSCAPE);
+  ASSERT_NE(page, nullptr);
+  PageElement_TutorialSpeak* narrator = page->tutorialSpeak.Get();
+  ASSERT_NE(narrator, nullptr);
+  // The model's stage: a spawn point in front of a camera that draws into the picture.
+  engine::Node* stage = engine::Node::Create("Narrator Stage");
+  stage->SetPosition({0, -100, 0});
+  engine::Node* spawn = engine::Node::Create("Spawn", stage);
+  engine::Node* cameraNode = engine::Node::Create("Model Camera", stage);
+  cameraNode->SetLocalPosition({0, 1, -4});
+  auto* camera = cameraNode->AddComponent<engine::Camera>();
+  camera->SetEnabled(false);
+  auto* picture =
+      engine::Canvas::CreateRectNode("Picture", narrator->node(), {200, 200})->AddComponent<engine::RawImage>();
+  picture->SetEnabled(false);
+  narrator->modelSpawnPoint = spawn;
+  narrator->cameraCharacterModel = camera;
+  narrator->rawImageRenderTexture = picture;
+
+  narrator->Show("Welcome.");
+  EXPECT_TRUE(narrator->isInitialized);
+  ASSERT_TRUE(harness.StepUntil([&] { return narrator->instantiatedUnit.Get() != nullptr; }, 120));
+  UnitController* model = narrator->instantiatedUnit.Get();
+  EXPECT_EQ(model->node()->parent(), spawn);
+  EXPECT_NEAR(spawn->localEulerAngles().y, 180, 0.01);
+  const std::shared_ptr<const Unit> lord = army->GetUnitFromTypeID(5);
+  EXPECT_NEAR(model->node()->localScale().x, lord->ModelScaleUI3D().x, 1e-5);
+  EXPECT_NEAR(model->node()->localPosition().y, lord->ModelHeightOffsetUI, 1e-5);
+  EXPECT_TRUE(picture->enabled());
+  EXPECT_TRUE(camera->enabled());
+  EXPECT_NE(narrator->rtRequestInfo, nullptr);
+
+  // A second line keeps the model: it loads once.
+  narrator->Show("Again.");
+  harness.StepFrames(10);
+  EXPECT_EQ(narrator->instantiatedUnit.Get(), model);
+  EXPECT_EQ(spawn->childCount(), 1);
 }
 
 }  // namespace
