@@ -183,6 +183,7 @@ void TweenManager::StepOne(TweenRecord& r) {
   ++r.played;
   if (r.loops < 0 || r.played < r.loops) {
     r.elapsed = std::max(0.0, r.elapsed - r.duration);
+    r.delayLeft = r.loopDelay;
     if (r.onLoop) r.onLoop();
     return;
   }
@@ -234,8 +235,9 @@ Tween Tweens::Rotate(Node* node, Quaternion to, float time) {
 Tween Tweens::DelayedCall(Object* owner, float delay, std::function<void()> fn) {
   TweenManager* m = Manager();
   if (!m) return {};
-  // The wait is the call's duration, so that each loop waits again.
-  TweenRecord& r = m->Add(owner, std::max(0.0f, delay));
+  TweenRecord& r = m->Add(owner, 0);
+  r.delayLeft = std::max(0.0f, delay);
+  r.loopDelay = r.delayLeft;  // each loop waits again
   r.onLoop = fn;
   r.onComplete = std::move(fn);
   return Tween(r.id);

@@ -54,6 +54,7 @@ struct TweenRecord {
   std::function<void(float)> onUpdate;
   std::function<void()> onComplete;
   std::function<void()> onLoop;  // at the end of every play but the last
+  float loopDelay = 0;           // waited again before every further play
 };
 
 // Handle to set up a new tween; every setter is a no-op once the tween is gone.
