@@ -22,8 +22,8 @@ struct ClientBattleScene {
     BattlefieldComponents::RegisterComponentTypes();
     RealmManager::RegisterComponentType();
     const char* src = std::getenv("SKV_SOURCE_DIR");
-    if (!engine::ContentStore::Of(world).AddCatalogue(
-            std::filesystem::path(src ? src : ".") / "content/catalogue.json", error))
+    if (!engine::ContentStore::Of(world).AddCatalogue(std::filesystem::path(src ? src : ".") / "content/catalogue.json",
+                                                      error))
       return false;
     army.Sources.UnitAddress = [](Unit::UnitType t) { return ContentAddressHelper::GetUnitAddressFromID(t); };
     army.Sources.CaptainAddress = [](Captain::CaptainType t) {
