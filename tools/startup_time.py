@@ -4,7 +4,7 @@
 playing a transcript without delays.
 
   tools/with_keyring.sh tools/startup_time.py [--runs N] [--build DIR] [--window]
-      [--transcript FILE] [-- client options]
+      [--transcript FILE] [--verbose] [-- client options]
 
 Each run gets a fresh data folder; the client runs headless unless --window is given
 (then SDL's offscreen driver draws). Prints each run's time and the median, in ms.
@@ -38,7 +38,7 @@ def start_server(build, transcript, folder):
     sys.exit("startup_time: the test server did not start")
 
 
-def one_run(build, env, extra):
+def one_run(build, env, extra, verbose):
     client = os.path.join(build, "client/skarnvald")
     t0 = time.monotonic()
     proc = subprocess.Popen([client, "--seconds", "3", *extra], stderr=subprocess.PIPE, text=True, env=env,
@@ -46,6 +46,8 @@ def one_run(build, env, extra):
     stamps = {}
     for line in proc.stderr:
         now = (time.monotonic() - t0) * 1000
+        if verbose:
+            print("%8.1f ms %s" % (now, line.rstrip()))
         for mark in ("starting", "Start-up: connecting", "Start-up: signed in"):
             if mark in line and mark not in stamps:
                 stamps[mark] = now
@@ -61,6 +63,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build/default"))
     parser.add_argument("--transcript", default=os.path.join(ROOT, "tools/test_server/testdata/startup.json"))
     parser.add_argument("--window", action="store_true")
+    parser.add_argument("--verbose", action="store_true", help="print every log line with its time")
     parser.add_argument("client_args", nargs="*")
     args = parser.parse_args()
 
@@ -80,7 +83,7 @@ def main():
                 if args.window:
                     env.setdefault("SDL_VIDEODRIVER", "offscreen")
                 extra = list(args.client_args) + ([] if args.window else ["--headless"])
-                stamps = one_run(args.build, env, extra)
+                stamps = one_run(args.build, env, extra, args.verbose)
                 if "Start-up: connecting" not in stamps:
                     print("run %d: no connecting page (%s)" % (run + 1, stamps))
                     continue
