@@ -124,12 +124,14 @@ int main(int argc, char** argv) {
     std::string error;
     // The window when a display exists; headless otherwise, as before.
     std::unique_ptr<engine::DesktopWindow> window;
+    bool vsync = true;  // the window's once the start-up is through
     if (!headless && engine::DesktopWindow::DisplayAvailable()) {
       window = std::make_unique<engine::DesktopWindow>();
       engine::DesktopWindow::Options options;
       options.width = windowWidth;
       options.height = windowHeight;
       options.spriteRoot = contentRoot / "sprites";
+      vsync = options.vsync;
       if (window->Open(options, &error)) {
         window->Attach(world);
         // The 3D cameras draw before the UI, so raw images show this frame's captures.
@@ -185,9 +187,11 @@ int main(int argc, char** argv) {
       constexpr double kLimitSlack = 1e-6;
       if (elapsed + kLimitSlack >= frameLimitSeconds || (secondsLimit && elapsed >= *secondsLimit)) break;
       // Until the connecting page is up, frames follow one another as soon as each is
-      // done, each as long as it really took: every start-up step waits for a frame, and
-      // a 60 Hz pace would make those waits most of the start. Then the 60 Hz pace.
+      // done, each as long as it really took (the window does not wait for the display's
+      // refresh meanwhile): every start-up step waits for a frame, and a 60 Hz pace would
+      // make those waits most of the start. Then the 60 Hz pace.
       const bool startingUp = last == Phase::STARTING;
+      if (window && frame == 0) window->SetVsync(false);
       double dt = kFrameTime;
       if (startingUp) {
         constexpr double kMinStartupFrame = 0.001;
@@ -209,6 +213,7 @@ int main(int argc, char** argv) {
       if (audioOpener.started()) takeAudioDevice(audioOpener.Take());
 
       const Phase phase = Skarnvald::ClientStartup::Observe();
+      if (window && startingUp && phase != Phase::STARTING) window->SetVsync(vsync);
       if (phase != last) {
         engine::Log::Info(std::string("Start-up: ") + Skarnvald::ClientStartup::PhaseName(phase));
         last = phase;
