@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
       if (window && frame == 0) window->SetVsync(false);
       double dt = kFrameTime;
       if (startingUp) {
-        constexpr double kMinStartupFrame = 0.001;
+        // At most 250 frames a second: a start that waits on a slow server does not spin.
+        constexpr double kMinStartupFrame = 0.004;
         auto now = Clock::now();
         double since = std::chrono::duration<double>(now - lastFrame).count();
         if (since < kMinStartupFrame) {
