@@ -1,5 +1,6 @@
-// Local fights against the REST test server: the request the server records, the reply's
-// playback, the round end and the failures.
+// Local fights against the REST test server on the client's battle scene with the real
+// battlefield: the request the server records, the reply's playback, the round end and
+// the failures.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +9,9 @@
 #include "battle/battle_engine.h"
 #include "battle/model/battle_report.h"
 #include "battle/testdata/local_battle_fixture.h"
+#include "battlefield/battlefield_cast.h"
+#include "battlefield/battlefield_controller.h"
+#include "battlefield/board_unit.h"
 #include "online/login_manager.h"
 #include "online/testdata/online_net_env.h"
 
@@ -31,7 +35,7 @@ class LocalFightNetTest : public testing_env::OnlineNetTest {
  protected:
   void SetUp() override {
     OnlineNetTest::SetUp();
-    env = std::make_unique<testing::LocalBattleEnv>(harness);
+    env = std::make_unique<testing::LocalBattleEnv>(harness, testing::LocalBattleEnv::Scene::CLIENT);
   }
   void TearDown() override {
     env.reset();
@@ -75,8 +79,15 @@ TEST_F(LocalFightNetTest, ATutorialFightIsAskedPlayedOnceAndEndsWithTheRound) {
   EXPECT_EQ(env->Info().BattleReports->front()->TimeDuration, 12500);
   const std::string& gameID = env->Info().GameID;
   EXPECT_EQ(gameID.substr(gameID.size() - 13), " Battle Debug");
-  auto& journal = testing::LocalTestBattlefield::journal;
-  EXPECT_EQ(journal.back(), "PlaceBoardUnitsOnBoard(all)");
+  // Both fighters stand on the real battlefield's boards for the playback.
+  BattlefieldController* battlefield = AsBattlefieldController(env->engine->BattlefieldController());
+  ASSERT_NE(battlefield, nullptr);
+  for (const char* id : {"1001", "1002"}) {
+    SCOPED_TRACE(id);
+    auto it = battlefield->AllBoardUnitsByID().find(id);
+    ASSERT_NE(it, battlefield->AllBoardUnitsByID().end());
+    EXPECT_TRUE(it->second->node()->activeInHierarchy());
+  }
 
   ASSERT_TRUE(RunUntil([&] { return env->Count("LocalBattleEnd") == 1; }));
   EXPECT_EQ(env->Count("LocalBattleReset"), 1);

@@ -1,6 +1,6 @@
 // Whole matches against the scripted match server over TLS on loopback: the battle
-// manager's engine and socket as the game runs them, the battle scene loaded from its
-// content template, and the test in the role of the battle page.
+// manager's engine and socket as the game runs them, the client's battle scene with the
+// real battlefield, and the test in the role of the battle page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,10 +11,10 @@
 #include "battle/battle_connection.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
-#include "battle/testdata/battle_net_fixture.h"
 #include "battle/testdata/engine_recorder.h"
 #include "battle/testdata/match_script.h"
-#include "battle/testdata/test_battlefield.h"
+#include "battlefield/testdata/battlefield_match_fixture.h"
+#include "engine/content/scene_manager.h"
 #include "engine/net/net_settings.h"
 
 namespace Skarnvald {
@@ -22,7 +22,6 @@ namespace {
 
 using testing::EngineRecorder;
 using testing::MatchScript;
-using testing::TestBattlefield;
 
 // A transcript action sending one message as its raw text.
 std::string SendAction(const std::string& text) { return R"({"send":)" + test_server::JsonQuote(text) + "}"; }
@@ -40,29 +39,25 @@ std::vector<std::string> ExpectedMatchEvents() {
   return expected;
 }
 
-class BattleMatchTest : public testing::BattleNetTest {
+class BattleMatchTest : public testing::BattlefieldMatchTest {
  protected:
   void SetUp() override {
-    BattleNetTest::SetUp();
-    TestBattlefield::Register();
-    TestBattlefield::Reset();
-    TestBattlefield::OpenTestContent(harness.world());
-    BattleManager::GetOrCreate("Battle Manager");
-    engine = BattleManager::Engine();
+    BattlefieldMatchTest::SetUp();
     recorder = std::make_unique<EngineRecorder>(*engine);
     recorder->ListenForStatus();
     PlayTheBattlePage();
   }
   void TearDown() override {
     recorder.reset();
-    BattleNetTest::TearDown();
+    BattlefieldMatchTest::TearDown();
   }
 
   // What the battle page does: commands in the buy round, a pick in the intermission,
   // the status request at the end.
   void PlayTheBattlePage() {
     engine->OnState_Buy
-        .Add([] {
+        .Add([this] {
+          if (Battlefield() && Battlefield()->isActiveAndEnabled()) ++buyRoundsOnTheBattlefield;
           auto* c = BattleManager::BattleConnection();
           c->BuyUnit("s1");
           c->SellUnit("b2");
@@ -138,8 +133,8 @@ class BattleMatchTest : public testing::BattleNetTest {
 
   static constexpr const char* kConnect = R"({"cmd":"connect","gameId":"m1","userId":"u-42"})";
 
-  BattleEngine* engine = nullptr;
   std::unique_ptr<EngineRecorder> recorder;
+  int buyRoundsOnTheBattlefield = 0;
 };
 
 TEST_F(BattleMatchTest, AWholeMatchOverTls) {
@@ -154,6 +149,7 @@ TEST_F(BattleMatchTest, AWholeMatchOverTls) {
   EXPECT_EQ(MatchEvents(), ExpectedMatchEvents());
   ExpectOneMessageAFrame();
   EXPECT_EQ(engine->CurrentState(), BattleEngine::State::FINISH);
+  EXPECT_EQ(buyRoundsOnTheBattlefield, 1);  // the scene's own battlefield was set up by then
 
   std::vector<std::string> sent = {kConnect};
   for (const auto& c : Commands()) sent.push_back(c);
@@ -167,7 +163,8 @@ TEST_F(BattleMatchTest, AWholeMatchOverTls) {
   ASSERT_TRUE(StepUntil([&] { return recorder->Count("CloseScene_Complete") == 1; }));
   StepFrames(30);
   EXPECT_EQ(recorder->Count("Start"), 1);
-  EXPECT_EQ(TestBattlefield::alive, 0);
+  EXPECT_EQ(engine->BattlefieldController(), nullptr);
+  EXPECT_EQ(engine::SceneManager::Of(harness.world()).loadedSceneCount(), 0);
   EXPECT_TRUE(StepUntil([] { return BattleManager::BattleConnection()->State() == ConnectionState::DISCONNECTED; }));
 }
 

@@ -6,6 +6,7 @@
 #include "app/pages/gui_manager.h"
 #include "app/pages/gui_pool_manager.h"
 #include "app/widgets/swipeable.h"
+#include "battle_ui/page_element_synergy.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/log.h"
@@ -45,11 +46,7 @@ void BattleUI_SynergyController::Awake() {
 
 void BattleUI_SynergyController::Setup() {
   node()->SetActive(true);
-  std::vector<SynergyConfig::SynergyPtr> synergies;
-  if (ArmyManager* army = ArmyManager::Instance())
-    if (auto list = army->LastSynergies())
-      for (const Synergy& s : *list) synergies.push_back(std::make_shared<Synergy>(s));
-  Config.Setup(synergies);
+  Config = PageElement_Synergy::ArmySynergyConfig();
   if (!Landscape())
     if (Swipeable* swipe = swipeableComponent.Get()) {
       engine::Weak<BattleUI_SynergyController> self(this);

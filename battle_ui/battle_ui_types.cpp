@@ -11,6 +11,7 @@
 #include "battle_ui/intermission/battle_ui_intermission_player_object.h"
 #include "battle_ui/intermission/intermission_modal.h"
 #include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
+#include "battle_ui/page_element_synergy.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
 #include "battle_ui/placement/battle_placement_controller.h"
 #include "battle_ui/players/battle_ui_fighting_captains_controller.h"
@@ -35,6 +36,7 @@ namespace Skarnvald {
 void RegisterBattleUIComponentTypes() {
   BattleUI_Page::RegisterComponentType();
   BattleUI_SynergyController::RegisterComponentType();
+  PageElement_Synergy::RegisterComponentType();
   PageElement_SynergyWithIndicators::RegisterComponentType();
   SynergyIndicator::RegisterComponentType();
   Synergy_HoverBox::RegisterComponentType();

@@ -9,6 +9,7 @@
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/hover_box_manager.h"
 #include "battle/battle_manager.h"
+#include "battle_ui/page_element_synergy.h"
 #include "battle_ui/synergy_hover_box.h"
 #include "battle_ui/synergy_indicator.h"
 #include "engine/content/component_registry.h"
@@ -100,8 +101,9 @@ void PageElement_SynergyWithIndicators::Setup(const SynergyConfig& config, std::
   if (Landscape()) {
     button->OnButtonClick = nullptr;
     if (!isMouseOverDisable) {
-      button->OnMouseOverBegin = [self] { engine::IfAlive(self, [](auto& e) { e.ShowHoverBox(); }); };
-      button->OnMouseOverStop = [self] { engine::IfAlive(self, [](auto& e) { e.HideHoverBox(); }); };
+      PageElement_Synergy::WireHoverBox(
+          *button, [self] { engine::IfAlive(self, [](auto& e) { e.ShowHoverBox(); }); },
+          [self] { engine::IfAlive(self, [](auto& e) { e.HideHoverBox(); }); });
     }
   } else {
     button->OnButtonClick = [self] {

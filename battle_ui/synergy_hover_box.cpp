@@ -8,9 +8,13 @@
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "engine/content/component_registry.h"
+#include "engine/core/device_info.h"
 #include "engine/core/node.h"
+#include "engine/core/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/rect_transform.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {
@@ -48,6 +52,8 @@ void Synergy_HoverBox::OnShow(const HoverBoxData& data) {
   if (!d || !d->synergy) return;
   const Synergy& synergy = *d->synergy;
   const bool battlePage = OnBattlePage();
+  engine::Weak<Synergy_HoverBox> self(this);
+  engine::Tweens::DelayedCall(this, 0.0f, [self] { engine::IfAlive(self, [](auto& b) { b.TestScreenEdges(); }); });
   currentValLevel = d->currentVal;
   highestReachedLevel = ReachedTier(synergy, currentValLevel);
   combinedValue = 0;
@@ -60,10 +66,50 @@ void Synergy_HoverBox::OnShow(const HoverBoxData& data) {
     const std::string values = ValuesText(synergy, battlePage ? highestReachedLevel : -2);
     l->SetText(LocalizeHelper::GetSynergyEffectDescription(synergy.Type, values));
   }
+  FitHeaderWidth();
   if (battlePage) {
     ShowUnits(synergy);
   } else if (engine::Node* holder = unitListHolder.Get()) {
     holder->SetActive(false);
+  }
+  engine::Tweens::DelayedCall(this, 0.1f, [self] { engine::IfAlive(self, [](auto& b) { b.TestScreenEdges(); }); });
+}
+
+void Synergy_HoverBox::FitHeaderWidth() {
+  engine::Label* header = headerMain.Get();
+  if (!header) return;
+  if (auto* rect = header->node()->GetComponent<engine::RectTransform>()) rect->sizeDelta.x = header->preferredWidth();
+}
+
+engine::Vector2 Synergy_HoverBox::EdgeCorrection(const engine::UiRect& rect, float width, float height) {
+  // The corners in the order bottom-left, top-left, top-right, bottom-right.
+  const engine::Vector2 corners[] = {
+      {rect.min.x, rect.min.y}, {rect.min.x, rect.max.y}, {rect.max.x, rect.max.y}, {rect.max.x, rect.min.y}};
+  engine::Vector2 correction{0, 0};
+  for (const engine::Vector2& c : corners) {
+    if (c.x < 0) correction.x = 0 - c.x;
+    if (c.x > width) correction.x = width - c.x;
+    if (c.y < 0) correction.y = 0 - c.y;
+    if (c.y > height) correction.y = height - c.y;
+  }
+  return correction;
+}
+
+void Synergy_HoverBox::TestScreenEdges() {
+  const engine::Node* box = rt.Get() ? rt.Get() : node();
+  const engine::Vector2 correction =
+      EdgeCorrection(engine::PointerRouter::ScreenRect(*box), float(engine::DeviceInfo::ScreenWidth()),
+                     float(engine::DeviceInfo::ScreenHeight()));
+  auto moveTo = [this](float x) {
+    for (auto* part : {frameholder.Get(), contentHolder.Get()})
+      if (part) part->anchoredPosition.x = x;
+  };
+  if (correction.x < 0 && !isLeftFlipped) {
+    moveTo(FLIPPED_X);
+    isLeftFlipped = true;
+  } else if (correction.x > 0 && isLeftFlipped) {
+    moveTo(UNFLIPPED_X);
+    isLeftFlipped = false;
   }
 }
 
@@ -98,7 +144,10 @@ void Synergy_HoverBox::RegisterComponentType() {
       .Field("synergyEffectText", &Synergy_HoverBox::synergyEffectText)
       .Field("iconHolder", &Synergy_HoverBox::iconHolder)
       .Field("unitListHolder", &Synergy_HoverBox::unitListHolder)
-      .Field("unitImage", &Synergy_HoverBox::unitImage);
+      .Field("unitImage", &Synergy_HoverBox::unitImage)
+      .Field("frameholder", &Synergy_HoverBox::frameholder)
+      .Field("contentHolder", &Synergy_HoverBox::contentHolder)
+      .Field("rt", &Synergy_HoverBox::rt);
 }
 
 }  // namespace Skarnvald

@@ -4,9 +4,11 @@
 // on one unit's growing event list.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <simdjson.h>
@@ -256,6 +258,86 @@ void BM_RawSimdjsonParse(benchmark::State& state, const std::string& (*message)(
 }
 BENCHMARK_CAPTURE(BM_RawSimdjsonParse, mixed, &Message)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RawSimdjsonParse, effects, &EffectHeavyMessage)->Unit(benchmark::kMillisecond);
+
+// The least an on-demand read of the ticks straight from the text could cost: every
+// member of every event object visited, its key compared and its number, string or
+// boolean decoded, nothing built. Compared with BM_RawSimdjsonParse of the same bytes it
+// shows whether skipping the DOM for the ticks can bring the whole read under twice the
+// raw parse (this build's on-demand kernel is the one its compiler flags pick).
+void BM_OnDemandEventWalk(benchmark::State& state, const std::string& (*message)()) {
+  const std::string& text = message();
+  simdjson::ondemand::parser parser;
+  std::int64_t sink = 0;
+  auto walkEvent = [&sink](simdjson::ondemand::object event) {
+    for (auto member : event) {
+      std::string_view key;
+      if (member.unescaped_key().get(key)) return;
+      simdjson::ondemand::value value;
+      if (member.value().get(value)) return;
+      simdjson::ondemand::json_type type;
+      if (value.type().get(type)) return;
+      sink += static_cast<std::int64_t>(key.size());
+      if (type == simdjson::ondemand::json_type::number) {
+        double d = 0;
+        if (!value.get_double().get(d)) sink += static_cast<std::int64_t>(d);
+      } else if (type == simdjson::ondemand::json_type::string) {
+        std::string_view v;
+        if (!value.get_string().get(v)) sink += static_cast<std::int64_t>(v.size());
+      } else if (type == simdjson::ondemand::json_type::boolean) {
+        bool b = false;
+        if (!value.get_bool().get(b)) sink += b;
+      }
+    }
+  };
+  for (auto _ : state) {
+    simdjson::padded_string bytes(text);
+    simdjson::ondemand::document doc;
+    if (parser.iterate(bytes).get(doc)) continue;
+    simdjson::ondemand::object root;
+    if (doc.get_object().get(root)) continue;
+    for (auto field : root) {
+      std::string_view key;
+      if (field.unescaped_key().get(key) || key != "reports") continue;
+      simdjson::ondemand::array reports;
+      if (field.value().get_array().get(reports)) break;
+      for (auto report : reports) {
+        simdjson::ondemand::object reportObject;
+        if (report.get_object().get(reportObject)) break;
+        for (auto reportField : reportObject) {
+          std::string_view reportKey;
+          if (reportField.unescaped_key().get(reportKey) || reportKey != "ticks") continue;
+          simdjson::ondemand::array ticks;
+          if (reportField.value().get_array().get(ticks)) break;
+          for (auto tick : ticks) {
+            simdjson::ondemand::object tickObject;
+            if (tick.get_object().get(tickObject)) break;
+            for (auto tickField : tickObject) {
+              std::string_view tickKey;
+              if (tickField.unescaped_key().get(tickKey)) break;
+              if (tickKey == "t") {
+                std::int64_t t = 0;
+                if (!tickField.value().get_int64().get(t)) sink += t;
+              } else if (tickKey == "e") {
+                simdjson::ondemand::array events;
+                if (tickField.value().get_array().get(events)) break;
+                for (auto event : events) {
+                  simdjson::ondemand::object eventObject;
+                  if (event.get_object().get(eventObject)) break;
+                  walkEvent(eventObject);
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  benchmark::DoNotOptimize(sink);
+  state.SetLabel(simdjson::builtin_implementation()->name());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK_CAPTURE(BM_OnDemandEventWalk, mixed, &Message)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnDemandEventWalk, effects, &EffectHeavyMessage)->Unit(benchmark::kMillisecond);
 
 // The JSON view's own parse (a copy of the bytes and a fresh document each time),
 // the part of the whole read that the reports do not add.

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@
 #include "app/startup/game_manager.h"
 #include "client/client_startup.h"
 #include "engine/audio_sdl/sdl_audio_device.h"
+#include "engine/audio_sdl/sdl_audio_device_opener.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/desktop/desktop_window.h"
@@ -122,12 +124,14 @@ int main(int argc, char** argv) {
     std::string error;
     // The window when a display exists; headless otherwise, as before.
     std::unique_ptr<engine::DesktopWindow> window;
+    bool vsync = true;  // the window's once the start-up is through
     if (!headless && engine::DesktopWindow::DisplayAvailable()) {
       window = std::make_unique<engine::DesktopWindow>();
       engine::DesktopWindow::Options options;
       options.width = windowWidth;
       options.height = windowHeight;
       options.spriteRoot = contentRoot / "sprites";
+      vsync = options.vsync;
       if (window->Open(options, &error)) {
         window->Attach(world);
         // The 3D cameras draw before the UI, so raw images show this frame's captures.
@@ -142,11 +146,17 @@ int main(int argc, char** argv) {
     } else if (!screenshot.empty()) {
       engine::Log::Warning("--screenshot needs the window (a display and no --headless); none is written");
     }
-    error.clear();
-    if (auto device = engine::SdlAudioDevice::Open(error))
-      engine::AudioOutput::Of(world).SetDevice(std::move(device));
-    else
-      engine::Log::Warning("No sound: " + error);
+    // The sound card opens beside the first frames (it can take a tenth of a second, more
+    // without a card); until it is there the sources play on the null device.
+    engine::SdlAudioDeviceOpener audioOpener;
+    audioOpener.Start();
+    auto takeAudioDevice = [&world](std::optional<engine::SdlAudioDeviceOpener::Result> opened) {
+      if (!opened) return;
+      if (opened->device)
+        engine::AudioOutput::Of(world).SetDevice(std::move(opened->device));
+      else
+        engine::Log::Warning("No sound: " + opened->error);
+    };
     error.clear();
     if (!Skarnvald::ClientStartup::Begin(world, contentRoot, &error)) {
       engine::Log::Error("Start-up failed: " + error);
@@ -157,8 +167,12 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     const auto frameDuration = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameTime));
     auto nextFrame = Clock::now();
+    auto lastFrame = nextFrame;
     long frame = 0;
     double elapsed = 0;
+    // A frame limit is counted in 60 Hz frames of world time.
+    const double frameLimitSeconds =
+        frameLimit ? static_cast<double>(*frameLimit) * kFrameTime : std::numeric_limits<double>::infinity();
     bool failureLogged = false;
     Phase last = Phase::STARTING;
     while (true) {
@@ -170,14 +184,37 @@ int main(int argc, char** argv) {
         engine::Log::Info("Quit requested");
         break;
       }
-      if ((frameLimit && frame >= *frameLimit) || (secondsLimit && elapsed >= *secondsLimit)) break;
-      if (window && frameLimit && !screenshot.empty() && frame + 1 == *frameLimit)
+      constexpr double kLimitSlack = 1e-6;
+      if (elapsed + kLimitSlack >= frameLimitSeconds || (secondsLimit && elapsed >= *secondsLimit)) break;
+      // Until the connecting page is up, frames follow one another as soon as each is
+      // done, each as long as it really took (the window does not wait for the display's
+      // refresh meanwhile): every start-up step waits for a frame, and a 60 Hz pace would
+      // make those waits most of the start. Then the 60 Hz pace.
+      const bool startingUp = last == Phase::STARTING;
+      if (window && frame == 0) window->SetVsync(false);
+      double dt = kFrameTime;
+      if (startingUp) {
+        // At most 250 frames a second: a start that waits on a slow server does not spin.
+        constexpr double kMinStartupFrame = 0.004;
+        auto now = Clock::now();
+        double since = std::chrono::duration<double>(now - lastFrame).count();
+        if (since < kMinStartupFrame) {
+          std::this_thread::sleep_for(std::chrono::duration<double>(kMinStartupFrame - since));
+          now = Clock::now();
+          since = std::chrono::duration<double>(now - lastFrame).count();
+        }
+        dt = frame == 0 ? kFrameTime : std::min<double>(since, kFrameTime);
+      }
+      if (window && frameLimit && !screenshot.empty() && elapsed + dt + kLimitSlack >= frameLimitSeconds)
         window->RequestScreenshot(screenshot);
-      world.Frame(kFrameTime);
+      lastFrame = Clock::now();
+      world.Frame(static_cast<float>(dt));
       ++frame;
-      elapsed += kFrameTime;
+      elapsed += dt;
+      if (audioOpener.started()) takeAudioDevice(audioOpener.Take());
 
       const Phase phase = Skarnvald::ClientStartup::Observe();
+      if (window && startingUp && phase != Phase::STARTING) window->SetVsync(vsync);
       if (phase != last) {
         engine::Log::Info(std::string("Start-up: ") + Skarnvald::ClientStartup::PhaseName(phase));
         last = phase;
@@ -191,6 +228,10 @@ int main(int argc, char** argv) {
         engine::Log::Error("Connect failed: " + Skarnvald::ClientStartup::ConnectFailureText());
       failureLogged = phase == Phase::CONNECT_FAILED;
 
+      if (startingUp) {
+        nextFrame = Clock::now();
+        continue;
+      }
       nextFrame += frameDuration;
       const auto now = Clock::now();
       if (nextFrame > now)
@@ -205,6 +246,7 @@ int main(int argc, char** argv) {
         engine::Log::Info("Screenshot written to " + screenshot);
       window->Detach();
     }
+    audioOpener.Wait();  // a device still opening is closed before the world goes
     world.Reset();
     window.reset();
   }

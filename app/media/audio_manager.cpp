@@ -93,6 +93,7 @@ void AudioManager::OnInstanceAwake() { Util::LogWithColor(Util::DebugColor::GREE
 
 engine::Routine AudioManager::Init() {
   initDone_ = false;
+  clipPreparer_.reset();
   // The steps up to the loads wait for nothing, so they run in one go; the banks
   // arrive on a later frame.
   GetSoundMutedPrefs();
@@ -121,6 +122,12 @@ engine::Routine AudioManager::Init() {
     audioMixer->SetFloat("musicVol", prefs.GetFloat("musicVol", 0));
     audioMixer->SetFloat("effectsVol", prefs.GetFloat("effectsVol", 0));
   }
+  // The banks' files decode beside the main loop from here on.
+  std::vector<engine::AudioClipPtr> deferred;
+  deferred.reserve(decodedClips_.size());
+  for (const auto& [path, clip] : decodedClips_)
+    if (clip) deferred.push_back(clip);
+  clipPreparer_ = std::make_unique<engine::AudioClipPreparer>(std::move(deferred));
   // Clips stay alive through the banks; the cache only joins records of one Init.
   decodedClips_.clear();
   initDone_ = true;
@@ -156,11 +163,18 @@ engine::AudioClipPtr AudioManager::ReadClip(const engine::Json& record, const st
   std::filesystem::path path = (bankFolder / file).lexically_normal();
   auto cached = decodedClips_.find(path);
   if (cached != decodedClips_.end()) return cached->second;
-  std::string error;
-  engine::AudioClipPtr clip = engine::AudioFileDecoder::Decode(path, name, error);
-  if (!clip)
+  // The file is decoded later (beside the main loop, or at its first play); only a
+  // missing one is known at once.
+  auto notLoaded = [name, bankName](const std::string& error) {
     engine::Log::Error("Sound clip '" + name + "' of SoundBank '" + bankName + "' not loaded: " + error +
                        ". The record plays nothing; check the file named in the bank.");
+  };
+  engine::AudioClipPtr clip;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec))
+    clip = engine::AudioFileDecoder::DecodeLater(path, name, notLoaded);
+  else
+    notLoaded("'" + path.string() + "' is not a file");
   decodedClips_[path] = clip;
   return clip;
 }

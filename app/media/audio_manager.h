@@ -2,9 +2,9 @@
 // Owner of everything that sounds: the mixer (volumes "masterVol", "musicVol",
 // "effectsVol" in dB, one group per channel), the music source, a fixed pool of sound
 // sources, the video sound source and the loaded sound banks. Init loads the eighteen
-// banks at once and waits at most 10 s for them, decoding the sound files they name (a
-// file used by many records is decoded once); the containers of the banks call the play
-// operations.
+// banks at once and waits at most 10 s for them; the sound files they name (a file used
+// by many records is decoded once) are decoded on a worker after Init, or at their first
+// play if that comes sooner; the containers of the banks call the play operations.
 //
 // The default mixer: "Master" (masterVol) feeds the output; "Music" (musicVol) and
 // "Effects" (effectsVol) feed Master; the channel groups AutoAttacks, Hits, Abilities, VO
@@ -24,6 +24,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/singleton.h"
 #include "engine/core/tween.h"
+#include "engine/media/audio_clip_preparer.h"
 #include "engine/media/audio_mixer.h"
 #include "engine/media/audio_source.h"
 
@@ -128,6 +129,8 @@ class AudioManager : public engine::Singleton<AudioManager> {
   std::vector<Reservation> reservations_;
   // Decoded files of this Init's banks, by path.
   std::map<std::filesystem::path, engine::AudioClipPtr> decodedClips_;
+  // Decodes the banks' files after Init; stopped and joined with the manager.
+  std::unique_ptr<engine::AudioClipPreparer> clipPreparer_;
 };
 
 }  // namespace Skarnvald

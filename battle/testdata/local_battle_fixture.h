@@ -1,7 +1,9 @@
 #pragma once
 // Shared set-up of the local battle tests: the unit catalogue of the fixture reply, the
-// battle manager with the local test battlefield's scene, and readers of what the
-// simulator wrote.
+// battle manager with the local test battlefield's scene or the client's battle scene,
+// and readers of what the simulator wrote.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "battle/test_fixtures.h"
 #include "battle/testdata/engine_recorder.h"
 #include "battle/testdata/local_battlefield.h"
+#include "battlefield/testdata/client_battle_scene.h"
 #include "engine/testing/headless_harness.h"
 #include "online/army_manager.h"
 #include "online/base/config.h"
@@ -24,17 +27,28 @@ class LocalBattleEnv {
  public:
   using UT = Unit::UnitType;
 
+  // The battle scene the local battle plays on: a small stand-in battlefield that writes
+  // down the core's calls, or the client's scene with the real battlefield.
+  enum class Scene { STAND_IN, CLIENT };
+
   // `world` must outlive the environment.
-  explicit LocalBattleEnv(engine::HeadlessHarness& h) : harness(h) {
+  explicit LocalBattleEnv(engine::HeadlessHarness& h, Scene scene = Scene::STAND_IN) : harness(h) {
     Config::Debug = true;
-    LocalTestBattlefield::Register();
-    LocalTestBattlefield::journal.clear();
     User user;
     user.Name = "Tess";
     DataManager::User(user);
-    army.Sources.UnitAddress = [](UT type) -> std::string { return type == UT::MIRETHANE ? "Units/Mirethane" : ""; };
-    army.ReadCatalogue(LoadFixture("get_units.json"));
-    LocalTestBattlefield::OpenContent(harness.world());
+    if (scene == Scene::CLIENT) {
+      std::string error;
+      if (!ClientBattleScene::Prepare(harness.world(), army, &error)) ADD_FAILURE() << error;
+      army.ReadCatalogue(LoadFixture("get_units.json"));
+      ClientBattleScene::Open(harness.world(), army);
+    } else {
+      LocalTestBattlefield::Register();
+      LocalTestBattlefield::journal.clear();
+      army.Sources.UnitAddress = [](UT type) -> std::string { return type == UT::MIRETHANE ? "Units/Mirethane" : ""; };
+      army.ReadCatalogue(LoadFixture("get_units.json"));
+      LocalTestBattlefield::OpenContent(harness.world());
+    }
     BattleManager::GetOrCreate("Battle Manager");
     engine = BattleManager::Engine();
     connection = BattleManager::BattleConnection();

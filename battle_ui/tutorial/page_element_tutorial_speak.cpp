@@ -1,12 +1,20 @@
 #include "battle_ui/tutorial/page_element_tutorial_speak.h"
 
+#include "app/device/quality_manager.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/text_revealer.h"
+#include "battle/model/unit.h"
+#include "battlefield/unit_controller.h"
 #include "engine/content/component_registry.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/tween.h"
+#include "engine/media/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "online/army_manager.h"
 #include "text/translated_term.h"
 
 namespace Skarnvald {
@@ -27,7 +35,60 @@ std::string PageElement_TutorialSpeak::MarkUp(const std::string& text) {
   return out;
 }
 
+void PageElement_TutorialSpeak::Init() {
+  isInitialized = true;
+  ArmyManager* army = ArmyManager::Instance();
+  std::shared_ptr<const Unit> narrator = army ? army->GetUnitFromTypeID(int(Unit::UnitType::LORD_BASTIVAR)) : nullptr;
+  if (!narrator) {
+    engine::Log::Warning(
+        "PageElement_TutorialSpeak | the unit catalogue has no LORD_BASTIVAR: the narrator shows no model");
+    return;
+  }
+  Set3D(*narrator);
+}
+
+void PageElement_TutorialSpeak::Set3D(const Unit& unit) {
+  ArmyManager* army = ArmyManager::Instance();
+  engine::Node* spawn = modelSpawnPoint.Get();
+  if (!army || !spawn) return;
+  if (UnitController* shown = instantiatedUnit.Get()) shown->ReleaseAddresseableAsset();
+  engine::Camera* camera = cameraCharacterModel.Get();
+  engine::RawImage* image = rawImageRenderTexture.Get();
+  if (!rtRequestInfo && camera && image) {
+    rtRequestInfo = std::make_shared<RenderTextureQualityManager::RenderTextureRequestInfo>(camera, image);
+    if (RenderTextureQualityManager* textures = QualityManager::RenderTextures()) textures->Assign(rtRequestInfo);
+  }
+  engine::Weak<PageElement_TutorialSpeak> self(this);
+  const engine::Vector3 scale = unit.ModelScaleUI3D();
+  const float lift = unit.ModelHeightOffsetUI;
+  army->InstantiateUnitController(
+      unit.ContentAddress, spawn, unitControllerLoadOperationPreviousHandle,
+      [self](ArmyManager::InstanceHandle handle) {
+        engine::IfAlive(self,
+                        [&](PageElement_TutorialSpeak& s) { s.unitControllerLoadOperationPreviousHandle = handle; });
+      },
+      [self, scale, lift](UnitController* loaded) {
+        PageElement_TutorialSpeak* s = self.Get();
+        if (!s || !loaded) return;
+        if (UnitController* old = s->instantiatedUnit.Get(); old && old != loaded) engine::Destroy(old->node());
+        s->instantiatedUnit = loaded;
+        if (engine::Node* point = s->modelSpawnPoint.Get())
+          point->SetLocalRotation(engine::Quaternion::Euler(0, 180, 0));
+        engine::Node* model = loaded->node();
+        model->SetLocalScale(scale);
+        engine::Vector3 at = model->localPosition();
+        at.y += lift;
+        model->SetLocalPosition(at);
+        if (engine::RawImage* raw = s->rawImageRenderTexture.Get()) raw->SetEnabled(true);
+        if (engine::Camera* cam = s->cameraCharacterModel.Get()) cam->SetEnabled(true);
+      },
+      [](const std::string& address) {
+        engine::Log::Error("PageElement_TutorialSpeak | no unit model at \"" + address + "\": the narrator shows none");
+      });
+}
+
 void PageElement_TutorialSpeak::Show(const std::string& description) {
+  if (!isInitialized) Init();
   node()->SetActive(true);
   ToggleContinueButton(false);
   Slide(true);
@@ -75,9 +136,45 @@ void PageElement_TutorialSpeak::SetText(const std::string& text) {
     enable();
 }
 
+void PageElement_TutorialSpeak::SwingArrow() {
+  engine::RectTransform* arrow = arrowContinue.Get();
+  if (!arrow) return;
+  engine::Tweens::Cancel(arrowTween_);
+  arrow->anchoredPosition.x = ARROW_REST_X;
+  engine::Weak<PageElement_TutorialSpeak> self(this);
+  engine::Weak<engine::RectTransform> target(arrow);
+  arrowTween_ = engine::Tweens::AnchorPos(arrow, {ARROW_OUT_X, arrow->anchoredPosition.y}, 1.2f)
+                    .SetEase(engine::Ease::OutCubic)
+                    .OnComplete([self, target] {
+                      PageElement_TutorialSpeak* s = self.Get();
+                      engine::RectTransform* a = target.Get();
+                      if (!s || !a) return;
+                      s->arrowTween_ = engine::Tweens::AnchorPos(a, {ARROW_REST_X, a->anchoredPosition.y}, 0.8f)
+                                           .SetEase(engine::Ease::InCubic)
+                                           .id();
+                    })
+                    .id();
+}
+
+void PageElement_TutorialSpeak::StopArrow() {
+  engine::Tweens::Cancel(continueArrowAnimation);
+  engine::Tweens::Cancel(arrowTween_);
+  continueArrowAnimation = 0;
+  arrowTween_ = 0;
+}
+
 void PageElement_TutorialSpeak::ToggleContinueButton(bool toggle) {
+  StopArrow();
   if (engine::Node* holder = continueHolder.Get()) holder->SetActive(toggle);
   if (!toggle) return;
+  SwingArrow();
+  engine::Weak<PageElement_TutorialSpeak> swinger(this);
+  continueArrowAnimation =
+      engine::Tweens::DelayedCall(
+          this, ARROW_SWING_PERIOD,
+          [swinger] { engine::IfAlive(swinger, [](PageElement_TutorialSpeak& s) { s.SwingArrow(); }); })
+          .SetLoops(-1)
+          .id();
   if (engine::Label* l = continueLabel.Get()) l->SetText(TranslatedTerm::Common::Continue());
   if (ButtonClickBehaviour* button = continueButton.Get()) {
     engine::Weak<PageElement_TutorialSpeak> self(this);
@@ -96,7 +193,12 @@ void PageElement_TutorialSpeak::RegisterComponentType() {
       .Field("textRevealer", &PageElement_TutorialSpeak::textRevealer)
       .Field("continueButton", &PageElement_TutorialSpeak::continueButton)
       .Field("continueHolder", &PageElement_TutorialSpeak::continueHolder)
-      .Field("continueLabel", &PageElement_TutorialSpeak::continueLabel);
+      .Field("continueLabel", &PageElement_TutorialSpeak::continueLabel)
+      .Field("arrowContinue", &PageElement_TutorialSpeak::arrowContinue)
+      .Field("canvasGroupRawImage", &PageElement_TutorialSpeak::canvasGroupRawImage)
+      .Field("rawImageRenderTexture", &PageElement_TutorialSpeak::rawImageRenderTexture)
+      .Field("cameraCharacterModel", &PageElement_TutorialSpeak::cameraCharacterModel)
+      .Field("modelSpawnPoint", &PageElement_TutorialSpeak::modelSpawnPoint);
 }
 
 }  // namespace Skarnvald

@@ -2,14 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "app/base/content_address_helper.h"
 #include "app/pages/gui_pool_manager.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "battle_ui/tutorial/page_element_focus_effect.h"
+#include "battlefield/battlefield_components.h"
+#include "battlefield/unit_controller.h"
+#include "engine/core/tween.h"
 #include "engine/media/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "online/army_manager.h"
 
 namespace Skarnvald {
 namespace {
@@ -46,10 +56,50 @@ TEST_F(NarratorTest, TheLineIsRevealedOverTimeThenTheContinueButtonShows) {
     ASSERT_TRUE(harness.StepUntil([&] { return narrator->continueHolder.Get()->activeSelf(); }, 120));
     EXPECT_FALSE(narrator->isTweening);
     EXPECT_NEAR(narrator->node()->GetComponent<engine::RectTransform>()->anchoredPosition.x, 0, 0.01);
-    EXPECT_TRUE(engine::PointerRouter::Click(*narrator->continueHolder.Get()).clicked);
+    const engine::ClickResult click = engine::PointerRouter::Click(*narrator->continueHolder.Get());
+    EXPECT_TRUE(click.clicked) << click.reason;
     EXPECT_EQ(continued, 1);
     narrator->Hide();
     ASSERT_TRUE(harness.StepUntil([&] { return !narrator->node()->activeSelf(); }, 60));
+    engine::Destroy(page->node());
+    harness.StepFrame();
+  }
+}
+
+TEST_F(NarratorTest, TheContinueArrowSwingsEveryTwoSecondsUntilTheButtonGoes) {
+  for (GameFormatType format : {GameFormatType::LANDSCAPE, GameFormatType::PORTRAIT}) {
+    SCOPED_TRACE(int(format));
+    BattleUI_Page* page = MakePage(format);
+    ASSERT_NE(page, nullptr);
+    PageElement_TutorialSpeak* narrator = page->tutorialSpeak.Get();
+    ASSERT_NE(narrator, nullptr);
+    engine::RectTransform* arrow = narrator->arrowContinue.Get();
+    ASSERT_NE(arrow, nullptr);
+    narrator->Show("");  // an empty line: the button at once
+    ASSERT_TRUE(narrator->continueHolder.Get()->activeSelf());
+    EXPECT_TRUE(engine::Tweens::IsRunning(narrator->continueArrowAnimation));
+    // Frames of 1/60 s: out by 1.2 s, back by 2.0 s, and the same swing again every 2 s.
+    std::vector<int> outAt;
+    float lowest = 0, highest = -1000;
+    for (int frame = 1; frame <= 250; ++frame) {
+      harness.StepFrame();
+      const float x = arrow->anchoredPosition.x;
+      lowest = std::min(lowest, x);
+      highest = std::max(highest, x);
+      if (x > PageElement_TutorialSpeak::ARROW_OUT_X - 1e-4f && (outAt.empty() || frame - outAt.back() > 30))
+        outAt.push_back(frame);
+    }
+    EXPECT_NEAR(lowest, PageElement_TutorialSpeak::ARROW_REST_X, 0.01);
+    EXPECT_NEAR(highest, PageElement_TutorialSpeak::ARROW_OUT_X, 0.01);
+    ASSERT_EQ(outAt.size(), 2u);
+    EXPECT_NEAR(outAt[0], 72, 2);
+    EXPECT_NEAR(outAt[1], 192, 3);
+    const float halfway = arrow->anchoredPosition.x;
+    narrator->ToggleContinueButton(false);
+    EXPECT_FALSE(narrator->continueHolder.Get()->activeSelf());
+    EXPECT_FALSE(engine::Tweens::IsRunning(narrator->continueArrowAnimation));
+    harness.StepFrames(150);
+    EXPECT_FLOAT_EQ(arrow->anchoredPosition.x, halfway);  // no swing left
     engine::Destroy(page->node());
     harness.StepFrame();
   }
@@ -90,6 +140,74 @@ TEST_F(NarratorTest, TheFocusRingSitsOverItsTargetsProjectedPosition) {
     engine::Destroy(page->node());
     harness.StepFrame();
   }
+}
+
+TEST_F(NarratorTest, TheFocusPromptPulsesAgainEveryOneAndAHalfSecondsUntilStopped) {
+  BattleUI_Page* page = MakePage(GameFormatType::LANDSCAPE);
+  ASSERT_NE(page, nullptr);
+  auto* ring = GUIManager::Pool()->GetAndParentObject<PageElement_FocusEffect>(
+      UIPoolObjectsConfig::UIPoolObjectType::FOCUS_EFFECT, page->node());
+  ASSERT_NE(ring, nullptr);
+  engine::Node* inner = ring->innerCircle.Get()->node();
+  ring->ActivateEffect(PageElement_FocusEffect::EffectType::INTERACTION_PROMPT, true);
+  harness.StepFrames(87);  // 1.45 s: the first pulse has shrunk the inner circle
+  EXPECT_NEAR(inner->localScale().x, 0.8f, 0.01);
+  harness.StepFrames(6);  // 1.55 s: the second pulse set it back and waits to shrink again
+  EXPECT_NEAR(inner->localScale().x, 1.0f, 0.01);
+  harness.StepFrames(81);  // 2.9 s: the second pulse has shrunk it
+  EXPECT_NEAR(inner->localScale().x, 0.8f, 0.01);
+
+  ring->TweenStop();  // the repetition ends with the rest
+  const float stopped = inner->localScale().x;
+  harness.StepFrames(200);
+  EXPECT_FLOAT_EQ(inner->localScale().x, stopped);
+}
+
+TEST_F(NarratorTest, TheFirstLineLoadsTheNarratorsModelTurnedToTheCameraAndSwitchesItsPictureOn) {
+  BattlefieldComponents::RegisterComponentTypes();  // the unit model's controller
+  army->Sources.UnitAddress = [](Unit::UnitType t) { return ContentAddressHelper::GetUnitAddressFromID(t); };
+  army->Sources.UnitModelScales = [](Unit::UnitType) { return ArmyManager::ModelScales{1.0f, 0.6f}; };
+  ASSERT_TRUE(army->ReadCatalogue(testing::ParseJson(R"({"data":{"units":[{"id":5,"name":"Lord Bastivar",)"
+                                                     R"("faction":"halvaren_eternals","classes":["general"],"cost":5,)"
+                                                     R"("health":[900,1600,2900]}]}})")));
+  army->AllUnitAddresses = engine::ContentStore::Of(harness.world()).AddressesOfLabel("Unit");
+  BattleUI_Page* page = MakePage(GameFormatType::LANDSCAPE);
+  ASSERT_NE(page, nullptr);
+  PageElement_TutorialSpeak* narrator = page->tutorialSpeak.Get();
+  ASSERT_NE(narrator, nullptr);
+  // The model's stage: a spawn point in front of a camera that draws into the picture.
+  engine::Node* stage = engine::Node::Create("Narrator Stage");
+  stage->SetPosition({0, -100, 0});
+  engine::Node* spawn = engine::Node::Create("Spawn", stage);
+  engine::Node* cameraNode = engine::Node::Create("Model Camera", stage);
+  cameraNode->SetLocalPosition({0, 1, -4});
+  auto* camera = cameraNode->AddComponent<engine::Camera>();
+  camera->SetEnabled(false);
+  auto* picture =
+      engine::Canvas::CreateRectNode("Picture", narrator->node(), {200, 200})->AddComponent<engine::RawImage>();
+  picture->SetEnabled(false);
+  narrator->modelSpawnPoint = spawn;
+  narrator->cameraCharacterModel = camera;
+  narrator->rawImageRenderTexture = picture;
+
+  narrator->Show("Welcome.");
+  EXPECT_TRUE(narrator->isInitialized);
+  ASSERT_TRUE(harness.StepUntil([&] { return narrator->instantiatedUnit.Get() != nullptr; }, 120));
+  UnitController* model = narrator->instantiatedUnit.Get();
+  EXPECT_EQ(model->node()->parent(), spawn);
+  EXPECT_NEAR(spawn->localEulerAngles().y, 180, 0.01);
+  const std::shared_ptr<const Unit> lord = army->GetUnitFromTypeID(5);
+  EXPECT_NEAR(model->node()->localScale().x, lord->ModelScaleUI3D().x, 1e-5);
+  EXPECT_NEAR(model->node()->localPosition().y, lord->ModelHeightOffsetUI, 1e-5);
+  EXPECT_TRUE(picture->enabled());
+  EXPECT_TRUE(camera->enabled());
+  EXPECT_NE(narrator->rtRequestInfo, nullptr);
+
+  // A second line keeps the model: it loads once.
+  narrator->Show("Again.");
+  harness.StepFrames(10);
+  EXPECT_EQ(narrator->instantiatedUnit.Get(), model);
+  EXPECT_EQ(spawn->childCount(), 1);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/battlefield_components.h"
 #include "battlefield/battlefield_controller.h"
+#include "battlefield/testdata/client_battle_scene.h"
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
 #include "online/army_manager.h"
@@ -28,25 +29,10 @@ class BattlefieldMatchTest : public BattleNetTest {
  protected:
   void SetUp() override {
     BattleNetTest::SetUp();
-    BattlefieldComponents::RegisterComponentTypes();
-    RealmManager::RegisterComponentType();
-    const char* src = std::getenv("SKV_SOURCE_DIR");
     std::string error;
-    auto& store = engine::ContentStore::Of(harness.world());
-    ASSERT_TRUE(store.AddCatalogue(std::filesystem::path(src ? src : ".") / "content/catalogue.json", &error)) << error;
-    army.Sources.UnitAddress = [](Unit::UnitType t) { return ContentAddressHelper::GetUnitAddressFromID(t); };
-    army.Sources.CaptainAddress = [](Captain::CaptainType t) {
-      return ContentAddressHelper::GetCaptainAddressFromID(t);
-    };
-    army.Sources.UnitModelScales = [](Unit::UnitType) { return ArmyManager::ModelScales{1.0f, 0.8f}; };
-    army.Sources.CaptainModelScales = [](Captain::CaptainType) { return ArmyManager::ModelScales{1.2f, 1.0f}; };
+    ASSERT_TRUE(ClientBattleScene::Prepare(harness.world(), army, &error)) << error;
     ASSERT_TRUE(army.ReadCatalogue(LoadFixture("get_units.json")));
-    army.AllUnitAddresses = store.AddressesOfLabel("Unit");
-    army.AllCaptainAddresses = store.AddressesOfLabel("Captain");
-    engine::Node* managers = engine::Node::Create("Asset Manager");
-    realms = managers->AddComponent<RealmManager>();
-    realms->Addresses = store.AddressesOfLabel("Realm");
-    managers->AddComponent<AssetManager>()->realmManager = realms;
+    realms = ClientBattleScene::Open(harness.world(), army);
     BattleManager::GetOrCreate("Battle Manager");
     engine = BattleManager::Engine();
   }

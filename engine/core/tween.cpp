@@ -183,6 +183,8 @@ void TweenManager::StepOne(TweenRecord& r) {
   ++r.played;
   if (r.loops < 0 || r.played < r.loops) {
     r.elapsed = std::max(0.0, r.elapsed - r.duration);
+    r.delayLeft = r.loopDelay;
+    if (r.onLoop) r.onLoop();
     return;
   }
   r.done = true;
@@ -235,6 +237,8 @@ Tween Tweens::DelayedCall(Object* owner, float delay, std::function<void()> fn) 
   if (!m) return {};
   TweenRecord& r = m->Add(owner, 0);
   r.delayLeft = std::max(0.0f, delay);
+  r.loopDelay = r.delayLeft;  // each loop waits again
+  r.onLoop = fn;
   r.onComplete = std::move(fn);
   return Tween(r.id);
 }

@@ -53,6 +53,8 @@ struct TweenRecord {
   std::function<void()> onStart;
   std::function<void(float)> onUpdate;
   std::function<void()> onComplete;
+  std::function<void()> onLoop;  // at the end of every play but the last
+  float loopDelay = 0;           // waited again before every further play
 };
 
 // Handle to set up a new tween; every setter is a no-op once the tween is gone.
@@ -116,6 +118,7 @@ class Tweens {
   static Tween ColorTo(Graphic* graphic, Color to, float time);
   // A UI rectangle's anchored position (defined with the UI types).
   static Tween AnchorPos(RectTransform* rect, Vector2 to, float time);
+  // Calls `fn` once `delay` has passed; with SetLoops, again after every further `delay`.
   static Tween DelayedCall(Object* owner, float delay, std::function<void()> fn);
 
   static void Cancel(TweenId id, bool callComplete = false);

@@ -89,6 +89,26 @@ TEST(TweenTiming, DelayedCallsFireOnTheFrameTheirDelayIsReached) {
   }
 }
 
+TEST(TweenTiming, ALoopingDelayedCallFiresAfterEveryDelayUntilCancelled) {
+  TweenScene s;
+  std::vector<int> firedAt;
+  const TweenId id =
+      Tweens::DelayedCall(s.node, 0.5f, [&] { firedAt.push_back(static_cast<int>(s.h.world().frameCount())); })
+          .SetLoops(-1)
+          .id();
+  s.h.StepFrames(6);
+  EXPECT_EQ(firedAt, (std::vector<int>{2, 4, 6}));  // every 0.5 s of 0.25-s frames
+  Tweens::Cancel(id);
+  s.h.StepFrames(4);
+  EXPECT_EQ(firedAt.size(), 3u);
+
+  // A counted loop calls once per play.
+  int calls = 0;
+  Tweens::DelayedCall(s.node, 0.25f, [&] { ++calls; }).SetLoops(3);
+  s.h.StepFrames(8);
+  EXPECT_EQ(calls, 3);
+}
+
 TEST(TweenIds, IdsCancelAndRunningState) {
   TweenScene s;
   const TweenId a = Tweens::Value(s.node, 0, 1, 1).id();

@@ -157,6 +157,12 @@ void DesktopWindow::UpdateScreen() {
   DeviceInfo::SetScreen(width_, height_, dpi);
 }
 
+void DesktopWindow::SetVsync(bool vsync) {
+  if (!window_ || !context_) return;
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+}
+
 void DesktopWindow::Resize(int width, int height) {
   if (!window_) return;
   SDL_SetWindowSize(window_, width, height);

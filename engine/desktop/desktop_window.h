@@ -70,6 +70,10 @@ class DesktopWindow final : public IUrlHandler, public IClipboard {
   // Handles one event as if SDL had queued it (tests inject clicks and keys).
   void HandleEvent(const SDL_Event& event);
 
+  // Waits for the display's refresh at each swap, or not (a loading phase that draws
+  // frames as fast as they come); no effect before Open.
+  void SetVsync(bool vsync);
+
   void Resize(int width, int height);
   int drawableWidth() const { return width_; }
   int drawableHeight() const { return height_; }

@@ -1,5 +1,7 @@
 #include "engine/mediaio/audio_file_decoder.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/mediaio/ffmpeg_input.h"
@@ -42,13 +44,32 @@ bool Supported(AVSampleFormat format) {
 
 AudioClipPtr AudioFileDecoder::Decode(const std::filesystem::path& file, const std::string& clipName,
                                       std::string& error) {
+  AudioClip::Samples samples;
+  if (!DecodeSamples(file, samples, error)) return nullptr;
+  return std::make_shared<AudioClip>(clipName, samples.frequency, samples.channels, std::move(samples.data));
+}
+
+AudioClipPtr AudioFileDecoder::DecodeLater(const std::filesystem::path& file, const std::string& clipName,
+                                           std::function<void(const std::string&)> onError) {
+  return std::make_shared<AudioClip>(clipName, [file, onError = std::move(onError)] {
+    AudioClip::Samples samples;
+    std::string error;
+    if (!DecodeSamples(file, samples, error)) {
+      if (onError) onError(error);
+      return AudioClip::Samples{};
+    }
+    return samples;
+  });
+}
+
+bool AudioFileDecoder::DecodeSamples(const std::filesystem::path& file, AudioClip::Samples& out, std::string& error) {
   FfmpegInput in;
-  if (!in.Open(file, AVMEDIA_TYPE_AUDIO, error)) return nullptr;
+  if (!in.Open(file, AVMEDIA_TYPE_AUDIO, error)) return false;
   AVCodecContext* codec = in.codec();
   const int channels = codec->ch_layout.nb_channels;
   if (channels <= 0 || codec->sample_rate <= 0) {
     error = "'" + file.string() + "': no channel layout or sample rate";
-    return nullptr;
+    return false;
   }
   std::vector<float> data;
   AVPacket* packet = av_packet_alloc();
@@ -93,12 +114,15 @@ AudioClipPtr AudioFileDecoder::Decode(const std::filesystem::path& file, const s
   if (ok && avcodec_send_packet(codec, nullptr) >= 0) ok = drain();
   av_frame_free(&frame);
   av_packet_free(&packet);
-  if (!ok) return nullptr;
+  if (!ok) return false;
   if (data.empty()) {
     error = "'" + file.string() + "' holds no audio samples";
-    return nullptr;
+    return false;
   }
-  return std::make_shared<AudioClip>(clipName, codec->sample_rate, channels, std::move(data));
+  out.frequency = codec->sample_rate;
+  out.channels = channels;
+  out.data = std::move(data);
+  return true;
 }
 
 }  // namespace engine

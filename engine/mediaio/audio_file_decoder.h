@@ -1,9 +1,13 @@
 #pragma once
 // Decodes a whole sound file (WAV, Ogg Vorbis, whatever libavcodec reads) into a clip of
 // 32-bit float samples, interleaved, at the file's own rate and channel count. Sound
-// clips are short: decoding runs at once on the caller's thread (content loading on the
-// main loop). A file that is missing, not audio, or damaged gives no clip and a reason.
+// clips are short: Decode runs at once on the caller's thread; DecodeLater makes a
+// deferred clip that decodes on whichever thread first needs it (FFmpeg's decoders are
+// safe to run on several threads, one file each). A file that is missing, not audio, or
+// damaged gives no clip and a reason (a deferred one: a silent clip and the reason to
+// `onError`, on the decoding thread).
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/media/audio_clip.h"
@@ -14,6 +18,9 @@ class AudioFileDecoder {
  public:
   // Null with `error` set when the file cannot be decoded completely.
   static AudioClipPtr Decode(const std::filesystem::path& file, const std::string& clipName, std::string& error);
+  static AudioClipPtr DecodeLater(const std::filesystem::path& file, const std::string& clipName,
+                                  std::function<void(const std::string&)> onError);
+  static bool DecodeSamples(const std::filesystem::path& file, AudioClip::Samples& out, std::string& error);
 };
 
 }  // namespace engine

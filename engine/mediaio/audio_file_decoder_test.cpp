@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -123,6 +124,34 @@ TEST_F(AudioFileDecoderTest, BrokenFilesAreAClearError) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_NE(error.find(c.file.filename().string()), std::string::npos) << error;
   }
+}
+
+TEST_F(AudioFileDecoderTest, ADeferredClipDecodesAtItsFirstReadOnAnyThread) {
+  const fs::path ramp = WriteWav("later.wav", 8000, 2, 400);
+  std::vector<std::string> errors;
+  AudioClipPtr clip = AudioFileDecoder::DecodeLater(ramp, "later", [&](const std::string& e) { errors.push_back(e); });
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name(), "later");
+  EXPECT_FALSE(clip->prepared());
+  std::thread([&] { clip->Prepare(); }).join();
+  EXPECT_TRUE(clip->prepared());
+  EXPECT_EQ(clip->samples(), 400);
+  EXPECT_EQ(clip->frequency(), 8000);
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_NEAR(clip->length(), 0.05, 1e-6);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AudioFileDecoderTest, ADeferredClipOfABrokenFileIsSilentAndReportsItsReasonOnce) {
+  const fs::path noise = WriteBytes("later_noise.ogg", std::string(4096, '\x5a'));
+  std::vector<std::string> errors;
+  AudioClipPtr clip = AudioFileDecoder::DecodeLater(noise, "noise", [&](const std::string& e) { errors.push_back(e); });
+  EXPECT_FALSE(clip->hasData());
+  EXPECT_FLOAT_EQ(clip->length(), 0.0f);
+  clip->Prepare();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("not a readable media file"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("later_noise.ogg"), std::string::npos) << errors[0];
 }
 
 }  // namespace
