@@ -69,7 +69,7 @@ void BattleUI_CoinPriceIcon::GemGainEffectActivate(int gemsGained) {
                        .id();
     }
   }
-  if (engine::Image* c = coin.Get()) {
+  if (coin.Get()) {
     squashTween_ = engine::Tweens::Value(this, 1, 0.7f, COIN_SQUASH_TIME)
                        .SetLoops(gemsGained)
                        .OnUpdate([self](float y) {
