@@ -8,6 +8,7 @@
 #include "engine/core/node.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Skarnvald {
 
@@ -27,11 +28,16 @@ VideoPlayerController* VideoPlayerController::Create(engine::Node* parent) {
   canvasNode->SetParent(node, false);
   c->videoPlayerCanvas = canvasNode->GetComponent<engine::Canvas>();
   c->canvasGroup = canvasNode->AddComponent<engine::CanvasGroup>();
-  c->renderTargetHolder = engine::Canvas::CreateRectNode("Render Targets", canvasNode);
+  // The video covers the whole screen in either format.
+  auto fullScreen = [](engine::Node* n) {
+    n->GetComponent<engine::RectTransform>()->Stretch();
+    return n;
+  };
+  c->renderTargetHolder = fullScreen(engine::Canvas::CreateRectNode("Render Targets", canvasNode));
   c->renderTargetLandscape =
-      engine::Canvas::CreateRectNode("Landscape", c->renderTargetHolder)->AddComponent<engine::RawImage>();
+      fullScreen(engine::Canvas::CreateRectNode("Landscape", c->renderTargetHolder))->AddComponent<engine::RawImage>();
   c->renderTargetPortrait =
-      engine::Canvas::CreateRectNode("Portrait", c->renderTargetHolder)->AddComponent<engine::RawImage>();
+      fullScreen(engine::Canvas::CreateRectNode("Portrait", c->renderTargetHolder))->AddComponent<engine::RawImage>();
   node->SetActive(true);
   return c;
 }

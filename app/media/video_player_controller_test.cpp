@@ -10,6 +10,7 @@
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
 #include "engine/testing/headless_harness.h"
+#include "engine/ui/rect_transform.h"
 #include "online/base/config.h"
 
 namespace Skarnvald {
@@ -45,6 +46,19 @@ class VideoTest : public ::testing::Test {
   VideoManager* videos = nullptr;
   VideoPlayerController* controller = nullptr;
 };
+
+TEST_F(VideoTest, BothPicturesCoverTheWholeScreen) {
+  for (engine::RawImage* image : {controller->renderTargetLandscape, controller->renderTargetPortrait}) {
+    for (engine::Node* n = image->node(); n && n != controller->videoPlayerCanvas->node(); n = n->parent()) {
+      SCOPED_TRACE(n->name());
+      const auto* rect = n->GetComponent<engine::RectTransform>();
+      ASSERT_NE(rect, nullptr);
+      EXPECT_EQ(rect->anchorMin, (engine::Vector2{0, 0}));
+      EXPECT_EQ(rect->anchorMax, (engine::Vector2{1, 1}));
+      EXPECT_EQ(rect->sizeDelta, (engine::Vector2{0, 0}));
+    }
+  }
+}
 
 TEST_F(VideoTest, AddressesAndLoadFailures) {
   EXPECT_EQ(videos->Addresses.size(), 2u);
