@@ -6,6 +6,7 @@
 #include "battle/battle_manager.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/bench/battle_ui_bench_unit_holder.h"
+#include "battle_ui/placement/battle_placement_controller.h"
 #include "battle_ui/shop/battle_ui_sounds.h"
 #include "battle_ui/shop/unit_slot_picture.h"
 #include "battlefield/battle_board.h"
@@ -102,6 +103,26 @@ void BattleUI_Bench::SwapBenchUnits(BoardUnit* unitA, BoardUnit* unitB) {
 
 void BattleUI_Bench::CancelUnitPlacement(BoardUnit* unit) {
   if (unit && unit->UnitData()) PlaceBoardUnitOnBenchPosition(unit, unit->UnitData()->BenchPosition);
+}
+
+void BattleUI_Bench::SetupUnitHolder(BoardUnit* unit) {
+  if (!unit || !unit->UnitData()) return;
+  const int pos = unit->UnitData()->BenchPosition;
+  if (BattleUI_BenchUnitHolder* slot = Slot(pos)) slot->Setup({unit->UnitData(), unit});
+}
+
+void BattleUI_Bench::VisualsController(BattlePlacementController* controller, BoardPlacerHighlighter::VisualStyle) {
+  if (!controller) return;
+  const BoardUnit* selected = controller->CurrentUnitSelected();
+  const bool dragging = controller->IsUnitCurrentlyBeingPlaced();
+  const bool selectedOnBench = controller->IsUnitCurrentlySelected() && selected && selected->UnitData() &&
+                               selected->UnitData()->CurrentPlayState == Unit::Location::BENCH && !dragging;
+  for (int i = 0; i < BENCH_SIZE; ++i) {
+    if (selectedOnBench && i == controller->CurrentSelectedBenchUnitPosition())
+      SetPlatformLit(i, true, 0.01f);
+    else
+      SetPlatformLit(i, dragging && i == controller->CurrentBenchPointerPosition(), 0);
+  }
 }
 
 BattleUI_BenchUnitHolder* BattleUI_Bench::GetUnitHolder(const std::string& boardUnitID) const {

@@ -6,10 +6,12 @@
 // Positions outside 0-5 are ignored everywhere. Main loop only.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/model/bench_data.h"
 #include "battle_ui/battle_ui_module.h"
+#include "battle_ui/placement/i_placement_bench.h"
 #include "battle_ui/shop/slot_entries.h"
 #include "engine/core/object.h"
 #include "engine/media/render_texture.h"
@@ -25,7 +27,7 @@ class BattleUI_BenchUnitHolder;
 class BattleUI_Page;
 class BoardUnit;
 
-class BattleUI_Bench : public engine::Cloneable<BattleUI_Bench, BattleUIModule> {
+class BattleUI_Bench : public engine::Cloneable<BattleUI_Bench, BattleUIModule>, public IPlacementBench {
  public:
   using BenchData = Skarnvald::BenchData;
   static constexpr int BENCH_SIZE = 6;
@@ -42,12 +44,18 @@ class BattleUI_Bench : public engine::Cloneable<BattleUI_Bench, BattleUIModule> 
   void UpdateBench(const BenchData& data);
   BoardUnit* GetBoardUnitOnPosition(int pos) const;
   BattleUI_BenchUnitHolder* Slot(int pos) const;
-  void RemoveBoardUnitFromBenchPosition(int pos);
-  void ClearRenderTexture(int pos) { RemoveBoardUnitFromBenchPosition(pos); }
-  void PlaceBoardUnitOnBenchPosition(BoardUnit* boardUnit, int pos);
   void MoveBenchPosition(BoardUnit* unit, int toPos);
-  void SwapBenchUnits(BoardUnit* unitA, BoardUnit* unitB);
-  void CancelUnitPlacement(BoardUnit* unit);
+
+  // --- what the placement input asks of the bench
+  BoardUnit* GetBoardUnitOnPosition(int pos) override { return std::as_const(*this).GetBoardUnitOnPosition(pos); }
+  void RemoveBoardUnitFromBenchPosition(int pos) override;
+  void ClearRenderTexture(int pos) override { RemoveBoardUnitFromBenchPosition(pos); }
+  void PlaceBoardUnitOnBenchPosition(BoardUnit* boardUnit, int pos) override;
+  void SwapBenchUnits(BoardUnit* unitA, BoardUnit* unitB) override;
+  void CancelUnitPlacement(BoardUnit* unit) override;
+  void SetupUnitHolder(BoardUnit* unit) override;
+  // Lights the platform of the selected bench unit, or of the slot under a drag.
+  void VisualsController(BattlePlacementController* controller, BoardPlacerHighlighter::VisualStyle style) override;
   BattleUI_BenchUnitHolder* GetUnitHolder(const std::string& boardUnitID) const;
   // The platform highlight of slot `pos`: lit (fading in over `seconds`) or dark at once.
   void SetPlatformLit(int pos, bool lit, float seconds);

@@ -9,7 +9,9 @@
 #include "battle/battle_connection.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_info.h"
+#include "battle/battle_links.h"
 #include "battle/battle_manager.h"
+#include "battle/i_battlefield_controller.h"
 #include "battle/model/battle_player.h"
 #include "battle/model/unit.h"
 #include "battle_ui/placement/i_placement_bench.h"
@@ -107,7 +109,15 @@ void BattlePlacementController::OnDestroy() {
 
 void BattlePlacementController::Init(IPlacementBench* bench) {
   Bench_ = bench;
-  BattlefieldController* battlefield = CurrentBattlefieldController();
+  // The engine reports the set-up match after the battlefield's set-up put the primary
+  // board in focus, so a missing board here is a fault; a battlefield of another kind
+  // (one without 3D boards) simply has nothing to place on.
+  IBattlefieldController* scene = BattleLinks::GetBattlefieldController();
+  BattlefieldController* battlefield = AsBattlefieldController(scene);
+  if (scene && !battlefield) {
+    Util::Log("BattlePlacementController | the battlefield has no 3D boards; placement stays off.");
+    return;
+  }
   if (!battlefield || !battlefield->ActiveBattleBoard()) {
     Util::LogError("BattlePlacementController | no battlefield with a board in focus; placement stays off.");
     return;

@@ -5,13 +5,19 @@
 #include "app/widgets/button_click_behaviour.h"
 #include "battle/battle_connection.h"
 #include "battle/battle_manager.h"
+#include "battle_ui/battle_log/battle_ui_battle_log.h"
 #include "battle_ui/battle_ui_page.h"
+#include "battle_ui/info_box/battle_ui_info_box_unit.h"
+#include "battle_ui/placement/battle_placement_controller.h"
 #include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "battle_ui/shop/battle_ui_shop_button.h"
 #include "battle_ui/shop/battle_ui_shop_unit_holder.h"
 #include "battle_ui/shop/battle_ui_sounds.h"
 #include "battle_ui/shop/slot_entries.h"
 #include "battle_ui/shop/unit_slot_picture.h"
+#include "battlefield/battle_render_texture_capturer.h"
+#include "battlefield/battlefield_cast.h"
+#include "battlefield/battlefield_controller.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -175,7 +181,12 @@ void BattleUI_Shop::Slide(bool open) {
     if (BattleUI_ShopButton* button = page->shopButtonController.Get()) button->ToggleIcon(open);
   engine::CanvasGroup* group = canvasGroup.Get();
   engine::RectTransform* rect = node()->GetComponent<engine::RectTransform>();
-  if (open) node()->SetActive(true);
+  if (open) {
+    CloseWhatTheOpenShopCovers();
+    node()->SetActive(true);
+    if (BattleRenderTextureCapturer* capturer = Capturer())
+      capturer->ToggleCamera(BattleRenderTextureCapturer::CameraType::SHOP, true);
+  }
   if (group) group->SetAlpha(open ? 0 : 1);
   if (rect) rect->anchoredPosition = open ? shopClosedPosition : shopOpenPosition;
   PlayBattleUISound(open ? Sound::SHOP_OPEN : Sound::SHOP_CLOSE);
@@ -195,12 +206,33 @@ void BattleUI_Shop::Slide(bool open) {
 }
 
 void BattleUI_Shop::SlideEnded(bool open) {
-  if (!open) node()->SetActive(false);
+  if (!open) {
+    node()->SetActive(false);
+    if (BattleRenderTextureCapturer* capturer = Capturer())
+      capturer->ToggleCamera(BattleRenderTextureCapturer::CameraType::SHOP, false);
+  }
   isTweening = false;
   if (closeWhenSlideEnds_) {
     closeWhenSlideEnds_ = false;
     if (IsVisible) Slide(false);
   }
+}
+
+void BattleUI_Shop::CloseWhatTheOpenShopCovers() {
+  BattleUI_Page* page = parentPage_.Get();
+  if (!page) return;
+  if (BattleUI_BattleLog* log = page->battleLogController.Get(); log && log->node()->activeSelf()) log->Toggle();
+  if (Landscape()) return;
+  // The portrait shop lies over the info box.
+  if (BattleUI_InfoBoxUnit* box = page->infoBoxUnit.Get(); box && box->IsVisible()) {
+    box->ToggleShow(false);
+    if (BattlePlacementController* placement = page->placementController.Get()) placement->DeselectCurrentUnit();
+  }
+}
+
+BattleRenderTextureCapturer* BattleUI_Shop::Capturer() const {
+  BattlefieldController* battlefield = CurrentBattlefieldController();
+  return battlefield ? battlefield->renderTextureCapturer : nullptr;
 }
 
 void BattleUI_Shop::OnUIStateChanged(UIState state) {

@@ -37,6 +37,7 @@ namespace Skarnvald {
 
 class BattleUI_CoinPriceIcon;
 class BattleUI_Page;
+class BattleRenderTextureCapturer;
 class BattleUI_ShopUnitHolder;
 class ButtonClickBehaviour;
 
@@ -114,6 +115,9 @@ class BattleUI_Shop : public engine::Cloneable<BattleUI_Shop, BattleUIModule> {
   void SetupButtons();
   void Slide(bool open);
   void SlideEnded(bool open);
+  // Opening closes the battle log and, in portrait, the unit info box beneath.
+  void CloseWhatTheOpenShopCovers();
+  BattleRenderTextureCapturer* Capturer() const;
   void Purchase(int slot, const std::shared_ptr<Unit>& unit);
   bool Landscape() const;
 
