@@ -1,5 +1,6 @@
 #include "battle_ui/bench/battle_ui_bench.h"
 
+#include "app/device/quality_manager.h"
 #include "battle/battle_config.h"
 #include "battle/battle_connection.h"
 #include "battle/battle_engine.h"
@@ -10,7 +11,9 @@
 #include "battle_ui/shop/battle_ui_sounds.h"
 #include "battle_ui/shop/unit_slot_picture.h"
 #include "battlefield/battle_board.h"
+#include "battlefield/battle_render_texture_capturer.h"
 #include "battlefield/battlefield_cast.h"
+#include "battlefield/battlefield_controller.h"
 #include "battlefield/board_unit.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
@@ -31,8 +34,33 @@ void BattleUI_Bench::Init(BattleUI_Page* parentPage) {
   parentPage_ = engine::Weak<BattleUI_Page>(parentPage);
   for (int i = 0; i < int(unitHolders.size()); ++i)
     if (BattleUI_BenchUnitHolder* slot = unitHolders[i].Get()) slot->Init(parentPage, this, i);
-  // The bench capture camera's texture arrives per slot through SetSlotCapture.
+  SetupRenderTexture();
   if (engine::RawImage* target = renderTarget.Get()) target->SetEnabled(true);
+}
+
+void BattleUI_Bench::SetupRenderTexture() {
+  ReleaseRenderTexture();
+  BattlefieldController* battlefield = CurrentBattlefieldController();
+  BattleRenderTextureCapturer* capturer = battlefield ? battlefield->renderTextureCapturer : nullptr;
+  rtCapturer_ = engine::Weak<BattleRenderTextureCapturer>(capturer);
+  if (!capturer) return;
+  // The render target only sizes the texture; the slots show their shares of it.
+  rtRequestInfo_ = capturer->SetupCamera(capturer->benchCamera, capturer->benchHolders,
+                                         BattleRenderTextureCapturer::BENCH_POSITIONS_SPACING, renderTarget.Get());
+  const engine::RenderTexturePtr texture = rtRequestInfo_ ? rtRequestInfo_->AssignedRenderTexture : nullptr;
+  for (int i = 0; i < BENCH_SIZE; ++i)
+    SetSlotCapture(i, texture, capturer->RegionOf(BattleRenderTextureCapturer::CameraType::BENCH, i));
+}
+
+void BattleUI_Bench::ReleaseRenderTexture() {
+  if (!rtRequestInfo_) return;
+  if (RenderTextureQualityManager* textures = QualityManager::RenderTextures()) textures->Release(rtRequestInfo_);
+  rtRequestInfo_ = nullptr;
+}
+
+void BattleUI_Bench::OnDestroy() {
+  BattleUIModule::OnDestroy();
+  ReleaseRenderTexture();
 }
 
 BattleUI_BenchUnitHolder* BattleUI_Bench::Slot(int pos) const {
@@ -151,9 +179,9 @@ void BattleUI_Bench::SellUnit(int pos) {
   PlayBattleUISound(UIBattle_SoundBank::SoundTypeBattle::SELL_UNIT);
 }
 
-void BattleUI_Bench::SetSlotCapture(int slot, engine::RenderTexturePtr texture) {
+void BattleUI_Bench::SetSlotCapture(int slot, engine::RenderTexturePtr texture, engine::RawImage::UvRect region) {
   if (BattleUI_BenchUnitHolder* holder = Slot(slot))
-    if (UnitSlotPicture* picture = holder->picture.Get()) picture->SetCaptureTexture(std::move(texture));
+    if (UnitSlotPicture* picture = holder->picture.Get()) picture->SetCaptureTexture(std::move(texture), region);
 }
 
 void BattleUI_Bench::OnUIStateChanged(UIState state) {

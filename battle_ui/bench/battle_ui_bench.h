@@ -9,16 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include "app/device/render_texture_quality_manager.h"
 #include "battle/model/bench_data.h"
 #include "battle_ui/battle_ui_module.h"
 #include "battle_ui/placement/i_placement_bench.h"
 #include "battle_ui/shop/slot_entries.h"
+#include "battlefield/battle_render_texture_capturer.h"
 #include "engine/core/object.h"
 #include "engine/media/render_texture.h"
+#include "engine/ui/raw_image.h"
 
 namespace engine {
 class CanvasGroup;
-class RawImage;
 }  // namespace engine
 
 namespace Skarnvald {
@@ -63,7 +65,9 @@ class BattleUI_Bench : public engine::Cloneable<BattleUI_Bench, BattleUIModule>,
   void SellUnit(int pos);
 
   // Where the bench capture camera's picture of slot `slot` goes (null: the placeholder).
-  void SetSlotCapture(int slot, engine::RenderTexturePtr texture);
+  void SetSlotCapture(int slot, engine::RenderTexturePtr texture, engine::RawImage::UvRect region = {});
+  // The battlefield's capture cameras, bound by Init (null without a battlefield).
+  BattleRenderTextureCapturer* Capturer() const { return rtCapturer_.Get(); }
 
   void OnUIStateChanged(UIState state) override;
 
@@ -71,10 +75,16 @@ class BattleUI_Bench : public engine::Cloneable<BattleUI_Bench, BattleUIModule>,
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   void PlaceOnBenchPosition(const SlotEntry& entry, int pos);
+  // Films the bench holders into one texture and gives every slot its share of it.
+  void SetupRenderTexture();
+  void ReleaseRenderTexture();
   engine::Weak<BattleUI_Page> parentPage_;
+  engine::Weak<BattleRenderTextureCapturer> rtCapturer_;
+  RenderTextureQualityManager::RequestPtr rtRequestInfo_;
 };
 
 }  // namespace Skarnvald

@@ -1,5 +1,6 @@
 #include "battle_ui/shop/battle_ui_shop.h"
 
+#include "app/device/quality_manager.h"
 #include "app/pages/game_page.h"
 #include "app/pages/gui_manager.h"
 #include "app/widgets/button_click_behaviour.h"
@@ -97,9 +98,29 @@ void BattleUI_Shop::Init(BattleUI_Page* parentPage) {
 }
 
 void BattleUI_Shop::SetupRenderTexture() {
-  // The capture camera's texture arrives per slot through SetSlotCapture; until then
-  // the slots show their placeholders.
+  ReleaseRenderTexture();
+  BattleRenderTextureCapturer* capturer = Capturer();
+  if (capturer) {
+    // The render target only sizes the texture; the slots show their shares of it.
+    rtRequestInfo_ = capturer->Init(BattleRenderTextureCapturer::CameraType::SHOP, renderTarget.Get());
+    const engine::RenderTexturePtr texture = rtRequestInfo_ ? rtRequestInfo_->AssignedRenderTexture : nullptr;
+    for (int i = 0; i < MAX_UNITS_IN_SHOP; ++i)
+      SetSlotCapture(i, texture, capturer->RegionOf(BattleRenderTextureCapturer::CameraType::SHOP, i));
+    // Filming only while the shop shows.
+    if (!IsVisible && !isTweening) capturer->ToggleCamera(BattleRenderTextureCapturer::CameraType::SHOP, false);
+  }
   if (engine::RawImage* target = renderTarget.Get()) target->SetEnabled(true);
+}
+
+void BattleUI_Shop::ReleaseRenderTexture() {
+  if (!rtRequestInfo_) return;
+  if (RenderTextureQualityManager* textures = QualityManager::RenderTextures()) textures->Release(rtRequestInfo_);
+  rtRequestInfo_ = nullptr;
+}
+
+void BattleUI_Shop::OnDestroy() {
+  BattleUIModule::OnDestroy();
+  ReleaseRenderTexture();
 }
 
 void BattleUI_Shop::SetupOpeningTween() {
@@ -161,10 +182,10 @@ void BattleUI_Shop::SetupButtons() {
   }
 }
 
-void BattleUI_Shop::SetSlotCapture(int slot, engine::RenderTexturePtr texture) {
+void BattleUI_Shop::SetSlotCapture(int slot, engine::RenderTexturePtr texture, engine::RawImage::UvRect region) {
   if (slot < 0 || slot >= int(unitHolders.size())) return;
   if (BattleUI_ShopUnitHolder* holder = unitHolders[slot].Get())
-    if (UnitSlotPicture* picture = holder->picture.Get()) picture->SetCaptureTexture(std::move(texture));
+    if (UnitSlotPicture* picture = holder->picture.Get()) picture->SetCaptureTexture(std::move(texture), region);
 }
 
 // --- opening and closing
