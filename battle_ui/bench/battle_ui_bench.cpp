@@ -6,6 +6,7 @@
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "battle_ui/battle_ui_page.h"
+#include "battle_ui/bench/battle_ui_bench_slot_pointer.h"
 #include "battle_ui/bench/battle_ui_bench_unit_holder.h"
 #include "battle_ui/placement/battle_placement_controller.h"
 #include "battle_ui/shop/battle_ui_sounds.h"
@@ -33,7 +34,13 @@ void BattleUI_Bench::Init(BattleUI_Page* parentPage) {
   node()->SetActive(true);
   parentPage_ = engine::Weak<BattleUI_Page>(parentPage);
   for (int i = 0; i < int(unitHolders.size()); ++i)
-    if (BattleUI_BenchUnitHolder* slot = unitHolders[i].Get()) slot->Init(parentPage, this, i);
+    if (BattleUI_BenchUnitHolder* slot = unitHolders[i].Get()) {
+      slot->Init(parentPage, this, i);
+      auto* pointer = slot->GetComponent<BattleUI_BenchSlotPointer>();
+      if (!pointer) pointer = slot->node()->AddComponent<BattleUI_BenchSlotPointer>();
+      pointer->Index = i;
+      pointer->bench = engine::Weak<BattleUI_Bench>(this);
+    }
   SetupRenderTexture();
   if (engine::RawImage* target = renderTarget.Get()) target->SetEnabled(true);
 }

@@ -245,6 +245,12 @@ int BattlePlacementController::BenchSlotOf(engine::Vector2 p) {
   return std::clamp(static_cast<int>(slot), 0, 5);
 }
 
+engine::Vector2 BattlePlacementController::BenchSlotPosition(int slot) {
+  return {
+      BattleConfig::BenchPositionOffset() + (float(slot) + 0.5f) * BattleConfig::BenchPositionInterval() - TILE_OFFSET,
+      -TILE_OFFSET - 1};
+}
+
 engine::Vector2 BattlePlacementController::Snap(engine::Vector2 p) const {
   if (!IsBoardPositionWithinPlayArea(p) || IsInBenchArea(p) || !boardPlacementAllowed_) return p;
   // Halves go to the even neighbour, as the default rounding mode does; adding zero turns
