@@ -96,6 +96,7 @@ engine::Routine BattleUI_Page::OnShow() {
 void BattleUI_Page::OnHide() {
   GamePage::OnHide();
   engineSubscriptions_.Clear();
+  unitSelectionSubscription_.Reset();
   if (BattlefieldController* battlefield = CurrentBattlefieldController();
       battlefield && battlefield->boardUnitCounterController == boardUnitCounter.Get())
     battlefield->boardUnitCounterController = nullptr;
@@ -184,7 +185,13 @@ void BattleUI_Page::OnBattleEngineInit(BattleInfo*) {
   if (BattleUI_Shop* shop = shopController.Get()) shop->Init(this);
   if (BattlefieldController* battlefield = CurrentBattlefieldController())
     battlefield->boardUnitCounterController = boardUnitCounter.Get();
-  if (BattlePlacementController* placement = placementController.Get()) placement->Init(placementBench);
+  if (BattlePlacementController* placement = placementController.Get()) {
+    placement->Init(placementBench());
+    engine::Weak<BattleUI_Page> self(this);
+    unitSelectionSubscription_ = placement->OnUnitSelection.Add([self](BoardUnit* unit) {
+      if (BattleUI_Page* p = self.Get()) p->UnitSelection(unit);
+    });
+  }
   if (IVfxPool* pool = BattleManager::VFXPool()) pool->InitialPrewarming();
   isFirstBuyRound = true;
   isFirstPlayback = true;
@@ -265,11 +272,17 @@ void BattleUI_Page::UnitSelection(BoardUnit* boardUnit) {
   box->UpdateInfo(boardUnit, this);
   engine::Weak<BattleUI_Page> self(this);
   box->OnSell = [self](BoardUnit* unit) {
-    // Stands for the placement controller's deselection, which ends in the same call.
-    if (BattleUI_Page* page = self.Get()) page->UnitSelection(nullptr);
+    if (BattleUI_Page* page = self.Get()) {
+      // The deselection comes back through UnitSelection and closes the box.
+      if (BattlePlacementController* placement = page->placementController.Get()) placement->DeselectCurrentUnit();
+      if (BattleUI_InfoBoxUnit* shown = page->infoBoxUnit.Get(); shown && shown->IsVisible())
+        page->UnitSelection(nullptr);
+    }
     if (BattleEngine* engine = BattleManager::Engine()) engine->SellUnit(unit);
   };
 }
+
+IPlacementBench* BattleUI_Page::placementBench() const { return benchController.Get(); }
 
 void BattleUI_Page::UpdateShop(const ShopData& data) {
   if (BattleUI_Shop* shop = shopController.Get()) shop->OnShopUpdateData(data);

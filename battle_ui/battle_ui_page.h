@@ -74,8 +74,8 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   // The open intermission dialog; dead once the dialog is gone.
   engine::Weak<Intermission_Modal> intermissionModal;
   engine::Weak<BattlePlacementController> placementController;
-  // The bench module the placement input moves units on and off; not owned.
-  IPlacementBench* placementBench = nullptr;
+  // The bench module the placement input moves units on and off.
+  IPlacementBench* placementBench() const;
 
   std::shared_ptr<BattlePlayer> PlayerSelf;
   bool isFirstBuyRound = true;
@@ -139,6 +139,7 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   static inline UIState currentUIState_ = UIState::CLEAR;
   BattleKind kind_ = BattleKind::ONLINE;
   engine::Subscriptions engineSubscriptions_;
+  engine::Subscription unitSelectionSubscription_;
 };
 
 }  // namespace Skarnvald

@@ -72,7 +72,8 @@ BattleRenderTextureCapturer::RequestPtr BattleRenderTextureCapturer::SetupCamera
   } else {
     request = nullptr;
   }
-  cam->SetEnabled(true);
+  // Without a texture it would film over the screen.
+  cam->SetEnabled(cam->targetTexture() != nullptr);
   return request;
 }
 
@@ -93,8 +94,15 @@ void BattleRenderTextureCapturer::PlaceUnit(BoardUnit* unit, CameraType type, in
   n->SetActive(true);
 }
 
+engine::RawImage::UvRect BattleRenderTextureCapturer::RegionOf(CameraType type, int position) const {
+  const int count = static_cast<int>(HoldersOf(type).size());
+  if (count <= 0 || position < 0 || position >= count) return {};
+  const float share = 1.0f / static_cast<float>(count);
+  return {static_cast<float>(position) * share, 0, share, 1};
+}
+
 void BattleRenderTextureCapturer::ToggleCamera(CameraType type, bool on) {
-  if (engine::Camera* cam = CameraOf(type)) cam->SetEnabled(on);
+  if (engine::Camera* cam = CameraOf(type)) cam->SetEnabled(on && cam->targetTexture());
 }
 
 }  // namespace Skarnvald

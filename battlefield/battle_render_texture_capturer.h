@@ -13,11 +13,11 @@
 
 #include "app/device/render_texture_quality_manager.h"
 #include "engine/core/component.h"
+#include "engine/ui/raw_image.h"
 
 namespace engine {
 class Camera;
 class Node;
-class RawImage;
 }  // namespace engine
 
 namespace Skarnvald {
@@ -44,13 +44,17 @@ class BattleRenderTextureCapturer : public engine::Cloneable<BattleRenderTexture
   RequestPtr Init(CameraType type, engine::RawImage* target);
   // Lines the holders up, centres the camera on them, has the quality manager give it a
   // texture sized for `target` and switches it on. The request is null without a quality
-  // manager; the camera is on either way.
+  // manager. A camera without a texture stays off (it would film over the screen).
   RequestPtr SetupCamera(engine::Camera* cam, const std::vector<engine::Node*>& holders, float spacing,
                          engine::RawImage* target);
   // Stands the unit on the holder at `position` (none past the holders: the unit goes to
   // the scene root) at its interface scale and height, and shows it.
   void PlaceUnit(BoardUnit* unit, CameraType type, int position);
   void ToggleCamera(CameraType type, bool on);
+
+  // The part of the camera's picture where the holder at `position` stands: one even
+  // share of the width per holder, the row being centred in the picture.
+  engine::RawImage::UvRect RegionOf(CameraType type, int position) const;
 
   engine::Camera* CameraOf(CameraType type) const;
   const std::vector<engine::Node*>& HoldersOf(CameraType type) const;

@@ -10,6 +10,7 @@
 #include "battlefield/board_unit.h"
 #include "engine/core/node.h"
 #include "engine/media/camera.h"
+#include "engine/media/render_texture.h"
 #include "engine/testing/headless_harness.h"
 
 namespace Skarnvald {
@@ -40,7 +41,14 @@ class CapturerTest : public ::testing::Test {
 TEST_F(CapturerTest, CamerasStartOffAndSetUpCentresTheCameraOnItsRow) {
   EXPECT_FALSE(capturer->benchCamera->enabled());
   EXPECT_FALSE(capturer->shopCamera->enabled());
-  // No quality manager here: no request, but the row and camera are set up and on.
+  // No quality manager here: no request and no texture, so the camera, set up, stays off
+  // rather than film over the screen.
+  EXPECT_EQ(capturer->Init(CameraType::BENCH, nullptr), nullptr);
+  EXPECT_FALSE(capturer->benchCamera->enabled());
+  capturer->ToggleCamera(CameraType::BENCH, true);
+  EXPECT_FALSE(capturer->benchCamera->enabled());
+  // With a texture it films.
+  capturer->benchCamera->SetTargetTexture(std::make_shared<engine::RenderTexture>(64, 32, 16));
   EXPECT_EQ(capturer->Init(CameraType::BENCH, nullptr), nullptr);
   EXPECT_TRUE(capturer->benchCamera->enabled());
   EXPECT_FALSE(capturer->shopCamera->enabled());

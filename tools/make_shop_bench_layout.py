@@ -98,9 +98,16 @@ def shop(root, r, width, height):
             "canvasGroup": root,
             "unitHolders": [f"{root}/Slots/Slot{i}" for i in range(3)],
             "upgradeFlameUnit": [f"{root}/Slots/Slot{i}/Flame" for i in range(3)]}
+    comp["renderTarget"] = root + "/Capture"
     return node(root, r, [comp, {"type": "CanvasGroup"}], [
         node("Panel", stretch(), [image([0.06, 0.07, 0.1, 0.92], raycast=True)]),
+        capture_target(rect([0, 1], [1, 1], [0.5, 1], [0, -16], [-40, height - 110])),
         node("Slots", stretch(), children=slots), buttons])
+
+def capture_target(r):
+    # Sizes the capture camera's texture over the row of slots; never drawn itself, each
+    # slot shows its own share of the texture.
+    return node("Capture", r, [{"type": "RawImage", "raycastTarget": False}], active=False)
 
 def shop_button(root, r):
     return node(root, r, [{"type": "BattleUI_ShopButton", "buttonShop": root, "gemCount": root + "/Gold",
@@ -140,10 +147,11 @@ def bench(root, r, width):
                 node("Sell", rect([1, 1], [1, 1], [1, 1], [-6, -6], [56, 28]), [image([0.6, 0.2, 0.16, 1], raycast=True)] + BUTTON, [
                     node("Label", stretch(), [label("Sell", 18)])], active=False),
             ]))
-    return node(root, r, [{"type": "BattleUI_Bench", "canvasGroup": root,
+    return node(root, r, [{"type": "BattleUI_Bench", "canvasGroup": root, "renderTarget": root + "/Capture",
                            "unitHolders": [f"{root}/Slot{i}" for i in range(6)],
                            "platformHolder": [f"{root}/Slot{i}/Platform" for i in range(6)]}, {"type": "CanvasGroup"}],
-                [node("Panel", stretch(), [image([0.05, 0.06, 0.09, 0.85])])] + slots)
+                [node("Panel", stretch(), [image([0.05, 0.06, 0.09, 0.85])]),
+                 capture_target(rect([0, 0], [1, 0], [0.5, 0], [0, 8], [-10, 174]))] + slots)
 
 def counter(root, r):
     return node(root, r, [{"type": "BattleUI_BoardUnitCounter", "unitcounterLabel": root + "/Label"}], [

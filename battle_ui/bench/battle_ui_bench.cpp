@@ -1,15 +1,20 @@
 #include "battle_ui/bench/battle_ui_bench.h"
 
+#include "app/device/quality_manager.h"
 #include "battle/battle_config.h"
 #include "battle/battle_connection.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "battle_ui/battle_ui_page.h"
+#include "battle_ui/bench/battle_ui_bench_slot_pointer.h"
 #include "battle_ui/bench/battle_ui_bench_unit_holder.h"
+#include "battle_ui/placement/battle_placement_controller.h"
 #include "battle_ui/shop/battle_ui_sounds.h"
 #include "battle_ui/shop/unit_slot_picture.h"
 #include "battlefield/battle_board.h"
+#include "battlefield/battle_render_texture_capturer.h"
 #include "battlefield/battlefield_cast.h"
+#include "battlefield/battlefield_controller.h"
 #include "battlefield/board_unit.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
@@ -29,9 +34,40 @@ void BattleUI_Bench::Init(BattleUI_Page* parentPage) {
   node()->SetActive(true);
   parentPage_ = engine::Weak<BattleUI_Page>(parentPage);
   for (int i = 0; i < int(unitHolders.size()); ++i)
-    if (BattleUI_BenchUnitHolder* slot = unitHolders[i].Get()) slot->Init(parentPage, this, i);
-  // The bench capture camera's texture arrives per slot through SetSlotCapture.
+    if (BattleUI_BenchUnitHolder* slot = unitHolders[i].Get()) {
+      slot->Init(parentPage, this, i);
+      auto* pointer = slot->GetComponent<BattleUI_BenchSlotPointer>();
+      if (!pointer) pointer = slot->node()->AddComponent<BattleUI_BenchSlotPointer>();
+      pointer->Index = i;
+      pointer->bench = engine::Weak<BattleUI_Bench>(this);
+    }
+  SetupRenderTexture();
   if (engine::RawImage* target = renderTarget.Get()) target->SetEnabled(true);
+}
+
+void BattleUI_Bench::SetupRenderTexture() {
+  ReleaseRenderTexture();
+  BattlefieldController* battlefield = CurrentBattlefieldController();
+  BattleRenderTextureCapturer* capturer = battlefield ? battlefield->renderTextureCapturer : nullptr;
+  rtCapturer_ = engine::Weak<BattleRenderTextureCapturer>(capturer);
+  if (!capturer) return;
+  // The render target only sizes the texture; the slots show their shares of it.
+  rtRequestInfo_ = capturer->SetupCamera(capturer->benchCamera, capturer->benchHolders,
+                                         BattleRenderTextureCapturer::BENCH_POSITIONS_SPACING, renderTarget.Get());
+  const engine::RenderTexturePtr texture = rtRequestInfo_ ? rtRequestInfo_->AssignedRenderTexture : nullptr;
+  for (int i = 0; i < BENCH_SIZE; ++i)
+    SetSlotCapture(i, texture, capturer->RegionOf(BattleRenderTextureCapturer::CameraType::BENCH, i));
+}
+
+void BattleUI_Bench::ReleaseRenderTexture() {
+  if (!rtRequestInfo_) return;
+  if (RenderTextureQualityManager* textures = QualityManager::RenderTextures()) textures->Release(rtRequestInfo_);
+  rtRequestInfo_ = nullptr;
+}
+
+void BattleUI_Bench::OnDestroy() {
+  BattleUIModule::OnDestroy();
+  ReleaseRenderTexture();
 }
 
 BattleUI_BenchUnitHolder* BattleUI_Bench::Slot(int pos) const {
@@ -104,6 +140,26 @@ void BattleUI_Bench::CancelUnitPlacement(BoardUnit* unit) {
   if (unit && unit->UnitData()) PlaceBoardUnitOnBenchPosition(unit, unit->UnitData()->BenchPosition);
 }
 
+void BattleUI_Bench::SetupUnitHolder(BoardUnit* unit) {
+  if (!unit || !unit->UnitData()) return;
+  const int pos = unit->UnitData()->BenchPosition;
+  if (BattleUI_BenchUnitHolder* slot = Slot(pos)) slot->Setup({unit->UnitData(), unit});
+}
+
+void BattleUI_Bench::VisualsController(BattlePlacementController* controller, BoardPlacerHighlighter::VisualStyle) {
+  if (!controller) return;
+  const BoardUnit* selected = controller->CurrentUnitSelected();
+  const bool dragging = controller->IsUnitCurrentlyBeingPlaced();
+  const bool selectedOnBench = controller->IsUnitCurrentlySelected() && selected && selected->UnitData() &&
+                               selected->UnitData()->CurrentPlayState == Unit::Location::BENCH && !dragging;
+  for (int i = 0; i < BENCH_SIZE; ++i) {
+    if (selectedOnBench && i == controller->CurrentSelectedBenchUnitPosition())
+      SetPlatformLit(i, true, 0.01f);
+    else
+      SetPlatformLit(i, dragging && i == controller->CurrentBenchPointerPosition(), 0);
+  }
+}
+
 BattleUI_BenchUnitHolder* BattleUI_Bench::GetUnitHolder(const std::string& boardUnitID) const {
   for (int p = 0; p < BENCH_SIZE; ++p)
     if (BattleUI_BenchUnitHolder* slot = Slot(p);
@@ -130,9 +186,9 @@ void BattleUI_Bench::SellUnit(int pos) {
   PlayBattleUISound(UIBattle_SoundBank::SoundTypeBattle::SELL_UNIT);
 }
 
-void BattleUI_Bench::SetSlotCapture(int slot, engine::RenderTexturePtr texture) {
+void BattleUI_Bench::SetSlotCapture(int slot, engine::RenderTexturePtr texture, engine::RawImage::UvRect region) {
   if (BattleUI_BenchUnitHolder* holder = Slot(slot))
-    if (UnitSlotPicture* picture = holder->picture.Get()) picture->SetCaptureTexture(std::move(texture));
+    if (UnitSlotPicture* picture = holder->picture.Get()) picture->SetCaptureTexture(std::move(texture), region);
 }
 
 void BattleUI_Bench::OnUIStateChanged(UIState state) {

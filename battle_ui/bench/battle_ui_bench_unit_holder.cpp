@@ -5,6 +5,7 @@
 #include "battle_ui/shop/synergy_text.h"
 #include "battle_ui/shop/unit_slot_picture.h"
 #include "battlefield/battle_board.h"
+#include "battlefield/battle_render_texture_capturer.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/board_unit.h"
 #include "engine/content/component_registry.h"
@@ -38,6 +39,10 @@ BoardUnit* BattleUI_BenchUnitHolder::CurrentBoardUnit() const { return boardUnit
 void BattleUI_BenchUnitHolder::Setup(const SlotEntry& entry) {
   unit_ = entry.unit;
   boardUnit_ = engine::Weak<BoardUnit>(AsBoardUnit(entry.boardUnit));
+  // The unit stands on its holder before the bench camera, off the battlefield.
+  if (BattleUI_Bench* bench = Bench(); bench && boardUnit_)
+    if (BattleRenderTextureCapturer* capturer = bench->Capturer())
+      capturer->PlaceUnit(boardUnit_.Get(), BattleRenderTextureCapturer::CameraType::BENCH, Index);
   if (UnitSlotPicture* p = picture.Get()) p->Show(unit_);
   ToggleLevelIndicator(true);
   if (engine::Label* l = synergyLabel.Get()) l->SetText(unit_ ? SynergyLine(*unit_) : std::string());

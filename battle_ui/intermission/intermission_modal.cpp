@@ -8,8 +8,15 @@
 #include "battle/battle_connection.h"
 #include "battle/battle_manager.h"
 #include "battle_ui/battle_ui_page.h"
+#include "battle_ui/bench/battle_ui_board_unit_counter.h"
 #include "battle_ui/intermission/battle_ui_intermission_card_object.h"
 #include "battle_ui/intermission/battle_ui_intermission_player_object.h"
+#include "battle_ui/players/battle_ui_participants_controller.h"
+#include "battle_ui/shop/battle_ui_coin_price_icon.h"
+#include "battle_ui/shop/battle_ui_shop_button.h"
+#include "battlefield/battlefield_cast.h"
+#include "battlefield/battlefield_controller.h"
+#include "battlefield/i_board_unit_counter.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -134,12 +141,28 @@ void Intermission_Modal::Clear() {
 }
 
 void Intermission_Modal::ApplyOwnPick() {
-  if (!currentPlayedPick) return;
-  // The gain effects (gem counter, health, army-size counter) are played by the page's
-  // shop button, players panel and army-size counter.
-  engine::Log::Info("Intermission_Modal | own pick of type " +
-                    std::to_string(static_cast<int>(currentPlayedPick->Type)) + ", health at start " +
-                    std::to_string(playerHealthAtStart));
+  BattleUI_Page* page = mainPage.Get();
+  if (!currentPlayedPick || !page) return;
+  switch (currentPlayedPick->Type) {
+    case IntermissionData::OptionType::GOLD:
+      if (BattleUI_ShopButton* button = page->shopButtonController.Get())
+        if (BattleUI_CoinPriceIcon* gems = button->gemCount.Get()) gems->GemGainEffectActivate(currentPlayedPick->Gold);
+      break;
+    case IntermissionData::OptionType::HEALTH:
+      if (BattleUI_ParticipantsController* panel = page->participantController.Get())
+        panel->FindAndActivateHealthGain(PlayerSelfIdHolder, currentPlayedPick->Health, playerHealthAtStart);
+      break;
+    case IntermissionData::OptionType::ARMY_SIZE_UPGRADE: {
+      // The counter the battlefield holds, the page's when the battlefield has none.
+      BattlefieldController* battlefield = CurrentBattlefieldController();
+      if (IBoardUnitCounter* counter = battlefield ? battlefield->boardUnitCounterController : nullptr)
+        counter->GainEffect();
+      else if (BattleUI_BoardUnitCounter* own = page->boardUnitCounter.Get())
+        own->GainEffect();
+      break;
+    }
+    default: break;
+  }
 }
 
 void Intermission_Modal::RegisterComponentType() {

@@ -5,15 +5,19 @@
 // back press that closes the dialog while another dialog takes the modal slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/pages/back_logic.h"
 #include "app/pages/modal.h"
 #include "battle/testdata/match_script.h"
+#include "battle_ui/bench/battle_ui_board_unit_counter.h"
 #include "battle_ui/intermission/battle_ui_intermission_card_object.h"
 #include "battle_ui/intermission/battle_ui_intermission_player_object.h"
 #include "battle_ui/intermission/intermission_modal.h"
+#include "battle_ui/shop/battle_ui_coin_price_icon.h"
+#include "battle_ui/shop/battle_ui_shop_button.h"
 #include "battle_ui/testdata/battle_page_match_fixture.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
@@ -214,6 +218,54 @@ TEST_F(IntermissionMatchTest, BackClosesTheDialogAndItsEndLeavesTheNextDialogOpe
   EXPECT_EQ(GUIManager::Modal()->CurrentModal(), other);
   EXPECT_TRUE(GUIManager::Modal()->ModalIsVisible());
   EXPECT_TRUE(SentCommands("pick-catchup").empty());
+}
+
+}  // namespace
+}  // namespace Skarnvald
+
+namespace Skarnvald {
+namespace {
+
+TEST_F(IntermissionMatchTest, TheOwnPickPlaysItsGainOnThePageAsTheDialogCloses) {
+  EnterMatch(3000);
+  BattleUI_Page* page = Page();
+  BattleUI_CoinPriceIcon* gems = page->shopButtonController.Get()->gemCount.Get();
+  BattleUI_BoardUnitCounter* counter = page->boardUnitCounter.Get();
+  ASSERT_NE(gems, nullptr);
+  ASSERT_NE(counter, nullptr);
+  const int held = gems->currentAmountOfGems;
+  struct Case {
+    IntermissionData::OptionType type;
+    int lowestGems;  // the gem counter's lowest figure while the gain plays
+    bool pulse;      // the army-size counter grows
+  };
+  for (const Case& c : {Case{IntermissionData::OptionType::GOLD, held - 5, false},
+                        Case{IntermissionData::OptionType::ARMY_SIZE_UPGRADE, held, true},
+                        Case{IntermissionData::OptionType::UNIT, held, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    Intermission_Modal* modal = StartIntermission(kFourOptions);
+    ASSERT_NE(modal, nullptr);
+    IntermissionData::Option pick;
+    pick.Type = c.type;
+    pick.Gold = 5;
+    pick.ArmySizeUpgrade = 1;
+    modal->currentPlayedPick = pick;
+    Push(R"({"action":"catchup-end"})");
+    int lowest = held;
+    float largest = 1;
+    const double until = harness.world().time() + 4;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          lowest = std::min(lowest, std::stoi(gems->label.Get()->text()));
+          largest = std::max(largest, counter->node()->localScale().x);
+          return harness.world().time() >= until;
+        },
+        std::chrono::seconds(30)));
+    EXPECT_EQ(GUIManager::Modal()->CurrentModal(), nullptr);
+    EXPECT_EQ(lowest, c.lowestGems);
+    EXPECT_EQ(gems->label.Get()->text(), std::to_string(held)) << "the count ends at the gold held";
+    EXPECT_EQ(largest > 1.3f, c.pulse) << largest;
+  }
 }
 
 }  // namespace

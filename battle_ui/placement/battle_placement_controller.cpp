@@ -9,7 +9,9 @@
 #include "battle/battle_connection.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_info.h"
+#include "battle/battle_links.h"
 #include "battle/battle_manager.h"
+#include "battle/i_battlefield_controller.h"
 #include "battle/model/battle_player.h"
 #include "battle/model/unit.h"
 #include "battle_ui/placement/i_placement_bench.h"
@@ -107,7 +109,15 @@ void BattlePlacementController::OnDestroy() {
 
 void BattlePlacementController::Init(IPlacementBench* bench) {
   Bench_ = bench;
-  BattlefieldController* battlefield = CurrentBattlefieldController();
+  // The engine reports the set-up match after the battlefield's set-up put the primary
+  // board in focus, so a missing board here is a fault; a battlefield of another kind
+  // (one without 3D boards) simply has nothing to place on.
+  IBattlefieldController* scene = BattleLinks::GetBattlefieldController();
+  BattlefieldController* battlefield = AsBattlefieldController(scene);
+  if (scene && !battlefield) {
+    Util::Log("BattlePlacementController | the battlefield has no 3D boards; placement stays off.");
+    return;
+  }
   if (!battlefield || !battlefield->ActiveBattleBoard()) {
     Util::LogError("BattlePlacementController | no battlefield with a board in focus; placement stays off.");
     return;
@@ -233,6 +243,12 @@ int BattlePlacementController::BenchSlotOf(engine::Vector2 p) {
   const float slot =
       std::floor((p.x + TILE_OFFSET - BattleConfig::BenchPositionOffset()) / BattleConfig::BenchPositionInterval());
   return std::clamp(static_cast<int>(slot), 0, 5);
+}
+
+engine::Vector2 BattlePlacementController::BenchSlotPosition(int slot) {
+  return {
+      BattleConfig::BenchPositionOffset() + (float(slot) + 0.5f) * BattleConfig::BenchPositionInterval() - TILE_OFFSET,
+      -TILE_OFFSET - 1};
 }
 
 engine::Vector2 BattlePlacementController::Snap(engine::Vector2 p) const {

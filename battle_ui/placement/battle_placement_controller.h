@@ -90,6 +90,8 @@ class BattlePlacementController : public engine::Cloneable<BattlePlacementContro
   static bool IsBoardPositionWithinPlayArea(engine::Vector2 p);
   static bool IsInBenchArea(engine::Vector2 p);
   static int BenchSlotOf(engine::Vector2 p);
+  // The middle of bench slot `slot`'s area.
+  static engine::Vector2 BenchSlotPosition(int slot);
   // Whole tiles inside the play area while board placement is allowed; else unchanged.
   engine::Vector2 Snap(engine::Vector2 p) const;
 

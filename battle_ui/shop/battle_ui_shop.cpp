@@ -1,17 +1,24 @@
 #include "battle_ui/shop/battle_ui_shop.h"
 
+#include "app/device/quality_manager.h"
 #include "app/pages/game_page.h"
 #include "app/pages/gui_manager.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "battle/battle_connection.h"
 #include "battle/battle_manager.h"
+#include "battle_ui/battle_log/battle_ui_battle_log.h"
 #include "battle_ui/battle_ui_page.h"
+#include "battle_ui/info_box/battle_ui_info_box_unit.h"
+#include "battle_ui/placement/battle_placement_controller.h"
 #include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "battle_ui/shop/battle_ui_shop_button.h"
 #include "battle_ui/shop/battle_ui_shop_unit_holder.h"
 #include "battle_ui/shop/battle_ui_sounds.h"
 #include "battle_ui/shop/slot_entries.h"
 #include "battle_ui/shop/unit_slot_picture.h"
+#include "battlefield/battle_render_texture_capturer.h"
+#include "battlefield/battlefield_cast.h"
+#include "battlefield/battlefield_controller.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -91,9 +98,29 @@ void BattleUI_Shop::Init(BattleUI_Page* parentPage) {
 }
 
 void BattleUI_Shop::SetupRenderTexture() {
-  // The capture camera's texture arrives per slot through SetSlotCapture; until then
-  // the slots show their placeholders.
+  ReleaseRenderTexture();
+  BattleRenderTextureCapturer* capturer = Capturer();
+  if (capturer) {
+    // The render target only sizes the texture; the slots show their shares of it.
+    rtRequestInfo_ = capturer->Init(BattleRenderTextureCapturer::CameraType::SHOP, renderTarget.Get());
+    const engine::RenderTexturePtr texture = rtRequestInfo_ ? rtRequestInfo_->AssignedRenderTexture : nullptr;
+    for (int i = 0; i < MAX_UNITS_IN_SHOP; ++i)
+      SetSlotCapture(i, texture, capturer->RegionOf(BattleRenderTextureCapturer::CameraType::SHOP, i));
+    // Filming only while the shop shows.
+    if (!IsVisible && !isTweening) capturer->ToggleCamera(BattleRenderTextureCapturer::CameraType::SHOP, false);
+  }
   if (engine::RawImage* target = renderTarget.Get()) target->SetEnabled(true);
+}
+
+void BattleUI_Shop::ReleaseRenderTexture() {
+  if (!rtRequestInfo_) return;
+  if (RenderTextureQualityManager* textures = QualityManager::RenderTextures()) textures->Release(rtRequestInfo_);
+  rtRequestInfo_ = nullptr;
+}
+
+void BattleUI_Shop::OnDestroy() {
+  BattleUIModule::OnDestroy();
+  ReleaseRenderTexture();
 }
 
 void BattleUI_Shop::SetupOpeningTween() {
@@ -155,10 +182,10 @@ void BattleUI_Shop::SetupButtons() {
   }
 }
 
-void BattleUI_Shop::SetSlotCapture(int slot, engine::RenderTexturePtr texture) {
+void BattleUI_Shop::SetSlotCapture(int slot, engine::RenderTexturePtr texture, engine::RawImage::UvRect region) {
   if (slot < 0 || slot >= int(unitHolders.size())) return;
   if (BattleUI_ShopUnitHolder* holder = unitHolders[slot].Get())
-    if (UnitSlotPicture* picture = holder->picture.Get()) picture->SetCaptureTexture(std::move(texture));
+    if (UnitSlotPicture* picture = holder->picture.Get()) picture->SetCaptureTexture(std::move(texture), region);
 }
 
 // --- opening and closing
@@ -175,7 +202,12 @@ void BattleUI_Shop::Slide(bool open) {
     if (BattleUI_ShopButton* button = page->shopButtonController.Get()) button->ToggleIcon(open);
   engine::CanvasGroup* group = canvasGroup.Get();
   engine::RectTransform* rect = node()->GetComponent<engine::RectTransform>();
-  if (open) node()->SetActive(true);
+  if (open) {
+    CloseWhatTheOpenShopCovers();
+    node()->SetActive(true);
+    if (BattleRenderTextureCapturer* capturer = Capturer())
+      capturer->ToggleCamera(BattleRenderTextureCapturer::CameraType::SHOP, true);
+  }
   if (group) group->SetAlpha(open ? 0 : 1);
   if (rect) rect->anchoredPosition = open ? shopClosedPosition : shopOpenPosition;
   PlayBattleUISound(open ? Sound::SHOP_OPEN : Sound::SHOP_CLOSE);
@@ -195,12 +227,33 @@ void BattleUI_Shop::Slide(bool open) {
 }
 
 void BattleUI_Shop::SlideEnded(bool open) {
-  if (!open) node()->SetActive(false);
+  if (!open) {
+    node()->SetActive(false);
+    if (BattleRenderTextureCapturer* capturer = Capturer())
+      capturer->ToggleCamera(BattleRenderTextureCapturer::CameraType::SHOP, false);
+  }
   isTweening = false;
   if (closeWhenSlideEnds_) {
     closeWhenSlideEnds_ = false;
     if (IsVisible) Slide(false);
   }
+}
+
+void BattleUI_Shop::CloseWhatTheOpenShopCovers() {
+  BattleUI_Page* page = parentPage_.Get();
+  if (!page) return;
+  if (BattleUI_BattleLog* log = page->battleLogController.Get(); log && log->node()->activeSelf()) log->Toggle();
+  if (Landscape()) return;
+  // The portrait shop lies over the info box.
+  if (BattleUI_InfoBoxUnit* box = page->infoBoxUnit.Get(); box && box->IsVisible()) {
+    box->ToggleShow(false);
+    if (BattlePlacementController* placement = page->placementController.Get()) placement->DeselectCurrentUnit();
+  }
+}
+
+BattleRenderTextureCapturer* BattleUI_Shop::Capturer() const {
+  BattlefieldController* battlefield = CurrentBattlefieldController();
+  return battlefield ? battlefield->renderTextureCapturer : nullptr;
 }
 
 void BattleUI_Shop::OnUIStateChanged(UIState state) {

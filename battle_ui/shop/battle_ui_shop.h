@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/device/render_texture_quality_manager.h"
 #include "battle/model/battle_player.h"
 #include "battle/model/shop_data.h"
 #include "battle_ui/battle_ui_module.h"
@@ -24,19 +25,20 @@
 #include "engine/core/object.h"
 #include "engine/core/tween.h"
 #include "engine/media/render_texture.h"
+#include "engine/ui/raw_image.h"
 
 namespace engine {
 class CanvasGroup;
 class Image;
 class Label;
 class Node;
-class RawImage;
 }  // namespace engine
 
 namespace Skarnvald {
 
 class BattleUI_CoinPriceIcon;
 class BattleUI_Page;
+class BattleRenderTextureCapturer;
 class BattleUI_ShopUnitHolder;
 class ButtonClickBehaviour;
 
@@ -98,7 +100,9 @@ class BattleUI_Shop : public engine::Cloneable<BattleUI_Shop, BattleUIModule> {
   void ToggleShopLock();
 
   // Where the shop capture camera's picture of slot `slot` goes (null: the placeholder).
-  void SetSlotCapture(int slot, engine::RenderTexturePtr texture);
+  void SetSlotCapture(int slot, engine::RenderTexturePtr texture, engine::RawImage::UvRect region = {});
+  // The battlefield's capture cameras (null without a battlefield).
+  BattleRenderTextureCapturer* Capturer() const;
 
   void OnUIStateChanged(UIState state) override;
 
@@ -106,6 +110,7 @@ class BattleUI_Shop : public engine::Cloneable<BattleUI_Shop, BattleUIModule> {
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   void SetupRenderTexture();
@@ -114,6 +119,9 @@ class BattleUI_Shop : public engine::Cloneable<BattleUI_Shop, BattleUIModule> {
   void SetupButtons();
   void Slide(bool open);
   void SlideEnded(bool open);
+  // Opening closes the battle log and, in portrait, the unit info box beneath.
+  void CloseWhatTheOpenShopCovers();
+  void ReleaseRenderTexture();
   void Purchase(int slot, const std::shared_ptr<Unit>& unit);
   bool Landscape() const;
 
@@ -126,6 +134,7 @@ class BattleUI_Shop : public engine::Cloneable<BattleUI_Shop, BattleUIModule> {
   // The end of the match asked for a close while the shop was sliding.
   bool closeWhenSlideEnds_ = false;
   engine::TweenId fadeTween_ = 0, moveTween_ = 0;
+  RenderTextureQualityManager::RequestPtr rtRequestInfo_;
 };
 
 }  // namespace Skarnvald

@@ -8,6 +8,7 @@
 #include "battle_ui/shop/synergy_text.h"
 #include "battle_ui/shop/unit_slot_picture.h"
 #include "battlefield/battle_board.h"
+#include "battlefield/battle_render_texture_capturer.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/board_unit.h"
 #include "engine/content/component_registry.h"
@@ -51,6 +52,10 @@ void BattleUI_ShopUnitHolder::Setup(const SlotEntry& entry) {
     if (engine::Node* traits = traitHolder.Get()) traits->SetActive(true);
     // Filmed by the shop's capture camera.
     if (boardUnit) boardUnit->SetLayer(BoardUnit::LayerType::UI);
+    // It stands on its holder before the shop camera, off the battlefield.
+    if (BattleUI_Shop* shop = shop_.Get(); shop && boardUnit)
+      if (BattleRenderTextureCapturer* capturer = shop->Capturer())
+        capturer->PlaceUnit(boardUnit, BattleRenderTextureCapturer::CameraType::SHOP, Index);
     if (UnitSlotPicture* p = picture.Get()) p->Show(unit_);
     if (engine::Node* content = contentHolder.Get()) content->SetActive(true);
   } else {

@@ -32,8 +32,9 @@ void UnitSlotPicture::Show(const std::shared_ptr<Unit>& unit) {
   Refresh();
 }
 
-void UnitSlotPicture::SetCaptureTexture(engine::RenderTexturePtr texture) {
+void UnitSlotPicture::SetCaptureTexture(engine::RenderTexturePtr texture, engine::RawImage::UvRect region) {
   texture_ = std::move(texture);
+  region_ = region;
   Refresh();
 }
 
@@ -46,6 +47,7 @@ void UnitSlotPicture::Refresh() {
   const bool captured = texture_ && texture_->IsCreated();
   if (engine::RawImage* image = captureImage.Get()) {
     image->SetTexture(captured ? texture_ : nullptr);
+    image->SetUvRect(region_);
     image->node()->SetActive(captured && unit_);
   }
   if (engine::Image* card = placeholder.Get()) {

@@ -10,11 +10,11 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/media/render_texture.h"
+#include "engine/ui/raw_image.h"
 
 namespace engine {
 class Image;
 class Label;
-class RawImage;
 }  // namespace engine
 
 namespace Skarnvald {
@@ -30,8 +30,9 @@ class UnitSlotPicture : public engine::Cloneable<UnitSlotPicture> {
 
   // Shows `unit` (none: the slot is empty).
   void Show(const std::shared_ptr<Unit>& unit);
-  // The capture of this slot's holder; null goes back to the placeholder.
-  void SetCaptureTexture(engine::RenderTexturePtr texture);
+  // The capture of this slot's holder, the part `region` of `texture`; null goes back to
+  // the placeholder.
+  void SetCaptureTexture(engine::RenderTexturePtr texture, engine::RawImage::UvRect region = {});
   bool ShowsCapture() const;
 
   // The placeholder card's colour for a faction (a fixed palette).
@@ -43,6 +44,7 @@ class UnitSlotPicture : public engine::Cloneable<UnitSlotPicture> {
   void Refresh();
   std::shared_ptr<Unit> unit_;
   engine::RenderTexturePtr texture_;
+  engine::RawImage::UvRect region_;
 };
 
 }  // namespace Skarnvald

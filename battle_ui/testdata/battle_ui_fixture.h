@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/canvas_scaler_extended.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/startup/app_components.h"
@@ -58,8 +59,14 @@ class BattleUITest : public ::testing::Test {
     ASSERT_TRUE(army->ReadCatalogue(ParseJson(kSynergyCatalogue)));
   }
 
-  // The battle page template of a layout, under the page holder.
+  // The battle page template of a layout, under the page holder, on a canvas scaled as
+  // the layout's screens scale it.
   BattleUI_Page* MakePage(GameFormatType format) {
+    if (engine::Node* holder = GUIManager::Page()->pageHolder.Get())
+      if (auto* scaler = holder->GetComponentInParent<CanvasScalerExtended>()) {
+        scaler->SetMatchWidthOrHeight(format);
+        scaler->Apply();
+      }
     std::string error;
     const std::string address = GUIManager::Page()->pageConfig->GetAddress(PageState::BATTLE_UI, format);
     auto t = engine::ContentStore::Of(harness.world()).LoadTemplateNow(address, error);

@@ -95,8 +95,9 @@ void UiRenderPass::DrawNode(Node& node, const Clip& clip, bool isRoot) {
       batch_.SetTexture(t.id, false);
       Color c = raw->color();
       c.a = 1;  // EffectiveAlpha holds the colour's alpha
-      Rect(batch_, {at.rect.min.x * sx_, at.rect.min.y * sy_}, {at.rect.max.x * sx_, at.rect.max.y * sy_}, Uv(t, 0, 0),
-           Uv(t, 1, 1), Tint(c, alpha));
+      const RawImage::UvRect& uv = raw->uvRect();
+      Rect(batch_, {at.rect.min.x * sx_, at.rect.min.y * sy_}, {at.rect.max.x * sx_, at.rect.max.y * sy_},
+           Uv(t, uv.x, uv.y), Uv(t, uv.x + uv.width, uv.y + uv.height), Tint(c, alpha));
     } else if (auto* label = dynamic_cast<Label*>(g)) {
       DrawLabel(node, *label, at, alpha);
     }

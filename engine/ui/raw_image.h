@@ -7,11 +7,21 @@ namespace engine {
 
 class RawImage : public Cloneable<RawImage, Graphic> {
  public:
+  // The part of the texture shown, in fractions of its size from the left and the top as
+  // drawn; the whole texture by default.
+  struct UvRect {
+    float x = 0, y = 0, width = 1, height = 1;
+    bool operator==(const UvRect&) const = default;
+  };
+
   const RenderTexturePtr& texture() const { return texture_; }
   void SetTexture(RenderTexturePtr texture) { texture_ = std::move(texture); }
+  const UvRect& uvRect() const { return uvRect_; }
+  void SetUvRect(UvRect rect) { uvRect_ = rect; }
 
  private:
   RenderTexturePtr texture_;
+  UvRect uvRect_;
 };
 
 }  // namespace engine
