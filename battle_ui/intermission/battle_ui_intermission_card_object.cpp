@@ -187,14 +187,17 @@ void BattleUI_IntermissionCardObject::ShakeRandom(const IntermissionData::Option
   };
   static constexpr Swing kSwings[] = {{5, 0.15f}, {-5, 0.15f}, {5, 0.1f}, {-5, 0.1f}, {0, 0.05f}};
   auto swing = std::make_shared<std::function<void(int)>>();
-  *swing = [self, swing](int i) {
+  // The step holds itself weakly: the pending tween keeps the chain alive, not the chain itself.
+  std::weak_ptr<std::function<void(int)>> weakSwing = swing;
+  *swing = [self, weakSwing](int i) {
     auto* c = self.Get();
     if (!c) return;
     if (i == 5) {
       c->ScaleTo(1, 0.5f, Ease::OutBack);
       return;
     }
-    c->RotateAxis(2, kSwings[i].to, kSwings[i].time, Ease::OutQuart, 0, [swing, i] { (*swing)(i + 1); });
+    if (auto next = weakSwing.lock())
+      c->RotateAxis(2, kSwings[i].to, kSwings[i].time, Ease::OutQuart, 0, [next, i] { (*next)(i + 1); });
   };
   (*swing)(0);
   // Meanwhile the burst grows over the card and the revealed option appears under it.
