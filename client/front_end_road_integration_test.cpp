@@ -110,6 +110,12 @@ constexpr const char* kNamedConnect =
     R"({"method": "GET", "path": "/api/auth/connect", "query": {"token": "*"},
        "json": {"data": {"success": true, "user": {"id": "u-1", "name": "Tester", "rank": {"points": 0, "rank": 30}}}}},)";
 
+// A solo lobby whose queue finds the match at once.
+std::string SoloLobby() {
+  return std::string(R"({"match": {"cmd": "lobby-create"}, "reply": [)") + Update("L1", "casual", false, kMe) + "]}," +
+         R"({"match": {"cmd": "lobby-queue-start"}, "reply": [)" + Update("L1", "casual", true, kMe) + "," + kReady +
+         "]}";
+}
 // A connect without a user, the created user without a name, then named.
 constexpr const char* kNewDeviceConnects = R"(
     {"method": "GET", "path": "/api/auth/connect", "query": {"token": "*"}, "times": 1,
@@ -287,10 +293,7 @@ class FrontEndRoadTest : public ::testing::Test {
 };
 
 TEST_F(FrontEndRoadTest, ANewDeviceNamesItsPlayerAndQueuesSoloIntoAMatch) {
-  const std::string lobby =
-      std::string(R"({"match": {"cmd": "lobby-create"}, "reply": [)") + Update("L1", "casual", false, kMe) + "]}," +
-      R"({"match": {"cmd": "lobby-queue-start"}, "reply": [)" + Update("L1", "casual", true, kMe) + "," + kReady + "]}";
-  Serve(Script(kNewDeviceConnects, lobby));
+  Serve(Script(kNewDeviceConnects, SoloLobby()));
   ASSERT_NO_FATAL_FAILURE(NameTheNewPlayer());
 
   // Main page -> play dialog (solo, casual multiplayer) -> play.
@@ -504,10 +507,7 @@ class FrontEndMatchRoadTest : public FrontEndRoadTest {
 };
 
 TEST_F(FrontEndMatchRoadTest, ANewPlayerQueuesSoloPlaysTheMatchThroughAndIsBackOnTheMainPage) {
-  const std::string lobby =
-      std::string(R"({"match": {"cmd": "lobby-create"}, "reply": [)") + Update("L1", "casual", false, kMe) + "]}," +
-      R"({"match": {"cmd": "lobby-queue-start"}, "reply": [)" + Update("L1", "casual", true, kMe) + "," + kReady + "]}";
-  Serve(Script(kNewDeviceConnects, lobby, RoadMatch()));
+  Serve(Script(kNewDeviceConnects, SoloLobby(), RoadMatch()));
   ASSERT_NO_FATAL_FAILURE(NameTheNewPlayer());
 
   // Play alone: the found match opens the battle page.
@@ -538,6 +538,7 @@ TEST_F(FrontEndMatchRoadTest, ANewPlayerQueuesSoloPlaysTheMatchThroughAndIsBackO
   Intermission_Modal* bonus = ReachModal<Intermission_Modal>();
   ASSERT_NE(bonus, nullptr);
   ASSERT_TRUE(StepUntil([&] { return bonus->CurrentPickingPlayer == "u-1" && bonus->timerIsActive; }));
+  harness.StepFrame();
   EXPECT_EQ(bonus->countdownLabel.Get()->text(), std::to_string(ConnectionSettings::Timers{}.catchupPick / 1000))
       << "the pick time of the match's connection settings";
   ASSERT_TRUE(StepUntil([&] {
@@ -571,10 +572,12 @@ TEST_F(FrontEndMatchRoadTest, ANewPlayerQueuesSoloPlaysTheMatchThroughAndIsBackO
             (std::vector<std::string>{std::string(R"({"cmd":"lobby-create","userId":"u-1","captainId":")") + kCaptain +
                                           R"(","mode":"casual"})",
                                       R"({"cmd":"lobby-queue-start","lobbyId":"L1","mode":"casual"})"}));
-  EXPECT_EQ(MatchCommands(), (std::vector<std::string>{R"({"cmd":"connect","gameId":"m-77","userId":"u-1"})",
-                                                       R"({"cmd":"buy-unit","unitId":"s1"})",
-                                                       R"({"cmd":"place-unit-board","unitId":"s1","x":2,"y":1})",
-                                                       R"({"cmd":"pick-catchup","id":"o1"})", R"({"cmd":"status"})"}));
+  EXPECT_EQ(MatchCommands(),
+            (std::vector<std::string>{
+                R"({"cmd":"connect","gameId":"m-77","userId":"u-1"})", R"({"cmd":"buy-unit","unitId":"s1"})",
+                R"({"cmd":"place-unit-board","unitId":"s1","x":2,"y":1})", R"({"cmd":"pick-catchup","id":"o1"})",
+                R"({"cmd":"status"})", R"({"cmd":"status"})"}))
+      << "the standings are asked for at the finish and again on the way out";
 }
 
 }  // namespace
