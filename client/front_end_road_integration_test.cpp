@@ -481,12 +481,12 @@ class FrontEndMatchRoadTest : public FrontEndRoadTest {
     BattleEngine* e = BattleManager::Engine();
     return e ? AsBattlefieldController(e->BattlefieldController()) : nullptr;
   }
-  // Pointer units of a board position on the ground, through the battle camera.
+  // Pointer units (canvas units) of a board position on the ground, through the battle camera.
   static engine::Vector2 ScreenOf(engine::Vector2 boardPosition) {
     BattlefieldController* bf = Battlefield();
     const engine::Vector3 s = bf->battlefieldCamera->cam->WorldToScreenPoint(
         bf->battleBoardPrimary->BoardPositionToWorldSpace(boardPosition));
-    return {s.x, s.y};
+    return engine::Vector2{s.x, s.y} / engine::PointerInput::ScreenPixelsPerUnit();
   }
   // A point of the bench row over a bench slot.
   static engine::Vector2 BenchSlotScreen(int slot) {
