@@ -567,6 +567,12 @@ TEST_F(FrontEndMatchRoadTest, ANewPlayerQueuesSoloPlaysTheMatchThroughAndIsBackO
   EXPECT_TRUE(StepUntil([&] { return engine::SceneManager::Of(harness.world()).loadedSceneCount() == 0; }))
       << "the battle scene is unloaded";
   EXPECT_EQ(Battlefield(), nullptr);
+  // Ready for the next match: the play dialog opens with its button free again.
+  Tap(OnPage("Play Button"));
+  PlayGame_Modal* again = ReachModal<PlayGame_Modal>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->playButtonController.Get()->IsInteractable());
+  EXPECT_FALSE(again->playButtonController.Get()->IsInCancelState());
 
   EXPECT_EQ(Frames("/lobby/"),
             (std::vector<std::string>{std::string(R"({"cmd":"lobby-create","userId":"u-1","captainId":")") + kCaptain +
