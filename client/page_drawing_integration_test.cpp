@@ -31,7 +31,15 @@
 #include "battle/battle_manager.h"
 #include "battle/connection_settings.h"
 #include "battle_ui/battle_ui_page.h"
+#include "battle_ui/bench/battle_ui_bench.h"
+#include "battle_ui/bench/battle_ui_bench_unit_holder.h"
+#include "battle_ui/intermission/battle_ui_intermission_card_object.h"
+#include "battle_ui/intermission/intermission_modal.h"
+#include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
+#include "battle_ui/shop/battle_ui_shop.h"
+#include "battle_ui/shop/battle_ui_shop_unit_holder.h"
 #include "client/client_startup.h"
+#include "engine/content/scene_manager.h"
 #include "engine/core/device_info.h"
 #include "engine/core/node.h"
 #include "engine/desktop/desktop_window.h"
@@ -562,6 +570,131 @@ TEST_P(FrontEndDrawingTest, TheLobbyDialogDrawsItsTwoWaysIntoAParty) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, FrontEndDrawingTest, ::testing::Values(kLandscape, kPortrait),
                          [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Skarnvald
+
+namespace Skarnvald {
+namespace {
+
+// The bundled demo server's match played in the window as a person plays it: Play on the
+// main page, the found match's buy round with a purchase, the fight, the bonus round's
+// cards and the placement screen, then back to the main page. The server's delays are
+// the demo's own (a 30-second buy round), so this takes about a minute and a half.
+using DemoMatchDrawingTest = PageDrawingTest;
+
+TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen) {
+  if (!OpenWindow(kLandscape)) GTEST_SKIP() << "no GL context: " << windowError;
+  std::string error;
+  ASSERT_TRUE(server.StartScript(ReadText(SourceDir() / "tools/test_server/testdata/demo.json"), &error)) << error;
+  server.TrustTestCa();
+  ::setenv("SKV_API_URL", server.HttpUrl("/api", test_server::Endpoint::Tls).c_str(), 1);
+  ::setenv("SKV_CONNECTIVITY_CHECK_URL", server.HttpUrl("/generate_204", test_server::Endpoint::Tls).c_str(), 1);
+  Config::ReloadSettings();
+  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
+  Settle();
+  auto tap = [&](engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const engine::ClickResult click = engine::PointerInput::Tap(engine::PointerInput::CenterOf(*node));
+    EXPECT_TRUE(click.clicked) << node->name() << ": " << click.reason;
+    for (int i = 0; i < 10; ++i) harness.StepFrame();
+  };
+  auto page = [] {
+    const PageInfo& info = GUIManager::Page()->CurrentPageInfo();
+    return info.pageState == PageState::BATTLE_UI ? dynamic_cast<BattleUI_Page*>(info.page()) : nullptr;
+  };
+  BattleEngine* engine = BattleManager::Engine();
+  ASSERT_NE(engine, nullptr);
+  auto inState = [&](BattleEngine::State s) { return engine->CurrentState() == s; };
+  // Share of sampled pixels that differ from the screen's centre: a drawn scene, not a flat colour.
+  auto busy = [&] {
+    const Pixel centre = PixelAt(window.drawableWidth() / 2, window.drawableHeight() / 2);
+    int differing = 0, samples = 0;
+    for (int y = 0; y < window.drawableHeight(); y += 16)
+      for (int x = 0; x < window.drawableWidth(); x += 16, ++samples) differing += Distance(PixelAt(x, y), centre) > 24;
+    return static_cast<double>(differing) / samples;
+  };
+
+  tap(Child("Play Button"));
+  PlayGame_Modal* play = nullptr;
+  ASSERT_TRUE(StepUntil([&] {
+    play = dynamic_cast<PlayGame_Modal*>(GUIManager::Modal()->CurrentModal());
+    return play && !GUIManager::Modal()->IsAnimating();
+  }));
+  tap(play->playButtonController.Get()->node());
+  ASSERT_TRUE(StepUntil([&] { return page() && inState(BattleEngine::State::BUY_ROUND); }, std::chrono::seconds(30)))
+      << "the demo's queue finds its match";
+  BattleUI_Page* battle = page();
+  ASSERT_TRUE(StepUntil([&] {
+    BattleUI_Shop* shop = battle->shopController.Get();
+    return shop && shop->IsVisible && !shop->isTweening;
+  }));
+  for (int i = 0; i < 30; ++i) harness.StepFrame();
+  Draw("demo_buy_round");
+  EXPECT_GT(busy(), 0.05) << "the battlefield and the shop are drawn";
+  const engine::UiRect slot = RectOf(*Child("Shop/Slots/Slot2"));
+  EXPECT_GT(TextPixels(slot), 20) << "the offered unit's name and price";
+
+  // The cheapest unit bought: the demo answers at once, and the unit leaves the shop for the bench.
+  tap(Child("Shop/Slots/Slot2"));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        BattleUI_ShopUnitHolder* offer = battle->shopController.Get()->unitHolders[2].Get();
+        BattleUI_BenchUnitHolder* benchSlot = battle->benchController.Get()->Slot(1);
+        return offer && !offer->IsOccupied() && benchSlot && benchSlot->IsOccupied();
+      },
+      std::chrono::seconds(5)))
+      << "the bought unit is on the bench";
+  for (int i = 0; i < 30; ++i) harness.StepFrame();
+  Draw("demo_bought");
+
+  ASSERT_TRUE(StepUntil([&] { return inState(BattleEngine::State::PLAYBACK); }, std::chrono::seconds(45)))
+      << "the buy round ends and the fight plays";
+  for (int i = 0; i < 20; ++i) harness.StepFrame();
+  Draw("demo_fight");
+  EXPECT_GT(busy(), 0.05);
+
+  Intermission_Modal* bonus = nullptr;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        bonus = dynamic_cast<Intermission_Modal*>(GUIManager::Modal()->CurrentModal());
+        return bonus && bonus->CurrentPickingPlayer == "demo-1" && bonus->timerIsActive;
+      },
+      std::chrono::seconds(40)))
+      << "the bonus round comes to the own turn";
+  for (int i = 0; i < 20; ++i) harness.StepFrame();
+  Draw("demo_bonus_round");
+  ASSERT_FALSE(bonus->listOfCards.empty());
+  BattleUI_IntermissionCardObject* card = bonus->listOfCards[0].Get();
+  ASSERT_NE(card, nullptr);
+  EXPECT_GT(TextPixels(RectOf(*card->node())), 40) << "the face-up card's texts";
+  tap(card->node());
+
+  BattleUI_MatchPlacementEndScreen* screen = battle->endScreenController.Get();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        MainButton* exit = screen->nextScreenButton.Get();
+        return exit && exit->node()->activeInHierarchy() && !GUIManager::Modal()->ModalIsVisible();
+      },
+      std::chrono::seconds(60)))
+      << "the second round and the finish bring the placement screen";
+  for (int i = 0; i < 60; ++i) harness.StepFrame();
+  Draw("demo_placement_screen");
+  EXPECT_EQ(screen->Place(), 1);
+  EXPECT_GT(TextPixels(RectOf(*screen->nextScreenButton.Get()->node())), 30) << "the exit button's label";
+
+  tap(screen->nextScreenButton.Get()->node());
+  ASSERT_TRUE(ReachPage(PageState::POSTMATCH));
+  for (int i = 0; i < 60; ++i) harness.StepFrame();
+  Draw("demo_results");
+  tap(Child("Main Menu Button"));
+  ASSERT_TRUE(ReachPage(PageState::MAIN));
+  EXPECT_TRUE(StepUntil([&] { return engine::SceneManager::Of(harness.world()).loadedSceneCount() == 0; }));
+  Settle();
+  Draw("demo_back_on_main");
+}
 
 }  // namespace
 }  // namespace Skarnvald

@@ -87,7 +87,10 @@ const char* kTranscript = R"({
             "on_open": [ {"send": {"action": "hello"}} ],
             "on": [ {"match": {"cmd": "connect"}, "reply": [ {"send": {"action": "enter", "id": 7}} ]},
                     {"match": {"cmd": "bye"}, "reply": [ {"close": 4001, "reason": "see you"} ]},
-                    {"text": "drop-me", "reply": [ {"drop": true} ]} ],
+                    {"text": "drop-me", "reply": [ {"drop": true} ]},
+                    {"match": {"cmd": "timeline"}, "reply": [
+                      {"apart": [ {"delay_ms": 600, "send": {"action": "late"}}, {"send": {"action": "later"}} ]},
+                      {"send": {"action": "started"}} ]} ],
             "echo": true } ]
 })";
 
@@ -156,6 +159,20 @@ TEST_F(WebSocketNetTest, ServerCloseCodeAndReasonReachTheClient) {
   EXPECT_EQ(rec.Find("close:"), "close:4001:see you");
   EXPECT_EQ(rec.Find("error:"), "");
   EXPECT_EQ(ws.ReadyState(), WebSocketState::Closed);
+}
+
+TEST_F(WebSocketNetTest, ATimelineApartWaitsWithoutHoldingUpLaterAnswers) {
+  Recorder rec;
+  WebSocket ws;
+  ASSERT_TRUE(OpenSocket(ws, rec, server_.WsUrl("/match/1", Endpoint::Tls)));
+  ASSERT_TRUE(rec.WaitForPrefix("message:{\"action\":\"hello\"}"));
+  ws.Send(R"({"cmd":"timeline"})");
+  ASSERT_TRUE(rec.WaitForPrefix("message:{\"action\":\"started\"}"));
+  ws.Send("echo while it waits");
+  ASSERT_TRUE(rec.WaitForPrefix("message:{\"action\":\"later\"}")) << ::testing::PrintToString(rec.Events());
+  EXPECT_EQ(rec.Events(), (std::vector<std::string>{"open", R"(message:{"action":"hello"})",
+                                                    R"(message:{"action":"started"})", "message:echo while it waits",
+                                                    R"(message:{"action":"late"})", R"(message:{"action":"later"})"}));
 }
 
 TEST_F(WebSocketNetTest, DroppedLinkClosesAbnormally) {

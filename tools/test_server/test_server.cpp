@@ -191,6 +191,7 @@ class WsSession final : public WsSessionBase {
     server_.Record(std::move(e));
     server_.Unregister(id_);
     timer_.cancel();
+    for (const auto& t : std::vector(apartTimers_)) t->cancel();
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);
   }
@@ -244,6 +245,10 @@ class WsSession final : public WsSessionBase {
         return;
       }
       case WsAction::Kind::Delay: Next(); return;
+      case WsAction::Kind::Apart:
+        RunApart(std::make_shared<std::deque<WsAction>>(a.apart.begin(), a.apart.end()));
+        Next();
+        return;
       case WsAction::Kind::Silent:
         silent_ = true;
         // Nothing is pending any more: a wait that never ends keeps the session open.
@@ -254,9 +259,28 @@ class WsSession final : public WsSessionBase {
     }
   }
 
+  // Each action of the timeline joins the session's queue when its wait is over.
+  void RunApart(std::shared_ptr<std::deque<WsAction>> rest) {
+    if (ended_ || rest->empty()) return;
+    auto timer = std::make_shared<net::steady_timer>(ws_.get_executor());
+    apartTimers_.push_back(timer);
+    timer->expires_after(std::chrono::milliseconds(std::max(0, rest->front().delay_ms)));
+    auto self = std::static_pointer_cast<WsSession>(shared_from_this());
+    timer->async_wait([self, rest, timer](beast::error_code ec) {
+      std::erase(self->apartTimers_, timer);
+      if (ec || self->ended_) return;
+      WsAction due = std::move(rest->front());
+      rest->pop_front();
+      due.delay_ms = 0;
+      self->Enqueue(std::move(due));
+      self->RunApart(rest);
+    });
+  }
+
   TestServer::Impl& server_;
   websocket::stream<StreamOf<Secure>> ws_;
   net::steady_timer timer_;
+  std::vector<std::shared_ptr<net::steady_timer>> apartTimers_;
   http::request<http::string_body> req_;
   beast::flat_buffer buffer_;
   std::string target_;

@@ -102,6 +102,9 @@ std::vector<WsAction> ParseActions(const engine::Json& list) {
       action.kind = WsAction::Kind::Drop;
     } else if (a["silent"].GetBool()) {
       action.kind = WsAction::Kind::Silent;
+    } else if (a.Has("apart")) {
+      action.kind = WsAction::Kind::Apart;
+      action.apart = ParseActions(a["apart"]);
     } else {
       action.kind = WsAction::Kind::Delay;
     }

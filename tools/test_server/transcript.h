@@ -76,13 +76,16 @@ struct HttpAnswer {
 };
 
 struct WsAction {
-  enum class Kind { Send, Close, Drop, Delay, Silent };
+  enum class Kind { Send, Close, Drop, Delay, Silent, Apart };
   Kind kind = Kind::Send;
   std::string text;
   bool binary = false;
   int code = 1000;
   std::string reason;
   int delay_ms = 0;
+  // Apart: a timeline of its own, started when reached; its waits hold up nothing else,
+  // so the answers to later frames go out while it waits.
+  std::vector<WsAction> apart;
 };
 
 class Transcript {
