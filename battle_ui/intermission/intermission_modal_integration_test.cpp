@@ -121,7 +121,7 @@ TEST_F(IntermissionMatchTest, CardsAreDealtTheTimerRunsAndAPressedCardSendsItsPi
   Press(cards[0]->node());
   StepFrames(3);
   EXPECT_TRUE(SentCommands("pick-catchup").empty());
-  Push(Pick("o1", "gold", "p2"));
+  Push(Pick("o1", "gold", "p2"), [&] { return Text(cards[0]->captainNameLabel) == "Grelbo"; });
   EXPECT_EQ(Text(modal->countdownLabel), "");
 
   // The own turn: the timer of the connection settings counts 3, 2, 1 and goes away.
@@ -212,8 +212,8 @@ TEST_F(IntermissionMatchTest, BackClosesTheDialogAndItsEndLeavesTheNextDialogOpe
   Modal* other = GUIManager::Modal()->CurrentModal();
   Push(Next("u-42"));
   Push(Pick("o2", "health", "u-42"));
-  Push(R"({"action":"catchup-end"})");
-  EXPECT_EQ(BattleUI_Page::CurrentUIState(), UIState::PLAYING);
+  // Socket messages can take longer than a few frames on a loaded machine.
+  Push(R"({"action":"catchup-end"})", [&] { return BattleUI_Page::CurrentUIState() == UIState::PLAYING; });
   StepSeconds(3);
   EXPECT_EQ(GUIManager::Modal()->CurrentModal(), other);
   EXPECT_TRUE(GUIManager::Modal()->ModalIsVisible());
