@@ -18,9 +18,9 @@
 #include "engine/core/device_info.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/desktop/gl_renderer.h"
-#include "engine/desktop/offscreen_gl.h"
 #include "engine/media/camera.h"
 #include "engine/scene3d_gl/scene3d_render_pass.h"
+#include "engine/scene3d_gl/testdata/offscreen_scene_window.h"
 
 namespace Skarnvald {
 namespace {
@@ -67,24 +67,13 @@ class BattlefieldDrawnTest : public testing::BattlefieldMatchTest {
   void SetUp() override {
     BattlefieldMatchTest::SetUp();
     if (HasFatalFailure()) return;
-    engine::PrepareOffscreenGl("skv_battlefield_drawn_test_cache");
-    engine::DesktopWindow::Options o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.hidden = true;
-    o.vsync = false;
     std::string error;
-    if (!window_.Open(o, &error)) GTEST_SKIP() << "no GL context: " << error;
-    window_.Attach(harness.world());
-    pass_ = std::make_shared<engine::Scene3dRenderPass>(harness.world());
-    window_.renderer().AddPass(pass_);
+    pass_ = engine::testing::OpenOffscreenSceneWindow(window_, harness.world(), kWidth, kHeight,
+                                                      "skv_battlefield_drawn_test_cache", false, &error);
+    if (!pass_) GTEST_SKIP() << "no GL context: " << error;
   }
   void TearDown() override {
-    if (window_.isOpen()) {
-      window_.renderer().RemovePass(pass_.get());
-      pass_.reset();
-      window_.Detach();
-    }
+    engine::testing::CloseOffscreenSceneWindow(window_, pass_);
     BattlefieldMatchTest::TearDown();
     engine::DeviceInfo::ResetForTests();
   }

@@ -26,10 +26,10 @@
 #include "engine/data/prefs.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/desktop/gl_renderer.h"
-#include "engine/desktop/offscreen_gl.h"
 #include "engine/desktop/texture_registry.h"
 #include "engine/media/camera.h"
 #include "engine/scene3d_gl/scene3d_render_pass.h"
+#include "engine/scene3d_gl/testdata/offscreen_scene_window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_input.h"
 #include "engine/ui/raw_image.h"
@@ -65,17 +65,10 @@ class PlacementDrawnTest : public testing::BattlefieldMatchTest {
     prefsDir_ = std::filesystem::temp_directory_path() / ("skv_placement_drawn_" + std::to_string(::getpid()));
     std::filesystem::create_directories(prefsDir_);
     engine::Prefs::SetDefaultPath(prefsDir_ / "prefs.json");
-    engine::PrepareOffscreenGl("skv_placement_drawn_test_cache");
-    engine::DesktopWindow::Options o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.hidden = true;
-    o.vsync = false;
     std::string error;
-    if (!window_.Open(o, &error)) GTEST_SKIP() << "no GL context: " << error;
-    window_.Attach(harness.world());
-    pass_ = std::make_shared<engine::Scene3dRenderPass>(harness.world());
-    window_.renderer().AddPass(pass_);
+    pass_ = engine::testing::OpenOffscreenSceneWindow(window_, harness.world(), kWidth, kHeight,
+                                                      "skv_placement_drawn_test_cache", false, &error);
+    if (!pass_) GTEST_SKIP() << "no GL context: " << error;
 
     engine::Node* quality = engine::Node::Create("Quality Manager");
     auto* q = quality->AddComponent<QualityManager>();
@@ -94,11 +87,7 @@ class PlacementDrawnTest : public testing::BattlefieldMatchTest {
     ASSERT_TRUE(StepUntil([&] { return Unit("b1") && Unit("b1")->Controller() && Unit("m1")->Controller(); }));
   }
   void TearDown() override {
-    if (window_.isOpen()) {
-      window_.renderer().RemovePass(pass_.get());
-      pass_.reset();
-      window_.Detach();
-    }
+    engine::testing::CloseOffscreenSceneWindow(window_, pass_);
     BattlefieldMatchTest::TearDown();
     engine::DeviceInfo::ResetForTests();
     std::error_code ignored;

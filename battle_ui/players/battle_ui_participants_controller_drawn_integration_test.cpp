@@ -28,8 +28,8 @@
 #include "engine/core/node.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/desktop/gl_renderer.h"
-#include "engine/desktop/offscreen_gl.h"
 #include "engine/scene3d_gl/scene3d_render_pass.h"
+#include "engine/scene3d_gl/testdata/offscreen_scene_window.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -67,19 +67,10 @@ class RoundHudDrawnTest : public testing::FightPageTest, public ::testing::WithP
     kHeight = Landscape() ? 720 : 1280;
     format_ = std::make_unique<FixedContentFormat>(Landscape());
     formatLink_ = std::make_unique<engine::testing::ScopedLink<IContentFormat>>(format_.get());
-    engine::PrepareOffscreenGl("skv_round_hud_drawn_test_cache");
-    engine::DesktopWindow::Options o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.hidden = true;
-    o.vsync = false;
-    const char* src = std::getenv("SKV_SOURCE_DIR");
-    o.spriteRoot = std::filesystem::path(src ? src : ".") / "content" / "sprites";
     std::string error;
-    if (!window_.Open(o, &error)) GTEST_SKIP() << "no GL context: " << error;
-    window_.Attach(harness.world());
-    pass_ = std::make_shared<engine::Scene3dRenderPass>(harness.world());
-    window_.renderer().AddPass(pass_);
+    pass_ = engine::testing::OpenOffscreenSceneWindow(window_, harness.world(), kWidth, kHeight,
+                                                      "skv_round_hud_drawn_test_cache", true, &error);
+    if (!pass_) GTEST_SKIP() << "no GL context: " << error;
     // A game manager that only follows the window's shape (no start-up of its own).
     GameManager::FollowScreenFormat(true);
     auto* gm = engine::Node::Create("Game Manager")->AddComponent<GameManager>();
@@ -88,11 +79,7 @@ class RoundHudDrawnTest : public testing::FightPageTest, public ::testing::WithP
     ASSERT_EQ(GUIManager::ContentFormatIsLandscape(), Landscape());
   }
   void TearDown() override {
-    if (window_.isOpen()) {
-      window_.renderer().RemovePass(pass_.get());
-      pass_.reset();
-      window_.Detach();
-    }
+    engine::testing::CloseOffscreenSceneWindow(window_, pass_);
     FightPageTest::TearDown();
     formatLink_.reset();
     GameManager::FollowScreenFormat(false);

@@ -18,8 +18,8 @@
 #include "engine/core/device_info.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/desktop/gl_renderer.h"
-#include "engine/desktop/offscreen_gl.h"
 #include "engine/scene3d_gl/scene3d_render_pass.h"
+#include "engine/scene3d_gl/testdata/offscreen_scene_window.h"
 #include "engine/ui/pointer_router.h"
 
 namespace Skarnvald {
@@ -43,25 +43,17 @@ class ShopDrawnTest : public testing::ShopMatchTest, public ::testing::WithParam
   void SetUp() override {
     ShopMatchTest::SetUp();
     if (HasFatalFailure()) return;
-    engine::PrepareOffscreenGl("skv_shopshots_cache");
-    engine::DesktopWindow::Options o;
-    o.width = GetParam().width;
-    o.height = GetParam().height;
-    o.hidden = true;
-    o.vsync = false;
-    const char* src = std::getenv("SKV_SOURCE_DIR");
-    o.spriteRoot = std::filesystem::path(src ? src : ".") / "content" / "sprites";
     std::string error;
-    if (!window.Open(o, &error)) GTEST_SKIP() << "no GL context: " << error;
-    window.Attach(harness.world());
-    window.renderer().AddPass(std::make_shared<engine::Scene3dRenderPass>(harness.world()));
+    pass = engine::testing::OpenOffscreenSceneWindow(window, harness.world(), GetParam().width, GetParam().height,
+                                                     "skv_shopshots_cache", true, &error);
+    if (!pass) GTEST_SKIP() << "no GL context: " << error;
     // The layout follows the window, as in the client.
     GameManager::FollowScreenFormat(true);
     engine::Node::Create("Game Manager")->AddComponent<GameManager>()->runStartRoutine = false;
     harness.StepFrame();
   }
   void TearDown() override {
-    if (window.isOpen()) window.Detach();
+    engine::testing::CloseOffscreenSceneWindow(window, pass);
     ShopMatchTest::TearDown();
     GameManager::FollowScreenFormat(false);
     engine::DeviceInfo::ResetForTests();
@@ -115,6 +107,8 @@ class ShopDrawnTest : public testing::ShopMatchTest, public ::testing::WithParam
   }
 
   engine::DesktopWindow window;
+
+  std::shared_ptr<engine::Scene3dRenderPass> pass;
   std::vector<std::uint8_t> pixels;
 };
 

@@ -18,8 +18,8 @@
 #include "engine/core/node.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/desktop/gl_renderer.h"
-#include "engine/desktop/offscreen_gl.h"
 #include "engine/scene3d_gl/scene3d_render_pass.h"
+#include "engine/scene3d_gl/testdata/offscreen_scene_window.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
@@ -44,26 +44,13 @@ class StatusBarDrawnTest : public testing::StatusBarMatchTest {
   void SetUp() override {
     StatusBarMatchTest::SetUp();
     if (HasFatalFailure()) return;
-    engine::PrepareOffscreenGl("skv_statusbars_drawn_cache");
-    engine::DesktopWindow::Options o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.hidden = true;
-    o.vsync = false;
-    const char* src = std::getenv("SKV_SOURCE_DIR");
-    o.spriteRoot = std::filesystem::path(src ? src : ".") / "content" / "sprites";
     std::string error;
-    if (!window_.Open(o, &error)) GTEST_SKIP() << "no GL context: " << error;
-    window_.Attach(harness.world());
-    pass_ = std::make_shared<engine::Scene3dRenderPass>(harness.world());
-    window_.renderer().AddPass(pass_);
+    pass_ = engine::testing::OpenOffscreenSceneWindow(window_, harness.world(), kWidth, kHeight,
+                                                      "skv_statusbars_drawn_cache", true, &error);
+    if (!pass_) GTEST_SKIP() << "no GL context: " << error;
   }
   void TearDown() override {
-    if (window_.isOpen()) {
-      window_.renderer().RemovePass(pass_.get());
-      pass_.reset();
-      window_.Detach();
-    }
+    engine::testing::CloseOffscreenSceneWindow(window_, pass_);
     StatusBarMatchTest::TearDown();
     engine::DeviceInfo::ResetForTests();
   }

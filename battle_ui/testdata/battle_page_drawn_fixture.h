@@ -19,8 +19,8 @@
 #include "engine/core/device_info.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/desktop/gl_renderer.h"
-#include "engine/desktop/offscreen_gl.h"
 #include "engine/scene3d_gl/scene3d_render_pass.h"
+#include "engine/scene3d_gl/testdata/offscreen_scene_window.h"
 #include "engine/ui/pointer_router.h"
 
 namespace Skarnvald::testing {
@@ -42,18 +42,10 @@ inline Rgb ToRgb(float r, float g, float b) { return {int(r * 255 + 0.5f), int(g
 class BattlePageDrawnFixture : public BattlePageMatchFixture, public ::testing::WithParamInterface<DrawnFormat> {
  protected:
   void SetUp() override {
-    engine::PrepareOffscreenGl("skv_battle_ui_drawn_cache");
-    engine::DesktopWindow::Options o;
-    o.width = GetParam().width;
-    o.height = GetParam().height;
-    o.hidden = true;
-    o.vsync = false;
-    const char* src = std::getenv("SKV_SOURCE_DIR");
-    o.spriteRoot = std::filesystem::path(src ? src : ".") / "content" / "sprites";
     std::string error;
-    if (!window.Open(o, &error)) GTEST_SKIP() << "no GL context: " << error;
-    window.Attach(harness.world());
-    window.renderer().AddPass(std::make_shared<engine::Scene3dRenderPass>(harness.world()));
+    pass = engine::testing::OpenOffscreenSceneWindow(window, harness.world(), GetParam().width, GetParam().height,
+                                                     "skv_battle_ui_drawn_cache", true, &error);
+    if (!pass) GTEST_SKIP() << "no GL context: " << error;
     // The layout follows the window, as in the client; no start-up runs.
     GameManager::FollowScreenFormat(true);
     auto* gm = engine::Node::Create("Game Manager")->AddComponent<GameManager>();
@@ -65,7 +57,7 @@ class BattlePageDrawnFixture : public BattlePageMatchFixture, public ::testing::
     std::filesystem::create_directories(shots);
   }
   void TearDown() override {
-    if (window.isOpen()) window.Detach();
+    engine::testing::CloseOffscreenSceneWindow(window, pass);
     BattlePageMatchFixture::TearDown();
     GameManager::FollowScreenFormat(false);
     engine::DeviceInfo::ResetForTests();
@@ -107,6 +99,8 @@ class BattlePageDrawnFixture : public BattlePageMatchFixture, public ::testing::
   }
 
   engine::DesktopWindow window;
+
+  std::shared_ptr<engine::Scene3dRenderPass> pass;
   std::vector<std::uint8_t> pixels;
   std::filesystem::path shots;
 };

@@ -20,9 +20,9 @@
 #include "engine/core/node.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/desktop/gl_renderer.h"
-#include "engine/desktop/offscreen_gl.h"
 #include "engine/media/camera.h"
 #include "engine/scene3d_gl/scene3d_render_pass.h"
+#include "engine/scene3d_gl/testdata/offscreen_scene_window.h"
 
 namespace Skarnvald {
 namespace {
@@ -57,24 +57,13 @@ class StunEffectDrawnTest : public testing::BattlefieldMatchTest {
     BattlefieldMatchTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(testing::StartEffects(harness, false));
-    engine::PrepareOffscreenGl("skv_effects_drawn_test_cache");
-    engine::DesktopWindow::Options o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.hidden = true;
-    o.vsync = false;
     std::string error;
-    if (!window_.Open(o, &error)) GTEST_SKIP() << "no GL context: " << error;
-    window_.Attach(harness.world());
-    pass_ = std::make_shared<engine::Scene3dRenderPass>(harness.world());
-    window_.renderer().AddPass(pass_);
+    pass_ = engine::testing::OpenOffscreenSceneWindow(window_, harness.world(), kWidth, kHeight,
+                                                      "skv_effects_drawn_test_cache", false, &error);
+    if (!pass_) GTEST_SKIP() << "no GL context: " << error;
   }
   void TearDown() override {
-    if (window_.isOpen()) {
-      window_.renderer().RemovePass(pass_.get());
-      pass_.reset();
-      window_.Detach();
-    }
+    engine::testing::CloseOffscreenSceneWindow(window_, pass_);
     BattlefieldMatchTest::TearDown();
     engine::DeviceInfo::ResetForTests();
   }
