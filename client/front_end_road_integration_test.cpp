@@ -6,6 +6,7 @@
 // server's record of what the client sent is compared with the expected commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,7 @@
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/battlefield_controller.h"
 #include "client/client_startup.h"
+#include "client/testdata/client_test_bed.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/clipboard.h"
 #include "engine/core/device_info.h"
@@ -60,10 +62,7 @@
 namespace Skarnvald {
 namespace {
 
-std::filesystem::path SourceDir() {
-  const char* dir = std::getenv("SKV_SOURCE_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-}
+std::filesystem::path SourceDir() { return testing_env::ClientSourceDir(); }
 
 constexpr const char* kCaptain = "lord_vaelorin_on_skarreth";  // the default selection
 
@@ -125,52 +124,21 @@ constexpr const char* kNewDeviceConnects = R"(
      "json": {"data": {"success": true, "user": {"id": "u-1", "name": "namelessuser17", "rank": {"points": 0, "rank": 30}}}}},
     {"method": "POST", "path": "/api/settings/set-name", "json": {"data": {}}},)";
 
-class FrontEndRoadTest : public ::testing::Test {
+class FrontEndRoadTest : public ::testing::Test, protected testing_env::ClientTestBed {
  protected:
   void SetUp() override {
-    ResetStatics();
-    keyring.Open("frontroad");
+    OpenBed("frontroad");
     SKV_REQUIRE_KEYRING(keyring);
-    dir = keyring.dir;
   }
-  void TearDown() override {
-    harness.world().Reset();
-    server.Stop();
-    keyring.Close();
-    ::unsetenv("SKV_API_URL");
-    ::unsetenv("SKV_CONNECTIVITY_CHECK_URL");
-    Config::ReloadSettings();
-    ResetStatics();
-    if (!dir.empty()) std::filesystem::remove_all(dir);
-  }
-  static void ResetStatics() {
-    engine::NetSettings::Reset();
-    engine::DeviceInfo::ResetForTests();
-    DataManager::Reset();
-    LoginManager::ResetForTests();
-    VelkorGames::TokenStores::ResetForTests();
-    GameManager::services() = GameManager::DefaultServices();
-  }
+  void TearDown() override { CloseBed(); }
 
   void Serve(const std::string& script) {
+    ServeScript(script);
+    if (HasFatalFailure()) return;
     std::string error;
-    ASSERT_TRUE(server.StartScript(script, &error)) << error;
-    server.TrustTestCa();
-    ::setenv("SKV_API_URL", server.HttpUrl("/api", test_server::Endpoint::Tls).c_str(), 1);
-    ::setenv("SKV_CONNECTIVITY_CHECK_URL", server.HttpUrl("/generate_204", test_server::Endpoint::Tls).c_str(), 1);
-    Config::ReloadSettings();
     ASSERT_NE(ClientStartup::Begin(harness.world(), SourceDir() / "content", &error), nullptr) << error;
   }
 
-  bool StepUntil(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(60)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      harness.StepFrame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   // The page is shown and its show sequence has ended.
   bool ReachPage(PageState state) {
     return StepUntil([&] {
@@ -285,11 +253,6 @@ class FrontEndRoadTest : public ::testing::Test {
     }
     return {filled, empty};
   }
-
-  engine::HeadlessHarness harness;
-  test_server::TestServer server;
-  testing_env::TestKeyring keyring;
-  std::filesystem::path dir;
 };
 
 TEST_F(FrontEndRoadTest, ANewDeviceNamesItsPlayerAndQueuesSoloIntoAMatch) {
@@ -578,6 +541,13 @@ TEST_F(FrontEndMatchRoadTest, ANewPlayerQueuesSoloPlaysTheMatchThroughAndIsBackO
             (std::vector<std::string>{std::string(R"({"cmd":"lobby-create","userId":"u-1","captainId":")") + kCaptain +
                                           R"(","mode":"casual"})",
                                       R"({"cmd":"lobby-queue-start","lobbyId":"L1","mode":"casual"})"}));
+  // The way out's request reaches the server's record a little after the main page is up.
+  EXPECT_TRUE(StepUntil(
+      [&] {
+        const auto sent = MatchCommands();
+        return std::count(sent.begin(), sent.end(), std::string(R"({"cmd":"status"})")) >= 2;
+      },
+      std::chrono::seconds(10)));
   EXPECT_EQ(MatchCommands(),
             (std::vector<std::string>{
                 R"({"cmd":"connect","gameId":"m-77","userId":"u-1"})", R"({"cmd":"buy-unit","unitId":"s1"})",

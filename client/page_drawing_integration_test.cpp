@@ -39,6 +39,7 @@
 #include "battle_ui/shop/battle_ui_shop.h"
 #include "battle_ui/shop/battle_ui_shop_unit_holder.h"
 #include "client/client_startup.h"
+#include "client/testdata/client_test_bed.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/device_info.h"
 #include "engine/core/node.h"
@@ -70,17 +71,8 @@ namespace {
 
 using Phase = ClientStartup::Phase;
 
-std::filesystem::path SourceDir() {
-  const char* dir = std::getenv("SKV_SOURCE_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-}
-
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_env::ReadText;
+std::filesystem::path SourceDir() { return testing_env::ClientSourceDir(); }
 
 struct Pixel {
   int r = 0, g = 0, b = 0;
@@ -99,36 +91,18 @@ struct Format {
 const Format kLandscape{"Landscape", 1280, 720, "Landscape"};
 const Format kPortrait{"Portrait", 720, 1280, "Portrait"};
 
-class PageDrawingTest : public ::testing::TestWithParam<Format> {
+class PageDrawingTest : public ::testing::TestWithParam<Format>, protected testing_env::ClientTestBed {
  protected:
   void SetUp() override {
-    ResetStatics();
-    keyring.Open("pageshots");
+    OpenBed("pageshots");
     SKV_REQUIRE_KEYRING(keyring);
-    dir = keyring.dir;
     engine::PrepareOffscreenGl("skv_pageshots_cache");
     shots = std::filesystem::temp_directory_path() / "pageshots";
     std::filesystem::create_directories(shots);
   }
   void TearDown() override {
     window.Detach();
-    harness.world().Reset();
-    server.Stop();
-    keyring.Close();
-    ::unsetenv("SKV_API_URL");
-    ::unsetenv("SKV_CONNECTIVITY_CHECK_URL");
-    Config::ReloadSettings();
-    ResetStatics();
-    if (!dir.empty()) std::filesystem::remove_all(dir);
-  }
-  static void ResetStatics() {
-    engine::NetSettings::Reset();
-    engine::DeviceInfo::ResetForTests();
-    DataManager::Reset();
-    LoginManager::ResetForTests();
-    VelkorGames::TokenStores::ResetForTests();
-    GameManager::services() = GameManager::DefaultServices();
-    GameManager::FollowScreenFormat(false);
+    CloseBed();
   }
 
   // The window as the executable opens it: the 3D layer under the UI, the format following it.
@@ -148,28 +122,13 @@ class PageDrawingTest : public ::testing::TestWithParam<Format> {
 
   // The start-up transcript; `connect` is put into the connect's entry (a delay, say).
   void Serve(const std::string& connect = "", const std::string& ws = "") {
-    std::string script = ReadText(SourceDir() / "tools/test_server/testdata/startup.json");
+    std::string script = testing_env::StartupTranscript();
     if (!connect.empty()) {
       const std::string at = R"("path": "/api/auth/connect",)";
       script.replace(script.find(at), at.size(), at + connect);
     }
     if (!ws.empty()) script.insert(script.find('{') + 1, R"("ws":)" + ws + ",");
-    std::string error;
-    ASSERT_TRUE(server.StartScript(script, &error)) << error;
-    server.TrustTestCa();
-    ::setenv("SKV_API_URL", server.HttpUrl("/api", test_server::Endpoint::Tls).c_str(), 1);
-    ::setenv("SKV_CONNECTIVITY_CHECK_URL", server.HttpUrl("/generate_204", test_server::Endpoint::Tls).c_str(), 1);
-    Config::ReloadSettings();
-  }
-
-  bool StepUntil(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(60)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      harness.StepFrame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    ServeScript(script);
   }
   // Steps until the start-up video has been played and is off the screen, then two
   // seconds of frames: page fades and tweens come to rest.
@@ -269,11 +228,8 @@ class PageDrawingTest : public ::testing::TestWithParam<Format> {
   }
 
   std::string windowError;
-  engine::HeadlessHarness harness;
   engine::DesktopWindow window;
-  test_server::TestServer server;
-  testing_env::TestKeyring keyring;
-  std::filesystem::path dir, shots;
+  std::filesystem::path shots;
   std::vector<std::uint8_t> pixels;
 };
 

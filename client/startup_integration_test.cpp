@@ -40,6 +40,7 @@
 #include "battlefield/effects/effect_manager.h"
 #include "battlefield/effects/vfx_pool.h"
 #include "client/client_startup.h"
+#include "client/testdata/client_test_bed.h"
 #include "engine/core/device_info.h"
 #include "engine/core/links.h"
 #include "engine/core/node.h"
@@ -64,17 +65,8 @@
 namespace Skarnvald {
 namespace {
 
-std::filesystem::path SourceDir() {
-  const char* dir = std::getenv("SKV_SOURCE_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-}
-
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_env::ReadText;
+std::filesystem::path SourceDir() { return testing_env::ClientSourceDir(); }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   auto at = text.find(from);
@@ -82,43 +74,17 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
-class StartupIntegrationTest : public ::testing::Test {
+class StartupIntegrationTest : public ::testing::Test, protected testing_env::ClientTestBed {
  protected:
   void SetUp() override {
-    ResetStatics();
-    keyring.Open("startup");
+    OpenBed("startup");
     SKV_REQUIRE_KEYRING(keyring);
     storage = keyring.storage;
-    dir = keyring.dir;
   }
-  void TearDown() override {
-    harness.world().Reset();
-    keyring.Close();
-    ::unsetenv("SKV_API_URL");
-    ::unsetenv("SKV_CONNECTIVITY_CHECK_URL");
-    Config::ReloadSettings();
-    ResetStatics();
-    if (!dir.empty()) std::filesystem::remove_all(dir);
-  }
-  static void ResetStatics() {
-    engine::NetSettings::Reset();
-    engine::DeviceInfo::ResetForTests();
-    DataManager::Reset();
-    LoginManager::ResetForTests();
-    VelkorGames::TokenStores::ResetForTests();
-    GameManager::services() = GameManager::DefaultServices();
-  }
+  void TearDown() override { CloseBed(); }
 
-  // Serves the transcript and points the client's settings at the server.
-  void Serve(const std::string& transcript) {
-    std::string error;
-    ASSERT_TRUE(server.StartScript(transcript, &error)) << error;
-    server.TrustTestCa();
-    ::setenv("SKV_API_URL", server.HttpUrl("/api", test_server::Endpoint::Tls).c_str(), 1);
-    ::setenv("SKV_CONNECTIVITY_CHECK_URL", server.HttpUrl("/generate_204", test_server::Endpoint::Tls).c_str(), 1);
-    Config::ReloadSettings();
-  }
-  std::string StartupScript() { return ReadText(SourceDir() / "tools/test_server/testdata/startup.json"); }
+  void Serve(const std::string& transcript) { ServeScript(transcript); }
+  static std::string StartupScript() { return testing_env::StartupTranscript(); }
 
   // Runs the start-up until the connect flow has ended (or a generous bound).
   ClientStartup::Phase Run(const std::filesystem::path& contentRoot = SourceDir() / "content") {
@@ -143,11 +109,7 @@ class StartupIntegrationTest : public ::testing::Test {
   }
 
   bool sawConnecting = false;  // the connecting page was shown on the way
-  engine::HeadlessHarness harness;
-  test_server::TestServer server;
-  testing_env::TestKeyring keyring;
   std::shared_ptr<engine::CredentialStore> storage;
-  std::filesystem::path dir;
 };
 
 TEST_F(StartupIntegrationTest, ANewDeviceReachesTheMainPageWithItsTokenStored) {

@@ -53,13 +53,7 @@ class BattleNetTest : public ::testing::Test {
   // Steps frames (sleeping a little between them, so the socket threads get on) until
   // `done` holds; false after `timeout` of real time.
   bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      harness.StepFrame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return harness.StepUntilWithin(done, timeout);
   }
   // Steps `frames` frames with the same pauses.
   void StepFrames(int frames) {

@@ -1,5 +1,7 @@
 #include "engine/testing/headless_harness.h"
 
+#include <thread>
+
 namespace engine {
 
 HeadlessHarness::HeadlessHarness(float frameTime) : frameTime_(frameTime) {
@@ -32,6 +34,16 @@ bool HeadlessHarness::StepUntil(const std::function<bool()>& done, int maxFrames
     StepFrame();
   }
   return done();
+}
+
+bool HeadlessHarness::StepUntilWithin(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    StepFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 void HeadlessHarness::RecordWithFrame(const std::string& event) {

@@ -1,6 +1,7 @@
 #pragma once
 // Drives a World without a window: fixed frame time, stepping by frames or by seconds,
 // a record of named events (what tests assert on) and of the log lines of the run.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ class HeadlessHarness {
   int StepSeconds(double seconds);
   // Steps until `done` holds (checked before each frame); false when maxFrames ran out.
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 100000);
+  // The same against real time, sleeping a millisecond between frames so that socket
+  // and worker threads get on; false when `bound` went by.
+  bool StepUntilWithin(const std::function<bool()>& done, std::chrono::milliseconds bound);
 
   void Record(std::string event) { events_.push_back(std::move(event)); }
   // The event prefixed with the frame number: "3:name".

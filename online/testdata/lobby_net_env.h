@@ -21,13 +21,7 @@ class LobbyNetHarness {
   // Steps frames, sleeping a little between them so the socket threads get on, until
   // `done` holds; false after `bound` of real time.
   bool StepUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(15)) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      harness.StepFrame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return harness.StepUntilWithin(done, bound);
   }
   // Waits in real time, stepping frames of no length (the world's clock stands still).
   bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(15)) {
