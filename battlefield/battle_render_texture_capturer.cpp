@@ -1,5 +1,7 @@
 #include "battlefield/battle_render_texture_capturer.h"
 
+#include <algorithm>
+
 #include "app/device/quality_manager.h"
 #include "battle/battle_config.h"
 #include "battle/model/unit.h"
@@ -51,26 +53,52 @@ const std::vector<engine::Node*>& BattleRenderTextureCapturer::HoldersOf(CameraT
   return type == CameraType::SHOP ? shopHolders : benchHolders;
 }
 
-BattleRenderTextureCapturer::RequestPtr BattleRenderTextureCapturer::Init(CameraType type, engine::RawImage* target) {
+BattleRenderTextureCapturer::RequestPtr BattleRenderTextureCapturer::Init(CameraType type, engine::RawImage* target,
+                                                                          float slotAspect) {
   switch (type) {
-    case CameraType::SHOP: return SetupCamera(shopCamera, shopHolders, SHOP_POSITIONS_SPACING, target);
-    case CameraType::BENCH: return SetupCamera(benchCamera, benchHolders, BENCH_POSITIONS_SPACING, target);
+    case CameraType::SHOP: return SetupCamera(shopCamera, shopHolders, SHOP_POSITIONS_SPACING, target, slotAspect);
+    case CameraType::BENCH: return SetupCamera(benchCamera, benchHolders, BENCH_POSITIONS_SPACING, target, slotAspect);
   }
   return nullptr;
 }
 
 BattleRenderTextureCapturer::RequestPtr BattleRenderTextureCapturer::SetupCamera(
-    engine::Camera* cam, const std::vector<engine::Node*>& holders, float spacing, engine::RawImage* target) {
+    engine::Camera* cam, const std::vector<engine::Node*>& holders, float spacing, engine::RawImage* target,
+    float slotAspect) {
+  Share* share = nullptr;
+  if (cam && cam == benchCamera) share = &shares_[int(CameraType::BENCH)];
+  if (cam && cam == shopCamera) share = &shares_[int(CameraType::SHOP)];
+  const bool framed = slotAspect > 0 && share;
+  // The holders carry the layout's scale, and the units on them with it.
+  const float scale = !holders.empty() && holders[0] ? holders[0]->localScale().y : 1.0f;
+  float lift = 1;
+  if (framed) {
+    // The share's height fits the unit's box, its width follows the slot; the next holder
+    // stands beyond the share's edge.
+    share->height = std::max((UNIT_FRAME_TOP - UNIT_FRAME_BOTTOM) * scale, UNIT_FRAME_WIDTH * scale / slotAspect);
+    share->width = share->height * slotAspect;
+    spacing = std::max(spacing, share->width * (1 + SHARE_GAP));
+    lift = (UNIT_FRAME_BOTTOM + UNIT_FRAME_TOP) * 0.5f * scale;
+  } else if (share) {
+    *share = {};
+  }
   for (std::size_t i = 0; i < holders.size(); ++i)
     if (engine::Node* h = holders[i]) h->SetLocalPosition({float(i) * spacing, 0, float(i)});
   if (!cam) return nullptr;
   const float n = static_cast<float>(holders.size());
-  cam->node()->SetLocalPosition({(n - 1) * spacing * 0.5f, 1, -3});
+  cam->node()->SetLocalPosition({(n - 1) * spacing * 0.5f, lift, -3});
   auto request = std::make_shared<RenderTextureQualityManager::RenderTextureRequestInfo>(cam, target);
   if (RenderTextureQualityManager* textures = QualityManager::RenderTextures()) {
     textures->Assign(request);
   } else {
     request = nullptr;
+  }
+  if (framed) {
+    // The whole row in the picture's width, a share's height in its height: whichever
+    // needs the larger view.
+    cam->orthographic = true;
+    const float row = std::max(n - 1, 0.0f) * spacing + share->width;
+    cam->orthographicSize = 0.5f * std::max(share->height, row / std::max(cam->aspect(), 1e-3f));
   }
   // Without a texture it would film over the screen.
   cam->SetEnabled(cam->targetTexture() != nullptr);
@@ -95,10 +123,22 @@ void BattleRenderTextureCapturer::PlaceUnit(BoardUnit* unit, CameraType type, in
 }
 
 engine::RawImage::UvRect BattleRenderTextureCapturer::RegionOf(CameraType type, int position) const {
-  const int count = static_cast<int>(HoldersOf(type).size());
+  const std::vector<engine::Node*>& holders = HoldersOf(type);
+  const int count = static_cast<int>(holders.size());
   if (count <= 0 || position < 0 || position >= count) return {};
-  const float share = 1.0f / static_cast<float>(count);
-  return {static_cast<float>(position) * share, 0, share, 1};
+  const Share& share = shares_[type == CameraType::SHOP ? 1 : 0];
+  const engine::Camera* cam = CameraOf(type);
+  const engine::Node* holder = holders[static_cast<std::size_t>(position)];
+  if (share.width > 0 && cam && holder && cam->orthographicSize > 0) {
+    const float viewHeight = 2 * cam->orthographicSize, viewWidth = viewHeight * cam->aspect();
+    const float left = cam->node()->localPosition().x - viewWidth * 0.5f;
+    const float x = holder->localPosition().x - share.width * 0.5f;
+    // The share is centred in the view's height, on the camera.
+    return {(x - left) / viewWidth, 0.5f - share.height / viewHeight * 0.5f, share.width / viewWidth,
+            share.height / viewHeight};
+  }
+  const float even = 1.0f / static_cast<float>(count);
+  return {static_cast<float>(position) * even, 0, even, 1};
 }
 
 void BattleRenderTextureCapturer::ToggleCamera(CameraType type, bool on) {

@@ -8,6 +8,11 @@
 //   capturer->PlaceUnit(boardUnit, BattleRenderTextureCapturer::CameraType::BENCH, slot);
 //   capturer->ToggleCamera(BattleRenderTextureCapturer::CameraType::SHOP, false);
 //
+// Given the shape of a slot's picture, the set-up frames the row for it: the holders are
+// spread so that one slot's share never reaches the next unit, and the camera's height and
+// size fit a standing unit whole and centred into every share. Without a shape each slot
+// gets an even share of the row's picture.
+//
 // Cameras are off until set up. Lives with the battle scene; main loop only.
 #include <vector>
 
@@ -33,6 +38,13 @@ class BattleRenderTextureCapturer : public engine::Cloneable<BattleRenderTexture
   static constexpr float SHOP_POSITIONS_SPACING = 1.5f;
   static constexpr float PORTRAIT_HOLDER_SCALE_MULTIPLIER_BENCH = 1.3f;
   static constexpr float PORTRAIT_HOLDER_SCALE_MULTIPLIER_SHOP = 1.35f;
+  // The box a unit is framed in, in its holder's units: the models stand up to about 1.8
+  // tall and 1 wide, at an interface scale of about 1.9, some sunk by their height offset.
+  static constexpr float UNIT_FRAME_BOTTOM = -0.45f;
+  static constexpr float UNIT_FRAME_TOP = 3.75f;
+  static constexpr float UNIT_FRAME_WIDTH = 2.2f;
+  // Space between two slots' shares, as a part of a share's width.
+  static constexpr float SHARE_GAP = 0.1f;
 
   // Settings of the scene: slot or offer index = index in the array.
   std::vector<engine::Node*> benchHolders;
@@ -41,19 +53,22 @@ class BattleRenderTextureCapturer : public engine::Cloneable<BattleRenderTexture
   engine::Camera* shopCamera = nullptr;
 
   // Sets up the camera of the type over its holders for `target`; null for another type.
-  RequestPtr Init(CameraType type, engine::RawImage* target);
+  // `slotAspect` is a slot picture's width over its height (0: even shares).
+  RequestPtr Init(CameraType type, engine::RawImage* target, float slotAspect = 0);
   // Lines the holders up, centres the camera on them, has the quality manager give it a
   // texture sized for `target` and switches it on. The request is null without a quality
-  // manager. A camera without a texture stays off (it would film over the screen).
+  // manager. A camera without a texture stays off (it would film over the screen). With a
+  // `slotAspect` the spacing grows as the slots need and the camera frames them.
   RequestPtr SetupCamera(engine::Camera* cam, const std::vector<engine::Node*>& holders, float spacing,
-                         engine::RawImage* target);
+                         engine::RawImage* target, float slotAspect = 0);
   // Stands the unit on the holder at `position` (none past the holders: the unit goes to
   // the scene root) at its interface scale and height, and shows it.
   void PlaceUnit(BoardUnit* unit, CameraType type, int position);
   void ToggleCamera(CameraType type, bool on);
 
-  // The part of the camera's picture where the holder at `position` stands: one even
-  // share of the width per holder, the row being centred in the picture.
+  // The part of the camera's picture where the holder at `position` stands: framed for
+  // the slot shape of the set-up, centred on the holder; without one, an even share of the
+  // width per holder.
   engine::RawImage::UvRect RegionOf(CameraType type, int position) const;
 
   engine::Camera* CameraOf(CameraType type) const;
@@ -64,6 +79,13 @@ class BattleRenderTextureCapturer : public engine::Cloneable<BattleRenderTexture
  protected:
   void Awake() override;
   void OnCloned(const engine::CloneMap& map) override;
+
+ private:
+  // One slot's share in the capture row's units; zero until a set-up with a slot shape.
+  struct Share {
+    float width = 0, height = 0;
+  };
+  Share shares_[2];
 };
 
 }  // namespace Skarnvald

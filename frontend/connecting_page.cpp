@@ -1,5 +1,7 @@
 #include "frontend/connecting_page.h"
 
+#include <string_view>
+
 #include "app/base/util.h"
 #include "app/widgets/main_button.h"
 #include "engine/core/log.h"
@@ -27,7 +29,7 @@ engine::Routine Connecting_Page::OnBeforeShow() {
   };
   if (engine::Label* d = dots.Get()) d->node()->SetActive(true);
   if (engine::Label* text = connectingText.Get()) {
-    text->SetText(TranslatedTerm::Common::Connecting());
+    text->SetText(WithoutTrailingDots(TranslatedTerm::Common::Connecting()));
     if (engine::Label* d = dots.Get()) {
       if (auto* rect = d->node()->GetComponent<engine::RectTransform>())
         rect->anchoredPosition.x = text->preferredWidth() / 2;
@@ -81,6 +83,20 @@ void Connecting_Page::ShowFail(const std::string& err) {
     if (MainButton* button = page->buttonRetryConnect.Get()) button->node()->SetActive(false);
     page->Connect();
   });
+}
+
+std::string Connecting_Page::WithoutTrailingDots(std::string text) {
+  static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+  while (!text.empty()) {
+    if (text.back() == '.' || text.back() == ' ') {
+      text.pop_back();
+    } else if (text.ends_with(kEllipsis)) {
+      text.resize(text.size() - kEllipsis.size());
+    } else {
+      break;
+    }
+  }
+  return text;
 }
 
 void Connecting_Page::SaveToken(const std::string& token) {

@@ -41,6 +41,8 @@ class Connecting_Page : public engine::Cloneable<Connecting_Page, GamePage> {
   // Only starts the dot animation.
   void ShowConnecting();
   engine::Routine AnimateConnectingDots(double interval);
+  // The term's text without the dots it may end in: the page animates its own.
+  static std::string WithoutTrailingDots(std::string text);
   // Hands the token to the token store (initialising the stores first when needed).
   static void SaveToken(const std::string& token);
 

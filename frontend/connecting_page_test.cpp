@@ -44,7 +44,9 @@ TEST_F(ConnectingPageTest, TheConnectWaitsHalfASecondFromTheEnablingAndARetryLat
   Connecting_Page* page = Show();
   ASSERT_NE(page, nullptr);
   const double enabled = harness.world().unscaledTime();
-  EXPECT_EQ(page->connectingText.Get()->text(), TranslatedTerm::Common::Connecting());
+  EXPECT_EQ(page->connectingText.Get()->text(),
+            Connecting_Page::WithoutTrailingDots(TranslatedTerm::Common::Connecting()));
+  EXPECT_FALSE(page->connectingText.Get()->text().ends_with(".")) << "the dots are the animation's alone";
   ASSERT_TRUE(harness.StepUntil([&] { return Failed(*page); }, 120));
   EXPECT_GE(harness.world().unscaledTime() - enabled, 0.45) << "not before 500 ms on the page";
   EXPECT_EQ(page->errorText.Get()->text(), "no REST client");
@@ -75,6 +77,20 @@ TEST_F(ConnectingPageTest, TheDotsCycleEveryHalfSecond) {
   }
   EXPECT_EQ(seen, "[.][..][...][]");
   EXPECT_EQ(dots->text(), ".") << "and round again";
+}
+
+TEST(ConnectingTextTest, TheTermLosesTheDotsItEndsInAndKeepsTheRest) {
+  struct Case {
+    const char* term;
+    const char* shown;
+  } cases[] = {
+      {"Connecting...", "Connecting"},   {"Connecting", "Connecting"},   {"Verbinden\xE2\x80\xA6", "Verbinden"},
+      {"Connecting. . .", "Connecting"}, {"v1.2 server", "v1.2 server"}, {"...", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    EXPECT_EQ(Connecting_Page::WithoutTrailingDots(c.term), c.shown);
+  }
 }
 
 }  // namespace

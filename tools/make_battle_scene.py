@@ -77,7 +77,7 @@ def placement_grid(board_name):
 def capture_row(name, count, root):
     holders = [{"name": f"{name} Holder {i}", "layer": UI_LAYER} for i in range(count)]
     camera = {"name": f"{name} Camera", "components": [
-        # Orthographic: every slot the same size; one spacing of the row per slot of the picture.
+        # Orthographic: every slot the same size. The set-up frames the row for the slots' shape.
         {"type": "Camera", "enabled": False, "orthographic": True, "orthographicSize": 1.0, "clearFlags": "SolidColor",
          "cullingMask": 1 << UI_LAYER, "backgroundColor": [0, 0, 0, 0]}]}
     return {"name": f"{name} Capture", "children": holders + [camera]}, \
@@ -87,7 +87,8 @@ def capture_row(name, count, root):
 def capturer():
     root = "Render Texture Capturer"
     bench, bench_holders, bench_camera = capture_row("Bench", 6, root)
-    shop, shop_holders, shop_camera = capture_row("Shop", 5, root)
+    # One holder per offer of the shop.
+    shop, shop_holders, shop_camera = capture_row("Shop", 3, root)
     bench["position"] = [0, 0, 0]
     shop["position"] = [0, 10, 0]
     return {"name": root, "position": [0, -60, 0],

@@ -125,6 +125,20 @@ def star():
     return c
 
 
+def cloud():
+    """A white puff of overlapping discs with soft edges; the image's colour tints it."""
+    w, h = 200, 60
+    c = Canvas(w, h)
+    puffs = [(40, 40, 20), (72, 30, 26), (108, 26, 24), (140, 32, 22), (166, 40, 18), (100, 38, 20)]
+    for y in range(h):
+        for x in range(w):
+            # Distance inside the nearest puff's rim, in pixels: 0 at the rim.
+            depth = max(r - ((x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2) ** 0.5 for cx, cy, r in puffs)
+            if depth > 0:
+                c.set(x, y, (255, 255, 255, int(255 * min(1.0, depth / 6.0))))
+    return c
+
+
 def main(root):
     out = os.path.join(root, "content", "sprites")
     sprites = {
@@ -138,6 +152,7 @@ def main(root):
         "ui/shop_locked": (padlock(False), None),
         "ui/shop_unlocked": (padlock(True), None),
         "ui/star": (star(), None),
+        "ui/cloud": (cloud(), None),
         # Sliced frames: the corners keep their size, the middle stretches.
         "ui/button": (frame((255, 255, 255, 255), (200, 200, 210, 255)), [16, 16, 16, 16]),
         "ui/panel": (frame((255, 255, 255, 255), (150, 150, 160, 255)), [16, 16, 16, 16]),

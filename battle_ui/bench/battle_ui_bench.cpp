@@ -52,8 +52,13 @@ void BattleUI_Bench::SetupRenderTexture() {
   rtCapturer_ = engine::Weak<BattleRenderTextureCapturer>(capturer);
   if (!capturer) return;
   // The render target only sizes the texture; the slots show their shares of it.
-  rtRequestInfo_ = capturer->SetupCamera(capturer->benchCamera, capturer->benchHolders,
-                                         BattleRenderTextureCapturer::BENCH_POSITIONS_SPACING, renderTarget.Get());
+  float slotAspect = 0;
+  for (int i = 0; i < BENCH_SIZE && !slotAspect; ++i)
+    if (BattleUI_BenchUnitHolder* holder = Slot(i))
+      if (const UnitSlotPicture* picture = holder->picture.Get()) slotAspect = picture->Aspect();
+  rtRequestInfo_ =
+      capturer->SetupCamera(capturer->benchCamera, capturer->benchHolders,
+                            BattleRenderTextureCapturer::BENCH_POSITIONS_SPACING, renderTarget.Get(), slotAspect);
   const engine::RenderTexturePtr texture = rtRequestInfo_ ? rtRequestInfo_->AssignedRenderTexture : nullptr;
   for (int i = 0; i < BENCH_SIZE; ++i)
     SetSlotCapture(i, texture, capturer->RegionOf(BattleRenderTextureCapturer::CameraType::BENCH, i));

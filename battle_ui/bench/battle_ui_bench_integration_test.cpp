@@ -123,14 +123,24 @@ TEST_F(BenchMatchTest, TheShopAndBenchUnitsStandOnTheCaptureHoldersAndTheShopCam
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->node()->parent(), capturer->shopHolders[std::size_t(i)]);
   }
-  // Each picture shows its own share of the camera's picture.
-  const std::size_t holders = capturer->benchHolders.size();
-  for (int i : {0, 3}) {
+  // Each picture shows its own share of the camera's picture: centred where the camera
+  // sees its holder, inside the picture, clear of the next slot's share.
+  float previousEnd = 0;
+  for (int i = 0; i < BattleUI_Bench::BENCH_SIZE; ++i) {
     SCOPED_TRACE("bench slot " + std::to_string(i));
     const engine::RawImage* image = bench->Slot(i)->picture.Get()->captureImage.Get();
     ASSERT_NE(image, nullptr);
-    EXPECT_FLOAT_EQ(image->uvRect().x, float(i) / float(holders));
-    EXPECT_FLOAT_EQ(image->uvRect().width, 1.0f / float(holders));
+    const engine::RawImage::UvRect uv = image->uvRect();
+    const engine::Vector3 seen =
+        capturer->benchCamera->WorldToViewportPoint(capturer->benchHolders[std::size_t(i)]->position());
+    EXPECT_NEAR(uv.x + uv.width / 2, seen.x, 1e-4f);
+    EXPECT_GT(uv.width, 0.05f);
+    EXPECT_GE(uv.x, -1e-4f);
+    EXPECT_LE(uv.x + uv.width, 1 + 1e-4f);
+    EXPECT_GT(uv.x, previousEnd + 0.005f * float(i > 0)) << "the shares keep a gap";
+    EXPECT_GE(uv.y, 0);
+    EXPECT_LE(uv.y + uv.height, 1 + 1e-4f);
+    previousEnd = uv.x + uv.width;
   }
   // The shop camera films only while a texture exists and the shop shows.
   const bool filmed = capturer->shopCamera->targetTexture() != nullptr;

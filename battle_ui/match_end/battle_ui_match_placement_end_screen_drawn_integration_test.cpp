@@ -59,6 +59,22 @@ TEST_P(EndScreenDrawnTest, ThePlaceArtAndTheExitButtonAreDrawnOverTheDarkenedPag
   const engine::UiRect all = RectOf(*screen->node());
   const Rgb corner = At({all.min.x + 12, all.min.y + 12});
   EXPECT_LT(std::max({corner.r, corner.g, corner.b}), 60) << corner.r << " " << corner.g << " " << corner.b;
+
+  // The clouds are puffs: drawn in the middle, the backdrop in their rectangles' corners
+  // (a box would fill them).
+  int seen = 0;
+  for (const auto& cloud : {screen->cloud1, screen->cloud2, screen->cloud3, screen->cloud4}) {
+    ASSERT_NE(cloud.Get(), nullptr);
+    const engine::UiRect r = RectOf(*cloud.Get()->node());
+    const engine::Vector2 inCorner{r.min.x + 4, r.max.y - 4}, outside{r.min.x - 6, r.max.y + 6};
+    const engine::Vector2 middle = r.center();
+    if (!OnScreen({outside, outside}) || !OnScreen({middle, middle})) continue;
+    SCOPED_TRACE(cloud.Get()->node()->name());
+    ++seen;
+    EXPECT_LE(Distance(At(inCorner), At(outside)), 10) << "the corner shows the backdrop";
+    EXPECT_GT(Distance(At(middle), At(outside)), 20) << "the puff is drawn";
+  }
+  EXPECT_GT(seen, 0) << "a cloud on the screen";
 }
 
 TEST_P(EndScreenDrawnTest, AKnockedOutThirdSeesBothButtonsApartAndLegible) {

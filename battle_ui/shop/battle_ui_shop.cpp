@@ -102,7 +102,11 @@ void BattleUI_Shop::SetupRenderTexture() {
   BattleRenderTextureCapturer* capturer = Capturer();
   if (capturer) {
     // The render target only sizes the texture; the slots show their shares of it.
-    rtRequestInfo_ = capturer->Init(BattleRenderTextureCapturer::CameraType::SHOP, renderTarget.Get());
+    float slotAspect = 0;
+    for (const auto& slot : unitHolders)
+      if (BattleUI_ShopUnitHolder* holder = slot.Get(); holder && !slotAspect)
+        if (const UnitSlotPicture* picture = holder->picture.Get()) slotAspect = picture->Aspect();
+    rtRequestInfo_ = capturer->Init(BattleRenderTextureCapturer::CameraType::SHOP, renderTarget.Get(), slotAspect);
     const engine::RenderTexturePtr texture = rtRequestInfo_ ? rtRequestInfo_->AssignedRenderTexture : nullptr;
     for (int i = 0; i < MAX_UNITS_IN_SHOP; ++i)
       SetSlotCapture(i, texture, capturer->RegionOf(BattleRenderTextureCapturer::CameraType::SHOP, i));

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Skarnvald {
 
@@ -41,6 +42,14 @@ void UnitSlotPicture::SetCaptureTexture(engine::RenderTexturePtr texture, engine
 bool UnitSlotPicture::ShowsCapture() const {
   const engine::RawImage* image = captureImage.Get();
   return image && image->node()->activeSelf() && image->texture();
+}
+
+float UnitSlotPicture::Aspect() const {
+  const engine::RawImage* image = captureImage.Get();
+  const auto* rect = image ? image->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return 0;
+  const engine::Vector2 size = rect->size();
+  return size.x > 0 && size.y > 0 ? size.x / size.y : 0;
 }
 
 void UnitSlotPicture::Refresh() {

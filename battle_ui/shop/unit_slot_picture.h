@@ -34,6 +34,8 @@ class UnitSlotPicture : public engine::Cloneable<UnitSlotPicture> {
   // the placeholder.
   void SetCaptureTexture(engine::RenderTexturePtr texture, engine::RawImage::UvRect region = {});
   bool ShowsCapture() const;
+  // Width over height of the picture's capture image as laid out; 0 without one.
+  float Aspect() const;
 
   // The placeholder card's colour for a faction (a fixed palette).
   static engine::Color PlaceholderColor(int faction);
