@@ -619,11 +619,17 @@ TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen
       },
       std::chrono::seconds(40)))
       << "the bonus round comes to the own turn";
+  BattleUI_IntermissionCardObject* card = nullptr;
+  // The cards are dealt face down and turn over one after another.
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        card = bonus->listOfCards.empty() ? nullptr : bonus->listOfCards[0].Get();
+        return card && card->cardFront.Get() && card->cardFront.Get()->activeSelf();
+      },
+      std::chrono::seconds(10)))
+      << "the first card is face up";
   for (int i = 0; i < 20; ++i) harness.StepFrame();
   Draw("demo_bonus_round");
-  ASSERT_FALSE(bonus->listOfCards.empty());
-  BattleUI_IntermissionCardObject* card = bonus->listOfCards[0].Get();
-  ASSERT_NE(card, nullptr);
   EXPECT_GT(TextPixels(RectOf(*card->node())), 40) << "the face-up card's texts";
   tap(card->node());
 

@@ -185,18 +185,35 @@ TEST_P(RoundHudDrawnTest, MidFightThePlayersPanelCaptainsLogAndCountdownAreDrawn
     EXPECT_GT(TextPixels(*row->unitNameLabel.Get()->node()), 20);
   }
 
-  // The panel at alpha 0 (the match over): the names' text goes.
+  // The panel at alpha 0 (the match over): the names' text goes, and what shows there is
+  // what the panel covers (the board, a captain model), as with the panel switched off.
+  std::vector<engine::Node*> names;
+  for (BattleUI_ParticipantObject* row : panel->Rows())
+    if (row->node()->activeInHierarchy()) names.push_back(row->playerNameLabel.Get()->node());
+  ASSERT_FALSE(names.empty());
   auto namePixels = [&] {
-    int n = 0;
-    for (BattleUI_ParticipantObject* row : panel->Rows())
-      if (row->node()->activeInHierarchy()) n += TextPixels(*row->playerNameLabel.Get()->node());
-    return n;
+    std::vector<Pixel> out;
+    for (engine::Node* name : names) ForEach(*name, [&](Pixel p) { out.push_back(p); });
+    return out;
   };
-  const int withPanel = namePixels();
+  const std::vector<Pixel> withPanel = namePixels();
   page->SetUIState(UIState::GAME_END);
   harness.StepFrame();
   pixels_ = window_.renderer().ReadPixels(window_.drawableWidth(), window_.drawableHeight());
-  EXPECT_LT(namePixels(), withPanel / 4 + 1);
+  const std::vector<Pixel> faded = namePixels();
+  panel->node()->SetActive(false);
+  harness.StepFrame();
+  pixels_ = window_.renderer().ReadPixels(window_.drawableWidth(), window_.drawableHeight());
+  const std::vector<Pixel> without = namePixels();
+  panel->node()->SetActive(true);
+  ASSERT_EQ(faded.size(), without.size());
+  int differing = 0, changed = 0;
+  for (std::size_t i = 0; i < faded.size(); ++i) {
+    differing += Distance(faded[i], without[i]) > 24;
+    changed += Distance(withPanel[i], without[i]) > 24;
+  }
+  EXPECT_GT(changed, static_cast<int>(faded.size()) / 10) << "the names are drawn while the panel shows";
+  EXPECT_LT(differing, static_cast<int>(faded.size()) / 50 + 1) << "nothing of the faded panel is drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundHudDrawnTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
