@@ -17,7 +17,8 @@ std::string FfmpegInput::ErrorText(int code) const {
 
 bool FfmpegInput::Open(const std::filesystem::path& file, AVMediaType type, std::string& error) {
   if (!library_.ok()) {
-    error = "'" + file.string() + "' cannot be decoded: " + library_.error();
+    // The reason itself is logged once, where the libraries were opened.
+    error = "'" + file.string() + "' cannot be decoded: the FFmpeg libraries are not loaded";
     return false;
   }
   std::error_code ec;
