@@ -33,21 +33,21 @@ extern "C" {
 namespace engine {
 
 // Every FFmpeg function the decoders call, by library.
-#define SKV_FFMPEG_AVUTIL_FUNCTIONS(X)                                                                   \
-  X(avutil_version)                                                                                      \
-  X(av_strerror)                                                                                         \
-  X(av_log_set_level) X(av_get_media_type_string) X(av_sample_fmt_is_planar) X(av_get_packed_sample_fmt) \
-      X(av_get_sample_fmt_name) X(av_frame_alloc) X(av_frame_unref) X(av_frame_free)
-#define SKV_FFMPEG_AVCODEC_FUNCTIONS(X)                                                            \
-  X(avcodec_version)                                                                               \
-  X(avcodec_alloc_context3)                                                                        \
-  X(avcodec_free_context) X(avcodec_parameters_to_context) X(avcodec_open2) X(avcodec_send_packet) \
-      X(avcodec_receive_frame) X(avcodec_flush_buffers) X(av_packet_alloc) X(av_packet_unref) X(av_packet_free)
+// clang-format off
+#define SKV_FFMPEG_AVUTIL_FUNCTIONS(X) \
+  X(avutil_version) X(av_strerror) X(av_log_set_level) X(av_get_media_type_string) \
+  X(av_sample_fmt_is_planar) X(av_get_packed_sample_fmt) X(av_get_sample_fmt_name) \
+  X(av_frame_alloc) X(av_frame_unref) X(av_frame_free)
+#define SKV_FFMPEG_AVCODEC_FUNCTIONS(X) \
+  X(avcodec_version) X(avcodec_alloc_context3) X(avcodec_free_context) X(avcodec_parameters_to_context) \
+  X(avcodec_open2) X(avcodec_send_packet) X(avcodec_receive_frame) X(avcodec_flush_buffers) \
+  X(av_packet_alloc) X(av_packet_unref) X(av_packet_free)
 #define SKV_FFMPEG_AVFORMAT_FUNCTIONS(X) \
-  X(avformat_version)                    \
-  X(avformat_open_input)                 \
-  X(avformat_close_input) X(avformat_find_stream_info) X(av_find_best_stream) X(av_read_frame) X(av_seek_frame)
-#define SKV_FFMPEG_SWSCALE_FUNCTIONS(X) X(swscale_version) X(sws_getCachedContext) X(sws_scale) X(sws_freeContext)
+  X(avformat_version) X(avformat_open_input) X(avformat_close_input) X(avformat_find_stream_info) \
+  X(av_find_best_stream) X(av_read_frame) X(av_seek_frame)
+#define SKV_FFMPEG_SWSCALE_FUNCTIONS(X) \
+  X(swscale_version) X(sws_getCachedContext) X(sws_scale) X(sws_freeContext)
+// clang-format on
 
 class FfmpegLibrary {
  public:
