@@ -34,6 +34,7 @@
 #include "engine/desktop/desktop_window.h"
 #include "engine/desktop/gl_renderer.h"
 #include "engine/media/audio_output.h"
+#include "engine/mediaio/ffmpeg_library.h"
 #include "engine/scene3d_gl/scene3d_render_pass.h"
 #include "online/base/config.h"
 
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
     const auto frameDuration = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameTime));
     auto nextFrame = Clock::now();
     auto lastFrame = nextFrame;
+    const auto loopStart = nextFrame;
     long frame = 0;
     double elapsed = 0;
     // A frame limit is counted in 60 Hz frames of world time.
@@ -194,11 +196,14 @@ int main(int argc, char** argv) {
       if (window && frame == 0) window->SetVsync(false);
       double dt = kFrameTime;
       if (startingUp) {
-        // At most 250 frames a second: a start that waits on a slow server does not spin.
+        // The start's first second runs back to back: its steps are local work, or requests
+        // whose pump waits on their sockets. A start that takes longer waits on something
+        // slow: at most 250 frames a second then, so it does not spin.
         constexpr double kMinStartupFrame = 0.004;
+        constexpr auto kBackToBack = std::chrono::seconds(1);
         auto now = Clock::now();
         double since = std::chrono::duration<double>(now - lastFrame).count();
-        if (since < kMinStartupFrame) {
+        if (now - loopStart > kBackToBack && since < kMinStartupFrame) {
           std::this_thread::sleep_for(std::chrono::duration<double>(kMinStartupFrame - since));
           now = Clock::now();
           since = std::chrono::duration<double>(now - lastFrame).count();
@@ -215,6 +220,10 @@ int main(int argc, char** argv) {
 
       const Phase phase = Skarnvald::ClientStartup::Observe();
       if (window && startingUp && phase != Phase::STARTING) window->SetVsync(vsync);
+      // FFmpeg opens on first use (the start-up video's decoder thread), else once the start
+      // is through, for the sounds. Not sooner: its loading holds the dynamic loader's lock,
+      // which the start's first drawn frames need for every GL function they resolve.
+      if (startingUp && phase != Phase::STARTING) engine::FfmpegLibrary::OpenInBackground();
       if (phase != last) {
         engine::Log::Info(std::string("Start-up: ") + Skarnvald::ClientStartup::PhaseName(phase));
         last = phase;

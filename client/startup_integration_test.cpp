@@ -45,6 +45,9 @@
 #include "engine/core/links.h"
 #include "engine/core/node.h"
 #include "engine/data/prefs.h"
+#include "engine/media/video_decoders.h"
+#include "engine/mediaio/ffmpeg_library.h"
+#include "engine/mediaio/ffmpeg_video_decoder.h"
 #include "engine/net/credential_store.h"
 #include "engine/net/net_settings.h"
 #include "engine/testing/headless_harness.h"
@@ -199,6 +202,23 @@ TEST_F(StartupIntegrationTest, ADamagedStartupVideoStillReachesTheMainPage) {
   }
   Serve(StartupScript());
   ASSERT_EQ(Run(copy), ClientStartup::Phase::SIGNED_IN) << ClientStartup::ConnectFailureText();
+  EXPECT_EQ(GUIManager::Page()->CurrentPageInfo().pageState, PageState::MAIN);
+  ASSERT_NE(GUIManager::Video(), nullptr);
+  for (int i = 0; i < 200 && !GUIManager::Video()->errorReceived; ++i) {
+    harness.StepFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(GUIManager::Video()->errorReceived);
+  EXPECT_FALSE(GUIManager::Video()->IsPlaying());
+}
+
+TEST_F(StartupIntegrationTest, WithoutTheFfmpegLibrariesTheVideoFailsAndTheMainPageIsReached) {
+  // Kept for the run: the world's decoder holds on to it.
+  static const engine::FfmpegLibrary missing("/nonexistent/ffmpeg");
+  ASSERT_FALSE(missing.ok());
+  engine::VideoDecoders::Of(harness.world()).SetDecoder(std::make_unique<engine::FfmpegVideoDecoder>(&missing));
+  Serve(StartupScript());
+  ASSERT_EQ(Run(), ClientStartup::Phase::SIGNED_IN) << ClientStartup::ConnectFailureText();
   EXPECT_EQ(GUIManager::Page()->CurrentPageInfo().pageState, PageState::MAIN);
   ASSERT_NE(GUIManager::Video(), nullptr);
   for (int i = 0; i < 200 && !GUIManager::Video()->errorReceived; ++i) {

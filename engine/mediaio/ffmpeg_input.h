@@ -1,21 +1,19 @@
 #pragma once
 // One opened media file and the decoder of one of its streams, through FFmpeg's
 // libavformat and libavcodec: what the audio-file and video decoders share. Open()
-// reports a clear reason (missing file, not a media file, no such stream, no decoder).
-// Not thread-safe; one owner at a time (a decoder thread or the caller of a decode).
+// reports a clear reason (FFmpeg not there, missing file, not a media file, no such
+// stream, no decoder). Not thread-safe; one owner at a time (a decoder thread or the
+// caller of a decode). The library outlives the input.
 #include <filesystem>
 #include <string>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "engine/mediaio/ffmpeg_library.h"
 
 namespace engine {
 
 class FfmpegInput {
  public:
-  FfmpegInput() = default;
+  explicit FfmpegInput(const FfmpegLibrary& library) : library_(library), ff_(library.fn()) {}
   ~FfmpegInput();
   FfmpegInput(const FfmpegInput&) = delete;
   FfmpegInput& operator=(const FfmpegInput&) = delete;
@@ -31,9 +29,13 @@ class FfmpegInput {
   double DurationSeconds() const;
 
   // FFmpeg's text for an error code.
-  static std::string ErrorText(int code);
+  std::string ErrorText(int code) const;
+  // The library's functions (only after a successful Open).
+  const FfmpegLibrary::Functions& ff() const { return ff_; }
 
  private:
+  const FfmpegLibrary& library_;
+  const FfmpegLibrary::Functions& ff_;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   int streamIndex_ = -1;

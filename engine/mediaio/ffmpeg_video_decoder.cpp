@@ -10,17 +10,14 @@
 
 #include "engine/mediaio/ffmpeg_input.h"
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
 namespace engine {
 
 namespace {
 
 class FfmpegVideoStream : public VideoStream {
  public:
-  explicit FfmpegVideoStream(std::filesystem::path file) : file_(std::move(file)) {
+  FfmpegVideoStream(std::filesystem::path file, const FfmpegLibrary* library)
+      : file_(std::move(file)), library_(library) {
     worker_ = std::thread([this] { Run(); });
   }
   ~FfmpegVideoStream() override {
@@ -99,7 +96,7 @@ class FfmpegVideoStream : public VideoStream {
   }
 
   // Queues one converted picture; false when the stream is stopping or restarting.
-  bool Push(double time, AVFrame& frame) {
+  bool Push(const FfmpegLibrary::Functions& ff, double time, AVFrame& frame) {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [&] { return stop_ || restart_ || queue_.size() < FfmpegVideoDecoder::kPicturesAhead; });
     if (stop_ || restart_) return false;
@@ -112,12 +109,12 @@ class FfmpegVideoStream : public VideoStream {
     const int w = frame.width, h = frame.height;
     const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4;
     rgba.resize(bytes + std::size_t(w) * 4 + 64);
-    scaler_ = sws_getCachedContext(scaler_, w, h, static_cast<AVPixelFormat>(frame.format), w, h, AV_PIX_FMT_RGBA,
-                                   SWS_BILINEAR, nullptr, nullptr, nullptr);
+    scaler_ = ff.sws_getCachedContext(scaler_, w, h, static_cast<AVPixelFormat>(frame.format), w, h, AV_PIX_FMT_RGBA,
+                                      SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler_) return false;
     std::uint8_t* planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
     int strides[4] = {w * 4, 0, 0, 0};
-    sws_scale(scaler_, frame.data, frame.linesize, 0, h, planes, strides);
+    ff.sws_scale(scaler_, frame.data, frame.linesize, 0, h, planes, strides);
     lock.lock();
     if (stop_ || restart_) return false;
     queue_.push_back({time, std::move(rgba), bytes});
@@ -127,28 +124,30 @@ class FfmpegVideoStream : public VideoStream {
 
   // Decodes what the decoder holds; false on damage.
   bool Drain(FfmpegInput& in, AVFrame* frame, double& lastTime) {
+    const FfmpegLibrary::Functions& ff = in.ff();
     AVStream* stream = in.stream();
     const double step = stream->avg_frame_rate.num > 0 ? 1.0 / av_q2d(stream->avg_frame_rate) : 1.0 / 25;
     const std::int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
     while (true) {
-      int rc = avcodec_receive_frame(in.codec(), frame);
+      int rc = ff.avcodec_receive_frame(in.codec(), frame);
       if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
       if (rc < 0) {
-        Fail("damaged video data (" + FfmpegInput::ErrorText(rc) + ")");
+        Fail("damaged video data (" + in.ErrorText(rc) + ")");
         return false;
       }
       double time = frame->best_effort_timestamp != AV_NOPTS_VALUE
                         ? double(frame->best_effort_timestamp - start) * av_q2d(stream->time_base)
                         : lastTime + step;
       lastTime = time;
-      bool queued = Push(time, *frame);
-      av_frame_unref(frame);
+      bool queued = Push(in.ff(), time, *frame);
+      ff.av_frame_unref(frame);
       if (!queued) return true;
     }
   }
 
   void Run() {
-    FfmpegInput in;
+    // Waits here, off the main loop, for FFmpeg still opening in the background.
+    FfmpegInput in(library_ ? *library_ : FfmpegLibrary::Shared());
     std::string error;
     if (!in.Open(file_, AVMEDIA_TYPE_VIDEO, error)) {
       Fail(error);
@@ -166,8 +165,9 @@ class FfmpegVideoStream : public VideoStream {
       AVRational rate = in.stream()->avg_frame_rate;
       info_.frameRate = rate.num > 0 ? av_q2d(rate) : 0;
     }
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
+    const FfmpegLibrary::Functions& ff = in.ff();
+    AVPacket* packet = ff.av_packet_alloc();
+    AVFrame* frame = ff.av_frame_alloc();
     double lastTime = 0;
     while (true) {
       {
@@ -177,17 +177,18 @@ class FfmpegVideoStream : public VideoStream {
         if (restart_) {
           restart_ = false;
           lock.unlock();
-          av_seek_frame(in.format(), in.streamIndex(),
-                        in.stream()->start_time != AV_NOPTS_VALUE ? in.stream()->start_time : 0, AVSEEK_FLAG_BACKWARD);
-          avcodec_flush_buffers(in.codec());
+          ff.av_seek_frame(in.format(), in.streamIndex(),
+                           in.stream()->start_time != AV_NOPTS_VALUE ? in.stream()->start_time : 0,
+                           AVSEEK_FLAG_BACKWARD);
+          ff.avcodec_flush_buffers(in.codec());
           lastTime = 0;
         }
       }
-      int rc = av_read_frame(in.format(), packet);
+      int rc = ff.av_read_frame(in.format(), packet);
       bool ok = true;
       if (rc < 0) {
-        if (rc != AVERROR_EOF) Fail("unreadable video data (" + FfmpegInput::ErrorText(rc) + ")");
-        if (avcodec_send_packet(in.codec(), nullptr) >= 0) Drain(in, frame, lastTime);
+        if (rc != AVERROR_EOF) Fail("unreadable video data (" + in.ErrorText(rc) + ")");
+        if (ff.avcodec_send_packet(in.codec(), nullptr) >= 0) Drain(in, frame, lastTime);
         std::lock_guard lock(mutex_);
         if (state_ == State::Opening && !restart_) {
           state_ = State::Failed;
@@ -197,25 +198,26 @@ class FfmpegVideoStream : public VideoStream {
         continue;
       }
       if (packet->stream_index == in.streamIndex()) {
-        rc = avcodec_send_packet(in.codec(), packet);
+        rc = ff.avcodec_send_packet(in.codec(), packet);
         if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {
-          Fail("damaged video data (" + FfmpegInput::ErrorText(rc) + ")");
+          Fail("damaged video data (" + in.ErrorText(rc) + ")");
           ok = false;
         }
         if (ok) ok = Drain(in, frame, lastTime);
       }
-      av_packet_unref(packet);
+      ff.av_packet_unref(packet);
       if (!ok) {
         std::lock_guard lock(mutex_);
         ended_ = true;
       }
     }
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    sws_freeContext(scaler_);
+    ff.av_frame_free(&frame);
+    ff.av_packet_free(&packet);
+    ff.sws_freeContext(scaler_);
   }
 
   const std::filesystem::path file_;
+  const FfmpegLibrary* const library_;  // null: the process's
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Picture> queue_;
@@ -234,7 +236,7 @@ class FfmpegVideoStream : public VideoStream {
 }  // namespace
 
 std::unique_ptr<VideoStream> FfmpegVideoDecoder::Open(const VideoClip& clip) {
-  return std::make_unique<FfmpegVideoStream>(clip.file());
+  return std::make_unique<FfmpegVideoStream>(clip.file(), library_);
 }
 
 }  // namespace engine

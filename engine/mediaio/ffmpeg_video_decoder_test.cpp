@@ -14,6 +14,7 @@
 #include "engine/core/node.h"
 #include "engine/media/video_decoders.h"
 #include "engine/media/video_player.h"
+#include "engine/mediaio/ffmpeg_library.h"
 #include "engine/testing/headless_harness.h"
 
 namespace engine {
@@ -138,6 +139,23 @@ TEST_F(VideoDecodeTest, AMissingOrDamagedFileRaisesTheErrorAndNeverPrepares) {
     EXPECT_FALSE(player->isPrepared());
     EXPECT_FALSE(player->isPlaying());
   }
+}
+
+TEST_F(VideoDecodeTest, WithoutTheFfmpegLibrariesAVideoRaisesTheReasonAndTheWorldRunsOn) {
+  // Kept for the run: the world's decoder and its stream hold on to it.
+  static const FfmpegLibrary missing("/nonexistent/ffmpeg");
+  ASSERT_FALSE(missing.ok());
+  VideoDecoders::Of(h.world()).SetDecoder(std::make_unique<FfmpegVideoDecoder>(&missing));
+  Load(StartupVideo());
+  player->Play();
+  ASSERT_TRUE(StepUntil([&] { return !errors.empty(); }));
+  EXPECT_NE(errors.find("startup_splash_landscape.webm"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("the FFmpeg libraries are not loaded"), std::string::npos) << errors;
+  EXPECT_EQ(prepared, 0);
+  EXPECT_FALSE(player->isPlaying());
+  const auto frames = h.world().frameCount();
+  h.StepFrames(10);
+  EXPECT_EQ(h.world().frameCount(), frames + 10);
 }
 
 }  // namespace
