@@ -35,6 +35,7 @@
 #include "engine/desktop/gl_renderer.h"
 #include "engine/media/audio_output.h"
 #include "engine/mediaio/ffmpeg_library.h"
+#include "engine/net/http.h"
 #include "engine/scene3d_gl/scene3d_render_pass.h"
 #include "online/base/config.h"
 
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
   Skarnvald::Config::ReloadSettings();
 
   engine::Log::SetMainThread();
+  // Read while the window opens, before the first secure request needs it.
+  engine::Http::PreloadTrustStore();
   engine::Log::Info(std::string("Skarnvald client ") + Skarnvald::Config::GetAppVersionString() + " starting");
 
   const std::filesystem::path contentRoot = Skarnvald::ClientStartup::FindContentRoot(argv[0]);

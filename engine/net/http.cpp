@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <future>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include "engine/core/log.h"
 #include "engine/net/net_settings.h"
@@ -34,7 +37,57 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The certificates every secure request trusts: the system's, read once on a worker
+// (decoding the CA bundle takes tens of milliseconds that the first handshake would
+// otherwise spend on the main loop), plus the extra CA file of the settings. The
+// stores live as long as the process; each handshake's context takes a reference.
+class TrustStores {
+ public:
+  static TrustStores& Shared() {
+    static TrustStores* stores = new TrustStores;  // outlives every transfer, even at exit
+    return *stores;
+  }
+
+  void Preload() {
+    std::call_once(started_, [this] {
+      system_ = std::async(std::launch::async, [] {
+                  X509_STORE* store = X509_STORE_new();
+                  if (store && X509_STORE_set_default_paths(store) != 1)
+                    Log::Warning("Http: system CA certificates not read");
+                  return store;
+                }).share();
+    });
+  }
+
+  // The store for `extraCa` ("" for the system's alone); null when none could be made.
+  X509_STORE* For(const std::string& extraCa) {
+    Preload();
+    X509_STORE* system = system_.get();
+    if (extraCa.empty() || !system) return system;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = withExtra_.find(extraCa);
+    if (found != withExtra_.end()) return found->second;
+    X509_STORE* store = X509_STORE_new();
+    if (!store) return nullptr;
+    STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(system);
+    for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
+      if (X509* cert = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i))) X509_STORE_add_cert(store, cert);
+    }
+    if (X509_STORE_load_file(store, extraCa.c_str()) != 1) Log::Warning("Http: extra CA file not loaded");
+    withExtra_.emplace(extraCa, store);
+    return store;
+  }
+
+ private:
+  std::once_flag started_;
+  std::shared_future<X509_STORE*> system_;
+  std::mutex mutex_;
+  std::map<std::string, X509_STORE*> withExtra_;
+};
+
 }  // namespace
+
+void Http::PreloadTrustStore() { TrustStores::Shared().Preload(); }
 
 std::string HttpResponse::Header(std::string_view name) const {
   for (const auto& [k, v] : headers)
@@ -91,12 +144,12 @@ class Http::Impl {
     return size * n;
   }
 
+  // curl is told to read no CA file itself: the handshake gets the shared store.
   static CURLcode OnSslContext(CURL*, void* ssl_ctx, void* user) {
     auto* t = static_cast<Transfer*>(user);
-    if (!t->extra_ca.empty() &&
-        SSL_CTX_load_verify_locations(static_cast<SSL_CTX*>(ssl_ctx), t->extra_ca.c_str(), nullptr) != 1) {
-      Log::Warning("Http: extra CA file not loaded");
-    }
+    X509_STORE* store = TrustStores::Shared().For(t->extra_ca);
+    if (!store) return CURLE_SSL_CACERT_BADFILE;
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx), store);
     return CURLE_OK;
   }
 
@@ -137,10 +190,10 @@ class Http::Impl {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     t->extra_ca = NetSettings::ExtraCaFile();
-    if (!t->extra_ca.empty()) {
-      curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &Impl::OnSslContext);
-      curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, t);
-    }
+    curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &Impl::OnSslContext);
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, t);
     auto connect = req.connect_timeout.value_or(NetSettings::ConnectTimeout());
     auto total = req.total_timeout.value_or(NetSettings::HttpTotalTimeout());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));

@@ -62,6 +62,9 @@ class Http {
 
   // The process-wide instance the frame loop pumps.
   static Http& Main();
+  // Starts reading the system's CA certificates on a worker, so that the first secure
+  // request does not wait for them; that request reads them otherwise.
+  static void PreloadTrustStore();
 
   Id Send(HttpRequest request, Callback callback);
   Id Get(const std::string& url, const HttpFields& query, Callback callback);
