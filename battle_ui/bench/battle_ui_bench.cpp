@@ -19,6 +19,7 @@
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/raw_image.h"
 
 namespace Skarnvald {
@@ -98,6 +99,15 @@ void BattleUI_Bench::UpdateBench(const BenchData& data) {
     if (slot->IsOccupied() && slot->CurrentUnit()->BattleID == found->unit->BattleID) continue;
     PlaceOnBenchPosition(*found, p);
   }
+}
+
+int BattleUI_Bench::SlotAt(engine::Vector2 screenPoint) const {
+  for (int i = 0; i < BENCH_SIZE; ++i)
+    if (BattleUI_BenchUnitHolder* slot = Slot(i);
+        slot && slot->node()->activeInHierarchy() &&
+        engine::PointerRouter::ScreenRect(*slot->node()).Contains(screenPoint))
+      return i;
+  return -1;
 }
 
 BoardUnit* BattleUI_Bench::GetBoardUnitOnPosition(int pos) const {

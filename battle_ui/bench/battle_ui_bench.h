@@ -50,6 +50,7 @@ class BattleUI_Bench : public engine::Cloneable<BattleUI_Bench, BattleUIModule>,
 
   // --- what the placement input asks of the bench
   BoardUnit* GetBoardUnitOnPosition(int pos) override { return std::as_const(*this).GetBoardUnitOnPosition(pos); }
+  int SlotAt(engine::Vector2 screenPoint) const override;
   void RemoveBoardUnitFromBenchPosition(int pos) override;
   void ClearRenderTexture(int pos) override { RemoveBoardUnitFromBenchPosition(pos); }
   void PlaceBoardUnitOnBenchPosition(BoardUnit* boardUnit, int pos) override;

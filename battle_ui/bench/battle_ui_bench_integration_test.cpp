@@ -1,5 +1,6 @@
 // The bench strip of the battle page in a scripted match: a drag that starts on a bench
-// slot of the strip places the unit on the board, a press selects the unit into the info
+// slot of the strip places the unit on the board, a board unit dropped on a slot of the
+// strip goes to that bench slot, a press selects the unit into the info
 // box, whose sell sends "sell-unit" and closes it; the shop's opening closes the battle
 // log; the shop and bench slots show their shares of the capture cameras' pictures.
 #include <gtest/gtest.h>
@@ -67,6 +68,25 @@ TEST_F(BenchMatchTest, ADragBetweenTwoSlotsOfTheStripMovesTheUnitOnTheBench) {
   EXPECT_EQ(NextCommand(before + 1), R"({"cmd":"place-unit-bench","unitId":"b1","x":4,"y":0})");
   EXPECT_EQ(bench->GetBoardUnitOnPosition(4), b1);
   EXPECT_FALSE(bench->Slot(0)->IsOccupied());
+}
+
+TEST_F(BenchMatchTest, ABoardUnitDroppedOnASlotOfTheStripGoesToThatBenchSlot) {
+  ASSERT_NO_FATAL_FAILURE(EnterBuyRound());
+  BoardUnit* b1 = Unit("b1");
+  ASSERT_NE(b1, nullptr);
+  const std::size_t placed = Received().size();
+  engine::PointerInput::Drag(SlotCentre(0), PointerOf({3, 0}));
+  ASSERT_EQ(NextCommand(placed + 1), R"({"cmd":"place-unit-board","unitId":"b1","x":3,"y":0})");
+  ASSERT_EQ(Battlefield()->battleBoardPrimary->BoardUnitOnPosition({3, 0}), b1);
+  const std::size_t before = Received().size();
+
+  // The strip lies over the ground in front of the board: the slot, not the ground, counts.
+  engine::PointerInput::Drag(PointerOf({3, 0}), SlotCentre(4));
+
+  EXPECT_EQ(NextCommand(before + 1), R"({"cmd":"place-unit-bench","unitId":"b1","x":4,"y":0})");
+  EXPECT_EQ(bench->GetBoardUnitOnPosition(4), b1);
+  EXPECT_EQ(b1->UnitData()->CurrentPlayState, Unit::Location::BENCH);
+  EXPECT_EQ(Battlefield()->battleBoardPrimary->BoardUnitOnPosition({3, 0}), nullptr);
 }
 
 TEST_F(BenchMatchTest, APressOnABenchSlotShowsTheUnitInTheInfoBoxWhoseSellSendsAndCloses) {

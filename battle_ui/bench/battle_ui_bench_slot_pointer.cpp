@@ -26,10 +26,8 @@ BattleBoard* BattleUI_BenchSlotPointer::Board() const {
 
 engine::Vector3 BattleUI_BenchSlotPointer::PositionOf(const engine::PointerEventData& eventData) const {
   if (BattleUI_Bench* b = bench.Get())
-    for (int i = 0; i < BattleUI_Bench::BENCH_SIZE; ++i)
-      if (BattleUI_BenchUnitHolder* slot = b->Slot(i);
-          slot && engine::PointerRouter::ScreenRect(*slot->node()).Contains(eventData.position))
-        return AsDelegateValue(BattlePlacementController::BenchSlotPosition(i));
+    if (const int slot = b->SlotAt(eventData.position); slot >= 0)
+      return AsDelegateValue(BattlePlacementController::BenchSlotPosition(slot));
   BattleBoard* board = Board();
   if (!board) return {};
   if (auto* ground = board->node()->GetComponentInChildren<BattleBoardPointerInput>(true))

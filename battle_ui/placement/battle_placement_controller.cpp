@@ -25,6 +25,7 @@
 #include "engine/core/enum_table.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
+#include "engine/ui/pointer_input.h"
 
 namespace Skarnvald {
 
@@ -362,7 +363,17 @@ void BattlePlacementController::OnDragStart(engine::Vector3) {
   if (CurrentMoveType_ == MoveType::FROM_BENCH && Bench_) Bench_->ClearRenderTexture(benchPositionFrom_);
 }
 
+engine::Vector3 BattlePlacementController::OverBenchStrip(engine::Vector3 position) const {
+  const engine::PointerEventData* pointer = engine::PointerInput::EventData();
+  if (!Bench_ || !pointer) return position;
+  const int slot = Bench_->SlotAt(pointer->position);
+  if (slot < 0) return position;
+  const engine::Vector2 p = BenchSlotPosition(slot);
+  return {p.x, p.y, 0};
+}
+
 void BattlePlacementController::OnDragUpdate(engine::Vector3 position) {
+  position = OverBenchStrip(position);
   BoardUnit* unit = CurrentUnitSelected();
   BattleBoard* board = Board_.Get();
   // The interface state's drag permission holds for the whole drag, not only its start: a
@@ -467,7 +478,7 @@ void BattlePlacementController::OnDrop(engine::Vector3 position) {
     return;
   }
   // The drop may come before a frame has judged the last position.
-  StorePointer(Snap(Flat(position)));
+  StorePointer(Snap(Flat(OverBenchStrip(position))));
   unitMoveAllowed_ = MoveRule();
   const bool onBench = IsInBenchArea(CurrentBoardPointerPosition_);
   if (!unitMoveAllowed_ || !(onBench || boardPlacementAllowed_)) {

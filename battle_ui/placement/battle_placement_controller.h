@@ -99,6 +99,9 @@ class BattlePlacementController : public engine::Cloneable<BattlePlacementContro
   void OnPress(engine::Vector3 position);
   void OnSecondaryPress(engine::Vector3 position);
   void OnDragStart(engine::Vector3 position);
+  // A pointer over a slot of the bench strip means that bench slot, not the ground
+  // under the strip.
+  engine::Vector3 OverBenchStrip(engine::Vector3 position) const;
   void OnDragUpdate(engine::Vector3 position);
   void OnDrop(engine::Vector3 position);
 

@@ -4,6 +4,7 @@
 // dragged, and the slot highlight for the highlighter's style. The bench module
 // implements it; slots are 0..5. Main loop only.
 #include "battlefield/placement/board_placer_highlighter.h"
+#include "engine/core/math.h"
 
 namespace Skarnvald {
 
@@ -25,6 +26,12 @@ class IPlacementBench {
   // Sets the unit's slot up again after its data changed (the sandbox's level keys).
   virtual void SetupUnitHolder(BoardUnit* unit) = 0;
   virtual void VisualsController(BattlePlacementController* controller, BoardPlacerHighlighter::VisualStyle style) = 0;
+  // The slot whose picture on the screen holds the point (pointer units), or -1: a drop
+  // there means that bench slot whatever lies under it on the ground.
+  virtual int SlotAt(engine::Vector2 screenPoint) const {
+    (void)screenPoint;
+    return -1;
+  }
 };
 
 }  // namespace Skarnvald
