@@ -71,7 +71,8 @@ inline std::string CheckBattleInfo(const BattleInfo& info, bool afterRound = fal
     const TickEvent* roundEnd = nullptr;
     for (const auto& [id, unit] : report->AllUnits) {
       if (!unit || unit->BattleID != id) return "report unit under the wrong id " + id;
-      if (afterRound && !std::binary_search(onBoard.begin(), onBoard.end(), unit.get())) return "report unit " + id + " is not on the board";
+      if (afterRound && !std::binary_search(onBoard.begin(), onBoard.end(), unit.get()))
+        return "report unit " + id + " is not on the board";
       int starts = 0, ends = 0;
       const TickEvent* previous = nullptr;
       for (const auto& e : unit->TickEvents) {
