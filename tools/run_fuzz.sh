@@ -27,7 +27,7 @@ done
 
 fuzzer=$root/build/fuzz/fuzz/battle_parser_fuzz
 if [ "$build" = 1 ]; then
-  [ -f build/fuzz/CMakeCache.txt ] || cmake --preset fuzz >/dev/null
+  cmake --preset fuzz -DSKV_WERROR="${SKV_WERROR:-OFF}" >/dev/null
   cmake --build --preset fuzz -j"${SKV_BUILD_JOBS:-4}" >/dev/null
 fi
 [ -x "$fuzzer" ] || { echo "no fuzzer at $fuzzer (cmake --preset fuzz)" >&2; exit 2; }
