@@ -28,7 +28,10 @@ done
 fuzzer=$root/build/fuzz/fuzz/battle_parser_fuzz
 if [ "$build" = 1 ]; then
   cmake --preset fuzz -DSKV_WERROR="${SKV_WERROR:-OFF}" >/dev/null
-  cmake --build --preset fuzz -j"${SKV_BUILD_JOBS:-4}" >/dev/null
+  if ! out=$(cmake --build --preset fuzz -j"${SKV_BUILD_JOBS:-4}" 2>&1); then
+    echo "$out" >&2
+    exit 1
+  fi
 fi
 [ -x "$fuzzer" ] || { echo "no fuzzer at $fuzzer (cmake --preset fuzz)" >&2; exit 2; }
 
