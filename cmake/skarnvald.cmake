@@ -11,7 +11,10 @@ option(SKV_WERROR "Treat warnings in the project's own code as errors" OFF)
 if(SKV_WERROR)
   # g++ 12 reports maybe-uninitialized inside the standard library's templates under the
   # sanitizers (std::regex, std::function): warned about, not failed on.
-  list(APPEND SKV_WARNINGS -Werror -Wno-error=maybe-uninitialized)
+  list(APPEND SKV_WARNINGS -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND SKV_WARNINGS -Wno-error=maybe-uninitialized)  # clang (the fuzzing build) has no such warning
+  endif()
 endif()
 
 function(skv_collect_sources dir excluded out_lib out_unit out_net out_integ)

@@ -27,7 +27,7 @@ class Lobby;
 class LobbyManager;
 class LobbyUserComponent;
 class PageElement_PlayButton;
-struct LobbyMessage;
+class LobbyMessage;
 
 class PlayGame_Modal : public engine::Cloneable<PlayGame_Modal, Modal> {
  public:

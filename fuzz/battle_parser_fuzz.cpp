@@ -1,16 +1,45 @@
 // libFuzzer target: arbitrary bytes as battle-socket messages, one per line.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "engine/core/log.h"
+#include "engine/data/json.h"
 #include "fuzz/battle_parser_fuzz_entry.h"
+#include "online/army_manager.h"
+
+namespace {
+
+// Shop, bench and board units are read from catalogue records: without a catalogue
+// every one of them is dropped and their merging is never exercised.
+Skarnvald::ArmyManager& Catalogue() {
+  static Skarnvald::ArmyManager* army = new Skarnvald::ArmyManager();  // lives as long as the process
+  return *army;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Exception);
+  const char* root = std::getenv("SKV_SOURCE_DIR");
+  const std::string path = std::string(root && *root ? root : SKV_FUZZ_SOURCE_DIR) + "/battle/testdata/get_units.json";
+  if (!Catalogue().ReadCatalogue(engine::Json::Parse(ReadFile(path)))) {
+    std::fprintf(stderr, "no unit catalogue at %s (set SKV_SOURCE_DIR to the source tree)\n", path.c_str());
+    std::abort();
+  }
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetConsoleLevel(engine::LogLevel::Exception);
-    return true;
-  }();
-  (void)quiet;
   const std::string problem =
       Skarnvald::fuzzing::RunBattleParserInput(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!problem.empty()) {

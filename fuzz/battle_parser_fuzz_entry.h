@@ -3,12 +3,13 @@
 // messages (one message per line, one match state across the lines, no battlefield)
 // and checks the match state afterwards. Shared by the libFuzzer target and the unit
 // test that replays its corpus.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "battle/battle_info.h"
 #include "battle/battle_parser.h"
@@ -57,15 +58,21 @@ inline std::string CheckBattleInfo(const BattleInfo& info, bool afterRound = fal
     if (!found) return "shortest report is not one of the reports";
   }
   if (!info.BattleReports) return {};
-  std::unordered_set<const Unit*> onBoard;
-  for (const auto& unit : info.UnitsOnBoard) onBoard.insert(unit.get());
+  // Sorted once, searched per report unit: a hash set would allocate a node per unit.
+  std::vector<const Unit*> onBoard;
+  if (afterRound) {
+    onBoard.reserve(info.UnitsOnBoard.size());
+    for (const auto& unit : info.UnitsOnBoard) onBoard.push_back(unit.get());
+    std::sort(onBoard.begin(), onBoard.end());
+  }
   for (const auto& report : *info.BattleReports) {
     if (!report) return "null report";
     const TickEvent* roundStart = nullptr;
     const TickEvent* roundEnd = nullptr;
     for (const auto& [id, unit] : report->AllUnits) {
       if (!unit || unit->BattleID != id) return "report unit under the wrong id " + id;
-      if (afterRound && !onBoard.count(unit.get())) return "report unit " + id + " is not on the board";
+      if (afterRound && !std::binary_search(onBoard.begin(), onBoard.end(), unit.get()))
+        return "report unit " + id + " is not on the board";
       int starts = 0, ends = 0;
       const TickEvent* previous = nullptr;
       for (const auto& e : unit->TickEvents) {

@@ -27,9 +27,11 @@ void Util::Write(engine::LogLevel level, const std::string& text) {
 }
 
 std::string Util::GetCheckSumMD5(std::string_view text) {
+  // Looking the algorithm up by name costs more than hashing a message: once per process.
+  static const EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
   unsigned char digest[EVP_MAX_MD_SIZE];
-  std::size_t len = 0;
-  if (EVP_Q_digest(nullptr, "MD5", nullptr, text.data(), text.size(), digest, &len) != 1 || len != 16) {
+  unsigned int len = 0;
+  if (!md5 || EVP_Digest(text.data(), text.size(), digest, &len, md5, nullptr) != 1 || len != 16) {
     engine::Log::Error("MD5 digest unavailable");
     return {};
   }

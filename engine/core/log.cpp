@@ -143,8 +143,16 @@ std::string Log::Redact(std::string_view text) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  std::string line = Redact(text);
   Sink& sink = GetSink();
+  {
+    // A line nobody receives is not redacted (that copy and scan is most of a write).
+    std::lock_guard lock(sink.mutex);
+    if (level < sink.console_level && !sink.file && std::this_thread::get_id() == sink.main_thread &&
+        !Listeners().HasSubscribers()) {
+      return;
+    }
+  }
+  std::string line = Redact(text);
   bool on_main;
   {
     std::lock_guard lock(sink.mutex);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +62,33 @@ TEST_F(LogSink, OtherThreadLinesArriveOnPump) {
   Log::Pump();
   ASSERT_EQ(lines_.size(), 1u);
   EXPECT_EQ(lines_[0], "from socket thread");
+}
+
+// Lines nobody prints may skip the redactor, but only while nobody at all receives them.
+TEST_F(LogSink, LinesBelowTheConsoleLevelStillReachListenersAndTheFile) {
+  Log::SetConsoleLevel(LogLevel::Exception);
+  Log::Info("to listener token=s3cr3t");
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_EQ(lines_[0], "to listener token=***");
+
+  handle_.Reset();
+  const std::string path = ::testing::TempDir() + "log_below_console_level.txt";
+  std::remove(path.c_str());
+  Log::SetFile(path);
+  Log::Info("to file token=s3cr3t");
+  Log::SetFile("");
+  std::thread([] { Log::Info("queued token=s3cr3t"); }).join();
+  Log::SetConsoleLevel(LogLevel::Info);
+  handle_ = Log::OnMessage().Add([this](LogLevel, const std::string& line) { lines_.push_back(line); });
+  Log::Pump();
+
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "[INFO] to file token=***\n");
+  ASSERT_EQ(lines_.size(), 2u);
+  EXPECT_EQ(lines_[1], "queued token=***");
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ std::unique_ptr<Node> Node::CloneTree(const Node& source, Node* parent, CloneMap
     if (c->IsDestroying()) continue;
     std::unique_ptr<Component> cc = c->Clone();
     if (!cc) {
-      Log::Warning(std::string("Instantiate: component ") + typeid(*c).name() + " on \"" + source.name_ +
+      const Component& original = *c;
+      Log::Warning(std::string("Instantiate: component ") + typeid(original).name() + " on \"" + source.name_ +
                    "\" cannot be cloned; left out");
       continue;
     }

@@ -183,7 +183,7 @@ std::shared_ptr<const RuntimeAnimatorController> RuntimeAnimatorController::From
   std::vector<std::pair<std::string, AnimationClip>> overrides;
   for (const auto& [baseName, cj] : json["clips"].Members()) {
     const bool known = std::any_of(base->animationClips().begin(), base->animationClips().end(),
-                                   [&](const AnimationClip& c) { return c.name == baseName; });
+                                   [&baseName = baseName](const AnimationClip& c) { return c.name == baseName; });
     if (!known) {
       error = "override controller \"" + name + "\": its base has no clip \"" + baseName + "\"";
       return nullptr;
