@@ -95,7 +95,9 @@ bool FfmpegLibrary::Open(const std::filesystem::path& folder) {
   const std::string where = folder.empty() ? std::string("the system's library path") : "'" + folder.string() + "'";
   for (const Library& l : kLibraries) {
     const std::string path = folder.empty() ? std::string(l.file) : (folder / l.file).string();
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Never unmapped: what the libraries set up when loaded stays theirs (and reachable
+    // for the leak checker) after the last handle is closed.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) {
       const char* why = dlerror();
       error_ = std::string("FFmpeg library ") + l.file + " could not be opened from " + where + " (" +
