@@ -133,11 +133,7 @@ class PageDrawingTest : public ::testing::TestWithParam<Format>, protected testi
   // Steps until the start-up video has been played and is off the screen, then two
   // seconds of frames: page fades and tweens come to rest.
   void Settle() {
-    auto onScreen = [] {
-      const VideoPlayerController* v = GUIManager::Video();
-      auto shown = [](const engine::RawImage* image) { return image && image->node()->activeInHierarchy(); };
-      return v && (v->IsPlaying() || shown(v->renderTargetLandscape) || shown(v->renderTargetPortrait));
-    };
+    auto onScreen = [] { return testing_env::StartupVideoOnScreen(); };
     StepUntil(onScreen, std::chrono::seconds(5));  // it may have ended already
     EXPECT_TRUE(StepUntil([&] { return !onScreen(); }, std::chrono::seconds(20)));
     for (int i = 0; i < 120; ++i) harness.StepFrame();

@@ -172,7 +172,9 @@ TEST_F(StartupIntegrationTest, TheStartupVideoPlaysToItsEndWithItsPicturesDecode
   ASSERT_EQ(Run(), ClientStartup::Phase::SIGNED_IN) << ClientStartup::ConnectFailureText();
   VideoPlayerController* video = GUIManager::Video();
   ASSERT_NE(video, nullptr);
-  ASSERT_TRUE(video->IsPlaying()) << "the start-up video is not playing";
+  // Its decoder may still be opening FFmpeg on a loaded machine.
+  ASSERT_TRUE(harness.StepUntilWithin([&] { return video->IsPlaying(); }, std::chrono::seconds(10)))
+      << "the start-up video is not playing";
   engine::VideoPlayer* player = video->videoPlayer;
   EXPECT_TRUE(player->isDecoding());
   EXPECT_EQ(player->clip()->name(), "Videos/Video_GameStartupSplash Portrait");

@@ -13,10 +13,14 @@
 #include <string>
 #include <thread>
 
+#include "app/media/video_player_controller.h"
+#include "app/pages/gui_manager.h"
 #include "app/startup/game_manager.h"
 #include "engine/core/device_info.h"
+#include "engine/core/node.h"
 #include "engine/net/net_settings.h"
 #include "engine/testing/headless_harness.h"
+#include "engine/ui/raw_image.h"
 #include "online/base/config.h"
 #include "online/data_manager.h"
 #include "online/login_manager.h"
@@ -41,6 +45,14 @@ inline std::string ReadText(const std::filesystem::path& file) {
 // The start-up transcript the test server plays for a device that signs in at once.
 inline std::string StartupTranscript() {
   return ReadText(ClientSourceDir() / "tools/test_server/testdata/startup.json");
+}
+
+// The start-up video plays or its picture is still shown (it covers the pages and takes
+// their presses until it is gone).
+inline bool StartupVideoOnScreen() {
+  const VideoPlayerController* v = GUIManager::Video();
+  auto shown = [](const engine::RawImage* image) { return image && image->node()->activeInHierarchy(); };
+  return v && (v->IsPlaying() || shown(v->renderTargetLandscape) || shown(v->renderTargetPortrait));
 }
 
 // A base for the fixtures: call OpenBed from SetUp (then SKV_REQUIRE_KEYRING(keyring))
