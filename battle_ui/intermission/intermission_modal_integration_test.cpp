@@ -153,8 +153,7 @@ TEST_F(IntermissionMatchTest, CardsAreDealtTheTimerRunsAndAPressedCardSendsItsPi
   EXPECT_EQ(modal->currentPlayedPick->ID, "o2");
 
   // The end: back to playing at once, the dialog gone two seconds later.
-  Push(R"({"action":"catchup-end"})");
-  EXPECT_EQ(BattleUI_Page::CurrentUIState(), UIState::PLAYING);
+  Push(R"({"action":"catchup-end"})", [] { return BattleUI_Page::CurrentUIState() == UIState::PLAYING; });
   EXPECT_NE(CurrentModal<Intermission_Modal>(), nullptr);
   StepSeconds(2.5f);
   EXPECT_EQ(GUIManager::Modal()->CurrentModal(), nullptr);
