@@ -33,6 +33,7 @@
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "battle/connection_settings.h"
+#include "battle/model/post_round_data.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/bench/battle_ui_bench.h"
@@ -41,6 +42,8 @@
 #include "battle_ui/intermission/intermission_modal.h"
 #include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
+#include "battle_ui/round_hud/battle_ui_gold_gain_sign_controller.h"
+#include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "battle_ui/shop/battle_ui_shop.h"
 #include "battle_ui/shop/battle_ui_shop_unit_holder.h"
 #include "battle_ui/synergy_hover_box.h"
@@ -368,6 +371,39 @@ TEST_P(PageDrawingTest, TheBattlePageDrawsItsSynergyPanelOverTheBattlefield) {
   const double withoutPanel = meanLevel();
   EXPECT_LT(withPanel, withoutPanel * 0.8 + 1) << "the panel darkens its region";
   group->SetAlpha(1);
+}
+
+// After a fight the sign lists what the round brought, a coin before each gold amount.
+TEST_P(PageDrawingTest, TheGoldGainSignDrawsACoinBeforeEachAmount) {
+  const Format& f = GetParam();
+  if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
+  ASSERT_NO_FATAL_FAILURE(EnterBuyRound(BuyRound()));
+  auto* page = dynamic_cast<BattleUI_Page*>(GUIManager::Page()->CurrentPageInfo().page());
+  ASSERT_NE(page, nullptr);
+  BattleUI_GoldGainSignController* sign = page->goldGainSignController.Get();
+  ASSERT_NE(sign, nullptr);
+  PostRoundData data;
+  data.Gold.Round = 5;
+  data.Gold.Interest = 2;
+  data.Gold.Total = 7;
+  data.Health.Total = -4;
+  sign->ActivateGoldGainSign(data, false);
+  for (int i = 0; i < 90; ++i) harness.StepFrame();  // faded in, rows slid into place
+  Draw(std::string("gold_gain_sign_") + f.name);
+  const Pixel coinGold{240, 196, 64};
+  for (BattleUI_CoinPriceIcon* tag :
+       {sign->roundGainCoin.Get(), sign->interestGainCoin.Get(), sign->totalGainCoin.Get()}) {
+    ASSERT_NE(tag, nullptr);
+    SCOPED_TRACE(tag->node()->parent()->name());
+    int gold = 0;
+    ForEach(RectOf(*tag->coin.Get()->node()), [&](Pixel p) { gold += Distance(p, coinGold) <= 40; });
+    EXPECT_GT(gold, 20) << "the coin is drawn";
+    int amount = 0;  // the number is drawn in gold too
+    ForEach(RectOf(*tag->label.Get()->node()), [&](Pixel p) { amount += Distance(p, {242, 199, 64}) <= 60; });
+    EXPECT_GT(amount, 10) << "and the amount after it";
+    EXPECT_GE(RectOf(*tag->label.Get()->node()).min.x, RectOf(*tag->coin.Get()->node()).max.x);
+  }
+  EXPECT_EQ(sign->totalGainCoin.Get()->currentAmountOfGems, 7);
 }
 
 // The board's two units (a Vrasmoth chaos hunter, a Halvaren order assassin) give their
