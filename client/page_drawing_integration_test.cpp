@@ -424,13 +424,12 @@ TEST_P(PageDrawingTest, TheBoardsUnitsDrawTheirSynergiesWithIconsAndBarsAndATouc
 
   struct Expected {
     ST type;
-    Pixel colour;        // the icon's fill and a filled bar
-    bool barsCheckable;  // black bars are told from empty ones by their rim only
+    Pixel colour;  // the icon's fill and a filled bar
   };
-  const Expected expected[] = {{ST::FACTION_HALVAREN, {242, 192, 52}, true},
-                               {ST::FACTION_VRASMOTH, {135, 232, 122}, true},
-                               {ST::CLASS_ASSASSIN_ORDER, {34, 34, 40}, false},
-                               {ST::CLASS_HUNTER_CHAOS, {245, 150, 40}, true}};
+  const Expected expected[] = {{ST::FACTION_HALVAREN, {242, 192, 52}},
+                               {ST::FACTION_VRASMOTH, {135, 232, 122}},
+                               {ST::CLASS_ASSASSIN_ORDER, {78, 78, 88}},
+                               {ST::CLASS_HUNTER_CHAOS, {245, 150, 40}}};
   ASSERT_EQ(panel->allSynergyObjects.size(), std::size(expected));
   const engine::UiRect panelRect = RectOf(*panel->node());
   std::vector<engine::UiRect> entries;
@@ -474,11 +473,9 @@ TEST_P(PageDrawingTest, TheBoardsUnitsDrawTheirSynergiesWithIconsAndBarsAndATouc
     ASSERT_GE(bars.size(), 2u);
     for (std::size_t i = 1; i < bars.size(); ++i) EXPECT_GT(bars[i].min.x, bars[i - 1].max.x - 1) << "side by side";
     EXPECT_LT(bars.back().max.x, rect.max.x + 1) << "inside their entry";
-    if (e.barsCheckable) {
-      EXPECT_GT(share(inner(bars[0]), e.colour, 45), 0.6) << "the first bar is filled";
-      EXPECT_LT(share(inner(bars[1]), e.colour, 45), 0.1) << "the second is empty";
-      EXPECT_GT(share(inner(bars[1]), {36, 38, 46}, 30), 0.6);
-    }
+    EXPECT_GT(share(inner(bars[0]), e.colour, 45), 0.6) << "the first bar is filled";
+    EXPECT_LT(share(inner(bars[1]), e.colour, 45), 0.1) << "the second is empty";
+    EXPECT_GT(share(inner(bars[1]), {26, 28, 34}, 20), 0.6);
   }
 
   // The Halvaren entry touched: the box shows its title, description and tier values.

@@ -35,7 +35,7 @@ GLYPHS = {
 
 # The synergy indicator colours, as the synergy config names them (spriteIndicators<Name>).
 INDICATOR_COLORS = {
-    "Black": (34, 34, 40), "Blue": (50, 100, 225), "DarkRed": (150, 24, 28), "DarkGreen": (34, 120, 46),
+    "Black": (78, 78, 88), "Blue": (50, 100, 225), "DarkRed": (150, 24, 28), "DarkGreen": (34, 120, 46),
     "LightRed": (245, 110, 105), "LightYellow": (250, 238, 140), "Orange": (245, 150, 40), "Grey": (150, 150, 156),
     "DarkBlue": (36, 46, 150), "Brown": (145, 94, 52), "Pink": (245, 135, 205), "DarkPurple": (96, 34, 128),
     "LightBlue": (125, 195, 250), "DirtyYellow": (190, 170, 62), "LightPurple": (192, 146, 242),
@@ -136,9 +136,11 @@ def indicator_bar(rgb, tier):
 
 
 def empty_bar():
+    """An empty bar: darker than any filled one (the graphite of "Black" included)."""
     c = Canvas(18, 28)
-    c.rounded_rect(0, 0, 18, 28, 4, (86, 90, 102, 255))
-    c.rounded_rect(2, 2, 16, 26, 3, (36, 38, 46, 255))
+    # A rim thick enough to survive the bar being drawn at a third of this size.
+    c.rounded_rect(0, 0, 18, 28, 5, (80, 84, 96, 255))
+    c.rounded_rect(4, 4, 14, 24, 2, (26, 28, 34, 255))
     return c
 
 
