@@ -147,7 +147,9 @@ void PageElement_SynergyWithIndicators::ShowHoverBox() {
   HoverBoxManager* boxes = GUIManager::HoverBox();
   if (!boxes || !synergyInfo) return;
   Synergy_HoverBox::Synergy_HoverBoxData data;
-  const engine::Vector2 at = engine::PointerRouter::ScreenRect(*node()).center();
+  // A landscape entry is a wide row: its box opens beside the row rather than over it.
+  const engine::UiRect rect = engine::PointerRouter::ScreenRect(*node());
+  const engine::Vector2 at = Landscape() ? engine::Vector2{rect.max.x, rect.center().y} : rect.center();
   data.AnchorPoint = {at.x, at.y, 0};
   data.synergy = synergyInfo;
   data.currentVal = currentVal;

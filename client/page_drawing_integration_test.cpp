@@ -519,10 +519,12 @@ TEST_P(PageDrawingTest, TheBoardsUnitsDrawTheirSynergiesWithIconsAndBarsAndATouc
   // Beside the touched entry: level with it in landscape, below its row in portrait.
   const engine::UiRect touched = RectOf(*halvaren->node());
   EXPECT_GT(frame.center().x, touched.center().x);
-  if (landscape)
+  if (landscape) {
     EXPECT_NEAR(frame.center().y, touched.center().y, 1);
-  else
+    EXPECT_GE(frame.min.x, touched.max.x - 1) << "clear of the entry";
+  } else {
     EXPECT_LT(frame.max.y, touched.min.y);
+  }
   EXPECT_GE(frame.min.x, screen.min.x);
   EXPECT_LE(frame.max.x, screen.max.x);
   EXPECT_GE(frame.min.y, screen.min.y);
