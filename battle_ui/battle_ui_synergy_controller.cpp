@@ -1,5 +1,6 @@
 #include "battle_ui/battle_ui_synergy_controller.h"
 
+#include <algorithm>
 #include <set>
 
 #include "app/pages/game_page.h"
@@ -83,6 +84,9 @@ void BattleUI_SynergyController::UpdateData(const BattleInfo::UnitList& currentU
     ShowOf(labelClasses, !classes.empty());
     StartRoutine(LayoutGridOnce(factionLayoutGroup));
   } else {
+    // Two rows, filled left to right: up to eight entries stay in the visible columns.
+    if (engine::GridLayoutGroup* grid = portraitSynergyHolder.Get())
+      grid->constraintCount = std::max(PORTRAIT_MIN_COLUMNS, int(allSynergyObjects.size() + 1) / 2);
     const bool slide = allSynergyObjects.size() >= std::size_t(PORTRAIT_SWIPE_THRESHOLD);
     ShowNode(swipeIndicatorHolder.Get(), slide);
     if (Swipeable* swipe = swipeableComponent.Get()) swipe->SetEnabled(slide);
@@ -118,7 +122,11 @@ engine::Routine BattleUI_SynergyController::LayoutGridOnce(engine::Weak<engine::
   if (engine::GridLayoutGroup* g = grid.Get()) g->SetEnabled(true);
   auto end = engine::EndOfFrame();
   co_await end;
-  if (engine::GridLayoutGroup* g = grid.Get()) g->SetEnabled(false);
+  if (engine::GridLayoutGroup* g = grid.Get()) {
+    // A group enabled during this frame's updates gets no late update in it: arrange here.
+    g->Arrange();
+    g->SetEnabled(false);
+  }
 }
 
 void BattleUI_SynergyController::OnSwipe(int direction) {

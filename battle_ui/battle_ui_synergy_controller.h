@@ -32,6 +32,7 @@ class Swipeable;
 class BattleUI_SynergyController : public engine::Cloneable<BattleUI_SynergyController, BattleUIModule> {
  public:
   static constexpr int PORTRAIT_SWIPE_THRESHOLD = 9;
+  static constexpr int PORTRAIT_MIN_COLUMNS = 4;
   static constexpr float PORTRAIT_SLIDE_X = 325;
 
   SynergyConfig Config;

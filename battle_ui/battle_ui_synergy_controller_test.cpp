@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <set>
+#include <utility>
+
 #include "battle_ui/page_element_synergy_with_indicators.h"
 #include "battle_ui/synergy_hover_box.h"
 #include "battle_ui/synergy_indicator.h"
@@ -160,6 +165,84 @@ TEST_F(SynergyPanelTest, PortraitEntriesAreIconsAndTheMatchEndHidesThePanel) {
   page->SetUIState(UIState::GAME_END);
   EXPECT_EQ(panel->canvasGroup.Get()->alpha(), 0);
   EXPECT_FALSE(panel->canvasGroup.Get()->blocksRaycasts());
+}
+
+// Runs a step once, inside the world's update phase: the battle engine reports board
+// updates from there.
+class DuringUpdate : public engine::Cloneable<DuringUpdate> {
+ public:
+  std::function<void()> step;
+
+ protected:
+  void Update() override {
+    if (auto s = std::exchange(step, nullptr)) s();
+  }
+};
+
+// Nine synergies, one unit type for each.
+BattleInfo::UnitList NineSynergyBoard() {
+  const ST factions[] = {ST::FACTION_HALVAREN, ST::FACTION_MARAVESH, ST::FACTION_CINDERVOLKS, ST::FACTION_BRASSHOLTS,
+                         ST::FACTION_MORVESSA};
+  const ST classes[] = {ST::CLASS_FIGHTER, ST::CLASS_GENERAL, ST::CLASS_GUARD, ST::CLASS_PRIEST};
+  BattleInfo::UnitList units;
+  for (int i = 0; i < 5; ++i)
+    units.push_back(MakeUnit(i + 1, factions[i], i < 4 ? std::vector<ST>{classes[i]} : std::vector<ST>{}));
+  return units;
+}
+
+constexpr const char* kNineSynergies = R"({"data":{"synergies":[
+  {"type":"halvaren","faction":"halvaren_eternals","tiers":[{"tier":1,"amount":2,"effect":1},{"tier":2,"amount":4,"effect":2}]},
+  {"type":"maravesh","faction":"maravesh_undersal","tiers":[{"tier":1,"amount":2,"effect":1}]},
+  {"type":"cindervolks","faction":"cindervolks","tiers":[{"tier":1,"amount":3,"effect":1}]},
+  {"type":"brassholts","faction":"brassholts","tiers":[{"tier":1,"amount":2,"effect":1}]},
+  {"type":"morvessa","faction":"morvessa","tiers":[{"tier":1,"amount":2,"effect":1}]},
+  {"type":"order_fighter","classes":["fighter"],"tiers":[{"tier":1,"amount":2,"effect":1}]},
+  {"type":"order_general","classes":["general"],"tiers":[{"tier":1,"amount":2,"effect":1}]},
+  {"type":"order_guard","classes":["guard"],"tiers":[{"tier":1,"amount":2,"effect":1}]},
+  {"type":"order_priest","classes":["priest"],"tiers":[{"tier":1,"amount":2,"effect":1}]}
+]}})";
+
+bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
+  return a.min.x < b.max.x - 0.5f && b.min.x < a.max.x - 0.5f && a.min.y < b.max.y - 0.5f && b.min.y < a.max.y - 0.5f;
+}
+
+TEST_F(SynergyPanelTest, ABoardUpdateDuringAFrameArrangesTheEntriesAndTheirBarsInBothLayouts) {
+  ASSERT_TRUE(army->ReadCatalogue(testing::ParseJson(kNineSynergies)));
+  for (GameFormatType format : {GameFormatType::LANDSCAPE, GameFormatType::PORTRAIT}) {
+    SCOPED_TRACE(format == GameFormatType::LANDSCAPE ? "landscape" : "portrait");
+    BattleUI_SynergyController* panel = Panel(format);
+    ASSERT_NE(panel, nullptr);
+    auto* runner = engine::Node::Create("Engine")->AddComponent<DuringUpdate>();
+    runner->step = [panel] { panel->UpdateData(NineSynergyBoard()); };
+    harness.StepFrames(3);
+    ASSERT_EQ(Drawn(*panel).size(), 9u);
+
+    std::vector<engine::UiRect> rects;
+    std::set<int> rows;
+    for (const auto& [type, entry] : panel->allSynergyObjects) {
+      SCOPED_TRACE(Synergy::GetName(type));
+      const engine::UiRect r = engine::PointerRouter::ScreenRect(*entry.Get()->node());
+      for (const engine::UiRect& other : rects) EXPECT_FALSE(Overlap(r, other)) << "entries lie apart";
+      rects.push_back(r);
+      rows.insert(int(std::lround(r.max.y)));
+      // The Halvaren bars: two indicators side by side.
+      if (type == ST::FACTION_HALVAREN) {
+        const auto& indicators = entry.Get()->instantiatedIndicators;
+        ASSERT_EQ(indicators.size(), 2u);
+        EXPECT_GE(engine::PointerRouter::ScreenRect(*indicators[1].Get()->node()).min.x,
+                  engine::PointerRouter::ScreenRect(*indicators[0].Get()->node()).max.x - 0.5f);
+      }
+    }
+    if (format == GameFormatType::LANDSCAPE) {
+      EXPECT_EQ(rows.size(), 9u) << "one column";
+    } else {
+      EXPECT_EQ(rows.size(), 2u) << "two rows";
+      EXPECT_TRUE(panel->swipeIndicatorHolder.Get()->activeSelf()) << "nine entries slide";
+    }
+    engine::Destroy(page->node());
+    engine::Destroy(runner->node());
+    harness.StepFrame();
+  }
 }
 
 }  // namespace

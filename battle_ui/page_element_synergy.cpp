@@ -6,6 +6,7 @@
 
 #include "app/pages/game_page.h"
 #include "app/pages/gui_manager.h"
+#include "app/startup/manager_wiring.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/hover_box_manager.h"
 #include "battle_ui/synergy_hover_box.h"
@@ -13,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pointer_router.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {
@@ -22,7 +24,9 @@ SynergyConfig PageElement_Synergy::ArmySynergyConfig() {
   if (ArmyManager* army = ArmyManager::Instance())
     if (auto list = army->LastSynergies())
       for (const Synergy& s : *list) synergies.push_back(std::make_shared<Synergy>(s));
-  SynergyConfig config;
+  // The running client's configuration carries the art read from content.
+  const SynergyConfig* running = ManagerWiring::Synergies();
+  SynergyConfig config = running ? *running : SynergyConfig();
   config.Setup(synergies);
   return config;
 }
@@ -82,7 +86,8 @@ void PageElement_Synergy::ShowHoverBox() {
   if (!boxes || !thisElementsSynergy) return;
   Synergy_HoverBox::Synergy_HoverBoxData data;
   const engine::Node* at = rectTransformComp.Get() ? rectTransformComp.Get() : node();
-  data.AnchorPoint = at->position();
+  const engine::Vector2 centre = engine::PointerRouter::ScreenRect(*at).center();
+  data.AnchorPoint = {centre.x, centre.y, 0};
   data.synergy = thisElementsSynergy;
   data.currentVal = 0;
   boxes->Show(HoverBoxConfig::Type::SYNERGY, data);

@@ -40,7 +40,8 @@ class PageElement_Synergy : public engine::Cloneable<PageElement_Synergy, Poolab
   // Landscape hover wiring of a synergy widget: pointer-over and press open, pointer-out
   // and release close.
   static void WireHoverBox(ButtonClickBehaviour& button, std::function<void()> show, std::function<void()> hide);
-  // The synergy configuration of the catalogue's synergies (empty without a catalogue).
+  // The synergy configuration of the catalogue's synergies (empty without a catalogue),
+  // with the running client's art.
   static SynergyConfig ArmySynergyConfig();
   static void RegisterComponentType();
 

@@ -17,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/pointer_router.h"
 
 namespace Skarnvald {
 
@@ -24,9 +25,10 @@ namespace {
 using Pool = UIPoolObjectsConfig::UIPoolObjectType;
 using ST = Synergy::SynergyType;
 
-// Placeholder art: a bar shows filled in its synergy's glow colour, empty in dark grey,
-// whatever sprite the configuration names.
+// Without bar pictures in the configuration a bar shows filled in its synergy's glow
+// colour, empty in dark grey; a named picture is drawn untinted.
 const engine::Color kEmptyBar{0.16f, 0.17f, 0.2f, 1};
+const engine::Color kUntinted{1, 1, 1, 1};
 }  // namespace
 
 bool PageElement_SynergyWithIndicators::Landscape() const {
@@ -85,7 +87,8 @@ void PageElement_SynergyWithIndicators::Setup(const SynergyConfig& config, std::
         sprites.push_back(config.GetIndicatorSprite(fill ? indicatorColors : Synergy::SynergyIndicatorColor::EMPTY,
                                                     tier.TierRequirements));
         if (std::size_t(i) < indicator->images.size())
-          if (engine::Image* bar = indicator->images[std::size_t(i)].Get()) bar->SetColor(fill ? filled : kEmptyBar);
+          if (engine::Image* bar = indicator->images[std::size_t(i)].Get())
+            bar->SetColor(!sprites.back().empty() ? kUntinted : fill ? filled : kEmptyBar);
         if (fill) ++currentVal;
       }
       indicator->Setup(sprites);
@@ -119,7 +122,11 @@ engine::Routine PageElement_SynergyWithIndicators::LayoutIndicatorsOnce() {
   engine::Weak<engine::HorizontalLayoutGroup> group = indicatorLayoutGroup;
   if (engine::HorizontalLayoutGroup* g = group.Get()) g->SetEnabled(true);
   co_await engine::NextFrame();
-  if (engine::HorizontalLayoutGroup* g = group.Get()) g->SetEnabled(false);
+  if (engine::HorizontalLayoutGroup* g = group.Get()) {
+    // Enabled during a frame's updates, the group had no late update yet: arrange here.
+    g->Arrange();
+    g->SetEnabled(false);
+  }
 }
 
 void PageElement_SynergyWithIndicators::Clear() {
@@ -140,7 +147,10 @@ void PageElement_SynergyWithIndicators::ShowHoverBox() {
   HoverBoxManager* boxes = GUIManager::HoverBox();
   if (!boxes || !synergyInfo) return;
   Synergy_HoverBox::Synergy_HoverBoxData data;
-  data.AnchorPoint = node()->position();
+  // A landscape entry is a wide row: its box opens beside the row rather than over it.
+  const engine::UiRect rect = engine::PointerRouter::ScreenRect(*node());
+  const engine::Vector2 at = Landscape() ? engine::Vector2{rect.max.x, rect.center().y} : rect.center();
+  data.AnchorPoint = {at.x, at.y, 0};
   data.synergy = synergyInfo;
   data.currentVal = currentVal;
   boxes->Show(Landscape() ? HoverBoxConfig::Type::SYNERGY : HoverBoxConfig::Type::SYNERGY_PORTRAIT, data);

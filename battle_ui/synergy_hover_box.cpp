@@ -75,6 +75,18 @@ void Synergy_HoverBox::OnShow(const HoverBoxData& data) {
   engine::Tweens::DelayedCall(this, 0.1f, [self] { engine::IfAlive(self, [](auto& b) { b.TestScreenEdges(); }); });
 }
 
+void Synergy_HoverBox::OnCloned(const engine::CloneMap& map) {
+  headerMain = map.Remap(headerMain);
+  descriptiveText = map.Remap(descriptiveText);
+  synergyEffectText = map.Remap(synergyEffectText);
+  iconHolder = map.Remap(iconHolder);
+  unitListHolder = map.Remap(unitListHolder);
+  unitImage = map.Remap(unitImage);
+  frameholder = map.Remap(frameholder);
+  contentHolder = map.Remap(contentHolder);
+  rt = map.Remap(rt);
+}
+
 void Synergy_HoverBox::FitHeaderWidth() {
   engine::Label* header = headerMain.Get();
   if (!header) return;

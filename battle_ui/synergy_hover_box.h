@@ -47,6 +47,7 @@ class Synergy_HoverBox : public engine::Cloneable<Synergy_HoverBox, HoverBox> {
   static constexpr float UNFLIPPED_X = 130.0f;
 
   void OnShow(const HoverBoxData& data) override;
+  void OnCloned(const engine::CloneMap& map) override;
 
   // The tier values separated by "/", the highlighted one wrapped in white bold.
   static std::string ValuesText(const Synergy& synergy, int highlighted);

@@ -97,5 +97,20 @@ TEST_F(SynergyHoverBoxTest, TheHeaderTakesTheWidthOfItsTitle) {
   EXPECT_FLOAT_EQ(header->node()->GetComponent<engine::RectTransform>()->sizeDelta.y, 30);
 }
 
+TEST_F(SynergyHoverBoxTest, TheShownBoxFillsItsOwnPartsNotItsTemplates) {
+  Synergy_HoverBox* box = ShowAt(0);
+  ASSERT_NE(box, nullptr);
+  engine::Node* shownHeader = box->node()->Find("Content/Header");
+  ASSERT_NE(shownHeader, nullptr);
+  EXPECT_EQ(box->headerMain.Get(), shownHeader->GetComponent<engine::Label>());
+  EXPECT_EQ(shownHeader->GetComponent<engine::Label>()->text(), SynergyConfig::GetSynergyTitle(ST::FACTION_HALVAREN));
+  EXPECT_EQ(box->frameholder.Get()->node()->parent(), box->node());
+  EXPECT_EQ(box->contentHolder.Get()->node()->parent(), box->node());
+  // The template stays as it was made.
+  engine::Node* templ = boxes->config->GetHoverBoxFromType(HoverBoxConfig::Type::SYNERGY);
+  ASSERT_NE(templ, nullptr);
+  EXPECT_EQ(templ->Find("Content/Header")->GetComponent<engine::Label>()->text(), "");
+}
+
 }  // namespace
 }  // namespace Skarnvald

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/base/localize_helper.h"
+#include "app/configs/synergy_config.h"
 #include "app/media/video_player_controller.h"
 #include "app/pages/game_page.h"
 #include "app/pages/gui_manager.h"
@@ -26,18 +28,26 @@
 #include "app/pages/page_manager.h"
 #include "app/startup/game_manager.h"
 #include "app/widgets/button_click_behaviour.h"
+#include "app/widgets/hover_box_manager.h"
 #include "app/widgets/main_button.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "battle/connection_settings.h"
+#include "battle/model/post_round_data.h"
 #include "battle_ui/battle_ui_page.h"
+#include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/bench/battle_ui_bench.h"
 #include "battle_ui/bench/battle_ui_bench_unit_holder.h"
 #include "battle_ui/intermission/battle_ui_intermission_card_object.h"
 #include "battle_ui/intermission/intermission_modal.h"
 #include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
+#include "battle_ui/page_element_synergy_with_indicators.h"
+#include "battle_ui/round_hud/battle_ui_gold_gain_sign_controller.h"
+#include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "battle_ui/shop/battle_ui_shop.h"
 #include "battle_ui/shop/battle_ui_shop_unit_holder.h"
+#include "battle_ui/synergy_hover_box.h"
+#include "battle_ui/synergy_indicator.h"
 #include "client/client_startup.h"
 #include "client/testdata/client_test_bed.h"
 #include "engine/content/scene_manager.h"
@@ -51,6 +61,7 @@
 #include "engine/scene3d_gl/scene3d_render_pass.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_input.h"
 #include "engine/ui/pointer_router.h"
@@ -223,6 +234,29 @@ class PageDrawingTest : public ::testing::TestWithParam<Format>, protected testi
     pages->SetAlpha(1);
   }
 
+  // From the start-up into a match's buy round with `buyRound`'s board, the battle page
+  // shown and come to rest.
+  void EnterBuyRound(const std::string& buyRound) {
+    Serve("", R"([{"path":"/match/*","on":[{"match":{"cmd":"connect"},"times":1,"reply":[]}]}])");
+    ASSERT_TRUE(Begin());
+    ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
+    BattleEngine* engine = BattleManager::Engine();
+    ASSERT_NE(engine, nullptr);
+    ConnectionSettings settings;
+    settings.MatchID = "m1";
+    settings.MatchURL = server.WsUrl("/match/token-1", test_server::Endpoint::Tls);
+    engine->ConnectToMatch(settings);
+    ASSERT_TRUE(StepUntil([&] { return server.WsMessages().size() == 1; }, std::chrono::seconds(10)));
+    server.WsSend(R"({"action":"enter","gameId":"g-1","realm":{"name":"ostrel"}})");
+    ASSERT_TRUE(StepUntil([&] { return engine->SceneIsReady(); }, std::chrono::seconds(20)));
+    server.WsSend(buyRound);
+    ASSERT_TRUE(
+        StepUntil([&] { return engine->CurrentState() == BattleEngine::State::BUY_ROUND; }, std::chrono::seconds(10)));
+    ASSERT_EQ(GUIManager::Page()->CurrentPageInfo().pageState, PageState::BATTLE_UI);
+    Settle();
+    ASSERT_NE(PageNode(), nullptr);
+  }
+
   std::string windowError;
   engine::DesktopWindow window;
   std::filesystem::path shots;
@@ -287,7 +321,6 @@ TEST_F(PageResizeTest, TurningTheWindowToPortraitShowsThePortraitTemplate) {
 
 // A match against the same server's match socket, after the start-up: "enter" shows the
 // battle page over the loaded battlefield.
-constexpr const char* kEnter = R"({"action":"enter","gameId":"g-1","realm":{"name":"ostrel"}})";
 std::string BuyRound() {
   return R"({"action":"buyround","countdown":30000,"players":[)"
          R"({"id":"u-1","name":"Tester","health":100,"captain":{"type":"ordrugg_one"}},)"
@@ -300,24 +333,7 @@ std::string BuyRound() {
 TEST_P(PageDrawingTest, TheBattlePageDrawsItsSynergyPanelOverTheBattlefield) {
   const Format& f = GetParam();
   if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
-  Serve("", R"([{"path":"/match/*","on":[{"match":{"cmd":"connect"},"times":1,"reply":[]}]}])");
-  ASSERT_TRUE(Begin());
-  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
-  BattleEngine* engine = BattleManager::Engine();
-  ASSERT_NE(engine, nullptr);
-  ConnectionSettings settings;
-  settings.MatchID = "m1";
-  settings.MatchURL = server.WsUrl("/match/token-1", test_server::Endpoint::Tls);
-  engine->ConnectToMatch(settings);
-  ASSERT_TRUE(StepUntil([&] { return server.WsMessages().size() == 1; }, std::chrono::seconds(10)));
-  server.WsSend(kEnter);
-  ASSERT_TRUE(StepUntil([&] { return engine->SceneIsReady(); }, std::chrono::seconds(20)));
-  server.WsSend(BuyRound());
-  ASSERT_TRUE(
-      StepUntil([&] { return engine->CurrentState() == BattleEngine::State::BUY_ROUND; }, std::chrono::seconds(10)));
-  ASSERT_EQ(GUIManager::Page()->CurrentPageInfo().pageState, PageState::BATTLE_UI);
-  Settle();
-  ASSERT_NE(PageNode(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(EnterBuyRound(BuyRound()));
   EXPECT_EQ(PageNode()->name(), std::string("BattleUI_Page ") + f.layout);
   engine::Node* synergies = Child("Synergies");
   ASSERT_NE(synergies, nullptr);
@@ -351,6 +367,178 @@ TEST_P(PageDrawingTest, TheBattlePageDrawsItsSynergyPanelOverTheBattlefield) {
   const double withoutPanel = meanLevel();
   EXPECT_LT(withPanel, withoutPanel * 0.8 + 1) << "the panel darkens its region";
   group->SetAlpha(1);
+}
+
+// After a fight the sign lists what the round brought, a coin before each gold amount.
+TEST_P(PageDrawingTest, TheGoldGainSignDrawsACoinBeforeEachAmount) {
+  const Format& f = GetParam();
+  if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
+  ASSERT_NO_FATAL_FAILURE(EnterBuyRound(BuyRound()));
+  auto* page = dynamic_cast<BattleUI_Page*>(GUIManager::Page()->CurrentPageInfo().page());
+  ASSERT_NE(page, nullptr);
+  BattleUI_GoldGainSignController* sign = page->goldGainSignController.Get();
+  ASSERT_NE(sign, nullptr);
+  PostRoundData data;
+  data.Gold.Round = 5;
+  data.Gold.Interest = 2;
+  data.Gold.Total = 7;
+  data.Health.Total = -4;
+  sign->ActivateGoldGainSign(data, false);
+  for (int i = 0; i < 90; ++i) harness.StepFrame();  // faded in, rows slid into place
+  Draw(std::string("gold_gain_sign_") + f.name);
+  const Pixel coinGold{240, 196, 64};
+  for (BattleUI_CoinPriceIcon* tag :
+       {sign->roundGainCoin.Get(), sign->interestGainCoin.Get(), sign->totalGainCoin.Get()}) {
+    ASSERT_NE(tag, nullptr);
+    SCOPED_TRACE(tag->node()->parent()->name());
+    int gold = 0;
+    ForEach(RectOf(*tag->coin.Get()->node()), [&](Pixel p) { gold += Distance(p, coinGold) <= 40; });
+    EXPECT_GT(gold, 20) << "the coin is drawn";
+    int amount = 0;  // the number is drawn in gold too
+    ForEach(RectOf(*tag->label.Get()->node()), [&](Pixel p) { amount += Distance(p, {242, 199, 64}) <= 60; });
+    EXPECT_GT(amount, 10) << "and the amount after it";
+    EXPECT_GE(RectOf(*tag->label.Get()->node()).min.x, RectOf(*tag->coin.Get()->node()).max.x);
+  }
+  EXPECT_EQ(sign->totalGainCoin.Get()->currentAmountOfGems, 7);
+}
+
+// The board's two units (a Vrasmoth chaos hunter, a Halvaren order assassin) give their
+// four synergies, each entry drawn with its icon (the synergy's colour in a light frame)
+// and one filled bar of its colour before the empty ones; a touch opens the box that
+// explains the synergy.
+TEST_P(PageDrawingTest, TheBoardsUnitsDrawTheirSynergiesWithIconsAndBarsAndATouchExplainsOne) {
+  using ST = Synergy::SynergyType;
+  const Format& f = GetParam();
+  if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
+  ASSERT_NO_FATAL_FAILURE(EnterBuyRound(BuyRound()));
+  auto* page = dynamic_cast<BattleUI_Page*>(GUIManager::Page()->CurrentPageInfo().page());
+  ASSERT_NE(page, nullptr);
+  BattleUI_SynergyController* panel = page->synergyController.Get();
+  ASSERT_NE(panel, nullptr);
+  Draw(std::string("synergies_") + f.name);
+  const std::vector<std::uint8_t> beforeBox = pixels;
+
+  struct Expected {
+    ST type;
+    Pixel colour;  // the icon's fill and a filled bar
+  };
+  const Expected expected[] = {{ST::FACTION_HALVAREN, {242, 192, 52}},
+                               {ST::FACTION_VRASMOTH, {135, 232, 122}},
+                               {ST::CLASS_ASSASSIN_ORDER, {78, 78, 88}},
+                               {ST::CLASS_HUNTER_CHAOS, {245, 150, 40}}};
+  ASSERT_EQ(panel->allSynergyObjects.size(), std::size(expected));
+  const engine::UiRect panelRect = RectOf(*panel->node());
+  std::vector<engine::UiRect> entries;
+  auto share = [&](const engine::UiRect& r, Pixel target, int tolerance) {
+    int near = 0, n = 0;
+    ForEach(r, [&](Pixel p) {
+      near += Distance(p, target) <= tolerance;
+      ++n;
+    });
+    return n ? static_cast<double>(near) / n : 0.0;
+  };
+  auto inner = [](const engine::UiRect& r) {
+    const engine::Vector2 m = r.size() * 0.3f;
+    return engine::UiRect{r.min + m, r.max - m};
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(Synergy::GetName(e.type));
+    auto it = panel->allSynergyObjects.find(e.type);
+    ASSERT_NE(it, panel->allSynergyObjects.end());
+    PageElement_SynergyWithIndicators* entry = it->second.Get();
+    ASSERT_NE(entry, nullptr);
+    const engine::UiRect rect = RectOf(*entry->node());
+    EXPECT_GE(rect.min.x, panelRect.min.x - 1);
+    EXPECT_LE(rect.max.x, panelRect.max.x + 1);
+    EXPECT_GE(rect.min.y, panelRect.min.y - 1);
+    EXPECT_LE(rect.max.y, panelRect.max.y + 1);
+    for (const engine::UiRect& other : entries)
+      EXPECT_FALSE(rect.min.x < other.max.x - 1 && other.min.x < rect.max.x - 1 && rect.min.y < other.max.y - 1 &&
+                   other.min.y < rect.max.y - 1)
+          << "entries lie apart";
+    entries.push_back(rect);
+
+    const engine::UiRect icon = RectOf(*entry->imageIcon.Get()->node());
+    EXPECT_GT(share(icon, e.colour, 40), 0.25) << "the icon is filled with the synergy's colour";
+    EXPECT_GT(share(icon, {235, 235, 240}, 30), 0.08) << "in a light frame";
+
+    // One unit of each: the first bar filled, the others empty.
+    std::vector<engine::UiRect> bars;
+    for (const auto& indicator : entry->instantiatedIndicators)
+      for (const auto& image : indicator.Get()->images) bars.push_back(RectOf(*image.Get()->node()));
+    ASSERT_GE(bars.size(), 2u);
+    for (std::size_t i = 1; i < bars.size(); ++i) EXPECT_GT(bars[i].min.x, bars[i - 1].max.x - 1) << "side by side";
+    EXPECT_LT(bars.back().max.x, rect.max.x + 1) << "inside their entry";
+    EXPECT_GT(share(inner(bars[0]), e.colour, 45), 0.6) << "the first bar is filled";
+    EXPECT_LT(share(inner(bars[1]), e.colour, 45), 0.1) << "the second is empty";
+    EXPECT_GT(share(inner(bars[1]), {26, 28, 34}, 20), 0.6);
+  }
+
+  // The Halvaren entry touched: the box shows its title, description and tier values.
+  HoverBoxManager* boxes = GUIManager::HoverBox();
+  ASSERT_NE(boxes, nullptr);
+  PageElement_SynergyWithIndicators* halvaren = panel->allSynergyObjects[ST::FACTION_HALVAREN].Get();
+  const bool landscape = f.width > f.height;
+  if (landscape) {
+    // A press opens the box while it is held (the pointer is over the entry).
+    ASSERT_NE(engine::PointerInput::Press(*halvaren->node()), nullptr);
+  } else {
+    ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*halvaren->node())).clicked);
+  }
+  for (int i = 0; i < 20; ++i) harness.StepFrame();
+  auto* box = dynamic_cast<Synergy_HoverBox*>(boxes->CurrentHoverBox());
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->node()->activeInHierarchy());
+  Draw(std::string("synergy_box_") + f.name);
+  engine::Label* header = box->headerMain.Get();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->text(), SynergyConfig::GetSynergyTitle(ST::FACTION_HALVAREN));
+  EXPECT_EQ(box->synergyEffectText.Get()->text(),
+            LocalizeHelper::GetSynergyEffectDescription(ST::FACTION_HALVAREN, std::string("20/40/70")));
+  EXPECT_GT(TextPixels(RectOf(*header->node()), 140), 40) << "the title is drawn";
+  EXPECT_GT(TextPixels(RectOf(*box->descriptiveText.Get()->node()), 140), 40) << "the description is drawn";
+  const engine::UiRect frame = RectOf(*box->frameholder.Get()->node()), screen = RectOf(*PageNode());
+  // Share of the box's pixels changed since before it opened.
+  auto changed = [&] {
+    const std::vector<std::uint8_t> now = pixels;
+    int differing = 0, n = 0;
+    ForEach(frame, [&](Pixel) { ++n; });
+    pixels = beforeBox;
+    std::vector<Pixel> was;
+    ForEach(frame, [&](Pixel p) { was.push_back(p); });
+    pixels = now;
+    std::size_t i = 0;
+    ForEach(frame, [&](Pixel p) { differing += i < was.size() && Distance(p, was[i++]) > 24; });
+    return n ? static_cast<double>(differing) / n : 0.0;
+  };
+  EXPECT_GT(changed(), 0.5) << "the box covers what was there";
+  // Beside the touched entry: level with it in landscape, below its row in portrait.
+  const engine::UiRect touched = RectOf(*halvaren->node());
+  EXPECT_GT(frame.center().x, touched.center().x);
+  if (landscape) {
+    EXPECT_NEAR(frame.center().y, touched.center().y, 1);
+    EXPECT_GE(frame.min.x, touched.max.x - 1) << "clear of the entry";
+  } else {
+    EXPECT_LT(frame.max.y, touched.min.y);
+  }
+  EXPECT_GE(frame.min.x, screen.min.x);
+  EXPECT_LE(frame.max.x, screen.max.x);
+  EXPECT_GE(frame.min.y, screen.min.y);
+  EXPECT_LE(frame.max.y, screen.max.y);
+  EXPECT_GT(share(RectOf(*box->iconHolder.Get()->node()), {242, 192, 52}, 40), 0.25) << "with the synergy's icon";
+
+  // Letting go (landscape) or a tap beside the box (portrait) closes it.
+  if (landscape) {
+    engine::PointerInput::Release();
+  } else {
+    engine::Node* close = boxes->portraitHoverBoxClose.Get()->node();
+    ASSERT_TRUE(close->activeInHierarchy());
+    ASSERT_TRUE(engine::PointerInput::Tap({frame.max.x + 20, frame.center().y}).clicked);
+  }
+  for (int i = 0; i < 5; ++i) harness.StepFrame();
+  EXPECT_FALSE(box->node()->activeInHierarchy());
+  Draw(std::string("synergy_box_closed_") + f.name);
+  EXPECT_LT(changed(), 0.1) << "the box is gone, what it covered shows again";
 }
 
 }  // namespace

@@ -18,7 +18,42 @@ GLYPHS = {
     "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
     "X": ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"],
     "$": ["..#..", ".####", "#.#..", ".###.", "..#.#", "####.", "..#.."],
+    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
+    "C": [".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."],
+    "D": ["####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."],
+    "F": ["#####", "#....", "#....", "####.", "#....", "#....", "#...."],
+    "G": [".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."],
+    "H": ["#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "M": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
+    "P": ["####.", "#...#", "#...#", "####.", "#....", "#....", "#...."],
+    "U": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "V": ["#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
+    "W": ["#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"],
+    "Z": ["#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"],
 }
+
+# The synergy indicator colours, as the synergy config names them (spriteIndicators<Name>).
+INDICATOR_COLORS = {
+    "Black": (78, 78, 88), "Blue": (50, 100, 225), "DarkRed": (150, 24, 28), "DarkGreen": (34, 120, 46),
+    "LightRed": (245, 110, 105), "LightYellow": (250, 238, 140), "Orange": (245, 150, 40), "Grey": (150, 150, 156),
+    "DarkBlue": (36, 46, 150), "Brown": (145, 94, 52), "Pink": (245, 135, 205), "DarkPurple": (96, 34, 128),
+    "LightBlue": (125, 195, 250), "DirtyYellow": (190, 170, 62), "LightPurple": (192, 146, 242),
+    "DarkOrange": (215, 104, 22), "White": (246, 246, 246), "DarkBrown": (98, 60, 32), "Red": (228, 38, 38),
+    "LightGreen": (135, 232, 122), "Turquoise": (52, 212, 200), "NeonGreen": (96, 255, 44), "Purple": (152, 52, 205),
+    "Golden": (242, 192, 52), "RedBrown": (165, 64, 42), "Violet": (205, 94, 232),
+}
+# Icon field suffix, letter and indicator colour of each synergy icon; factions draw framed
+# squares, classes discs, so two synergies that share a letter still differ.
+FACTION_ICONS = [("Halvaren", "H", "Golden"), ("Maravesh", "M", "White"), ("Cindervolks", "C", "DarkOrange"),
+                 ("Brassholts", "B", "DarkBrown"), ("Morvessa", "M", "LightPurple"), ("Zolcari", "Z", "Turquoise"),
+                 ("Ferrowyn", "F", "RedBrown"), ("Gravhorn", "G", "DirtyYellow"), ("Draggoth", "D", "Red"),
+                 ("Vrasmoth", "V", "LightGreen"), ("Krevvin", "K", "NeonGreen"), ("Vessaline", "V", "Purple"),
+                 ("Ulvexis", "U", "Violet")]
+CLASS_ICONS = [("Assassin", "A", "Black"), ("Berzerker", "B", "Blue"), ("DeathWarden", "D", "DarkRed"),
+               ("Fighter", "F", "DarkGreen"), ("General", "G", "LightRed"), ("Guard", "G", "LightYellow"),
+               ("Hunter", "H", "Orange"), ("Priest", "P", "Grey"), ("Shaman", "S", "DarkBlue"), ("Swarm", "S", "Brown"),
+               ("Drumbellow", "D", "Pink"), ("Warlock", "W", "DarkPurple"), ("Wizard", "W", "LightBlue")]
 
 
 def png(path, width, height, pixels):
@@ -69,6 +104,68 @@ def framed_icon(letter, fill):
     c.rounded_rect(6, 6, 90, 90, 13, fill)
     c.letter(letter, 48, 48, 9, (255, 255, 255, 255))
     return c
+
+
+def snake(name):
+    return "".join("_" + ch.lower() if ch.isupper() and i else ch.lower() for i, ch in enumerate(name))
+
+
+def synergy_icon(letter, rgb, disc_shape):
+    """A synergy icon: the letter on the indicator colour, in a light frame (a disc for classes)."""
+    c = Canvas(64, 64)
+    r_out, r_in = (32, 28) if disc_shape else (12, 9)
+    c.rounded_rect(0, 0, 64, 64, r_out, (235, 235, 240, 255))
+    c.rounded_rect(4, 4, 60, 60, r_in, rgb + (255,))
+    # Dark letters on light fills, light on dark.
+    light = sum(rgb) > 450
+    c.letter(letter, 32, 32, 6, (30, 30, 36, 255) if light else (255, 255, 255, 255))
+    return c
+
+
+def indicator_bar(rgb, tier):
+    """One bar of a tier indicator with `tier` bars: the fill with a lighter rim and a sheen
+    on its upper third; the bar of a longer tier is drawn a little narrower inside its rim."""
+    c = Canvas(18, 28)
+    rim = tuple(min(255, v + 70) for v in rgb) + (255,)
+    c.rounded_rect(0, 0, 18, 28, 4, rim)
+    inner = 2 + (1 if tier >= 3 else 0)
+    c.rounded_rect(inner, 2, 18 - inner, 26, 3, rgb + (255,))
+    sheen = tuple(min(255, v + 35) for v in rgb) + (255,)
+    c.rounded_rect(inner, 2, 18 - inner, 9, 3, sheen)
+    return c
+
+
+def empty_bar():
+    """An empty bar: darker than any filled one (the graphite of "Black" included)."""
+    c = Canvas(18, 28)
+    # A rim thick enough to survive the bar being drawn at a third of this size.
+    c.rounded_rect(0, 0, 18, 28, 5, (80, 84, 96, 255))
+    c.rounded_rect(4, 4, 14, 24, 2, (26, 28, 34, 255))
+    return c
+
+
+def synergy_sprites():
+    """The synergy sprites by name, and the synergy config asset that names them."""
+    sprites, config = {}, {}
+    for kind, icons in (("Faction", FACTION_ICONS), ("Class", CLASS_ICONS)):
+        for name, letter, colour in icons:
+            sprite = "synergy/%s_%s" % (kind.lower(), snake(name))
+            sprites[sprite] = (synergy_icon(letter, INDICATOR_COLORS[colour], kind == "Class"), None)
+            config["sprite%s%s" % (kind, name)] = sprite
+    for colour, rgb in INDICATOR_COLORS.items():
+        names = []
+        for tier in range(1, 5):
+            sprite = "synergy/bar_%s_%d" % (snake(colour), tier)
+            sprites[sprite] = (indicator_bar(rgb, tier), None)
+            names.append(sprite)
+        config["spriteIndicators" + colour] = names
+    empty = []
+    for tier in range(1, 5):
+        sprite = "synergy/bar_empty_%d" % tier
+        sprites[sprite] = (empty_bar(), None)
+        empty.append(sprite)
+    config["spriteIndicatorsEmpty"] = empty
+    return sprites, config
 
 
 def frame(fill, edge):
@@ -168,6 +265,13 @@ def main(root):
             fill = (int(r * k), int(g * k), int(b * k), 255)
             edge = (min(255, int(r * k) + 40), min(255, int(g * k) + 40), min(255, int(b * k) + 40), 255)
             sprites["MainButton/%s_%s" % (preset, state)] = (frame(fill, edge), [16, 16, 16, 16])
+    synergy, synergy_config = synergy_sprites()
+    sprites.update(synergy)
+    config_path = os.path.join(root, "content", "ui", "synergy_config.json")
+    with open(config_path, "w") as f:
+        json.dump(synergy_config, f, indent=1)
+        f.write("\n")
+    print(config_path)
     for name, (canvas, border) in sprites.items():
         path = os.path.join(out, name + ".png")
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -1,6 +1,7 @@
 #include "app/configs/synergy_config.h"
 
 #include "app/base/localize_helper.h"
+#include "engine/core/log.h"
 
 namespace Skarnvald {
 
@@ -51,7 +52,121 @@ const SynergyArt& ArtOf(int type) {
   return table[type >= 1 && type < kCount ? type : 0];
 }
 
+// The asset's key of each indicator colour's array.
+constexpr std::pair<const char*, IC> kIndicatorKeys[] = {
+    {"spriteIndicatorsBlack", IC::BLACK},
+    {"spriteIndicatorsBlue", IC::BLUE},
+    {"spriteIndicatorsDarkRed", IC::DARK_RED},
+    {"spriteIndicatorsDarkGreen", IC::DARK_GREEN},
+    {"spriteIndicatorsLightRed", IC::LIGHT_RED},
+    {"spriteIndicatorsLightYellow", IC::LIGHT_YELLOW},
+    {"spriteIndicatorsOrange", IC::ORANGE},
+    {"spriteIndicatorsGrey", IC::GREY},
+    {"spriteIndicatorsDarkBlue", IC::DARK_BLUE},
+    {"spriteIndicatorsBrown", IC::BROWN},
+    {"spriteIndicatorsPink", IC::PINK},
+    {"spriteIndicatorsDarkPurple", IC::DARK_PURPLE},
+    {"spriteIndicatorsLightBlue", IC::LIGHT_BLUE},
+    {"spriteIndicatorsDirtyYellow", IC::DIRTY_YELLOW},
+    {"spriteIndicatorsLightPurple", IC::LIGHT_PURPLE},
+    {"spriteIndicatorsDarkOrange", IC::DARK_ORANGE},
+    {"spriteIndicatorsWhite", IC::WHITE},
+    {"spriteIndicatorsDarkBrown", IC::DARK_BROWN},
+    {"spriteIndicatorsRed", IC::RED},
+    {"spriteIndicatorsLightGreen", IC::LIGHT_GREEN},
+    {"spriteIndicatorsTurquoise", IC::TURQUOISE},
+    {"spriteIndicatorsNeonGreen", IC::NEON_GREEN},
+    {"spriteIndicatorsPurple", IC::PURPLE},
+    {"spriteIndicatorsGolden", IC::GOLDEN},
+    {"spriteIndicatorsRedBrown", IC::RED_BROWN},
+    {"spriteIndicatorsViolet", IC::VIOLET},
+};
+
+// The asset's key of each icon field.
+constexpr std::pair<const char*, std::string SynergyConfig::*> kIconKeys[] = {
+    {"spriteFactionHalvaren", &SynergyConfig::spriteFactionHalvaren},
+    {"spriteFactionMaravesh", &SynergyConfig::spriteFactionMaravesh},
+    {"spriteFactionCindervolks", &SynergyConfig::spriteFactionCindervolks},
+    {"spriteFactionBrassholts", &SynergyConfig::spriteFactionBrassholts},
+    {"spriteFactionMorvessa", &SynergyConfig::spriteFactionMorvessa},
+    {"spriteFactionZolcari", &SynergyConfig::spriteFactionZolcari},
+    {"spriteFactionFerrowyn", &SynergyConfig::spriteFactionFerrowyn},
+    {"spriteFactionGravhorn", &SynergyConfig::spriteFactionGravhorn},
+    {"spriteFactionDraggoth", &SynergyConfig::spriteFactionDraggoth},
+    {"spriteFactionVrasmoth", &SynergyConfig::spriteFactionVrasmoth},
+    {"spriteFactionKrevvin", &SynergyConfig::spriteFactionKrevvin},
+    {"spriteFactionVessaline", &SynergyConfig::spriteFactionVessaline},
+    {"spriteFactionUlvexis", &SynergyConfig::spriteFactionUlvexis},
+    {"spriteClassAssassin", &SynergyConfig::spriteClassAssassin},
+    {"spriteClassBerzerker", &SynergyConfig::spriteClassBerzerker},
+    {"spriteClassDeathWarden", &SynergyConfig::spriteClassDeathWarden},
+    {"spriteClassFighter", &SynergyConfig::spriteClassFighter},
+    {"spriteClassGeneral", &SynergyConfig::spriteClassGeneral},
+    {"spriteClassGuard", &SynergyConfig::spriteClassGuard},
+    {"spriteClassHunter", &SynergyConfig::spriteClassHunter},
+    {"spriteClassPriest", &SynergyConfig::spriteClassPriest},
+    {"spriteClassShaman", &SynergyConfig::spriteClassShaman},
+    {"spriteClassSwarm", &SynergyConfig::spriteClassSwarm},
+    {"spriteClassDrumbellow", &SynergyConfig::spriteClassDrumbellow},
+    {"spriteClassWarlock", &SynergyConfig::spriteClassWarlock},
+    {"spriteClassWizard", &SynergyConfig::spriteClassWizard},
+};
+
+// Four sprite names, or an error text.
+std::string ReadIndicatorSprites(const engine::Json& value, SynergyConfig::IndicatorSprites& out) {
+  if (!value.IsArray() || value.size() != out.size()) return "expected an array of four sprite names";
+  SynergyConfig::IndicatorSprites read;
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    if (!value[i].IsString()) return "expected an array of four sprite names";
+    read[i] = value[i].GetString();
+  }
+  out = read;
+  return {};
+}
+
 }  // namespace
+
+int SynergyConfig::Read(const engine::Json& config) {
+  if (!config.IsObject()) {
+    engine::Log::Error(std::string("SynergyConfig | '") + ADDRESS +
+                       "' is not an object: synergies are drawn without icons and bars");
+    return 0;
+  }
+  int read = 0;
+  for (const auto& [key, value] : config.Members()) {
+    std::string error;
+    bool known = false;
+    for (const auto& [name, member] : kIconKeys)
+      if (key == name) {
+        known = true;
+        if (value.IsString())
+          this->*member = value.GetString();
+        else
+          error = "expected a sprite name";
+      }
+    for (const auto& [name, color] : kIndicatorKeys)
+      if (key == name) {
+        known = true;
+        IndicatorSprites sprites;
+        error = ReadIndicatorSprites(value, sprites);
+        if (error.empty()) spriteIndicators[color] = sprites;
+      }
+    if (key == "spriteIndicatorsEmpty") {
+      known = true;
+      error = ReadIndicatorSprites(value, spriteIndicatorsEmpty);
+    }
+    if (!known) error = "unknown field";
+    if (!error.empty()) {
+      engine::Log::Error("SynergyConfig | '" + key + "' left out: " + error);
+      continue;
+    }
+    ++read;
+  }
+  // The catalogue may have been set up before the art arrived.
+  if (AllSynergies)
+    for (auto& [type, s] : *AllSynergies) s->SpriteIcon = GetSpriteFromType(type);
+  return read;
+}
 
 void SynergyConfig::Setup(const std::vector<SynergyPtr>& synergyData) {
   AllSynergies.emplace();

@@ -2,6 +2,16 @@
 // Synergy art and the synergy set of the last catalogue: icons and indicator colours by
 // synergy type, indicator bar pictures by colour and tier requirement, and the localized
 // texts. Sprites are content names ("" for none).
+//
+// The art is read from the content asset "UI/Synergy Config", one key per sprite field:
+//
+//   { "spriteFactionHalvaren": "synergy/faction_halvaren", ...,
+//     "spriteClassAssassin": "synergy/class_assassin", ...,
+//     "spriteIndicatorsGolden": ["synergy/bar_golden_1", ..., "synergy/bar_golden_4"], ...,
+//     "spriteIndicatorsEmpty": [ four names ] }
+//
+// An indicator array holds the bar pictures of the ONE_BAR .. FOUR_BARS indicators. An
+// unknown key or a value of the wrong kind is logged and left out. Main loop only.
 #include <array>
 #include <map>
 #include <memory>
@@ -10,6 +20,7 @@
 #include <vector>
 
 #include "battle/model/synergy.h"
+#include "engine/data/json.h"
 
 namespace Skarnvald {
 
@@ -33,6 +44,11 @@ class SynergyConfig {
   std::optional<std::map<Synergy::SynergyType, SynergyPtr>> AllSynergies;
 
   void Setup(const std::vector<SynergyPtr>& synergyData);
+
+  static constexpr const char* ADDRESS = "UI/Synergy Config";
+  // Sets the sprite fields the asset names (others keep theirs) and gives the synergies
+  // already set up their icons from them; returns the number of fields read.
+  int Read(const engine::Json& config);
 
   SynergyPtr GetSynergy(Synergy::SynergyType type) const;
   static Synergy::SynergyType GetFactionSynergyType(Faction::Type unitFaction);

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/testing/log_capture.h"
+
 namespace Skarnvald {
 namespace {
 
@@ -93,6 +101,91 @@ TEST(SynergyConfigTest, ArtFallbacks) {
   EXPECT_EQ(c.GetIndicatorSprite(static_cast<IC>(77), TR::THREE_BARS), "e3");
   // A tier read without "amount" holds 0: no bar, no out-of-range read.
   EXPECT_EQ(c.GetIndicatorSprite(IC::GOLDEN, static_cast<TR>(0)), "");
+}
+
+std::filesystem::path ContentRoot() {
+  const char* src = std::getenv("SKV_SOURCE_DIR");
+  return std::filesystem::path(src ? src : ".") / "content";
+}
+
+engine::Json ReadJsonFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return engine::Json::Parse(text.str());
+}
+
+TEST(SynergyConfigTest, TheShippedArtGivesEverySynergyAnIconAndEveryColourItsOwnBars) {
+  SynergyConfig c;
+  engine::LogCapture log;
+  ASSERT_GT(c.Read(ReadJsonFile(ContentRoot() / "ui" / "synergy_config.json")), 0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  auto exists = [](const std::string& sprite) {
+    return !sprite.empty() && std::filesystem::exists(ContentRoot() / "sprites" / (sprite + ".png"));
+  };
+  std::set<std::string> icons;
+  for (int t = 1; t <= 28; ++t) {
+    SCOPED_TRACE(Synergy::GetName(ST(t)));
+    const std::string icon = c.GetSpriteFromType(ST(t));
+    EXPECT_TRUE(exists(icon)) << icon;
+    icons.insert(icon);
+  }
+  // The two assassin and the two hunter synergies share an icon; the others have their own.
+  EXPECT_EQ(icons.size(), 26u);
+
+  using TR = Synergy::SynergyTierRequirementsType;
+  std::set<std::string> bars;
+  for (int color = 0; color <= 26; ++color) {
+    for (int tier = 1; tier <= 4; ++tier) {
+      SCOPED_TRACE(::testing::Message() << "colour " << color << ", tier " << tier);
+      const std::string bar = c.GetIndicatorSprite(IC(color), TR(tier));
+      EXPECT_TRUE(exists(bar)) << bar;
+      bars.insert(bar);
+    }
+  }
+  EXPECT_EQ(bars.size(), 27u * 4u) << "no colour falls back to the empty bars or another colour's";
+}
+
+TEST(SynergyConfigTest, ReadingLeavesOutBadFieldsAndKeepsTheirEarlierValues) {
+  SynergyConfig c = ConfigWithSprites();
+  engine::LogCapture log;
+  const int read = c.Read(engine::Json::Parse(R"({
+    "spriteFactionHalvaren": "new/halvaren",
+    "spriteClassHunter": 7,
+    "spriteIndicatorsGolden": ["a", "b", "c"],
+    "spriteIndicatorsBlue": ["b1", "b2", "b3", "b4"],
+    "spriteIndicatorsEmpty": ["x1", 2, "x3", "x4"],
+    "spriteFactionNowhere": "nowhere"
+  })"));
+  EXPECT_EQ(read, 2);
+  EXPECT_EQ(c.spriteFactionHalvaren, "new/halvaren");
+  EXPECT_EQ(c.spriteClassHunter, "hunter");
+  using TR = Synergy::SynergyTierRequirementsType;
+  EXPECT_EQ(c.GetIndicatorSprite(IC::GOLDEN, TR::THREE_BARS), "g3");
+  EXPECT_EQ(c.GetIndicatorSprite(IC::BLUE, TR::TWO_BARS), "b2");
+  EXPECT_EQ(c.GetIndicatorSprite(IC::EMPTY, TR::ONE_BAR), "e1");
+  for (const char* key :
+       {"spriteClassHunter", "spriteIndicatorsGolden", "spriteIndicatorsEmpty", "spriteFactionNowhere"}) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(log.Contains(std::string("'") + key + "' left out"));
+  }
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 4u);
+
+  EXPECT_EQ(c.Read(engine::Json::Parse("[1, 2]")), 0);
+  EXPECT_TRUE(log.Contains("is not an object"));
+  EXPECT_EQ(c.spriteFactionHalvaren, "new/halvaren");
+}
+
+TEST(SynergyConfigTest, ArtReadAfterTheCatalogueReachesItsSynergies) {
+  SynergyConfig c;
+  auto halvaren = Make(ST::FACTION_HALVAREN, true);
+  auto hunter = Make(ST::CLASS_HUNTER_ORDER, false);
+  c.Setup({halvaren, hunter});
+  EXPECT_EQ(halvaren->SpriteIcon, "");
+  c.Read(engine::Json::Parse(R"({"spriteFactionHalvaren": "h", "spriteClassHunter": "hu"})"));
+  EXPECT_EQ(halvaren->SpriteIcon, "h");
+  EXPECT_EQ(hunter->SpriteIcon, "hu");
+  EXPECT_EQ(hunter->IndicatorColor, IC::ORANGE);
 }
 
 }  // namespace

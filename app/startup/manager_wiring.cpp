@@ -24,6 +24,7 @@
 #include "engine/content/content_store.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/routine.h"
 #include "engine/net/http.h"
 #include "online/army_manager.h"
 #include "online/cdn_manager.h"
@@ -58,6 +59,27 @@ const char* OutcomeText(ArmyManager::CatalogueOutcome outcome) {
     case ArmyManager::CatalogueOutcome::CALL_FAILED: return "the request failed";
   }
   return "unknown outcome";
+}
+
+// Reads the synergy art before the catalogue, whose synergy set takes its icons from it;
+// without the art the synergies are drawn without icons and bars.
+engine::Routine SynergyArtThenCatalogue(engine::Weak<SynergyConfigHolder> holder, ArmyManager* army,
+                                        std::function<void(ArmyManager::CatalogueOutcome)> onOutcome) {
+  if (engine::ContentStore* store = engine::ContentStore::Current()) {
+    engine::AssetHandle asset = store->LoadAssetAsync(SynergyConfig::ADDRESS);
+    co_await asset;
+    auto loaded = asset.Result();
+    if (SynergyConfigHolder* h = holder.Get()) {
+      if (loaded)
+        h->config.Read(loaded->json);
+      else
+        engine::Log::Error(std::string("SynergyConfig | '") + SynergyConfig::ADDRESS +
+                           "' could not be loaded: synergies are drawn without icons and bars");
+    }
+    asset.Release();
+  }
+  engine::Routine catalogue = army->Init(std::move(onOutcome));
+  co_await catalogue;
 }
 
 }  // namespace
@@ -134,8 +156,8 @@ void ManagerWiring::ProvideServices(AssetManager& assets) {
       h->config.Setup(records);
     };
   }
-  assets.armyInit = [army](std::function<void()> done) {
-    return army->Init([done = std::move(done)](ArmyManager::CatalogueOutcome outcome) {
+  assets.armyInit = [army, art = engine::Weak<SynergyConfigHolder>(holder)](std::function<void()> done) {
+    return SynergyArtThenCatalogue(art, army, [done = std::move(done)](ArmyManager::CatalogueOutcome outcome) {
       if (outcome != ArmyManager::CatalogueOutcome::SUCCESS) {
         const std::string reason = std::string("the unit catalogue could not be loaded: ") + OutcomeText(outcome);
         if (GameManager* gm = GameManager::Instance())

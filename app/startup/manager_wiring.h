@@ -34,7 +34,8 @@ class ManagerWiring : public engine::Cloneable<ManagerWiring> {
   // Gives the asset manager the services its content did not bring: a unit catalogue
   // (kept on its node), a realm manager, a video manager and a content-delivery cache.
   // The catalogue's records are completed from the model-scale tables and its synergies
-  // set up in a synergy config beside the asset manager; an outcome other than success
+  // set up in a synergy config beside the asset manager, whose art is read from content
+  // before the catalogue is asked for; an outcome other than success
   // ends the start-up as failed, with the reason.
   static void ProvideServices(AssetManager& assets);
   // The synergy set of the running catalogue (null before ProvideServices).

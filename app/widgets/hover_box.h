@@ -7,7 +7,9 @@ namespace Skarnvald {
 
 struct HoverBoxData {
   virtual ~HoverBoxData() = default;
-  engine::Vector3 AnchorPoint;  // world position the box is placed at
+  // Where the box is placed: for a box on a canvas the screen point (canvas units, y up)
+  // its pivot goes to, else a world position.
+  engine::Vector3 AnchorPoint;
 };
 
 class HoverBox : public engine::Cloneable<HoverBox> {

@@ -90,7 +90,10 @@ TEST(HoverBoxManager, OneBoxAtATime) {
   EXPECT_EQ(host.manager->CurrentHoverBox(), first);
   EXPECT_EQ(static_cast<UnitBox*>(first)->shows, 2);
   EXPECT_EQ(host.shows, 2);
-  EXPECT_EQ(first->node()->position(), (engine::Vector3{100, 200, 0}));
+  // The box on its canvas is drawn centred on the anchor point.
+  const engine::UiRect placed = engine::PointerRouter::ScreenRect(*first->node());
+  EXPECT_FLOAT_EQ(placed.center().x, 100);
+  EXPECT_FLOAT_EQ(placed.center().y, 200);
 
   engine::Weak<HoverBox> old(first);
   host.manager->Show(Type::POSTMATCH_UNITINFO, data);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/base/localize_helper.h"
+#include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
@@ -31,7 +32,7 @@ void BattleUI_GoldGainSignController::ShowRow(const Row& row, const std::string&
     label->SetColor(color);
   }
   if (amount && row.tag)
-    if (engine::Label* tag = row.tag->Get()) tag->SetText(std::to_string(*amount));
+    if (BattleUI_CoinPriceIcon* tag = row.tag->Get()) tag->Setup(*amount);
   if (engine::Node* holder = row.holder->Get()) holder->SetActive(true);
 }
 

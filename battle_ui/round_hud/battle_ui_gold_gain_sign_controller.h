@@ -5,8 +5,7 @@
 // sign fades in over 1 s and out after 5 s; its rows are laid out once, frozen, and slide
 // in one after another. Skipped once the match is over for the player. Main loop only.
 //
-// A row's amount tag is a text label here (the shop's price tag widget takes its place
-// where a template gives one).
+// A row's amount is the shop's price tag: a coin and the number.
 #include <array>
 
 #include "battle/model/post_round_data.h"
@@ -26,6 +25,8 @@ class RectTransform;
 
 namespace Skarnvald {
 
+class BattleUI_CoinPriceIcon;
+
 class BattleUI_GoldGainSignController : public engine::Cloneable<BattleUI_GoldGainSignController, BattleUIModule> {
  public:
   static constexpr float TWEEN_RESET_TARGET = 50.0f;
@@ -41,8 +42,8 @@ class BattleUI_GoldGainSignController : public engine::Cloneable<BattleUI_GoldGa
 
   engine::Weak<engine::Label> roundGainLabel, winStreakGainLabel, loseStreakGainLabel, interestGainLabel;
   engine::Weak<engine::Label> extraGoldLabel1, extraGoldLabel2, extraGoldLabel3, totalGainLabel, healthLossLabel;
-  engine::Weak<engine::Label> roundGainCoin, winStreakGainCoin, loseStreakGainCoin, interestGainCoin;
-  engine::Weak<engine::Label> extraGainCoin1, extraGainCoin2, extraGainCoin3, totalGainCoin;
+  engine::Weak<BattleUI_CoinPriceIcon> roundGainCoin, winStreakGainCoin, loseStreakGainCoin, interestGainCoin;
+  engine::Weak<BattleUI_CoinPriceIcon> extraGainCoin1, extraGainCoin2, extraGainCoin3, totalGainCoin;
   engine::Weak<engine::Node> roundGainHolder, winStreakGainHolder, loseStreakGainHolder, interestGainHolder;
   engine::Weak<engine::Node> extraGainHolder1, extraGainHolder2, extraGainHolder3, totalGainHolder, healthLossHolder;
   engine::Weak<engine::CanvasGroup> roundGainCanvas, winStreakGainCanvas, loseStreakGainCanvas, interestGainCanvas;
@@ -64,7 +65,7 @@ class BattleUI_GoldGainSignController : public engine::Cloneable<BattleUI_GoldGa
  private:
   struct Row {
     engine::Weak<engine::Label>* label;
-    engine::Weak<engine::Label>* tag;
+    engine::Weak<BattleUI_CoinPriceIcon>* tag;
     engine::Weak<engine::Node>* holder;
     engine::Weak<engine::CanvasGroup>* canvas;
   };

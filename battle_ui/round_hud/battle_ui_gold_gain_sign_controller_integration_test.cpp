@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle_ui/round_hud/battle_ui_gold_gain_sign_controller.h"
+#include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "battle_ui/testdata/fight_page_fixture.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
@@ -32,11 +33,11 @@ TEST_F(FightPageTest, TheRoundsEndWithThePostRoundRecordShowsTheSign) {
        [&] { return InState(BattleEngine::State::ROUND_END); });
   ASSERT_TRUE(sign->node()->activeSelf());
   EXPECT_TRUE(sign->roundGainHolder.Get()->activeSelf());
-  EXPECT_EQ(sign->roundGainCoin.Get()->text(), "5");
+  EXPECT_EQ(sign->roundGainCoin.Get()->label.Get()->text(), "5");
   EXPECT_TRUE(sign->interestGainHolder.Get()->activeSelf());
   EXPECT_FALSE(sign->winStreakGainHolder.Get()->activeSelf());
   EXPECT_EQ(sign->healthLossLabel.Get()->text(), "-8 Health loss");
-  EXPECT_EQ(sign->totalGainCoin.Get()->text(), "7");
+  EXPECT_EQ(sign->totalGainCoin.Get()->label.Get()->text(), "7");
   ASSERT_TRUE(StepUntil([&] { return sign->canvasGroup.Get()->alpha() > 0.99f; }));
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/base/localize_helper.h"
+#include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
@@ -31,7 +32,7 @@ class GoldGainSignTest : public testing::BattleUITest {
     struct Row {
       const engine::Weak<engine::Node>& holder;
       const engine::Weak<engine::Label>& label;
-      const engine::Weak<engine::Label>* tag;
+      const engine::Weak<BattleUI_CoinPriceIcon>* tag;
     };
     const Row rows[] = {{sign->healthLossHolder, sign->healthLossLabel, nullptr},
                         {sign->roundGainHolder, sign->roundGainLabel, &sign->roundGainCoin},
@@ -46,7 +47,7 @@ class GoldGainSignTest : public testing::BattleUITest {
     for (const Row& r : rows) {
       if (!r.holder.Get()->activeSelf()) continue;
       std::string s = r.label.Get()->text();
-      if (r.tag) s += "=" + r.tag->Get()->text();
+      if (r.tag) s += "=" + r.tag->Get()->label.Get()->text();
       out.push_back(s);
     }
     return out;
@@ -125,7 +126,7 @@ TEST_F(GoldGainSignTest, TheSignFadesInThenOutAndIsSkippedOnceTheMatchIsOver) {
   page->SetUIState(UIState::GAME_END);
   d.Gold.Round = 7;
   sign->ActivateGoldGainSign(d, false);
-  EXPECT_EQ(sign->roundGainCoin.Get()->text(), "2") << "nothing changes once the match is over";
+  EXPECT_EQ(sign->roundGainCoin.Get()->label.Get()->text(), "2") << "nothing changes once the match is over";
 }
 
 }  // namespace
