@@ -169,7 +169,7 @@ class FrontEndRoadTest : public ::testing::Test, protected testing_env::ClientTe
     ASSERT_NE(node, nullptr);
     // The start-up video's picture lies over the pages until the video has ended; its
     // decoding may start late on a loaded machine.
-    EXPECT_TRUE(StepUntil([] { return !testing_env::StartupVideoOnScreen(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(StepUntil([] { return !testing_env::StartupVideoOnScreen(); }, std::chrono::seconds(60)));
     const engine::ClickResult click = engine::PointerInput::Tap(engine::PointerInput::CenterOf(*node));
     EXPECT_TRUE(click.clicked) << node->name() << ": " << click.reason;
     harness.StepFrames(10);

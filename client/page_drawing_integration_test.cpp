@@ -146,7 +146,7 @@ class PageDrawingTest : public ::testing::TestWithParam<Format>, protected testi
   void Settle() {
     auto onScreen = [] { return testing_env::StartupVideoOnScreen(); };
     StepUntil(onScreen, std::chrono::seconds(5));  // it may have ended already
-    EXPECT_TRUE(StepUntil([&] { return !onScreen(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(StepUntil([&] { return !onScreen(); }, std::chrono::seconds(60)));
     for (int i = 0; i < 120; ++i) harness.StepFrame();
   }
   bool Begin() {

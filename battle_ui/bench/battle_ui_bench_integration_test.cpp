@@ -8,9 +8,11 @@
 #include <string>
 
 #include "battle_ui/battle_log/battle_ui_battle_log.h"
+#include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/bench/battle_ui_bench_unit_holder.h"
 #include "battle_ui/info_box/battle_ui_info_box_unit.h"
 #include "battle_ui/placement/battle_placement_controller.h"
+#include "battle_ui/players/battle_ui_participants_controller.h"
 #include "battle_ui/shop/battle_ui_shop_unit_holder.h"
 #include "battle_ui/shop/unit_slot_picture.h"
 #include "battle_ui/testdata/shop_match_fixture.h"
@@ -80,6 +82,10 @@ TEST_F(BenchMatchTest, ABoardUnitDroppedOnASlotOfTheStripGoesToThatBenchSlot) {
   ASSERT_EQ(Battlefield()->battleBoardPrimary->BoardUnitOnPosition({3, 0}), b1);
   const std::size_t before = Received().size();
 
+  // This stand's screen is smaller than the layout's: the panels that lie over the board
+  // and the strip here are put away, so the pointer reaches both.
+  page->synergyController.Get()->node()->SetActive(false);
+  page->participantController.Get()->node()->SetActive(false);
   // The strip lies over the ground in front of the board: the slot, not the ground, counts.
   engine::PointerInput::Drag(PointerOf({3, 0}), SlotCentre(4));
 
