@@ -104,6 +104,13 @@ class StartupIntegrationTest : public ::testing::Test, protected testing_env::Cl
     }
     return phase;
   }
+  // The start-up video reports its failure (its decoding runs on a worker) and stops.
+  void ExpectTheStartupVideoFailed() {
+    VideoPlayerController* video = GUIManager::Video();
+    ASSERT_NE(video, nullptr);
+    EXPECT_TRUE(harness.StepUntilWithin([&] { return video->errorReceived; }, std::chrono::seconds(10)));
+    EXPECT_FALSE(video->IsPlaying());
+  }
   std::vector<std::string> Paths() const {
     std::vector<std::string> out;
     for (const auto& r : server.HttpRequests())
@@ -205,13 +212,7 @@ TEST_F(StartupIntegrationTest, ADamagedStartupVideoStillReachesTheMainPage) {
   Serve(StartupScript());
   ASSERT_EQ(Run(copy), ClientStartup::Phase::SIGNED_IN) << ClientStartup::ConnectFailureText();
   EXPECT_EQ(GUIManager::Page()->CurrentPageInfo().pageState, PageState::MAIN);
-  ASSERT_NE(GUIManager::Video(), nullptr);
-  for (int i = 0; i < 200 && !GUIManager::Video()->errorReceived; ++i) {
-    harness.StepFrame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_TRUE(GUIManager::Video()->errorReceived);
-  EXPECT_FALSE(GUIManager::Video()->IsPlaying());
+  ExpectTheStartupVideoFailed();
 }
 
 TEST_F(StartupIntegrationTest, WithoutTheFfmpegLibrariesTheVideoFailsAndTheMainPageIsReached) {
@@ -222,13 +223,7 @@ TEST_F(StartupIntegrationTest, WithoutTheFfmpegLibrariesTheVideoFailsAndTheMainP
   Serve(StartupScript());
   ASSERT_EQ(Run(), ClientStartup::Phase::SIGNED_IN) << ClientStartup::ConnectFailureText();
   EXPECT_EQ(GUIManager::Page()->CurrentPageInfo().pageState, PageState::MAIN);
-  ASSERT_NE(GUIManager::Video(), nullptr);
-  for (int i = 0; i < 200 && !GUIManager::Video()->errorReceived; ++i) {
-    harness.StepFrame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_TRUE(GUIManager::Video()->errorReceived);
-  EXPECT_FALSE(GUIManager::Video()->IsPlaying());
+  ExpectTheStartupVideoFailed();
 }
 
 // The shipped client as a new user runs it: every link the composition root connects and
