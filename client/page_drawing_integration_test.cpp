@@ -236,6 +236,13 @@ class PageDrawingTest : public ::testing::TestWithParam<Format>, protected testi
 
   // From the start-up into a match's buy round with `buyRound`'s board, the battle page
   // shown and come to rest.
+  // The start-up transcript served and the client on its main page, at rest.
+  void ToTheMainPage() {
+    ASSERT_NO_FATAL_FAILURE(Serve());
+    ASSERT_TRUE(Begin());
+    ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
+    Settle();
+  }
   void EnterBuyRound(const std::string& buyRound) {
     Serve("", R"([{"path":"/match/*","on":[{"match":{"cmd":"connect"},"times":1,"reply":[]}]}])");
     ASSERT_TRUE(Begin());
@@ -283,10 +290,7 @@ TEST_P(PageDrawingTest, TheConnectingPageDrawsItsPanelAndTitle) {
 TEST_P(PageDrawingTest, TheMainPageDrawsItsPanelAndTitle) {
   const Format& f = GetParam();
   if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
-  Serve();
-  ASSERT_TRUE(Begin());
-  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
-  Settle();
+  ASSERT_NO_FATAL_FAILURE(ToTheMainPage());
   ASSERT_NE(PageNode(), nullptr);
   EXPECT_EQ(PageNode()->name(), std::string("Main_Page ") + f.layout);
   Draw(std::string("main_") + f.name);
@@ -303,10 +307,7 @@ TEST_F(PageResizeTest, TurningTheWindowToPortraitShowsThePortraitTemplate) {
   // made square, it holds both formats.
   if (!OpenWindow({"Square", 1280, 1280, "Portrait"})) GTEST_SKIP() << "no GL context: " << windowError;
   window.Resize(kLandscape.width, kLandscape.height);
-  Serve();
-  ASSERT_TRUE(Begin());
-  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
-  Settle();
+  ASSERT_NO_FATAL_FAILURE(ToTheMainPage());
   ASSERT_EQ(PageNode()->name(), "Main_Page Landscape");
   window.Resize(kPortrait.width, kPortrait.height);
   ASSERT_TRUE(
@@ -583,10 +584,7 @@ TEST_P(FrontEndDrawingTest, TheConnectingPageShowsItsDotsAfterTheText) {
 TEST_P(FrontEndDrawingTest, ThePlayDialogDrawsItsModesOverTheMainPage) {
   const Format& f = GetParam();
   if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
-  Serve();
-  ASSERT_TRUE(Begin());
-  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
-  Settle();
+  ASSERT_NO_FATAL_FAILURE(ToTheMainPage());
   engine::Node* playButton = Child("Play Button");
   ASSERT_NE(playButton, nullptr);
   ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*playButton)).clicked);
@@ -633,10 +631,7 @@ TEST_P(FrontEndDrawingTest, ThePlayDialogDrawsItsModesOverTheMainPage) {
 TEST_P(FrontEndDrawingTest, APartyOfTwoDrawsTwoFilledAndTwoFreeSeats) {
   const Format& f = GetParam();
   if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
-  Serve();
-  ASSERT_TRUE(Begin());
-  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
-  Settle();
+  ASSERT_NO_FATAL_FAILURE(ToTheMainPage());
   // A party in progress (as the lobby socket reports one): the lobby button opens its dialog.
   Lobby party;
   party.Id = "PARTY7";
@@ -681,10 +676,7 @@ TEST_P(FrontEndDrawingTest, APartyOfTwoDrawsTwoFilledAndTwoFreeSeats) {
 TEST_P(FrontEndDrawingTest, TheLobbyDialogDrawsItsTwoWaysIntoAParty) {
   const Format& f = GetParam();
   if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
-  Serve();
-  ASSERT_TRUE(Begin());
-  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
-  Settle();
+  ASSERT_NO_FATAL_FAILURE(ToTheMainPage());
   engine::Node* lobbyButton = Child("Lobby Button");
   ASSERT_NE(lobbyButton, nullptr);
   ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*lobbyButton)).clicked);
@@ -725,12 +717,7 @@ using DemoMatchDrawingTest = PageDrawingTest;
 
 TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen) {
   if (!OpenWindow(kLandscape)) GTEST_SKIP() << "no GL context: " << windowError;
-  std::string error;
-  ASSERT_TRUE(server.StartScript(ReadText(SourceDir() / "tools/test_server/testdata/demo.json"), &error)) << error;
-  server.TrustTestCa();
-  ::setenv("SKV_API_URL", server.HttpUrl("/api", test_server::Endpoint::Tls).c_str(), 1);
-  ::setenv("SKV_CONNECTIVITY_CHECK_URL", server.HttpUrl("/generate_204", test_server::Endpoint::Tls).c_str(), 1);
-  Config::ReloadSettings();
+  ASSERT_NO_FATAL_FAILURE(ServeScript(ReadText(SourceDir() / "tools/test_server/testdata/demo.json")));
   ASSERT_TRUE(Begin());
   ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
   Settle();
