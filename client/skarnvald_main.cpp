@@ -150,10 +150,12 @@ int main(int argc, char** argv) {
     } else if (!screenshot.empty()) {
       engine::Log::Warning("--screenshot needs the window (a display and no --headless); none is written");
     }
-    // The sound card opens beside the first frames (it can take a tenth of a second, more
-    // without a card); until it is there the sources play on the null device.
+    // The sound card opens on a thread of its own (it can take a tenth of a second, more
+    // without a card) once the connecting page is up, or after the start's first second:
+    // the sound system's libraries load meanwhile, and their loading holds the dynamic
+    // loader's lock that the first drawn frames need. Until then the sources play on the
+    // null device.
     engine::SdlAudioDeviceOpener audioOpener;
-    audioOpener.Start();
     auto takeAudioDevice = [&world](std::optional<engine::SdlAudioDeviceOpener::Result> opened) {
       if (!opened) return;
       if (opened->device)
@@ -227,6 +229,8 @@ int main(int argc, char** argv) {
       // is through, for the sounds. Not sooner: its loading holds the dynamic loader's lock,
       // which the start's first drawn frames need for every GL function they resolve.
       if (startingUp && phase != Phase::STARTING) engine::FfmpegLibrary::OpenInBackground();
+      if (!audioOpener.started() && (phase != Phase::STARTING || Clock::now() - loopStart > std::chrono::seconds(1)))
+        audioOpener.Start();
       if (phase != last) {
         engine::Log::Info(std::string("Start-up: ") + Skarnvald::ClientStartup::PhaseName(phase));
         last = phase;

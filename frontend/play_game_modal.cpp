@@ -117,6 +117,7 @@ void PlayGame_Modal::OnDisable() {
 
 void PlayGame_Modal::Setup(bool isMultiUserLobbyEnabled) {
   IsMultiUserLobbyActivated = isMultiUserLobbyEnabled;
+  isSetUp_ = true;
   SetupLabels();
   SetupButtons();
   SetupMultiUserLobby(IsMultiUserLobbyActivated);
@@ -270,6 +271,10 @@ void PlayGame_Modal::StartSoloQueue() {
 }
 
 void PlayGame_Modal::OnLobbyUpdated(const Lobby& lobby) {
+  // The dialog listens from its enabling, a frame or more before its opener sets it up: a
+  // party's report in between is no solo lobby reporting back (it would queue the party).
+  // Setup reads the current lobby itself.
+  if (!isSetUp_) return;
   if (IsMultiUserLobbyActivated) {
     UpdateMultiUserLobby(&lobby);
     const QueueType type = lobby.QueueType();

@@ -94,6 +94,7 @@ class PlayGame_Modal : public engine::Cloneable<PlayGame_Modal, Modal> {
  private:
   static LobbyManager* Lobbies();
   engine::Subscriptions lobbySubscriptions_;
+  bool isSetUp_ = false;  // Setup has run: lobby reports count from then on
   engine::TweenId fadeTweenId_ = 0;
   engine::TweenId copiedTweenId_ = 0;
 };

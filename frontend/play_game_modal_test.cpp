@@ -161,6 +161,19 @@ TEST_F(PlayGameModalTest, AloneOnlyTheFirstLobbyReportStartsTheSearch) {
   EXPECT_EQ(play->lobbyUsersHolder.Get()->childCount(), 0);
 }
 
+// The lobby dialog's party report can reach the play dialog between its enabling and its
+// set-up (the report that follows the one that opened it); that is no solo lobby.
+TEST_F(PlayGameModalTest, AReportBeforeTheSetUpStartsNoSearch) {
+  PlayGame_Modal* play = OpenModal<PlayGame_Modal>(ModalType::PLAY_GAME, [this](PlayGame_Modal& m) {
+    lobbies->CurrentLobby(Party(2));
+    EXPECT_FALSE(m.soloLobbyFound) << "no queue started for the party";
+    m.Setup(true);
+  });
+  ASSERT_NE(play, nullptr);
+  EXPECT_FALSE(play->soloLobbyFound);
+  EXPECT_EQ(Seats(*play), std::make_pair(2, 2)) << "the set-up shows the party's seats";
+}
+
 }  // namespace
 }  // namespace Skarnvald
 

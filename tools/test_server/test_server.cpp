@@ -427,6 +427,10 @@ void TestServer::Impl::Accept(tcp::acceptor& acceptor, Endpoint kind) {
   acceptor.async_accept([this, &acceptor, kind](beast::error_code ec, tcp::socket socket) {
     if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
     if (!ec) {
+      // Replies go out as they are written: with Nagle on, a reply written after the TLS
+      // session tickets waits for the client's delayed ack (40 ms on Linux).
+      beast::error_code nodelay;
+      socket.set_option(tcp::no_delay(true), nodelay);
       switch (kind) {
         case Endpoint::Plain: std::make_shared<HttpSession<false>>(*this, std::move(socket), nullptr)->Run(); break;
         case Endpoint::Tls: std::make_shared<HttpSession<true>>(*this, std::move(socket), &tls)->Run(); break;
