@@ -236,6 +236,44 @@ def cloud():
     return c
 
 
+def card_art(kind):
+    """The front picture of a bonus-round card: a tinted field with the reward's sign."""
+    w, h = 150, 100
+    fields = {"gold": (150, 104, 28), "health": (150, 40, 48), "army": (44, 76, 150), "unit": (44, 120, 70),
+              "random": (96, 56, 140)}
+    r, g, b = fields[kind]
+    c = Canvas(w, h)
+    c.rounded_rect(0, 0, w, h, 12, (min(255, r + 50), min(255, g + 50), min(255, b + 50), 255))
+    c.rounded_rect(5, 5, w - 5, h - 5, 9, (r, g, b, 255))
+    light = (250, 240, 220, 255)
+    if kind == "gold":
+        for cx, cy in ((52, 58), (98, 58), (75, 38)):
+            for y in range(cy - 20, cy + 20):
+                for x in range(cx - 20, cx + 20):
+                    d = ((x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2) ** 0.5
+                    if d <= 20:
+                        c.set(x, y, (170, 120, 30, 255) if d > 16 else (240, 196, 64, 255))
+    elif kind == "health":
+        for y in range(h):
+            for x in range(w):
+                # A heart: two discs over a triangle.
+                u, v = (x + 0.5 - 75) / 30.0, (50 - (y + 0.5)) / 30.0
+                if (u * u + v * v - 1) ** 3 - u * u * v * v * v <= 0:
+                    c.set(x, y, (235, 70, 80, 255))
+    elif kind == "army":
+        c.rounded_rect(67, 18, 83, 82, 4, light)
+        c.rounded_rect(43, 42, 107, 58, 4, light)
+    elif kind == "unit":
+        c.rounded_rect(63, 14, 87, 38, 12, light)  # head
+        for y in range(40, 86):
+            half = 12 + (y - 40) * 14 // 46
+            for x in range(75 - half, 75 + half):
+                c.set(x, y, light)
+    else:
+        c.letter("?", 75, 50, 10, light)
+    return c
+
+
 def main(root):
     out = os.path.join(root, "content", "sprites")
     sprites = {
@@ -250,6 +288,11 @@ def main(root):
         "ui/shop_unlocked": (padlock(True), None),
         "ui/star": (star(), None),
         "ui/cloud": (cloud(), None),
+        "ui/card_gold": (card_art("gold"), None),
+        "ui/card_health": (card_art("health"), None),
+        "ui/card_army": (card_art("army"), None),
+        "ui/card_unit": (card_art("unit"), None),
+        "ui/card_random": (card_art("random"), None),
         # Sliced frames: the corners keep their size, the middle stretches.
         "ui/button": (frame((255, 255, 255, 255), (200, 200, 210, 255)), [16, 16, 16, 16]),
         "ui/panel": (frame((255, 255, 255, 255), (150, 150, 160, 255)), [16, 16, 16, 16]),

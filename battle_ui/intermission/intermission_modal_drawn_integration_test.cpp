@@ -50,14 +50,17 @@ TEST_P(IntermissionDrawnTest, TheCardsTheHeaderAndTheTimerAreDrawn) {
       EXPECT_FALSE(r.min.x < other.max.x && other.min.x < r.max.x && r.min.y < other.max.y && other.min.y < r.max.y)
           << "cards overlap";
     cards.push_back(r);
-    // The front's art and frame, away from every label.
+    // The front's frame, away from every label, and its picture over most of the art's place.
     const engine::Image* art = card->cardFrontArt.Get();
     const engine::Image* frame = card->cardFrameFront.Get();
-    EXPECT_LE(Distance(At(RectOf(*art->node()).center()), ColourOf(*art)), 12);
     const engine::UiRect f = RectOf(*frame->node());
     EXPECT_LE(Distance(At({f.min.x + 6, f.center().y}), ColourOf(*frame)), 12);
-    // Title and reward text stand out from the frame.
     const Rgb paper = ColourOf(*frame);
+    const engine::UiRect a = RectOf(*art->node());
+    const int apart = Count(a, [&](Rgb p) { return Distance(p, paper) > 80; });
+    const int all = Count(a, [](Rgb) { return true; });
+    EXPECT_GT(apart, all / 2) << "the card's picture";
+    // Title and reward text stand out from the frame.
     EXPECT_GT(Count(RectOf(*card->cardNameLabel.Get()->node()), [&](Rgb p) { return Distance(p, paper) > 80; }), 30);
     EXPECT_GT(Count(RectOf(*card->cardRewardLabel.Get()->node()), [&](Rgb p) { return Distance(p, paper) > 80; }), 30);
   }
