@@ -11,6 +11,7 @@
 #include "battle/i_vfx_pool.h"
 #include "battle/model/post_match_data.h"
 #include "battle_ui/battle_log/battle_ui_battle_log.h"
+#include "battle_ui/battle_menu/battle_menu_modal.h"
 #include "battle_ui/battle_page_link.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/bench/battle_ui_bench.h"
@@ -449,10 +450,24 @@ void BattleUI_Page::AddExitConfirmAction() {
           page->AddExitConfirmAction();
           return;
         }
-        // The battle menu dialog (which confirms a quit) is not part of the client yet:
-        // back stays armed rather than leaving a running match on one key press.
-        engine::Log::Info("BattleUI_Page | back: no battle menu dialog to open");
-        page->AddExitConfirmAction();
+        ModalManager* modals = GUIManager::Modal();
+        if (!modals) {
+          page->AddExitConfirmAction();
+          return;
+        }
+        modals->Instantiate(ModalType::BATTLE_MENU, [self](Modal* modal) {
+          auto* menu = dynamic_cast<BattleMenu_Modal*>(modal);
+          if (!menu) {
+            engine::Log::Error("BattleUI_Page | the battle menu content holds no BattleMenu_Modal");
+            engine::IfAlive(self, [](BattleUI_Page& p) { p.AddExitConfirmAction(); });
+            return;
+          }
+          menu->Setup();
+          menu->OnQuitConfirm = [self] { engine::IfAlive(self, [](BattleUI_Page& p) { p.LeaveBattle(); }); };
+          // Whenever the menu goes, the back key opens it again.
+          menu->OnClose = [self] { engine::IfAlive(self, [](BattleUI_Page& p) { p.AddExitConfirmAction(); }); };
+          menu->Show();
+        });
       },
       BackLogic::InterceptType::PAGE);
 }

@@ -3,6 +3,7 @@
 #include "battle_ui/battle_log/battle_log_object.h"
 #include "battle_ui/battle_log/battle_ui_battle_log.h"
 #include "battle_ui/battle_log/battle_ui_global_buffs_controller.h"
+#include "battle_ui/battle_menu/battle_menu_modal.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/info_box/battle_ui_info_box_unit.h"
@@ -35,6 +36,7 @@ namespace Skarnvald {
 
 void RegisterBattleUIComponentTypes() {
   BattleUI_Page::RegisterComponentType();
+  BattleMenu_Modal::RegisterComponentType();
   BattleUI_SynergyController::RegisterComponentType();
   PageElement_Synergy::RegisterComponentType();
   PageElement_SynergyWithIndicators::RegisterComponentType();

@@ -1,10 +1,8 @@
 #include "app/dialogs/settings_menu_modal.h"
 
-#include <cmath>
-
 #include "app/base/label_setup.h"
 #include "app/dialogs/generic_confirm_modal.h"
-#include "app/media/audio_manager.h"
+#include "app/dialogs/menu_quit_question.h"
 #include "app/pages/back_logic.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/modal_manager.h"
@@ -15,7 +13,6 @@
 #include "battle/battle_manager.h"
 #include "engine/core/node.h"
 #include "engine/core/tween.h"
-#include "engine/data/prefs.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "online/base/config.h"
@@ -28,8 +25,6 @@ template <typename Fn>
 std::function<void()> Bound(engine::Weak<SettingsMenu_Modal> self, Fn fn) {
   return [self, fn] { engine::IfAlive(self, fn); };
 }
-
-float SliderValueOf(float dB) { return AudioManager::DecibelToLinear(dB); }
 
 }  // namespace
 
@@ -49,7 +44,7 @@ void SettingsMenu_Modal::OnCloned(const engine::CloneMap& map) {
 }
 
 std::string SettingsMenu_Modal::SliderText(const std::string& prefix, float number) {
-  return prefix + std::to_string(std::lround(number * 100.0f));
+  return VolumeSliders::SliderText(prefix, number);
 }
 
 void SettingsMenu_Modal::Setup() {
@@ -65,79 +60,25 @@ void SettingsMenu_Modal::Setup() {
   if (PageElement_ConfirmationDialog* d = confirmationDialog.Get()) d->Hide();
   if (engine::Node* holder = menuHolder.Get()) holder->SetActive(true);
 
-  AudioManager* audio = AudioManager::Instance();
-  const float master = audio ? SliderValueOf(audio->GetMasterVolumen()) : 1.0f;
-  const float music = audio ? SliderValueOf(audio->GetMusicVolumen()) : 1.0f;
-  const float effects = audio ? SliderValueOf(audio->GetEffectsVolumen()) : 1.0f;
-  StopListening();
-  if (engine::Slider* s = masterSlider.Get()) s->SetValueWithoutNotify(master);
-  if (engine::Slider* s = musicSlider.Get()) s->SetValueWithoutNotify(music);
-  if (engine::Slider* s = soundEffectSlider.Get()) s->SetValueWithoutNotify(effects);
-
-  ExtensionMethods::Setup(masterSliderLabel.Get(), SliderText("Master: ", master));
-  ExtensionMethods::Setup(musicSliderLabel.Get(), SliderText("Music: ", music));
-  ExtensionMethods::Setup(soundEffectsSliderLabel.Get(), SliderText("Sound effects: ", effects));
-  Listen(masterSlider.Get(), masterHandle_, &SettingsMenu_Modal::MasterSliderChange);
-  Listen(musicSlider.Get(), musicHandle_, &SettingsMenu_Modal::MusicSliderChange);
-  Listen(soundEffectSlider.Get(), effectsHandle_, &SettingsMenu_Modal::EffectSliderChange);
+  volumes_.BindTo(*this).Setup();
 
   ExtensionMethods::Setup(labelGameVersion.Get(), "App Version: " + Config::GetAppVersionString());
 }
 
-void SettingsMenu_Modal::Listen(engine::Slider* slider, engine::Subscription& handle,
-                                void (SettingsMenu_Modal::*change)(float)) {
-  if (!slider) return;
-  engine::Weak<SettingsMenu_Modal> self(this);
-  handle = slider->onValueChanged.Add([self, change](float value) {
-    if (SettingsMenu_Modal* m = self.Get()) (m->*change)(value);
-  });
-}
+void SettingsMenu_Modal::OnDestroy() { volumes_.Stop(); }
 
-void SettingsMenu_Modal::StopListening() {
-  masterHandle_.Reset();
-  musicHandle_.Reset();
-  effectsHandle_.Reset();
-}
-
-void SettingsMenu_Modal::OnDestroy() { StopListening(); }
-
-void SettingsMenu_Modal::MasterSliderChange(float number) {
-  ExtensionMethods::Setup(masterSliderLabel.Get(), SliderText("Master: ", number));
-  if (AudioManager* audio = AudioManager::Instance()) audio->SetMasterVolume(number);
-}
-
-void SettingsMenu_Modal::MusicSliderChange(float number) {
-  ExtensionMethods::Setup(musicSliderLabel.Get(), SliderText("Music: ", number));
-  if (AudioManager* audio = AudioManager::Instance()) audio->SetMusicVolume(number);
-}
-
-void SettingsMenu_Modal::EffectSliderChange(float number) {
-  ExtensionMethods::Setup(soundEffectsSliderLabel.Get(), SliderText("Sound effects: ", number));
-  if (AudioManager* audio = AudioManager::Instance()) audio->SetEffectsVolume(number);
-}
+void SettingsMenu_Modal::MasterSliderChange(float number) { volumes_.BindTo(*this).MasterChange(number); }
+void SettingsMenu_Modal::MusicSliderChange(float number) { volumes_.BindTo(*this).MusicChange(number); }
+void SettingsMenu_Modal::EffectSliderChange(float number) { volumes_.BindTo(*this).EffectChange(number); }
 
 void SettingsMenu_Modal::QuitQuestion() {
-  if (engine::Node* holder = menuHolder.Get()) holder->SetActive(false);
-  if (BattleEngine* engine = BattleManager::Engine(); engine && engine->CurrentState() == BattleEngine::State::INIT)
-    if (MainButton* quit = quitButton.Get(); quit && quit->node()) quit->node()->SetActive(false);
-  engine::Weak<SettingsMenu_Modal> self(this);
-  if (PageElement_ConfirmationDialog* dialog = confirmationDialog.Get()) {
-    dialog->Show(GenericConfirm_Modal::HEADER, GenericConfirm_Modal::DESCRIPTION);
-    dialog->OnConfirm = Bound(self, [](SettingsMenu_Modal& m) { m.Confirm(); });
-    dialog->OnCancel = [] { BackLogic::GoBack(); };
-    dialog->OnClose = [] { BackLogic::GoBack(); };
-  }
-  BackLogic::AddInterception(Bound(self, [](SettingsMenu_Modal& m) { m.CloseConfirmationDialog(); }),
-                             BackLogic::InterceptType::MODAL);
+  MenuQuitQuestion::Ask(*this, GenericConfirm_Modal::HEADER, GenericConfirm_Modal::DESCRIPTION);
 }
 
-void SettingsMenu_Modal::CloseConfirmationDialog() {
-  if (PageElement_ConfirmationDialog* d = confirmationDialog.Get()) d->Hide();
-  if (engine::Node* holder = menuHolder.Get()) holder->SetActive(true);
-}
+void SettingsMenu_Modal::CloseConfirmationDialog() { MenuQuitQuestion::BackToMenu(*this); }
 
 void SettingsMenu_Modal::Cancel() {
-  StoreVolumes();
+  VolumeSliders::Store();
   if (auto cb = OnClose) cb();
   if (ModalManager* modal = GUIManager::Modal()) modal->Hide(false);
 }
@@ -147,17 +88,7 @@ void SettingsMenu_Modal::Confirm() {
   if (ModalManager* modal = GUIManager::Modal()) modal->Hide(false);
 }
 
-void SettingsMenu_Modal::OnHide() { StoreVolumes(); }
-
-void SettingsMenu_Modal::StoreVolumes() {
-  AudioManager* audio = AudioManager::Instance();
-  if (!audio) return;
-  engine::Prefs& prefs = engine::Prefs::Default();
-  prefs.SetFloat("masterVol", audio->GetMasterVolumen());
-  prefs.SetFloat("musicVol", audio->GetMusicVolumen());
-  prefs.SetFloat("effectsVol", audio->GetEffectsVolumen());
-  prefs.Save();
-}
+void SettingsMenu_Modal::OnHide() { VolumeSliders::Store(); }
 
 void SettingsMenu_Modal::SetMutedGraphicsToggle(engine::Node* graphicsObject, bool toggle, bool doAnimate) {
   if (!graphicsObject) return;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/dialogs/volume_sliders.h"
 #include "app/pages/i_settings_menu.h"
 #include "app/pages/modal.h"
 #include "engine/core/event.h"
@@ -63,12 +64,8 @@ class SettingsMenu_Modal : public engine::Cloneable<SettingsMenu_Modal, Modal>, 
 
  private:
   void QuitQuestion();
-  // Writes the mixer's three levels (dB) to the preferences store.
-  static void StoreVolumes();
-  void Listen(engine::Slider* slider, engine::Subscription& handle, void (SettingsMenu_Modal::*change)(float));
-  void StopListening();
 
-  engine::Subscription masterHandle_, musicHandle_, effectsHandle_;
+  VolumeSliders volumes_;
 };
 
 }  // namespace Skarnvald
