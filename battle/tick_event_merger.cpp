@@ -115,12 +115,25 @@ bool TickEventMerger::AddUnit(const std::string& unitID, TickEventList* events) 
 
 bool TickEventMerger::HasUnit(std::string_view unitID) const { return FindUnit(unitID) >= 0; }
 
+// The first bucket at `time` or later, for a time before the latest bucket's. Ticks
+// come in time order, so the moment is usually among the last few: looked for from
+// the end, then by halves.
+std::vector<TickEventMerger::Bucket>::iterator TickEventMerger::AtOrAfter(std::vector<Bucket>& ordered, int time) {
+  constexpr std::size_t kScanned = 8;
+  auto it = ordered.end() - 1;  // its time is above `time`
+  for (std::size_t i = 0; i < kScanned && it != ordered.begin(); ++i) {
+    if ((it - 1)->time < time) return it;
+    --it;
+  }
+  return std::lower_bound(ordered.begin(), it, time, [](const Bucket& b, int t) { return b.time < t; });
+}
+
 TickEventMerger::Bucket* TickEventMerger::Find(std::uint32_t unit, int time) {
   auto& ordered = units_[unit].ordered;
   if (ordered.empty() || time > ordered.back().time) return nullptr;
   if (time == ordered.back().time) return &ordered.back();
-  auto it = std::lower_bound(ordered.begin(), ordered.end(), time, [](const Bucket& b, int t) { return b.time < t; });
-  if (it != ordered.end() && it->time == time) return &*it;
+  auto it = AtOrAfter(ordered, time);
+  if (it->time == time) return &*it;
   if (overflow_.empty()) return nullptr;
   auto found = overflow_.find(KeyOf(unit, time));
   return found == overflow_.end() ? nullptr : &found->second;
@@ -134,32 +147,45 @@ TickEventMerger::Bucket& TickEventMerger::FindOrAdd(std::uint32_t unit, int time
     return ordered.back();
   }
   if (time == ordered.back().time) return ordered.back();
-  if (Bucket* bucket = Find(unit, time)) return *bucket;
+  auto it = AtOrAfter(ordered, time);
+  if (it->time == time) return *it;
+  if (!overflow_.empty()) {
+    if (auto found = overflow_.find(KeyOf(unit, time)); found != overflow_.end()) return found->second;
+  }
+  // A moment just before the latest ones (the ticks after a moved ultimate start)
+  // goes in place; one further back goes aside, so that no order of ticks costs more
+  // than linear time.
+  constexpr std::ptrdiff_t kInPlace = 8;
+  if (ordered.end() - it <= kInPlace) return *ordered.insert(it, Bucket{time});
   Bucket& bucket = overflow_[KeyOf(unit, time)];
   bucket.time = time;
   return bucket;
 }
 
-void TickEventMerger::Append(std::uint32_t unit, std::shared_ptr<TickEvent> evt) {
+void TickEventMerger::Append(std::uint32_t unit, std::shared_ptr<TickEvent>&& evt) {
   Bucket& bucket = FindOrAdd(unit, evt->TickTime);
   AppendTo(bucket, unit, std::move(evt));
 }
 
-void TickEventMerger::AppendTo(Bucket& bucket, std::uint32_t unit, std::shared_ptr<TickEvent> evt) {
+void TickEventMerger::AppendTo(Bucket& bucket, std::uint32_t unit, std::shared_ptr<TickEvent>&& evt) {
   UnitState& state = units_[unit];
   const auto position = static_cast<std::uint32_t>(state.events->size());
   ++bucket.liveCount;
-  if (CancelledByDeath(evt->Type)) {
+  const EventType type = evt->Type;
+  const int time = evt->TickTime;
+  if (CancelledByDeath(type)) {
     nodes_.push_back(CancellableNode{position, bucket.cancellableHead});
     bucket.cancellableHead = static_cast<std::int32_t>(nodes_.size() - 1);
   }
-  if (evt->Type == EventType::DEAD) state.hasDead = true;
-  if (IsFarTime(evt->TickTime)) state.hasFarTime = true;
-  state.keys.push_back(SortKey(evt->TickTime, evt->Type));
+  state.hasDead |= type == EventType::DEAD;
+  state.hasFarTime |= IsFarTime(time);
+  state.keys.push_back(SortKey(time, type));
   state.events->push_back(std::move(evt));
 }
 
-bool TickEventMerger::Merge(int tickTime, std::shared_ptr<TickEvent> evt) {
+bool TickEventMerger::Merge(int tickTime, std::shared_ptr<TickEvent> evt) { return MergeRead(tickTime, evt); }
+
+bool TickEventMerger::MergeRead(int tickTime, std::shared_ptr<TickEvent>& evt) {
   if (!evt || evt->UnitID.empty()) return false;
   const std::int64_t found = FindUnit(evt->UnitID);
   if (found < 0) return false;
@@ -227,7 +253,7 @@ int TickEventMerger::ReadReportEvents(const engine::Json& report, BattleInfo& in
           }
           read.clear();
           TickEvent::AppendTickEventsFromToken(t, object, info, read);
-          for (auto& evt : read) Merge(t, std::move(evt));
+          for (auto& evt : read) MergeRead(t, evt);
         });
       }
       lastTickTime = std::max(lastTickTime, t);
