@@ -169,9 +169,10 @@ class Json {
     const std::uint8_t* strings = tape_->strings;
     Json value = Lend();
     const std::size_t end = static_cast<std::uint32_t>(words[index_]) - 1;  // the closing brace
-    for (std::size_t i = index_ + 1; i < end; i = After(words, i + 1)) {
+    for (std::size_t i = index_ + 1; i < end;) {
       value.index_ = i + 1;
       visit(StringAt(strings, words[i]), static_cast<const Json&>(value));
+      i = NextMember(words, i);
     }
   }
   template <typename Visit>
@@ -217,6 +218,14 @@ class Json {
     const std::uint64_t word = words[index];
     const std::size_t step = kScalarWords[word >> 56];
     return step ? index + step : static_cast<std::uint32_t>(word);
+  }
+  // The key after the member whose key is at `key`. Members' values are mostly strings
+  // and numbers: tested for first, the walk goes on while the step is still loading.
+  static std::size_t NextMember(const std::uint64_t* words, std::size_t key) {
+    const auto tag = static_cast<char>(words[key + 1] >> 56);
+    if (tag == '"') return key + 2;
+    if (tag == 'l' || tag == 'd') return key + 3;
+    return After(words, key + 1);
   }
   const std::shared_ptr<const Doc>& Owner() const { return owner_ ? *owner_ : doc_; }
   // A view for a walk's visits that borrows this view's document instead of holding
