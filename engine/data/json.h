@@ -181,7 +181,7 @@ class Json {
     const std::uint64_t* words = tape_->words;
     Json value = Lend();
     const std::size_t end = static_cast<std::uint32_t>(words[index_]) - 1;  // the closing bracket
-    for (std::size_t i = index_ + 1; i < end; i = After(words, i)) {
+    for (std::size_t i = index_ + 1; i < end; i = NextElement(words, i)) {
       value.index_ = i;
       visit(static_cast<const Json&>(value));
     }
@@ -226,6 +226,12 @@ class Json {
     if (tag == '"') return key + 2;
     if (tag == 'l' || tag == 'd') return key + 3;
     return After(words, key + 1);
+  }
+  // The element after the one at `element`; arrays walked in hot paths hold objects.
+  static std::size_t NextElement(const std::uint64_t* words, std::size_t element) {
+    const std::uint64_t word = words[element];
+    if (static_cast<char>(word >> 56) == '{') return static_cast<std::uint32_t>(word);
+    return After(words, element);
   }
   const std::shared_ptr<const Doc>& Owner() const { return owner_ ? *owner_ : doc_; }
   // A view for a walk's visits that borrows this view's document instead of holding

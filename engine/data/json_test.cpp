@@ -70,9 +70,9 @@ TEST(Json, ForEachWalksInDocumentOrderAndCopiesStayValid) {
   EXPECT_EQ(calls, 0);
 }
 
-// A member walk steps over each kind of value by its own size on the tape: every
-// kind, placed before and after others, must leave the walk on the next key.
-TEST(Json, MemberWalkStepsOverEveryKindOfValue) {
+// The walks step over each kind of value by its own size on the tape: every kind,
+// placed before and after others, must leave the walk on the next key or element.
+TEST(Json, WalksStepOverEveryKindOfValue) {
   struct Case {
     const char* value;
     Json::Type type;
@@ -104,6 +104,11 @@ TEST(Json, MemberWalkStepsOverEveryKindOfValue) {
     EXPECT_EQ(types[1], Json::Type::Int);
     EXPECT_EQ(types[3], Json::Type::String);
     EXPECT_EQ(j["last"].GetString(), "end");
+
+    Json array = Json::Parse(std::string("[") + c.value + ",7," + c.value + R"(,"end"])");
+    types.clear();
+    array.ForEachElement([&](const Json& value) { types.push_back(value.type()); });
+    EXPECT_EQ(types, (std::vector<Json::Type>{c.type, Json::Type::Int, c.type, Json::Type::String}));
   }
 }
 
