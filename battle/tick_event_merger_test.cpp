@@ -67,6 +67,34 @@ TEST(TickEventMerger, DeathAtAMovedUltimateStartCancelsIt) {
   EXPECT_EQ(Types(a), "0:ROUND_START 1200:ULTIMATE_CAST 1700:DEAD 1700:ROUND_END");
 }
 
+// A moment that arrives after later ones were merged is found again by the death rules,
+// whether it lies among the last few moments or far before them.
+TEST(TickEventMerger, DeathRulesHoldForMomentsThatArriveLate) {
+  for (const int later : {1, 7, 8, 9, 40}) {
+    SCOPED_TRACE(later);
+    TickEventList a;
+    TickEventMerger merger;
+    merger.AddUnit("a", &a);
+    std::string expected = "0:ROUND_START";
+    std::string tail;
+    for (int i = 0; i < later; ++i) {
+      const int t = 1000 + 50 * i;
+      ASSERT_TRUE(merger.Merge(t, Ev("a", t, ET::MOVE)));
+      tail += " " + std::to_string(t) + ":MOVE";
+    }
+    EXPECT_TRUE(merger.Merge(990, Ev("a", 990, ET::ATTACK)));
+    EXPECT_TRUE(merger.Merge(990, Ev("a", 990, ET::HIT)));
+    EXPECT_TRUE(merger.Merge(990, Ev("a", 990, ET::DEAD)));   // takes the attack with it
+    EXPECT_FALSE(merger.Merge(990, Ev("a", 990, ET::MOVE)));  // dead at that moment
+    EXPECT_FALSE(merger.Merge(1000, Ev("a", 1000, ET::STUN)));
+    EXPECT_TRUE(merger.Merge(980, Ev("a", 980, ET::STUN)));  // a moment of its own
+    const int last = 1000 + 50 * (later - 1);
+    merger.Finish(last);
+    expected += " 980:STUN 990:DEAD 990:HIT" + tail + " " + std::to_string(last) + ":ROUND_END";
+    EXPECT_EQ(Types(a), expected);
+  }
+}
+
 TEST(TickEventMerger, UnknownEmptyAndDuplicateUnits) {
   TickEventList a, again;
   TickEventMerger merger;
