@@ -19,47 +19,40 @@ std::uint64_t KeyOf(std::uint32_t unit, int tickTime) {
   return (static_cast<std::uint64_t>(unit) << 32) | static_cast<std::uint32_t>(tickTime);
 }
 
-// Unit ids are short: up to 16 bytes are hashed from a few word loads, longer ones
-// byte by byte beyond that. The table takes the top bits of the last product.
-inline std::uint64_t HashId(std::string_view id) {
+// Unit ids are short: up to 16 bytes are read as two words, which with the length are
+// the whole id, so a look-up compares them without reading the unit's own string.
+// Longer ids are hashed byte by byte beyond that and compared in full.
+constexpr std::size_t kWordIdLength = 16;
+
+struct IdWords {
+  std::uint64_t a = 0, b = 0;
+};
+
+inline IdWords WordsOf(std::string_view id) {
   const std::size_t n = id.size();
   const char* p = id.data();
-  std::uint64_t a = 0, b = 0;
+  IdWords w;
   if (n >= 8) {
-    std::memcpy(&a, p, 8);
-    std::memcpy(&b, p + n - 8, 8);
+    std::memcpy(&w.a, p, 8);
+    std::memcpy(&w.b, p + n - 8, 8);
   } else if (n >= 4) {
     std::uint32_t lo, hi;
     std::memcpy(&lo, p, 4);
     std::memcpy(&hi, p + n - 4, 4);
-    a = (static_cast<std::uint64_t>(hi) << 32) | lo;
+    w.a = (static_cast<std::uint64_t>(hi) << 32) | lo;
   } else {
-    for (std::size_t i = 0; i < n; ++i) a = (a << 8) | static_cast<unsigned char>(p[i]);
+    for (std::size_t i = 0; i < n; ++i) w.a = (w.a << 8) | static_cast<unsigned char>(p[i]);
   }
-  std::uint64_t h = a ^ ((b ^ n) * 0x9E3779B97F4A7C15ULL);
-  for (std::size_t i = 16; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001B3ULL;
+  return w;
+}
+
+// The table takes the top bits of the last product.
+inline std::uint64_t HashId(std::string_view id, const IdWords& w) {
+  const std::size_t n = id.size();
+  std::uint64_t h = w.a ^ ((w.b ^ n) * 0x9E3779B97F4A7C15ULL);
+  for (std::size_t i = kWordIdLength; i < n; ++i) h = (h ^ static_cast<unsigned char>(id[i])) * 0x100000001B3ULL;
   h ^= h >> 29;
   return h * 0xBF58476D1CE4E5B9ULL;
-}
-
-// The first and last `Word` of two strings of length n (sizeof(Word) <= n <= 2 * that).
-template <typename Word>
-bool SameEnds(const char* a, const char* b, std::size_t n) {
-  Word a0, a1, b0, b1;
-  std::memcpy(&a0, a, sizeof(Word));
-  std::memcpy(&a1, a + n - sizeof(Word), sizeof(Word));
-  std::memcpy(&b0, b, sizeof(Word));
-  std::memcpy(&b1, b + n - sizeof(Word), sizeof(Word));
-  return a0 == b0 && a1 == b1;
-}
-
-// Word compares instead of a library call for the usual id lengths.
-bool SameId(const std::string& a, std::string_view b) {
-  const std::size_t n = b.size();
-  if (a.size() != n) return false;
-  if (n >= 8 && n <= 16) return SameEnds<std::uint64_t>(a.data(), b.data(), n);
-  if (n >= 4 && n < 8) return SameEnds<std::uint32_t>(a.data(), b.data(), n);
-  return std::memcmp(a.data(), b.data(), n) == 0;
 }
 
 // Below 8,000 s a millisecond count orders exactly as its time in seconds does, so the
@@ -79,31 +72,37 @@ std::uint64_t SortKey(int tickTime, EventType type) {
 
 std::int64_t TickEventMerger::FindUnit(std::string_view id) const {
   if (unitSlots_.empty()) return -1;
+  const IdWords w = WordsOf(id);
   const std::size_t mask = unitSlots_.size() - 1;
-  for (std::size_t i = HashId(id) >> slotShift_;; i = (i + 1) & mask) {
-    const std::int32_t slot = unitSlots_[i];
-    if (slot < 0) return -1;
-    if (SameId(units_[static_cast<std::size_t>(slot)].id, id)) return slot;
+  for (std::size_t i = HashId(id, w) >> slotShift_;; i = (i + 1) & mask) {
+    const UnitSlot& slot = unitSlots_[i];
+    if (slot.unit < 0) return -1;
+    if (slot.a == w.a && slot.b == w.b && slot.size == id.size() &&
+        (id.size() <= kWordIdLength || units_[static_cast<std::size_t>(slot.unit)].id == id)) {
+      return slot.unit;
+    }
   }
+}
+
+void TickEventMerger::PlaceUnit(std::size_t unit) {
+  const std::string& id = units_[unit].id;
+  const IdWords w = WordsOf(id);
+  const std::size_t mask = unitSlots_.size() - 1;
+  std::size_t i = HashId(id, w) >> slotShift_;
+  while (unitSlots_[i].unit >= 0) i = (i + 1) & mask;
+  unitSlots_[i] = UnitSlot{w.a, w.b, static_cast<std::uint32_t>(id.size()), static_cast<std::int32_t>(unit)};
 }
 
 bool TickEventMerger::AddUnit(const std::string& unitID, TickEventList* events) {
   if (!events || FindUnit(unitID) >= 0) return false;
-  if ((units_.size() + 1) * 4 > unitSlots_.size()) {  // kept sparse: most look-ups take one probe
-    unitSlots_.assign(std::max<std::size_t>(64, unitSlots_.size() * 4), -1);
-    slotShift_ = 64 - static_cast<unsigned>(std::countr_zero(unitSlots_.size()));
-    const std::size_t mask = unitSlots_.size() - 1;
-    for (std::size_t u = 0; u < units_.size(); ++u) {
-      std::size_t i = HashId(units_[u].id) >> slotShift_;
-      while (unitSlots_[i] >= 0) i = (i + 1) & mask;
-      unitSlots_[i] = static_cast<std::int32_t>(u);
-    }
-  }
-  const std::size_t mask = unitSlots_.size() - 1;
-  std::size_t i = HashId(unitID) >> slotShift_;
-  while (unitSlots_[i] >= 0) i = (i + 1) & mask;
-  unitSlots_[i] = static_cast<std::int32_t>(units_.size());
   units_.push_back(UnitState{unitID, events});
+  if (units_.size() * 4 > unitSlots_.size()) {  // kept sparse: most look-ups take one probe
+    unitSlots_.assign(std::max<std::size_t>(64, unitSlots_.size() * 4), UnitSlot{});
+    slotShift_ = 64 - static_cast<unsigned>(std::countr_zero(unitSlots_.size()));
+    for (std::size_t u = 0; u < units_.size(); ++u) PlaceUnit(u);
+  } else {
+    PlaceUnit(units_.size() - 1);
+  }
   // A list that already holds events takes part in the rules like merged ones.
   TickEventList existing;
   existing.swap(*events);

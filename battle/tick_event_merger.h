@@ -83,8 +83,18 @@ class TickEventMerger {
                          const std::shared_ptr<TickEvent>& roundEnd);
 
   std::vector<UnitState> units_;
-  std::vector<std::int32_t> unitSlots_;  // open addressing over units_, power-of-two size
-  unsigned slotShift_ = 64;              // 64 - log2(slots)
+  // A slot of the id table: the id's words and length, enough to compare ids up to
+  // 16 bytes, and its unit (-1 when free).
+  struct UnitSlot {
+    std::uint64_t a = 0, b = 0;
+    std::uint32_t size = 0;
+    std::int32_t unit = -1;
+  };
+  // Enters units_[unit] into the table.
+  void PlaceUnit(std::size_t unit);
+
+  std::vector<UnitSlot> unitSlots_;  // open addressing over units_, power-of-two size
+  unsigned slotShift_ = 64;          // 64 - log2(slots)
   std::unordered_map<std::uint64_t, Bucket> overflow_;
   std::vector<CancellableNode> nodes_;
 };
