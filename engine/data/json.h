@@ -219,8 +219,9 @@ class Json {
     const std::size_t step = kScalarWords[word >> 56];
     return step ? index + step : static_cast<std::uint32_t>(word);
   }
-  // The key after the member whose key is at `key`. Members' values are mostly strings
-  // and numbers: tested for first, the walk goes on while the step is still loading.
+  // The key after the member whose key is at `key`. Values are mostly strings and
+  // numbers: branching on those (well predicted) lets the next member's reads start
+  // before the step is known, which a look-up in the size table would hold up.
   static std::size_t NextMember(const std::uint64_t* words, std::size_t key) {
     const auto tag = static_cast<char>(words[key + 1] >> 56);
     if (tag == '"') return key + 2;
