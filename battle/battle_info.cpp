@@ -165,7 +165,7 @@ void BattleInfo::AddEffectTickEvent(std::shared_ptr<TickEvent> evt) {
 namespace {
 
 // The time's four bytes, then the id: short ids stay within the string's own buffer.
-std::string SpellTargetKey(int tickTime, const std::string& unitID) {
+std::string SpellTargetKey(int tickTime, std::string_view unitID) {
   std::string key(sizeof(tickTime) + unitID.size(), '\0');
   std::memcpy(key.data(), &tickTime, sizeof(tickTime));
   std::memcpy(key.data() + sizeof(tickTime), unitID.data(), unitID.size());
@@ -174,7 +174,7 @@ std::string SpellTargetKey(int tickTime, const std::string& unitID) {
 
 }  // namespace
 
-void BattleInfo::AddSpellTarget(int spellID, const std::string& unitID, int tickTime) {
+void BattleInfo::AddSpellTarget(int spellID, std::string_view unitID, int tickTime) {
   if (!SpellTargets) SpellTargets.emplace();
   SpellTargetList& targets = (*SpellTargets)[spellID];
   // A spell has a handful of targets: a look along the list beats an index, which
@@ -184,7 +184,7 @@ void BattleInfo::AddSpellTarget(int spellID, const std::string& unitID, int tick
     for (const auto& target : targets) {
       if (target && target->SpellHitTickTime == tickTime && target->UnitID == unitID) return;
     }
-    targets.push_back(std::make_shared<SpellEffectInfo::Target>(unitID, tickTime));
+    targets.push_back(std::make_shared<SpellEffectInfo::Target>(std::string(unitID), tickTime));
     return;
   }
   SpellTargetIndex& index = spellTargetIndex_[spellID];
@@ -195,7 +195,7 @@ void BattleInfo::AddSpellTarget(int spellID, const std::string& unitID, int tick
     }
   }
   if (index.keys.insert(SpellTargetKey(tickTime, unitID)).second) {
-    targets.push_back(std::make_shared<SpellEffectInfo::Target>(unitID, tickTime));
+    targets.push_back(std::make_shared<SpellEffectInfo::Target>(std::string(unitID), tickTime));
   }
   index.size = targets.size();
 }

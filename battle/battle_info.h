@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -94,7 +95,7 @@ class BattleInfo {
   void AddEffectTickEvent(std::shared_ptr<TickEvent> evt);
   // Records a unit hit by a spell at a tick, once per (unit, tick); makes
   // SpellTargets when absent. Linear in the number of targets a round records.
-  void AddSpellTarget(int spellID, const std::string& unitID, int tickTime);
+  void AddSpellTarget(int spellID, std::string_view unitID, int tickTime);
 
  private:
   // Per spell id, the (tick, unit) pairs already in its target list and how long the

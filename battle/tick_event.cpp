@@ -289,6 +289,7 @@ struct EventFields {
   std::uint32_t present = 0;             // taken with a value that is not null
   std::unique_ptr<std::string[]> texts;  // uid, target, by when the server sent no string
 
+  // Only for the keys in kTested.
   bool Has(Field field) const { return (present >> field) & 1u; }
   std::string_view Text(Field field, const std::string_view& value) const {
     return (seen >> field) & 1u ? value : std::string_view();
@@ -401,11 +402,15 @@ struct EventFields {
   bool isRanged;
   engine::Json spell;
 
+  // The keys whose presence decides something; only theirs are tested for null.
+  static constexpr std::uint32_t kTested =
+      (1u << kSpellId) | (1u << kEffect) | (1u << kType) | (1u << kTile) | (1u << kSpell) | (1u << kDamageType);
+
   bool Take(Field field, const engine::Json& v) {
     const std::uint32_t mask = 1u << field;
     if (seen & mask) return false;
     seen |= mask;
-    if (v.NotNull()) present |= mask;
+    if ((kTested & mask) && v.NotNull()) present |= mask;
     return true;
   }
 
@@ -454,7 +459,7 @@ void TickEvent::AppendTickEventsFromToken(int tickTime, const engine::Json& even
   EventFields f;
   f.Read(eventData);
 
-  if (f.Has(EventFields::kSpellId)) battleInfo.AddSpellTarget(f.SpellId(), std::string(f.Uid()), tickTime);
+  if (f.Has(EventFields::kSpellId)) battleInfo.AddSpellTarget(f.SpellId(), f.Uid(), tickTime);
   if (f.Has(EventFields::kEffect)) battleInfo.AddEffectTickEvent(EffectTickEvent(f, tickTime));
   if (!f.Has(EventFields::kType)) return;
 

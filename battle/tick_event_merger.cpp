@@ -19,47 +19,40 @@ std::uint64_t KeyOf(std::uint32_t unit, int tickTime) {
   return (static_cast<std::uint64_t>(unit) << 32) | static_cast<std::uint32_t>(tickTime);
 }
 
-// Unit ids are short: up to 16 bytes are hashed from a few word loads, longer ones
-// byte by byte beyond that. The table takes the top bits of the last product.
-inline std::uint64_t HashId(std::string_view id) {
+// Unit ids are short: up to 16 bytes are read as two words, which with the length are
+// the whole id, so a look-up compares them without reading the unit's own string.
+// Longer ids are hashed byte by byte beyond that and compared in full.
+constexpr std::size_t kWordIdLength = 16;
+
+struct IdWords {
+  std::uint64_t a = 0, b = 0;
+};
+
+inline IdWords WordsOf(std::string_view id) {
   const std::size_t n = id.size();
   const char* p = id.data();
-  std::uint64_t a = 0, b = 0;
+  IdWords w;
   if (n >= 8) {
-    std::memcpy(&a, p, 8);
-    std::memcpy(&b, p + n - 8, 8);
+    std::memcpy(&w.a, p, 8);
+    std::memcpy(&w.b, p + n - 8, 8);
   } else if (n >= 4) {
     std::uint32_t lo, hi;
     std::memcpy(&lo, p, 4);
     std::memcpy(&hi, p + n - 4, 4);
-    a = (static_cast<std::uint64_t>(hi) << 32) | lo;
+    w.a = (static_cast<std::uint64_t>(hi) << 32) | lo;
   } else {
-    for (std::size_t i = 0; i < n; ++i) a = (a << 8) | static_cast<unsigned char>(p[i]);
+    for (std::size_t i = 0; i < n; ++i) w.a = (w.a << 8) | static_cast<unsigned char>(p[i]);
   }
-  std::uint64_t h = a ^ ((b ^ n) * 0x9E3779B97F4A7C15ULL);
-  for (std::size_t i = 16; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001B3ULL;
+  return w;
+}
+
+// The table takes the top bits of the last product.
+inline std::uint64_t HashId(std::string_view id, const IdWords& w) {
+  const std::size_t n = id.size();
+  std::uint64_t h = w.a ^ ((w.b ^ n) * 0x9E3779B97F4A7C15ULL);
+  for (std::size_t i = kWordIdLength; i < n; ++i) h = (h ^ static_cast<unsigned char>(id[i])) * 0x100000001B3ULL;
   h ^= h >> 29;
   return h * 0xBF58476D1CE4E5B9ULL;
-}
-
-// The first and last `Word` of two strings of length n (sizeof(Word) <= n <= 2 * that).
-template <typename Word>
-bool SameEnds(const char* a, const char* b, std::size_t n) {
-  Word a0, a1, b0, b1;
-  std::memcpy(&a0, a, sizeof(Word));
-  std::memcpy(&a1, a + n - sizeof(Word), sizeof(Word));
-  std::memcpy(&b0, b, sizeof(Word));
-  std::memcpy(&b1, b + n - sizeof(Word), sizeof(Word));
-  return a0 == b0 && a1 == b1;
-}
-
-// Word compares instead of a library call for the usual id lengths.
-bool SameId(const std::string& a, std::string_view b) {
-  const std::size_t n = b.size();
-  if (a.size() != n) return false;
-  if (n >= 8 && n <= 16) return SameEnds<std::uint64_t>(a.data(), b.data(), n);
-  if (n >= 4 && n < 8) return SameEnds<std::uint32_t>(a.data(), b.data(), n);
-  return std::memcmp(a.data(), b.data(), n) == 0;
 }
 
 // Below 8,000 s a millisecond count orders exactly as its time in seconds does, so the
@@ -79,31 +72,37 @@ std::uint64_t SortKey(int tickTime, EventType type) {
 
 std::int64_t TickEventMerger::FindUnit(std::string_view id) const {
   if (unitSlots_.empty()) return -1;
+  const IdWords w = WordsOf(id);
   const std::size_t mask = unitSlots_.size() - 1;
-  for (std::size_t i = HashId(id) >> slotShift_;; i = (i + 1) & mask) {
-    const std::int32_t slot = unitSlots_[i];
-    if (slot < 0) return -1;
-    if (SameId(units_[static_cast<std::size_t>(slot)].id, id)) return slot;
+  for (std::size_t i = HashId(id, w) >> slotShift_;; i = (i + 1) & mask) {
+    const UnitSlot& slot = unitSlots_[i];
+    if (slot.unit < 0) return -1;
+    if (slot.a == w.a && slot.b == w.b && slot.size == id.size() &&
+        (id.size() <= kWordIdLength || units_[static_cast<std::size_t>(slot.unit)].id == id)) {
+      return slot.unit;
+    }
   }
+}
+
+void TickEventMerger::PlaceUnit(std::size_t unit) {
+  const std::string& id = units_[unit].id;
+  const IdWords w = WordsOf(id);
+  const std::size_t mask = unitSlots_.size() - 1;
+  std::size_t i = HashId(id, w) >> slotShift_;
+  while (unitSlots_[i].unit >= 0) i = (i + 1) & mask;
+  unitSlots_[i] = UnitSlot{w.a, w.b, static_cast<std::uint32_t>(id.size()), static_cast<std::int32_t>(unit)};
 }
 
 bool TickEventMerger::AddUnit(const std::string& unitID, TickEventList* events) {
   if (!events || FindUnit(unitID) >= 0) return false;
-  if ((units_.size() + 1) * 4 > unitSlots_.size()) {  // kept sparse: most look-ups take one probe
-    unitSlots_.assign(std::max<std::size_t>(64, unitSlots_.size() * 4), -1);
-    slotShift_ = 64 - static_cast<unsigned>(std::countr_zero(unitSlots_.size()));
-    const std::size_t mask = unitSlots_.size() - 1;
-    for (std::size_t u = 0; u < units_.size(); ++u) {
-      std::size_t i = HashId(units_[u].id) >> slotShift_;
-      while (unitSlots_[i] >= 0) i = (i + 1) & mask;
-      unitSlots_[i] = static_cast<std::int32_t>(u);
-    }
-  }
-  const std::size_t mask = unitSlots_.size() - 1;
-  std::size_t i = HashId(unitID) >> slotShift_;
-  while (unitSlots_[i] >= 0) i = (i + 1) & mask;
-  unitSlots_[i] = static_cast<std::int32_t>(units_.size());
   units_.push_back(UnitState{unitID, events});
+  if (units_.size() * 4 > unitSlots_.size()) {  // kept sparse: most look-ups take one probe
+    unitSlots_.assign(std::max<std::size_t>(64, unitSlots_.size() * 4), UnitSlot{});
+    slotShift_ = 64 - static_cast<unsigned>(std::countr_zero(unitSlots_.size()));
+    for (std::size_t u = 0; u < units_.size(); ++u) PlaceUnit(u);
+  } else {
+    PlaceUnit(units_.size() - 1);
+  }
   // A list that already holds events takes part in the rules like merged ones.
   TickEventList existing;
   existing.swap(*events);
@@ -115,12 +114,25 @@ bool TickEventMerger::AddUnit(const std::string& unitID, TickEventList* events) 
 
 bool TickEventMerger::HasUnit(std::string_view unitID) const { return FindUnit(unitID) >= 0; }
 
+// The first bucket at `time` or later, for a time before the latest bucket's. Ticks
+// come in time order, so the moment is usually among the last few: looked for from
+// the end, then by halves.
+std::vector<TickEventMerger::Bucket>::iterator TickEventMerger::AtOrAfter(std::vector<Bucket>& ordered, int time) {
+  constexpr std::size_t kScanned = 8;
+  auto it = ordered.end() - 1;  // its time is above `time`
+  for (std::size_t i = 0; i < kScanned && it != ordered.begin(); ++i) {
+    if ((it - 1)->time < time) return it;
+    --it;
+  }
+  return std::lower_bound(ordered.begin(), it, time, [](const Bucket& b, int t) { return b.time < t; });
+}
+
 TickEventMerger::Bucket* TickEventMerger::Find(std::uint32_t unit, int time) {
   auto& ordered = units_[unit].ordered;
   if (ordered.empty() || time > ordered.back().time) return nullptr;
   if (time == ordered.back().time) return &ordered.back();
-  auto it = std::lower_bound(ordered.begin(), ordered.end(), time, [](const Bucket& b, int t) { return b.time < t; });
-  if (it != ordered.end() && it->time == time) return &*it;
+  auto it = AtOrAfter(ordered, time);
+  if (it->time == time) return &*it;
   if (overflow_.empty()) return nullptr;
   auto found = overflow_.find(KeyOf(unit, time));
   return found == overflow_.end() ? nullptr : &found->second;
@@ -134,32 +146,45 @@ TickEventMerger::Bucket& TickEventMerger::FindOrAdd(std::uint32_t unit, int time
     return ordered.back();
   }
   if (time == ordered.back().time) return ordered.back();
-  if (Bucket* bucket = Find(unit, time)) return *bucket;
+  auto it = AtOrAfter(ordered, time);
+  if (it->time == time) return *it;
+  if (!overflow_.empty()) {
+    if (auto found = overflow_.find(KeyOf(unit, time)); found != overflow_.end()) return found->second;
+  }
+  // A moment just before the latest ones (the ticks after a moved ultimate start)
+  // goes in place; one further back goes aside, so that no order of ticks costs more
+  // than linear time.
+  constexpr std::ptrdiff_t kInPlace = 8;
+  if (ordered.end() - it <= kInPlace) return *ordered.insert(it, Bucket{time});
   Bucket& bucket = overflow_[KeyOf(unit, time)];
   bucket.time = time;
   return bucket;
 }
 
-void TickEventMerger::Append(std::uint32_t unit, std::shared_ptr<TickEvent> evt) {
+void TickEventMerger::Append(std::uint32_t unit, std::shared_ptr<TickEvent>&& evt) {
   Bucket& bucket = FindOrAdd(unit, evt->TickTime);
   AppendTo(bucket, unit, std::move(evt));
 }
 
-void TickEventMerger::AppendTo(Bucket& bucket, std::uint32_t unit, std::shared_ptr<TickEvent> evt) {
+void TickEventMerger::AppendTo(Bucket& bucket, std::uint32_t unit, std::shared_ptr<TickEvent>&& evt) {
   UnitState& state = units_[unit];
   const auto position = static_cast<std::uint32_t>(state.events->size());
   ++bucket.liveCount;
-  if (CancelledByDeath(evt->Type)) {
+  const EventType type = evt->Type;
+  const int time = evt->TickTime;
+  if (CancelledByDeath(type)) {
     nodes_.push_back(CancellableNode{position, bucket.cancellableHead});
     bucket.cancellableHead = static_cast<std::int32_t>(nodes_.size() - 1);
   }
-  if (evt->Type == EventType::DEAD) state.hasDead = true;
-  if (IsFarTime(evt->TickTime)) state.hasFarTime = true;
-  state.keys.push_back(SortKey(evt->TickTime, evt->Type));
+  state.hasDead |= type == EventType::DEAD;
+  state.hasFarTime |= IsFarTime(time);
+  state.keys.push_back(SortKey(time, type));
   state.events->push_back(std::move(evt));
 }
 
-bool TickEventMerger::Merge(int tickTime, std::shared_ptr<TickEvent> evt) {
+bool TickEventMerger::Merge(int tickTime, std::shared_ptr<TickEvent> evt) { return MergeRead(tickTime, evt); }
+
+bool TickEventMerger::MergeRead(int tickTime, std::shared_ptr<TickEvent>& evt) {
   if (!evt || evt->UnitID.empty()) return false;
   const std::int64_t found = FindUnit(evt->UnitID);
   if (found < 0) return false;
@@ -227,7 +252,7 @@ int TickEventMerger::ReadReportEvents(const engine::Json& report, BattleInfo& in
           }
           read.clear();
           TickEvent::AppendTickEventsFromToken(t, object, info, read);
-          for (auto& evt : read) Merge(t, std::move(evt));
+          for (auto& evt : read) MergeRead(t, evt);
         });
       }
       lastTickTime = std::max(lastTickTime, t);

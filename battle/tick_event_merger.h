@@ -54,7 +54,7 @@ class TickEventMerger {
     // The sort key of each event, beside the list, so that ordering it reads no event.
     std::vector<std::uint64_t> keys;
     // Buckets in rising time order: ticks arrive in time order, so this is the
-    // common case; a bucket made for an earlier time goes to overflow_.
+    // common case; a bucket made for a time well before the latest goes to overflow_.
     std::vector<Bucket> ordered;
     bool hasDead = false;
     bool hasRemoved = false;
@@ -69,18 +69,32 @@ class TickEventMerger {
   void Reserve(const engine::Json& ticks);
   // Index of the unit, or -1.
   std::int64_t FindUnit(std::string_view id) const;
+  // The first of `ordered` at `time` or later, for a time before the last one's.
+  static std::vector<Bucket>::iterator AtOrAfter(std::vector<Bucket>& ordered, int time);
   // The bucket may move when another bucket of that unit is added.
   Bucket* Find(std::uint32_t unit, int time);
   Bucket& FindOrAdd(std::uint32_t unit, int time);
-  void Append(std::uint32_t unit, std::shared_ptr<TickEvent> evt);
-  void AppendTo(Bucket& bucket, std::uint32_t unit, std::shared_ptr<TickEvent> evt);
+  void Append(std::uint32_t unit, std::shared_ptr<TickEvent>&& evt);
+  void AppendTo(Bucket& bucket, std::uint32_t unit, std::shared_ptr<TickEvent>&& evt);
+  // Merge, taking the event from `evt` only when it is kept.
+  bool MergeRead(int tickTime, std::shared_ptr<TickEvent>& evt);
   // Removes the cancelled events, adds the frame and orders the list.
   static void FinishUnit(UnitState& state, const std::shared_ptr<TickEvent>& roundStart,
                          const std::shared_ptr<TickEvent>& roundEnd);
 
   std::vector<UnitState> units_;
-  std::vector<std::int32_t> unitSlots_;  // open addressing over units_, power-of-two size
-  unsigned slotShift_ = 64;              // 64 - log2(slots)
+  // A slot of the id table: the id's words and length, enough to compare ids up to
+  // 16 bytes, and its unit (-1 when free).
+  struct UnitSlot {
+    std::uint64_t a = 0, b = 0;
+    std::uint32_t size = 0;
+    std::int32_t unit = -1;
+  };
+  // Enters units_[unit] into the table.
+  void PlaceUnit(std::size_t unit);
+
+  std::vector<UnitSlot> unitSlots_;  // open addressing over units_, power-of-two size
+  unsigned slotShift_ = 64;          // 64 - log2(slots)
   std::unordered_map<std::uint64_t, Bucket> overflow_;
   std::vector<CancellableNode> nodes_;
 };

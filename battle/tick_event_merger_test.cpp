@@ -8,6 +8,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "battle/battle_info.h"
 #include "battle/testdata/parse_json.h"
@@ -67,6 +69,34 @@ TEST(TickEventMerger, DeathAtAMovedUltimateStartCancelsIt) {
   EXPECT_EQ(Types(a), "0:ROUND_START 1200:ULTIMATE_CAST 1700:DEAD 1700:ROUND_END");
 }
 
+// A moment that arrives after later ones were merged is found again by the death rules,
+// whether it lies among the last few moments or far before them.
+TEST(TickEventMerger, DeathRulesHoldForMomentsThatArriveLate) {
+  for (const int later : {1, 7, 8, 9, 40}) {
+    SCOPED_TRACE(later);
+    TickEventList a;
+    TickEventMerger merger;
+    merger.AddUnit("a", &a);
+    std::string expected = "0:ROUND_START";
+    std::string tail;
+    for (int i = 0; i < later; ++i) {
+      const int t = 1000 + 50 * i;
+      ASSERT_TRUE(merger.Merge(t, Ev("a", t, ET::MOVE)));
+      tail += " " + std::to_string(t) + ":MOVE";
+    }
+    EXPECT_TRUE(merger.Merge(990, Ev("a", 990, ET::ATTACK)));
+    EXPECT_TRUE(merger.Merge(990, Ev("a", 990, ET::HIT)));
+    EXPECT_TRUE(merger.Merge(990, Ev("a", 990, ET::DEAD)));   // takes the attack with it
+    EXPECT_FALSE(merger.Merge(990, Ev("a", 990, ET::MOVE)));  // dead at that moment
+    EXPECT_FALSE(merger.Merge(1000, Ev("a", 1000, ET::STUN)));
+    EXPECT_TRUE(merger.Merge(980, Ev("a", 980, ET::STUN)));  // a moment of its own
+    const int last = 1000 + 50 * (later - 1);
+    merger.Finish(last);
+    expected += " 980:STUN 990:DEAD 990:HIT" + tail + " " + std::to_string(last) + ":ROUND_END";
+    EXPECT_EQ(Types(a), expected);
+  }
+}
+
 TEST(TickEventMerger, UnknownEmptyAndDuplicateUnits) {
   TickEventList a, again;
   TickEventMerger merger;
@@ -79,6 +109,45 @@ TEST(TickEventMerger, UnknownEmptyAndDuplicateUnits) {
   merger.Finish(0);
   EXPECT_EQ(Types(a), "0:ROUND_START 0:ROUND_END");
   EXPECT_TRUE(again.empty());
+}
+
+// Ids that differ in one byte only (first, middle or last), in length only, or share
+// their first and last eight bytes each reach their own unit, and nothing else does.
+TEST(TickEventMerger, IdsThatLookAlikeReachTheirOwnUnits) {
+  std::vector<std::string> ids = {"a", "ab", "abc", "r0u1", "r0u10", std::string("r0u1\0", 5)};
+  for (const std::size_t n : {7u, 8u, 9u, 15u, 16u, 17u, 24u, 40u}) {
+    const std::string base(n, 'x');
+    ids.push_back(base);
+    for (const std::size_t at : {std::size_t{0}, n / 2, n - 1}) {
+      std::string changed = base;
+      changed[at] = 'y';
+      ids.push_back(changed);
+    }
+  }
+  ids.push_back(std::string("fight0-unit-") + std::string(20, 'm') + "-end");
+  ids.push_back(std::string("fight0-unit-") + std::string(19, 'm') + "n-end");  // same ends, same length
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+
+  std::vector<TickEventList> lists(ids.size());
+  TickEventMerger merger;
+  for (std::size_t u = 0; u < ids.size(); ++u) ASSERT_TRUE(merger.AddUnit(ids[u], &lists[u])) << ids[u];
+  for (std::size_t u = 0; u < ids.size(); ++u) {
+    auto e = Ev("", 100, ET::MANA);
+    e->UnitID = ids[u];
+    e->Data = ManaEventInfo{static_cast<int>(u)};
+    EXPECT_TRUE(merger.Merge(100, e)) << ids[u];
+  }
+  for (const char* stranger : {"", "r0u", "r0u100", "abcd", "xxxxxxxxyxxxxxxxy"}) {
+    EXPECT_FALSE(merger.Merge(100, Ev(stranger, 100, ET::MANA))) << stranger;
+  }
+  merger.Finish(100);
+  for (std::size_t u = 0; u < ids.size(); ++u) {
+    SCOPED_TRACE(ids[u]);
+    ASSERT_EQ(lists[u].size(), 3u);  // the frame and its own event
+    ASSERT_NE(lists[u][1]->ManaEvent(), nullptr);
+    EXPECT_EQ(lists[u][1]->ManaEvent()->Amount, static_cast<int>(u));
+  }
 }
 
 TEST(TickEventMerger, FrameEventsAreSharedAndSortAfterTheirMoment) {

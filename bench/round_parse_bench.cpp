@@ -387,6 +387,48 @@ void BM_WholeRoundRead(benchmark::State& state, const std::string& (*message)())
 BENCHMARK_CAPTURE(BM_WholeRoundRead, mixed, &Message)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeRoundRead, effects, &EffectHeavyMessage)->Unit(benchmark::kMillisecond);
 
+// The reading of the reports alone, from a document parsed once: the part of
+// BM_WholeRoundRead that comes after the parse, which has to stay within one
+// BM_RawSimdjsonParse of the same message for the whole read to stay within two.
+void BM_RoundReportsRead(benchmark::State& state, const std::string& (*message)()) {
+  const engine::Json token = engine::Json::Parse(message());
+  Catalogue();
+  for (auto _ : state) {
+    BattleParser parser;
+    auto info = std::make_unique<BattleInfo>();
+    info->ResetForNewRound();
+    int done = 0;
+    parser.ParseActionRound(token, *info, [&] { ++done; });
+    benchmark::DoNotOptimize(done);
+    state.PauseTiming();
+    info.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK_CAPTURE(BM_RoundReportsRead, mixed, &Message)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RoundReportsRead, effects, &EffectHeavyMessage)->Unit(benchmark::kMillisecond);
+
+// The least a walk of the ticks over the parsed document costs: every member of every
+// event object visited with its kind, nothing decoded or built.
+void BM_DomEventWalk(benchmark::State& state, const std::string& (*message)()) {
+  const engine::Json token = engine::Json::Parse(message());
+  std::size_t sink = 0;
+  for (auto _ : state) {
+    token["reports"].ForEachElement([&](const engine::Json& report) {
+      report["ticks"].ForEachElement([&](const engine::Json& entry) {
+        entry["e"].ForEachElement([&](const engine::Json& event) {
+          event.ForEachMember([&](std::string_view key, const engine::Json& value) {
+            sink += key.size() + static_cast<std::size_t>(value.type());
+          });
+        });
+      });
+    });
+  }
+  benchmark::DoNotOptimize(sink);
+}
+BENCHMARK_CAPTURE(BM_DomEventWalk, mixed, &Message)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DomEventWalk, effects, &EffectHeavyMessage)->Unit(benchmark::kMillisecond);
+
 // One unit, n events: a third dies-and-acts at one moment, the rest spread out. The
 // time per event must stay flat as n grows.
 void BM_DeathMerge(benchmark::State& state) {

@@ -169,9 +169,10 @@ class Json {
     const std::uint8_t* strings = tape_->strings;
     Json value = Lend();
     const std::size_t end = static_cast<std::uint32_t>(words[index_]) - 1;  // the closing brace
-    for (std::size_t i = index_ + 1; i < end; i = After(words, i + 1)) {
+    for (std::size_t i = index_ + 1; i < end;) {
       value.index_ = i + 1;
       visit(StringAt(strings, words[i]), static_cast<const Json&>(value));
+      i = NextMember(words, i);
     }
   }
   template <typename Visit>
@@ -180,7 +181,7 @@ class Json {
     const std::uint64_t* words = tape_->words;
     Json value = Lend();
     const std::size_t end = static_cast<std::uint32_t>(words[index_]) - 1;  // the closing bracket
-    for (std::size_t i = index_ + 1; i < end; i = After(words, i)) {
+    for (std::size_t i = index_ + 1; i < end; i = NextElement(words, i)) {
       value.index_ = i;
       visit(static_cast<const Json&>(value));
     }
@@ -217,6 +218,21 @@ class Json {
     const std::uint64_t word = words[index];
     const std::size_t step = kScalarWords[word >> 56];
     return step ? index + step : static_cast<std::uint32_t>(word);
+  }
+  // The key after the member whose key is at `key`. Values are mostly strings and
+  // numbers: branching on those (well predicted) lets the next member's reads start
+  // before the step is known, which a look-up in the size table would hold up.
+  static std::size_t NextMember(const std::uint64_t* words, std::size_t key) {
+    const auto tag = static_cast<char>(words[key + 1] >> 56);
+    if (tag == '"') return key + 2;
+    if (tag == 'l' || tag == 'd') return key + 3;
+    return After(words, key + 1);
+  }
+  // The element after the one at `element`; arrays walked in hot paths hold objects.
+  static std::size_t NextElement(const std::uint64_t* words, std::size_t element) {
+    const std::uint64_t word = words[element];
+    if (static_cast<char>(word >> 56) == '{') return static_cast<std::uint32_t>(word);
+    return After(words, element);
   }
   const std::shared_ptr<const Doc>& Owner() const { return owner_ ? *owner_ : doc_; }
   // A view for a walk's visits that borrows this view's document instead of holding

@@ -70,6 +70,48 @@ TEST(Json, ForEachWalksInDocumentOrderAndCopiesStayValid) {
   EXPECT_EQ(calls, 0);
 }
 
+// The walks step over each kind of value by its own size on the tape: every kind,
+// placed before and after others, must leave the walk on the next key or element.
+TEST(Json, WalksStepOverEveryKindOfValue) {
+  struct Case {
+    const char* value;
+    Json::Type type;
+  };
+  const Case cases[] = {
+      {R"("text")", Json::Type::String}, {R"("")", Json::Type::String},
+      {"-12", Json::Type::Int},          {"18446744073709551615", Json::Type::Int},  // unsigned on the tape
+      {"2.5", Json::Type::Double},       {"true", Json::Type::Bool},
+      {"false", Json::Type::Bool},       {"null", Json::Type::Null},
+      {"{}", Json::Type::Object},        {R"({"k":{"n":[1,2.5,"s"]},"l":3})", Json::Type::Object},
+      {"[]", Json::Type::Array},         {R"([[1],{"x":"y"},null])", Json::Type::Array},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string text =
+        std::string(R"({"first":)") + c.value + R"(,"mid":7,"second":)" + c.value + R"(,"last":"end"})";
+    Json j = Json::Parse(text);
+    ASSERT_TRUE(j.IsObject());
+    std::vector<std::string> keys;
+    std::vector<Json::Type> types;
+    j.ForEachMember([&](std::string_view key, const Json& value) {
+      keys.emplace_back(key);
+      types.push_back(value.type());
+    });
+    EXPECT_EQ(keys, (std::vector<std::string>{"first", "mid", "second", "last"}));
+    ASSERT_EQ(types.size(), 4u);
+    EXPECT_EQ(types[0], c.type);
+    EXPECT_EQ(types[2], c.type);
+    EXPECT_EQ(types[1], Json::Type::Int);
+    EXPECT_EQ(types[3], Json::Type::String);
+    EXPECT_EQ(j["last"].GetString(), "end");
+
+    Json array = Json::Parse(std::string("[") + c.value + ",7," + c.value + R"(,"end"])");
+    types.clear();
+    array.ForEachElement([&](const Json& value) { types.push_back(value.type()); });
+    EXPECT_EQ(types, (std::vector<Json::Type>{c.type, Json::Type::Int, c.type, Json::Type::String}));
+  }
+}
+
 // The walks lend their values: copying or moving one out of a visit gives a view that
 // holds the document, and the value the walk goes on with is not disturbed by it.
 TEST(Json, ValuesLentByAWalkCanBeCopiedOrMovedOut) {
