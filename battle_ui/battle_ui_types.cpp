@@ -14,6 +14,10 @@
 #include "battle_ui/page_element_synergy.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
 #include "battle_ui/placement/battle_placement_controller.h"
+#include "battle_ui/postmatch/info_window_unit_postmatch.h"
+#include "battle_ui/postmatch/post_match_page.h"
+#include "battle_ui/postmatch/post_match_participant.h"
+#include "battle_ui/postmatch/unit_object_postmatch.h"
 #include "battle_ui/players/battle_ui_fighting_captains_controller.h"
 #include "battle_ui/players/battle_ui_fighting_captains_stats.h"
 #include "battle_ui/players/battle_ui_participant_object.h"
@@ -64,6 +68,10 @@ void RegisterBattleUIComponentTypes() {
   BattleUI_IntermissionController::RegisterComponentType();
   BattleUI_MatchPlacementEndScreen::RegisterComponentType();
   BattlePlacementController::RegisterComponentType();
+  PostMatch_Page::RegisterComponentType();
+  PostMatchParticipant::RegisterComponentType();
+  UnitObjectPostmatch::RegisterComponentType();
+  InfoWindowUnit_Postmatch::RegisterComponentType();
 }
 
 }  // namespace Skarnvald

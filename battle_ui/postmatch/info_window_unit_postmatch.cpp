@@ -1,0 +1,34 @@
+#include "battle_ui/postmatch/info_window_unit_postmatch.h"
+
+#include "app/configs/unit_picture_config.h"
+#include "battle/model/unit.h"
+#include "engine/content/component_registry.h"
+#include "engine/core/node.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+
+namespace Skarnvald {
+
+void InfoWindowUnit_Postmatch::OnShow(const HoverBoxData& data) {
+  const auto* d = dynamic_cast<const Unit_HoverBoxData*>(&data);
+  if (!d || !d->unitInfo) return;
+  unitInfoHolder = d->unitInfo;
+  const Unit& unit = *unitInfoHolder;
+  if (engine::Label* name = unitNameLabel.Get()) name->SetText(unit.Name);
+  const std::string illustration = d->pictures ? d->pictures->GetUnitIllustration(unit.Type) : std::string();
+  if (engine::Image* image = unitImage.Get(); image && !illustration.empty()) image->SetSprite(illustration);
+  if (engine::Label* initial = unitInitialLabel.Get()) {
+    initial->SetText(unit.Name.empty() ? std::string("?") : unit.Name.substr(0, 1));
+    initial->node()->SetActive(illustration.empty());
+  }
+}
+
+void InfoWindowUnit_Postmatch::RegisterComponentType() {
+  engine::ComponentRegistry::Instance()
+      .Register<InfoWindowUnit_Postmatch>("InfoWindowUnit_Postmatch")
+      .Field("unitNameLabel", &InfoWindowUnit_Postmatch::unitNameLabel)
+      .Field("unitImage", &InfoWindowUnit_Postmatch::unitImage)
+      .Field("unitInitialLabel", &InfoWindowUnit_Postmatch::unitInitialLabel);
+}
+
+}  // namespace Skarnvald

@@ -1,0 +1,37 @@
+#pragma once
+// The small unit card of the post-match page, shown by the hover-box manager when a
+// roster cell is tapped: the unit's name and its illustration (the name's initial on a
+// plain plate where the illustration has no picture). Main loop only.
+#include <memory>
+
+#include "app/widgets/hover_box.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class Image;
+class Label;
+}  // namespace engine
+
+namespace Skarnvald {
+
+class Unit;
+class UnitPictureConfig;
+
+class InfoWindowUnit_Postmatch : public engine::Cloneable<InfoWindowUnit_Postmatch, HoverBox> {
+ public:
+  struct Unit_HoverBoxData : HoverBoxData {
+    std::shared_ptr<const Unit> unitInfo;
+    const UnitPictureConfig* pictures = nullptr;
+  };
+
+  engine::Weak<engine::Label> unitNameLabel;
+  engine::Weak<engine::Image> unitImage;
+  engine::Weak<engine::Label> unitInitialLabel;  // over the image when it has no picture
+  std::shared_ptr<const Unit> unitInfoHolder;
+
+  void OnShow(const HoverBoxData& data) override;
+
+  static void RegisterComponentType();
+};
+
+}  // namespace Skarnvald
