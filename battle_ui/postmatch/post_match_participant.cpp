@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
+#include "app/device/quality_manager.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/gui_pool_manager.h"
-#include "app/device/quality_manager.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
 #include "battle_ui/postmatch/post_match_page.h"
 #include "battle_ui/postmatch/unit_object_postmatch.h"
@@ -44,7 +44,7 @@ void ShowLabel(const engine::Weak<engine::Label>& label, bool show) {
 // The captain's model is drawn only by the row's camera.
 void SetLayerRecursively(engine::Node* node, int layer) {
   node->SetLayer(layer);
-  for (std::size_t i = 0; i < node->childCount(); ++i) SetLayerRecursively(node->GetChild(i), layer);
+  for (int i = 0; i < node->childCount(); ++i) SetLayerRecursively(node->GetChild(i), layer);
 }
 
 }  // namespace
@@ -93,10 +93,9 @@ void PostMatchParticipant::Setup(const BattlePlayer& playerData, PostMatch_Page*
   SetupCaptain(stats.Captain);
 
   engine::Weak<PostMatchParticipant> self(this);
-  tweenList.push_back(
-      engine::Tweens::DelayedCall(this, REFIT_DELAY, [self] {
-        engine::IfAlive(self, [](PostMatchParticipant& row) { row.Refit(); });
-      }).id());
+  tweenList.push_back(engine::Tweens::DelayedCall(this, REFIT_DELAY, [self] {
+                        engine::IfAlive(self, [](PostMatchParticipant& row) { row.Refit(); });
+                      }).id());
 }
 
 void PostMatchParticipant::SetupRoster(const UnitList& roster, const UnitPictureConfig* pictures) {

@@ -55,8 +55,8 @@ void UnitObjectPostmatch::ShowHoverBox() {
   data.AnchorPoint = {rect.center().x, rect.max.y, 0};
   data.unitInfo = unitHolder;
   data.pictures = pictures;
-  boxes->Show(Landscape() ? HoverBoxConfig::Type::POSTMATCH_UNITINFO : HoverBoxConfig::Type::POSTMATCH_UNITINFO_PORTRAIT,
-              data);
+  boxes->Show(
+      Landscape() ? HoverBoxConfig::Type::POSTMATCH_UNITINFO : HoverBoxConfig::Type::POSTMATCH_UNITINFO_PORTRAIT, data);
 }
 
 bool UnitObjectPostmatch::Landscape() const {

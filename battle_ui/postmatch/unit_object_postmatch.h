@@ -24,7 +24,7 @@ class UnitPictureConfig;
 class UnitObjectPostmatch : public engine::Cloneable<UnitObjectPostmatch> {
  public:
   engine::Weak<engine::Image> unitIcon;
-  engine::Weak<engine::Label> unitNameLabel;         // stands in for a missing icon picture
+  engine::Weak<engine::Label> unitNameLabel;           // stands in for a missing icon picture
   std::vector<engine::Weak<engine::Node>> starHolder;  // element i: the star of level i + 1
   engine::Weak<ButtonClickBehaviour> buttonClickBehaviour;
   std::shared_ptr<const Unit> unitHolder;
