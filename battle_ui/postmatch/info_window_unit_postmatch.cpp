@@ -6,6 +6,8 @@
 #include "engine/core/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Skarnvald {
 
@@ -21,6 +23,13 @@ void InfoWindowUnit_Postmatch::OnShow(const HoverBoxData& data) {
     initial->SetText(unit.Name.empty() ? std::string("?") : unit.Name.substr(0, 1));
     initial->node()->SetActive(illustration.empty());
   }
+  engine::RectTransform* rect = frame.Get();
+  const engine::Node* holder = node()->parent();
+  if (!rect || !holder) return;
+  const float top = engine::PointerRouter::ScreenRect(*holder).max.y;
+  opensBelow = d->AnchorPoint.y + GAP + rect->sizeDelta.y > top;
+  rect->pivot = {0.5f, opensBelow ? 1.0f : 0.0f};
+  rect->anchoredPosition = {0, opensBelow ? -(d->cellHeight + GAP) : GAP};
 }
 
 void InfoWindowUnit_Postmatch::RegisterComponentType() {
@@ -28,7 +37,8 @@ void InfoWindowUnit_Postmatch::RegisterComponentType() {
       .Register<InfoWindowUnit_Postmatch>("InfoWindowUnit_Postmatch")
       .Field("unitNameLabel", &InfoWindowUnit_Postmatch::unitNameLabel)
       .Field("unitImage", &InfoWindowUnit_Postmatch::unitImage)
-      .Field("unitInitialLabel", &InfoWindowUnit_Postmatch::unitInitialLabel);
+      .Field("unitInitialLabel", &InfoWindowUnit_Postmatch::unitInitialLabel)
+      .Field("frame", &InfoWindowUnit_Postmatch::frame);
 }
 
 }  // namespace Skarnvald

@@ -1,7 +1,8 @@
 #pragma once
 // The small unit card of the post-match page, shown by the hover-box manager when a
 // roster cell is tapped: the unit's name and its illustration (the name's initial on a
-// plain plate where the illustration has no picture). Main loop only.
+// plain plate where the illustration has no picture). The card opens above the cell, or
+// below it where above would leave the screen. Main loop only.
 #include <memory>
 
 #include "app/widgets/hover_box.h"
@@ -10,6 +11,7 @@
 namespace engine {
 class Image;
 class Label;
+class RectTransform;
 }  // namespace engine
 
 namespace Skarnvald {
@@ -22,11 +24,15 @@ class InfoWindowUnit_Postmatch : public engine::Cloneable<InfoWindowUnit_Postmat
   struct Unit_HoverBoxData : HoverBoxData {
     std::shared_ptr<const Unit> unitInfo;
     const UnitPictureConfig* pictures = nullptr;
+    float cellHeight = 0;  // the anchor is the cell's top edge
   };
+  static constexpr float GAP = 8.0f;  // between the cell and the card
 
   engine::Weak<engine::Label> unitNameLabel;
   engine::Weak<engine::Image> unitImage;
   engine::Weak<engine::Label> unitInitialLabel;  // over the image when it has no picture
+  engine::Weak<engine::RectTransform> frame;     // the card's visible rectangle
+  bool opensBelow = false;
   std::shared_ptr<const Unit> unitInfoHolder;
 
   void OnShow(const HoverBoxData& data) override;

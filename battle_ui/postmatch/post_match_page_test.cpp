@@ -5,19 +5,28 @@
 #include <string>
 #include <vector>
 
+#include "app/base/content_address_helper.h"
 #include "app/base/page_state.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/startup/game_manager.h"
 #include "app/widgets/button_click_behaviour.h"
+#include "app/widgets/hover_box_manager.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
+#include "battle_ui/postmatch/info_window_unit_postmatch.h"
 #include "battle_ui/postmatch/post_match_participant.h"
 #include "battle_ui/postmatch/unit_object_postmatch.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
+#include "battlefield/battlefield_components.h"
+#include "battlefield/captain_controller.h"
 #include "engine/core/device_info.h"
 #include "engine/core/node.h"
+#include "engine/core/tween.h"
+#include "engine/media/camera.h"
+#include "engine/scene3d/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/raw_image.h"
 #include "frontend/frontend_page_types.h"
 #include "online/data_manager.h"
 #include "text/translated_term.h"
@@ -193,6 +202,20 @@ TEST_F(PostMatchPageTest, RowsShowEachPlayersStandingRosterAndCompletedSynergies
     for (int i = 0; i < first->synergiesLayoutGroup.Get()->childCount(); ++i)
       shownWidgets += first->synergiesLayoutGroup.Get()->GetChild(i)->activeSelf();
     EXPECT_EQ(shownWidgets, 1) << "the incomplete synergy stays hidden";
+
+    // A tap on a cell opens the unit card of the layout with the unit's name.
+    UnitObjectPostmatch* cell = first->instantiatedUnits[3].Get();
+    cell->buttonClickBehaviour.Get()->OnButtonClick();
+    HoverBoxManager* boxes = GUIManager::HoverBox();
+    EXPECT_EQ(boxes->CurrentHoverBoxType(), format == GameFormatType::LANDSCAPE
+                                                ? HoverBoxConfig::Type::POSTMATCH_UNITINFO
+                                                : HoverBoxConfig::Type::POSTMATCH_UNITINFO_PORTRAIT);
+    auto* card = dynamic_cast<InfoWindowUnit_Postmatch*>(boxes->CurrentHoverBox());
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->node()->activeInHierarchy());
+    EXPECT_EQ(Text(card->unitNameLabel), "Palladine");
+    EXPECT_EQ(Text(card->unitInitialLabel), "P") << "no illustration: the initial stands in";
+    boxes->Hide(true);
   }
 }
 
@@ -211,6 +234,61 @@ TEST_F(PostMatchPageTest, TheMainMenuButtonLeavesForTheMainPage) {
   page->mainMenuButton.Get()->OnButtonClick();
   ASSERT_TRUE(
       harness.StepUntil([] { return GUIManager::Page()->CurrentPageInfo().pageState == PageState::MAIN; }, 600));
+}
+
+TEST_F(PostMatchPageTest, TheCaptainTauntsOnceAfterItsWaitAndARowSwitchedOffBeforeDropsTheTaunt) {
+  BattlefieldComponents::RegisterComponentTypes();  // the captain model's controller
+  army->Sources.CaptainAddress = [](Captain::CaptainType t) {
+    return ContentAddressHelper::GetCaptainAddressFromID(t);
+  };
+  army->Sources.CaptainModelScales = [](Captain::CaptainType) { return ArmyManager::ModelScales{1.2f, 0.9f}; };
+  ASSERT_TRUE(army->ReadCatalogue(testing::ParseJson(R"({"data":{"captains":[{"type":"ordrugg_one","health":30}]}})")));
+  army->AllCaptainAddresses = engine::ContentStore::Of(harness.world()).AddressesOfLabel("Captain");
+  auto player = Player("Ysolde", 1);
+  player->Stats.Captain = army->CloneCaptainData(Captain::CaptainType::ORDRUGG);
+  ASSERT_NE(player->Stats.Captain, nullptr);
+  auto data = std::make_shared<PostMatchData>();
+  data->Players = BattlePlayerList{player};
+  auto taunts = [](const engine::Animator& a) {
+    int n = 0;
+    for (const std::string& line : a.LogLines()) n += line == "trigger PlayTaunt";
+    return n;
+  };
+
+  for (bool leaveEarly : {false, true}) {
+    SCOPED_TRACE(leaveEarly ? "switched off before the taunt" : "staying");
+    DataManager::LatestPostMatchData(data);
+    ShowResults(GameFormatType::LANDSCAPE);
+    PostMatch_Page* page = Results();
+    ASSERT_NE(page, nullptr);
+    PostMatchParticipant* row = page->instantiatedParticipantObjects.at(0).Get();
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(harness.StepUntil([&] { return row->instantiatedCaptain.Get() != nullptr; }, 600));
+    CaptainController* captain = row->instantiatedCaptain.Get();
+    // The model stands at the spawn point, in the row camera's layer, at its interface scale.
+    EXPECT_EQ(captain->node()->parent(), row->modelSpawnPoint.Get());
+    EXPECT_EQ(captain->node()->layer(), row->cameraCharacterModel.Get()->node()->layer());
+    EXPECT_FLOAT_EQ(captain->node()->localScale().x, player->Stats.Captain->ModelScaleUI);
+    EXPECT_TRUE(row->cameraCharacterModel.Get()->enabled());
+    EXPECT_TRUE(row->rawImageRenderTexture.Get()->enabled());
+    ASSERT_NE(captain->animator, nullptr);
+    EXPECT_EQ(taunts(*captain->animator), 0) << "no taunt before the wait";
+    const std::vector<engine::TweenId> pending = row->tweenList;
+    ASSERT_FALSE(pending.empty());
+    if (leaveEarly) {
+      // A row switched off (the page leaving) drops its pending taunt.
+      row->node()->SetActive(false);
+      for (engine::TweenId id : pending) EXPECT_FALSE(engine::Tweens::IsRunning(id)) << "tween " << id;
+      EXPECT_TRUE(row->tweenList.empty());
+      const double until = harness.world().time() + PostMatchParticipant::TAUNT_DELAY_MAX + 0.2;
+      ASSERT_TRUE(harness.StepUntil([&] { return harness.world().time() >= until; }));
+      EXPECT_EQ(taunts(*captain->animator), 0);
+      continue;
+    }
+    const double until = harness.world().time() + PostMatchParticipant::TAUNT_DELAY_MAX + 0.2;
+    ASSERT_TRUE(harness.StepUntil([&] { return harness.world().time() >= until; }));
+    EXPECT_EQ(taunts(*captain->animator), 1);
+  }
 }
 
 }  // namespace

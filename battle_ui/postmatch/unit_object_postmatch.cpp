@@ -55,6 +55,7 @@ void UnitObjectPostmatch::ShowHoverBox() {
   data.AnchorPoint = {rect.center().x, rect.max.y, 0};
   data.unitInfo = unitHolder;
   data.pictures = pictures;
+  data.cellHeight = rect.size().y;
   boxes->Show(
       Landscape() ? HoverBoxConfig::Type::POSTMATCH_UNITINFO : HoverBoxConfig::Type::POSTMATCH_UNITINFO_PORTRAIT, data);
 }
