@@ -26,10 +26,22 @@ void InfoWindowUnit_Postmatch::OnShow(const HoverBoxData& data) {
   engine::RectTransform* rect = frame.Get();
   const engine::Node* holder = node()->parent();
   if (!rect || !holder) return;
-  const float top = engine::PointerRouter::ScreenRect(*holder).max.y;
-  opensBelow = d->AnchorPoint.y + GAP + rect->sizeDelta.y > top;
+  const engine::UiRect screen = engine::PointerRouter::ScreenRect(*holder);
+  opensBelow = d->AnchorPoint.y + GAP + rect->sizeDelta.y > screen.max.y;
+  // Centred on the cell, pushed in where a side would leave the screen.
+  const float half = rect->sizeDelta.x * 0.5f;
+  float shift = 0;
+  if (d->AnchorPoint.x - half < screen.min.x + GAP) shift = screen.min.x + GAP - (d->AnchorPoint.x - half);
+  if (d->AnchorPoint.x + half > screen.max.x - GAP) shift = screen.max.x - GAP - (d->AnchorPoint.x + half);
   rect->pivot = {0.5f, opensBelow ? 1.0f : 0.0f};
-  rect->anchoredPosition = {0, opensBelow ? -(d->cellHeight + GAP) : GAP};
+  rect->anchoredPosition = {shift, opensBelow ? -(d->cellHeight + GAP) : GAP};
+}
+
+void InfoWindowUnit_Postmatch::OnCloned(const engine::CloneMap& map) {
+  unitNameLabel = map.Remap(unitNameLabel);
+  unitImage = map.Remap(unitImage);
+  unitInitialLabel = map.Remap(unitInitialLabel);
+  frame = map.Remap(frame);
 }
 
 void InfoWindowUnit_Postmatch::RegisterComponentType() {

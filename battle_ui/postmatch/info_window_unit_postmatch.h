@@ -2,7 +2,8 @@
 // The small unit card of the post-match page, shown by the hover-box manager when a
 // roster cell is tapped: the unit's name and its illustration (the name's initial on a
 // plain plate where the illustration has no picture). The card opens above the cell, or
-// below it where above would leave the screen. Main loop only.
+// below it where above would leave the screen, and moves in from a side edge. Main
+// loop only.
 #include <memory>
 
 #include "app/widgets/hover_box.h"
@@ -36,6 +37,8 @@ class InfoWindowUnit_Postmatch : public engine::Cloneable<InfoWindowUnit_Postmat
   std::shared_ptr<const Unit> unitInfoHolder;
 
   void OnShow(const HoverBoxData& data) override;
+  // The manager clones the box from its template: the parts follow into the copy.
+  void OnCloned(const engine::CloneMap& map) override;
 
   static void RegisterComponentType();
 };

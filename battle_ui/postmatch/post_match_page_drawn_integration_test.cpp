@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "app/widgets/button_click_behaviour.h"
+#include "app/widgets/hover_box_manager.h"
 #include "battle/testdata/parse_json.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
+#include "battle_ui/postmatch/info_window_unit_postmatch.h"
 #include "battle_ui/postmatch/post_match_page.h"
 #include "battle_ui/postmatch/post_match_participant.h"
 #include "battle_ui/postmatch/unit_object_postmatch.h"
 #include "battle_ui/testdata/battle_page_drawn_fixture.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "online/army_manager.h"
 #include "online/data_manager.h"
 
@@ -135,6 +138,20 @@ TEST_P(PostMatchDrawnTest, FourRowsWithTheirNamesNumbersRostersAndTheFirstRowsHe
     EXPECT_GT(Count(h, gold), 40) << "a header";
     for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_FALSE(Overlap(h, rows[i]));
   }
+
+  // A tap on a cell of the top row opens its unit card on the screen, beside the cell.
+  UnitObjectPostmatch* cell = first->instantiatedUnits.at(0).Get();
+  Press(cell->node());
+  harness.StepFrame();
+  auto* card = dynamic_cast<InfoWindowUnit_Postmatch*>(GUIManager::HoverBox()->CurrentHoverBox());
+  ASSERT_NE(card, nullptr);
+  Draw("postmatch_unit_card");
+  const engine::UiRect c = RectOf(*card->frame.Get()->node());
+  EXPECT_TRUE(OnScreen(c));
+  EXPECT_FALSE(Overlap(c, RectOf(*cell->node()))) << "the card covers its cell";
+  EXPECT_EQ(card->unitNameLabel.Get()->text(), "Ventrix");
+  EXPECT_GT(text(card->unitNameLabel), 100) << "the card's name";
+  EXPECT_GT(text(card->unitInitialLabel), 200) << "the initial in place of the illustration";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PostMatchDrawnTest,

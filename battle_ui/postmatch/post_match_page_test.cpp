@@ -213,6 +213,8 @@ TEST_F(PostMatchPageTest, RowsShowEachPlayersStandingRosterAndCompletedSynergies
     auto* card = dynamic_cast<InfoWindowUnit_Postmatch*>(boxes->CurrentHoverBox());
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->node()->activeInHierarchy());
+    ASSERT_NE(card->unitNameLabel.Get(), nullptr);
+    EXPECT_TRUE(card->unitNameLabel.Get()->node()->IsChildOf(card->node())) << "the shown card's own label";
     EXPECT_EQ(Text(card->unitNameLabel), "Palladine");
     EXPECT_EQ(Text(card->unitInitialLabel), "P") << "no illustration: the initial stands in";
     boxes->Hide(true);
