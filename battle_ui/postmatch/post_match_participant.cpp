@@ -67,7 +67,6 @@ std::string PostMatchParticipant::WinLossText(int won, int lost) {
 
 void PostMatchParticipant::Setup(const BattlePlayer& playerData, PostMatch_Page* mainPage,
                                  const SynergyConfig* synergies, const UnitPictureConfig* pictures) {
-  (void)mainPage;
   const PlayerStats& stats = playerData.Stats;
   SetText(playerNameLabel, stats.Name);
   placement = stats.Place;
@@ -81,7 +80,7 @@ void PostMatchParticipant::Setup(const BattlePlayer& playerData, PostMatch_Page*
   SetText(unitCountNumberLabel, std::to_string(stats.MaxBoardUnits));
   SetText(winLossNumberLabel, WinLossText(stats.RoundsWon, stats.RoundsLost));
 
-  SetupRoster(stats.PostMatchUnits, pictures);
+  SetupRoster(stats.PostMatchUnits, mainPage, pictures);
   SetupSynergies(stats.PostMatchUnits, synergies);
 
   SetText(networthHeader, TranslatedTerm::Common::Networth());
@@ -98,7 +97,8 @@ void PostMatchParticipant::Setup(const BattlePlayer& playerData, PostMatch_Page*
                       }).id());
 }
 
-void PostMatchParticipant::SetupRoster(const UnitList& roster, const UnitPictureConfig* pictures) {
+void PostMatchParticipant::SetupRoster(const UnitList& roster, PostMatch_Page* mainPage,
+                                       const UnitPictureConfig* pictures) {
   engine::Node* holder = rosterLayoutGroup.Get();
   if (!holder) return;
   for (const auto& unit : roster) {
@@ -112,6 +112,7 @@ void PostMatchParticipant::SetupRoster(const UnitList& roster, const UnitPicture
       continue;
     }
     cell->pictures = pictures;
+    cell->mainPostMatchPage = mainPage;
     cell->SetupUnit(unit, unit->Level());
     instantiatedUnits.emplace_back(cell);
   }

@@ -85,7 +85,7 @@ class PostMatchParticipant : public engine::Cloneable<PostMatchParticipant> {
   void OnDestroy() override;
 
  private:
-  void SetupRoster(const UnitList& roster, const UnitPictureConfig* pictures);
+  void SetupRoster(const UnitList& roster, PostMatch_Page* mainPage, const UnitPictureConfig* pictures);
   void SetupSynergies(const UnitList& roster, const SynergyConfig* synergies);
   void SetupCaptain(const std::shared_ptr<Captain>& captain);
   void OnCaptainLoaded(CaptainController* loaded, float scale);
