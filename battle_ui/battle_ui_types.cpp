@@ -19,6 +19,10 @@
 #include "battle_ui/players/battle_ui_fighting_captains_stats.h"
 #include "battle_ui/players/battle_ui_participant_object.h"
 #include "battle_ui/players/battle_ui_participants_controller.h"
+#include "battle_ui/postmatch/info_window_unit_postmatch.h"
+#include "battle_ui/postmatch/post_match_page.h"
+#include "battle_ui/postmatch/post_match_participant.h"
+#include "battle_ui/postmatch/unit_object_postmatch.h"
 #include "battle_ui/round_hud/battle_ui_context_buttons.h"
 #include "battle_ui/round_hud/battle_ui_countdown_controller.h"
 #include "battle_ui/round_hud/battle_ui_gold_gain_sign_controller.h"
@@ -66,6 +70,10 @@ void RegisterBattleUIComponentTypes() {
   BattleUI_IntermissionController::RegisterComponentType();
   BattleUI_MatchPlacementEndScreen::RegisterComponentType();
   BattlePlacementController::RegisterComponentType();
+  PostMatch_Page::RegisterComponentType();
+  PostMatchParticipant::RegisterComponentType();
+  UnitObjectPostmatch::RegisterComponentType();
+  InfoWindowUnit_Postmatch::RegisterComponentType();
 }
 
 }  // namespace Skarnvald

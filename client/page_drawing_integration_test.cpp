@@ -42,6 +42,8 @@
 #include "battle_ui/intermission/intermission_modal.h"
 #include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
+#include "battle_ui/postmatch/post_match_page.h"
+#include "battle_ui/postmatch/post_match_participant.h"
 #include "battle_ui/round_hud/battle_ui_gold_gain_sign_controller.h"
 #include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "battle_ui/shop/battle_ui_shop.h"
@@ -822,6 +824,15 @@ TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen
   ASSERT_TRUE(ReachPage(PageState::POSTMATCH));
   for (int i = 0; i < 60; ++i) harness.StepFrame();
   Draw("demo_results");
+  auto* results = dynamic_cast<PostMatch_Page*>(GUIManager::Page()->CurrentPageInfo().page());
+  ASSERT_NE(results, nullptr);
+  ASSERT_EQ(results->instantiatedParticipantObjects.size(), 2u) << "the demo's standings, one row per player";
+  PostMatchParticipant* winner = results->instantiatedParticipantObjects[0].Get();
+  ASSERT_NE(winner, nullptr);
+  EXPECT_EQ(winner->playerNameLabel.Get()->text(), "Demo Player");
+  EXPECT_EQ(winner->winLossNumberLabel.Get()->text(), "3-0");
+  EXPECT_EQ(winner->instantiatedUnits.size(), 3u) << "the winner's roster";
+  EXPECT_GT(TextPixels(RectOf(*winner->playerNameLabel.Get()->node())), 40) << "the winner's name";
   tap(Child("Main Menu Button"));
   ASSERT_TRUE(ReachPage(PageState::MAIN));
   EXPECT_TRUE(StepUntil([&] { return engine::SceneManager::Of(harness.world()).loadedSceneCount() == 0; }));
