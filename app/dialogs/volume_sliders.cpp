@@ -31,8 +31,7 @@ void VolumeSliders::Setup() {
   Listen(effects.Get(), effectsHandle_, &VolumeSliders::EffectChange);
 }
 
-void VolumeSliders::Listen(engine::Slider* slider, engine::Subscription& handle,
-                           void (VolumeSliders::*change)(float)) {
+void VolumeSliders::Listen(engine::Slider* slider, engine::Subscription& handle, void (VolumeSliders::*change)(float)) {
   if (!slider) return;
   // The handle lives in this object, so the handler never outlives it.
   handle = slider->onValueChanged.Add([this, change](float value) { (this->*change)(value); });

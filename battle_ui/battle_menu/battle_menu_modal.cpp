@@ -115,8 +115,8 @@ FieldMap BattleMenu_Modal::FeedbackFields(const std::string& description, const 
 
 void BattleMenu_Modal::SendFeedback() {
   const engine::InputField* input = debugInputField.Get();
-  const FieldMap fields = FeedbackFields(input ? input->text() : std::string(),
-                                         hasRoundMessage_ ? &latestRoundMessage_ : nullptr);
+  const FieldMap fields =
+      FeedbackFields(input ? input->text() : std::string(), hasRoundMessage_ ? &latestRoundMessage_ : nullptr);
   SetActive(debugOverlayThanks, true);
   APICallManager* api = APICallManager::Instance();
   if (!api) {
