@@ -188,11 +188,13 @@ TEST_F(StartupIntegrationTest, TheStartupVideoPlaysToItsEndWithItsPicturesDecode
   int ended = 0, pictures = 0;
   // The controller stops the player at its end, which drops the stream: count before.
   player->loopPointReached.Add([&](engine::VideoPlayer&) { ++ended; }).Detach();
-  for (int i = 0; i < 3000 && !ended; ++i) {
-    pictures = std::max(pictures, player->picturesShown());
-    harness.StepFrame();
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
+  // Bounded by real time: the pictures come as fast as the decoder thread makes them.
+  EXPECT_TRUE(harness.StepUntilWithin(
+      [&] {
+        pictures = std::max(pictures, player->picturesShown());
+        return ended > 0;
+      },
+      std::chrono::seconds(60)));
   ASSERT_EQ(ended, 1);
   EXPECT_FALSE(video->errorReceived);
   EXPECT_NEAR(pictures, 96, 2);  // 4 s at 24 a second
