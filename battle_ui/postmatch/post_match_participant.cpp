@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "app/base/util.h"
 #include "app/device/quality_manager.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/gui_pool_manager.h"
@@ -39,12 +40,6 @@ void SetText(const engine::Weak<engine::Label>& label, const std::string& text) 
 
 void ShowLabel(const engine::Weak<engine::Label>& label, bool show) {
   if (engine::Label* l = label.Get()) l->node()->SetActive(show);
-}
-
-// The captain's model is drawn only by the row's camera.
-void SetLayerRecursively(engine::Node* node, int layer) {
-  node->SetLayer(layer);
-  for (int i = 0; i < node->childCount(); ++i) SetLayerRecursively(node->GetChild(i), layer);
 }
 
 }  // namespace
@@ -169,7 +164,8 @@ void PostMatchParticipant::OnCaptainLoaded(CaptainController* loaded, float scal
   engine::Camera* camera = cameraCharacterModel.Get();
   engine::RawImage* image = rawImageRenderTexture.Get();
   if (camera && image) {
-    SetLayerRecursively(loaded->node(), camera->node()->layer());
+    // The captain's model is drawn only by the row's camera.
+    Util::ChangeLayersRecursively(loaded->node(), camera->node()->layer());
     if (!rtRequestInfo) {
       rtRequestInfo = std::make_shared<RenderTextureQualityManager::RenderTextureRequestInfo>(camera, image);
       if (RenderTextureQualityManager* textures = QualityManager::RenderTextures()) textures->Assign(rtRequestInfo);
