@@ -185,17 +185,20 @@ void BattleConnection::Reconnect() {
 }
 
 void BattleConnection::Update() {
-  if (doReconnect_.exchange(false) && allowReconnect_) Reconnect();
-  if (reconnectPending_ && engine::Time::unscaledTime() >= reconnectAt_) {
-    reconnectPending_ = false;
-    if (allowReconnect_) Connect();
-  }
+  // An open comes before its own close: a connection that opened and dropped within one
+  // frame is reported reopened before the next reopening is scheduled, which the next
+  // open then reports.
   if (opened_.exchange(false)) {
     openedAt_ = engine::Time::unscaledTime();
     if (reopening_) {
       reopening_ = false;
       OnReconnected.Invoke();
     }
+  }
+  if (doReconnect_.exchange(false) && allowReconnect_) Reconnect();
+  if (reconnectPending_ && engine::Time::unscaledTime() >= reconnectAt_) {
+    reconnectPending_ = false;
+    if (allowReconnect_) Connect();
   }
   if (openedAt_ >= 0 && state_.load() == ConnectionState::CONNECTED &&
       engine::Time::unscaledTime() - openedAt_ >= StableOpenSeconds) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/battle_connection.h"
@@ -150,6 +151,21 @@ TEST_F(BattleConnectionNetTest, ARefusedConnectionIsRetriedWithGrowingDelaysUnti
   // The back-off starts from its base again once the connection has stayed open.
   EXPECT_EQ(connection->ReconnectAttempts(), 2);
   EXPECT_TRUE(StepUntil([&] { return connection->ReconnectAttempts() == 0; }));
+}
+
+TEST_F(BattleConnectionNetTest, AReopenedConnectionThatDropsWithinAFrameStillLetsTheNextReopenBeReported) {
+  // Refused first; the second connection is dropped on its "connect"; the third stays.
+  StartServer(R"({"ws":[{"path":"/match/*","refuse":1,"on":[
+      {"match":{"cmd":"connect"},"times":1,"reply":[{"drop":true}]}]}]})");
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return attempts.size() == 1; }));
+  ASSERT_TRUE(StepUntil([&] { return connection->State() == ConnectionState::CONNECTING; }));
+  // No frame runs while the second connection opens and drops.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(StepUntil([&] { return Received().size() >= 2; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(WaitConnected());
+  StepUntil([&] { return reconnected >= 2; }, std::chrono::seconds(2));
+  EXPECT_EQ(reconnected, 2) << "each reopened connection is reported once";
 }
 
 TEST_F(BattleConnectionNetTest, ReopeningRunsOnUnscaledTimeSoAPausedGameStillReconnects) {
