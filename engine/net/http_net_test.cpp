@@ -242,7 +242,9 @@ TEST_F(HttpNetTest, TotalTimeOutIsATransferFailure) {
   auto r = Do([&](auto cb) { return http_.Send(req, cb); });
   EXPECT_TRUE(r.transfer_failed);
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
+  // curl names it "timed out", or "timeout" when the limit falls in the TLS handshake.
+  EXPECT_TRUE(r.error.find("timed out") != std::string::npos || r.error.find("timeout") != std::string::npos)
+      << r.error;
   EXPECT_NE(r.body, "late");
 }
 
