@@ -9,10 +9,13 @@
 #include <set>
 #include <string>
 
+#include "battlefield/battlefield_components.h"
 #include "battlefield/effects/units/unit_effect_controller.h"
 #include "battlefield/unit_controller.h"
+#include "engine/content/content_template.h"
 #include "engine/core/node.h"
 #include "engine/testing/headless_harness.h"
+#include "engine/testing/log_capture.h"
 
 namespace Skarnvald {
 namespace {
@@ -191,6 +194,54 @@ TEST_F(UnitEffectEquipTest, AnAuthoredSpawnNodeIsUsedAndAKindWithoutShotGetsNone
   UnitController* none = Model("No Effects");
   EXPECT_EQ(Cat::Equip(*none, UT::GRUBBINS), nullptr);
   EXPECT_EQ(none->ultimateEffectController, nullptr);
+}
+
+}  // namespace
+}  // namespace Skarnvald
+
+namespace Skarnvald {
+namespace {
+
+// A template that brings its own controller: the catalogue leaves it be, a copy of the model
+// shoots from its own spawn node, and a class name the catalogue does not know is reported.
+TEST_F(UnitEffectEquipTest, ATemplatesOwnControllerIsKeptAndCopiedWithItsSpawnNode) {
+  BattlefieldComponents::RegisterComponentTypes();
+  std::string error;
+  auto archer = engine::ContentTemplate::FromText("units/archer", R"({"name":"Archer","components":[
+      {"type":"UnitController"},
+      {"type":"UnitEffectController","controllerClass":"Avizor_Skyfire_EffectController",
+       "arrowSpawnObj":"Bow/Tip","instantiateVFXWhenOffScreen":false}],
+    "children":[{"name":"Bow","children":[{"name":"Tip","position":[0,1,0.5]}]}]})",
+                                                  nullptr, error);
+  ASSERT_TRUE(archer) << error;
+  engine::Node* model = archer->Instantiate(nullptr, &error);
+  ASSERT_NE(model, nullptr) << error;
+  auto* own = model->GetComponent<UnitEffectController>();
+  ASSERT_NE(own, nullptr);
+  EXPECT_FALSE(own->instantiateVFXWhenOffScreen);
+  EXPECT_EQ(own->arrowSpawnObj.Get(), model->Find("Bow/Tip"));
+  UnitController* unit = model->GetComponent<UnitController>();
+  EXPECT_EQ(unit->ultimateEffectController, static_cast<IUnitEffectController*>(own));
+  EXPECT_EQ(Cat::Equip(*unit, UT::VENTRIX), own) << "the template's class wins over the kind's";
+  EXPECT_EQ(own->controllerClass, "Avizor_Skyfire_EffectController");
+
+  engine::Node* copy = engine::Node::Instantiate(*model);
+  auto* copied = copy->GetComponent<UnitEffectController>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->arrowSpawnObj.Get(), copy->Find("Bow/Tip"));
+  EXPECT_EQ(copy->GetComponent<UnitController>()->ultimateEffectController,
+            static_cast<IUnitEffectController*>(copied));
+
+  engine::LogCapture log;
+  auto unknown =
+      engine::ContentTemplate::FromText("units/odd", R"({"name":"Odd","components":[{"type":"UnitController"},
+      {"type":"UnitEffectController","controllerClass":"Odd_EffectController"}]})",
+                                        nullptr, error);
+  ASSERT_TRUE(unknown) << error;
+  engine::Node* odd = unknown->Instantiate(nullptr, &error);
+  ASSERT_NE(odd, nullptr) << error;
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_TRUE(odd->GetComponent<UnitEffectController>()->EffectTypesToLoad().empty());
 }
 
 }  // namespace

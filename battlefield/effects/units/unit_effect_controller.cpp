@@ -6,6 +6,7 @@
 #include "battlefield/board_unit.h"
 #include "battlefield/effects/vfx_particle_system.h"
 #include "engine/content/component_registry.h"
+#include "engine/core/log.h"
 #include "engine/scene3d/particle_system.h"
 
 namespace Skarnvald {
@@ -100,6 +101,13 @@ void UnitEffectController::Arrive(VFX* shot, Catalogue::Arrival arrival) {
       return;
     }
   }
+}
+
+void UnitEffectController::Awake() {
+  EffectController::Awake();
+  if (!controllerClass.empty() && !Class())
+    engine::Log::Error("Unit effect controller class '" + controllerClass +
+                       "' is not in the catalogue; the unit shows no effects of its own.");
 }
 
 void UnitEffectController::OnCloned(const engine::CloneMap& map) {

@@ -40,6 +40,7 @@ class UnitEffectController : public engine::Cloneable<UnitEffectController, Effe
   static void RegisterComponentType();
 
  protected:
+  void Awake() override;
   void OnCloned(const engine::CloneMap& map) override;
 
  private:
