@@ -30,6 +30,7 @@
 #include "battle_ui/round_hud/battle_ui_timer_controller.h"
 #include "battle_ui/shop/shop_component_types.h"
 #include "battle_ui/status/battle_ui_unit_status_bar.h"
+#include "battle_ui/rank/page_element_rank_indicator.h"
 #include "battle_ui/status/battle_ui_unit_status_bar_controller.h"
 #include "battle_ui/synergy_hover_box.h"
 #include "battle_ui/synergy_indicator.h"
@@ -74,6 +75,7 @@ void RegisterBattleUIComponentTypes() {
   PostMatchParticipant::RegisterComponentType();
   UnitObjectPostmatch::RegisterComponentType();
   InfoWindowUnit_Postmatch::RegisterComponentType();
+  PageElement_RankIndicator::RegisterComponentType();
 }
 
 }  // namespace Skarnvald
