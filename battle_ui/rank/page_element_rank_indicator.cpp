@@ -47,6 +47,8 @@ int PageElement_RankIndicator::Gems(const Rank& rank) {
 void PageElement_RankIndicator::Awake() {
   // The template's test button is a leftover of the art's set-up: its click does nothing.
   if (ButtonClickBehaviour* b = testButton.Get()) b->OnButtonClick = [] {};
+  // The shine spins only once the dragon emblem has come in.
+  if (UIRotate* rotater = shineRotater.Get()) rotater->SetEnabled(false);
 }
 
 void PageElement_RankIndicator::OnDestroy() {
