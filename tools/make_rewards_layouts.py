@@ -127,7 +127,7 @@ def rewards(landscape):
     size = (1000, 700) if landscape else (800, 1100)
     # Landscape: the tile left of its texts; portrait: everything in one column.
     if landscape:
-        tile_pos, text_x, title_y, desc_y, done_y, score_pos, text_w = (-280, 40), 140, 150, 40, -60, (-280, -160), 520
+        tile_pos, text_x, title_y, desc_y, done_y, score_pos, text_w = (-280, 70), 140, 150, 40, -60, (-280, -110), 520
     else:
         tile_pos, text_x, title_y, desc_y, done_y, score_pos, text_w = (0, 250), 0, 40, -60, -160, (0, -290), 680
     button_y = -size[1] / 2 + 90

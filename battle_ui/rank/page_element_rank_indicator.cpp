@@ -136,6 +136,9 @@ void PageElement_RankIndicator::SetCurrentGems(int gems) {
 
 void PageElement_RankIndicator::ActivateRankChangeAnimation() {
   SetAlpha(elementCanvasgroup, 0);
+  // A burst of an earlier change is over.
+  SetShown(rankUpParticleEvent, false);
+  SetShown(rankDownParticleEvenet, false);
   ResetGemspartial();
   SetCurrentGems(Gems(fromRank_));
   SetShown(normalModeHolder, true);

@@ -187,8 +187,6 @@ TEST_F(RankIndicatorTest, ARankChangeShowsTheStoredRankUntilTheClipsDataEvent) {
     const bool up = c.given.rank < c.stored.rank;
     EXPECT_EQ(Shown(badge->rankUpParticleEvent), up);
     EXPECT_EQ(Shown(badge->rankDownParticleEvenet), !up);
-    badge->rankUpParticleEvent.Get()->SetActive(false);
-    badge->rankDownParticleEvenet.Get()->SetActive(false);
   }
 }
 
