@@ -138,12 +138,14 @@ void BattleUI_MatchPlacementEndScreen::CheckForRewards(const APIHelper::GetStatu
   modals->Instantiate(ModalType::REWARDS, [self, data](Modal* modal) {
     auto* rewards = dynamic_cast<IRewardsModal*>(modal);
     if (!rewards) {
-      engine::Log::Error("BattleUI_MatchPlacementEndScreen | the REWARDS dialog is no rewards dialog; showing the buttons");
+      engine::Log::Error(
+          "BattleUI_MatchPlacementEndScreen | the REWARDS dialog is no rewards dialog; showing the buttons");
       engine::IfAlive(self, [](BattleUI_MatchPlacementEndScreen& s) { s.EnableButton(); });
       return;
     }
     rewards->Setup(data);
-    rewards->SetOnClose([self] { engine::IfAlive(self, [](BattleUI_MatchPlacementEndScreen& s) { s.EnableButton(); }); });
+    rewards->SetOnClose(
+        [self] { engine::IfAlive(self, [](BattleUI_MatchPlacementEndScreen& s) { s.EnableButton(); }); });
     modal->Show();
   });
 }
