@@ -12,15 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "app/base/page_state.h"
+#include "app/pages/page_config.h"
+#include "app/pages/page_manager.h"
 #include "app/startup/game_manager.h"
 #include "battle_ui/rank/page_element_rank_indicator.h"
 #include "engine/core/device_info.h"
 #include "engine/core/node.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/scene3d_gl/testdata/offscreen_scene_window.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
 #include "frontend/achievements/rewards_modal.h"
+#include "frontend/main_page.h"
 #include "frontend/testdata/front_end_dialog_fixture.h"
 #include "online/data_manager.h"
 
@@ -174,6 +179,39 @@ TEST_P(RewardsModalDrawnTest, ARatingRankCountsUpOnTheDragonEmblem) {
   // The red emblem behind the number.
   EXPECT_GT(Count(RectOf(*emblem), [](Rgb p) { return p.r > 140 && p.g < 80 && p.b < 80; }), 2000);
   EXPECT_GT(Count(RectOf(*badge->dragonRankLabel.Get()->node()), [](Rgb p) { return p.r > 220 && p.g > 200; }), 30);
+}
+
+TEST_P(RewardsModalDrawnTest, TheMainPageShowsTheBadgeApartFromItsButtons) {
+  std::string error;
+  const std::string address = GUIManager::Page()->pageConfig->GetAddress(PageState::MAIN, GetParam().format);
+  auto t = engine::ContentStore::Of(harness.world()).LoadTemplateNow(address, error);
+  ASSERT_TRUE(t) << error;
+  auto* page = t->Instantiate(GUIManager::Page()->pageHolder.Get())->GetComponent<Main_Page>();
+  ASSERT_NE(page, nullptr);
+  harness.StepFrame();
+  APIHelper::GetStatusData status;
+  status.rank = Ladder(12, 50);  // three of four gems
+  DataManager::UserRank(*status.rank);
+  page->CheckForRewards(status);
+  harness.StepFrames(5);
+  Draw("main_badge");
+  EXPECT_FALSE(GUIManager::Modal()->ModalIsVisible());
+  PageElement_RankIndicator* badge = page->rankIndicator.Get();
+  const engine::UiRect icon = RectOf(*badge->rankIcon.Get()->node());
+  EXPECT_TRUE(OnScreen(RectOf(*badge->normalModeHolder.Get())));
+  for (const char* other : {"Player Name", "Lobby Button", "Play Button", "Plusstats Button", "Inventory Button"}) {
+    SCOPED_TRACE(other);
+    engine::Node* n = page->node()->Find(other);
+    ASSERT_NE(n, nullptr);
+    EXPECT_TRUE(Apart(RectOf(*badge->normalModeHolder.Get()), RectOf(*n)));
+  }
+  // The copper tier's purple shield, its number and three lit gems.
+  EXPECT_GT(Count(icon, [](Rgb p) { return p.r > 90 && p.b > 120 && p.g < 110; }), 1000);
+  EXPECT_GT(Light(*badge->rankLabel.Get()->node()), 30);
+  const auto cyan = [](Rgb p) { return p.b > 180 && p.g > 170 && p.r < 150; };
+  int lit = 0;
+  for (const auto& gem : badge->equalGems) lit += Count(RectOf(*gem.Get()), cyan) > 50;
+  EXPECT_EQ(lit, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RewardsModalDrawnTest, ::testing::Values(kLandscape, kPortrait),
