@@ -1,5 +1,6 @@
 #include "frontend/frontend_page_types.h"
 
+#include "frontend/achievements/rewards_modal.h"
 #include "frontend/auth_change_name_page.h"
 #include "frontend/auth_create_account_page.h"
 #include "frontend/auth_reset_password_page.h"
@@ -26,6 +27,7 @@ void RegisterFrontendPageTypes() {
   PageElement_PlayButton::RegisterComponentType();
   PlayGame_Modal::RegisterComponentType();
   Lobby_Modal::RegisterComponentType();
+  Rewards_Modal::RegisterComponentType();
 }
 
 }  // namespace Skarnvald
