@@ -12,7 +12,7 @@ using Self = BoonOfMutation_Debuff_EffectController;
 
 BoonOfMutation_Debuff_EffectController::~BoonOfMutation_Debuff_EffectController() {
   CancelTimer(tweenID);
-  if (engine::Node* model = unitObj.Get()) model->SetActive(true);
+  if (unitObj.IsAlive()) ShowModel(true);
 }
 
 void BoonOfMutation_Debuff_EffectController::OnGeneralEffectPlay(const SpellEffectInfo& info) {

@@ -13,9 +13,9 @@ using Self = Gnashcrown_ShadowStep_EffectController;
 Gnashcrown_ShadowStep_EffectController::Meshes Gnashcrown_ShadowStep_EffectController::UnitSkinnedMeshes(
     const BoardUnit& unit) {
   Meshes meshes;
-  UnitController* model = unit.Controller();
-  if (!model || !model->node()) return meshes;
-  for (engine::SkinnedMeshRenderer* r : model->node()->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+  // The model is loaded under the rotation holder; the effects on the unit are not.
+  if (!unit.rotationHolder) return meshes;
+  for (engine::SkinnedMeshRenderer* r : unit.rotationHolder->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
     meshes.emplace_back(r);
   return meshes;
 }

@@ -31,7 +31,7 @@ class Gnashcrown_ShadowStep_EffectController
   // Ends the invisibility: the timer cancelled, the effect stopped, the meshes on again.
   void SetVisible() { SetVisible(false); }
 
-  // The skinned meshes of the unit's model.
+  // The skinned meshes of the unit's model (under its rotation holder).
   static Meshes UnitSkinnedMeshes(const BoardUnit& unit);
 
   // --- per play
