@@ -25,7 +25,8 @@ bool GeneralEffectPlay::TakeFor(EffectType type, std::function<void(GeneralEffec
   return InstantiateEffect(type, [self, target, arrived = std::move(arrived)](VFX* vfx) {
     auto me = std::static_pointer_cast<GeneralEffectPlay>(self.lock());
     BoardUnit* unit = target.Get();
-    if (!me || !unit || !unit->node()) return;
+    // A unit on its way out (destroyed this frame) counts as gone.
+    if (!me || !unit || !unit->node() || unit->IsDestroying() || unit->node()->IsDestroying()) return;
     arrived(*me, vfx, *unit);
   });
 }
