@@ -1,7 +1,7 @@
 #include "battlefield/effects/boon_of_mutation_debuff_effect_controller.h"
 
-#include "battlefield/battlefield_cast.h"
 #include "battlefield/battle_board.h"
+#include "battlefield/battlefield_cast.h"
 #include "battlefield/board_unit.h"
 #include "battlefield/effects/frog_mutation.h"
 #include "engine/core/node.h"

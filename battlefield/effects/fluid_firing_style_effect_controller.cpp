@@ -1,7 +1,7 @@
 #include "battlefield/effects/fluid_firing_style_effect_controller.h"
 
-#include "battlefield/battlefield_cast.h"
 #include "battlefield/battle_board.h"
+#include "battlefield/battlefield_cast.h"
 #include "battlefield/board_unit.h"
 #include "battlefield/effects/fluid_firing_style_arrows.h"
 #include "engine/core/node.h"

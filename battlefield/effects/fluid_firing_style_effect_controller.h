@@ -11,8 +11,7 @@ class Node;
 
 namespace Skarnvald {
 
-class FluidFiringStyle_EffectController
-    : public PlayCopyable<FluidFiringStyle_EffectController, GeneralEffectPlay> {
+class FluidFiringStyle_EffectController : public PlayCopyable<FluidFiringStyle_EffectController, GeneralEffectPlay> {
  public:
   static constexpr std::size_t ARROW_COUNT = 4;
 

@@ -35,18 +35,21 @@ TEST(GeneralEffectConfigPlayKinds, EachServerNameReachesItsControllerWithItsEffe
     std::vector<Type> effects;
   };
   const Case cases[] = {
-      {"BlessedVitality", typeid(BlessedVitality_Buff_EffectController),
+      {"BlessedVitality",
+       typeid(BlessedVitality_Buff_EffectController),
        {Type::ULTIMATE_FESTERKIN_SORCERER_BLESSED_VITALITY_BUFF,
         Type::ULTIMATE_FESTERKIN_SORCERER_BLESSED_VITALITY_BUFF_END}},
       {"Gleamplume", typeid(Gleamplume_Debuff_EffectController), {Type::ULTIMATE_KESTRANE_WATCHFUL_GUARDIAN}},
-      {"BoonOfMutation", typeid(BoonOfMutation_Debuff_EffectController),
+      {"BoonOfMutation",
+       typeid(BoonOfMutation_Debuff_EffectController),
        {Type::ULTIMATE_AVIZOR_SHAMAN_BOON_OF_MUTATION}},
       {"DevolveHex", typeid(BoonOfMutation_Debuff_EffectController), {Type::ULTIMATE_AVIZOR_SHAMAN_BOON_OF_MUTATION}},
-      {"invisibility", typeid(Gnashcrown_ShadowStep_EffectController),
-       {Type::GENERAL_FACTION_GNASHCROWN_SHADOW_STEP}},
-      {"FieryAnvil", typeid(FieryAnvil_EffectController),
+      {"invisibility", typeid(Gnashcrown_ShadowStep_EffectController), {Type::GENERAL_FACTION_GNASHCROWN_SHADOW_STEP}},
+      {"FieryAnvil",
+       typeid(FieryAnvil_EffectController),
        {Type::PASSIVE_FORGEBRUTE_FIERY_ANVIL_BLOOD, Type::PASSIVE_FORGEBRUTE_FIERY_ANVIL_BLOOD_GROUND}},
-      {"FluidFiringStyle", typeid(FluidFiringStyle_EffectController),
+      {"FluidFiringStyle",
+       typeid(FluidFiringStyle_EffectController),
        {Type::PASSIVE_ULVASHI_REAVER_FLUID_FIRING_STYLE}},
       {"GlorySeeker", typeid(Glory_Seeler_EffectController), {Type::PASSIVE_AEROLANT_GLORY_SEEKER}},
       {"ExplodeOnDeath", typeid(Petty_Vengeance_EffectController), {Type::PASSIVE_PETTY_VENGANCE}},
@@ -78,8 +81,9 @@ TEST(GeneralEffectConfigPlayKinds, AKindMissingItsFollowUpEffectIsLeftOutWithAnE
   EXPECT_TRUE(harness.LogContains("entry 'a' left out: unknown followUpEffect \"\""));
   EXPECT_TRUE(harness.LogContains("entry 'b' left out: unknown followUpEffect \"NOT_AN_EFFECT\""));
   EXPECT_EQ(config.GetEffectController(Type::GENERAL_HEAL), nullptr);
-  EXPECT_NE(dynamic_cast<const BoonOfMutation_Debuff_EffectController*>(config.GetEffectController(Type::GENERAL_POISON)),
-            nullptr);
+  EXPECT_NE(
+      dynamic_cast<const BoonOfMutation_Debuff_EffectController*>(config.GetEffectController(Type::GENERAL_POISON)),
+      nullptr);
 }
 
 }  // namespace

@@ -36,9 +36,12 @@ engine::TweenId GeneralEffectPlay::StartTimerFor(float seconds, std::function<vo
   if (!unit) return 0;
   std::weak_ptr<GeneralEffectController> self = weak_from_this();
   // Owned by the unit: a unit gone takes the play's timers with it.
-  return engine::Tweens::DelayedCall(unit, seconds, [self, fire = std::move(fire)] {
-           if (auto me = std::static_pointer_cast<GeneralEffectPlay>(self.lock())) fire(*me);
-         }).id();
+  return engine::Tweens::DelayedCall(unit, seconds,
+                                     [self, fire = std::move(fire)] {
+                                       if (auto me = std::static_pointer_cast<GeneralEffectPlay>(self.lock()))
+                                         fire(*me);
+                                     })
+      .id();
 }
 
 void GeneralEffectPlay::CancelTimer(engine::TweenId& id) {

@@ -9,8 +9,7 @@ namespace Skarnvald {
 
 class VFX_ParticleSystem;
 
-class Gleamplume_Debuff_EffectController
-    : public PlayCopyable<Gleamplume_Debuff_EffectController, GeneralEffectPlay> {
+class Gleamplume_Debuff_EffectController : public PlayCopyable<Gleamplume_Debuff_EffectController, GeneralEffectPlay> {
  public:
   Gleamplume_Debuff_EffectController() = default;
   Gleamplume_Debuff_EffectController(const Gleamplume_Debuff_EffectController& other) : PlayCopyable(other) {}

@@ -1,7 +1,7 @@
 #include "battlefield/effects/gnashcrown_shadow_step_effect_controller.h"
 
-#include "battlefield/battlefield_cast.h"
 #include "battlefield/battle_board.h"
+#include "battlefield/battlefield_cast.h"
 #include "battlefield/board_unit.h"
 #include "engine/core/node.h"
 #include "engine/scene3d/mesh_renderer.h"

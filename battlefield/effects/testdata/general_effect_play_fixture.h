@@ -80,8 +80,7 @@ class GeneralEffectPlayTest : public ::testing::Test {
   static std::vector<VFX*> EffectsUnder(engine::Node* parent, Type type) {
     std::vector<VFX*> out;
     for (int i = 0; i < parent->childCount(); ++i)
-      if (VFX* v = parent->GetChild(i)->GetComponent<VFX>(); v && v->type == type && v->isOutOfPool())
-        out.push_back(v);
+      if (VFX* v = parent->GetChild(i)->GetComponent<VFX>(); v && v->type == type && v->isOutOfPool()) out.push_back(v);
     return out;
   }
   // Steps until exactly one instance of `type` is under `parent` and returns it.
