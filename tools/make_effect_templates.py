@@ -148,10 +148,10 @@ def mesh(name, primitive, color, position, scale, active=True):
     return node
 
 
-def burst_system(color, count, position, active=True):
+def burst_system(color, count, position, active=True, speed=1.2, size=0.22):
     node = {"name": "", "layer": BOARD_LAYER, "position": position,
             "components": [{"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 1.0,
-                            "startLifetime": 0.8, "startSpeed": 1.2, "startSize": 0.22,
+                            "startLifetime": 0.8, "startSpeed": speed, "startSize": size,
                             "startColor": color + [1.0], "endSizeFactor": 0.3, "rateOverTime": 0,
                             "bursts": [{"time": 0, "count": count}], "shape": "Sphere", "shapeRadius": 0.2,
                             "simulationSpace": "Local", "maxParticles": 64,
@@ -170,7 +170,7 @@ def with_parts(name, made, color):
         made["children"].append(end)
         root["endParticleSystem"] = "End"
     elif name == "ULTIMATE_AVIZOR_SHAMAN_BOON_OF_MUTATION":
-        frog = mesh("Frog", "Sphere", [0.3, 0.75, 0.2], [0, 0.25, 0], [0.55, 0.35, 0.6], active=False)
+        frog = mesh("Frog", "Sphere", [0.15, 0.55, 0.35], [0, 0.25, 0], [0.55, 0.35, 0.6], active=False)
         frog["children"] = [mesh(f"Eye {i}", "Sphere", [0.95, 0.9, 0.3], [0.25 * dx, 0.55, 0.35],
                                  [0.3, 0.45, 0.3]) for i, dx in enumerate([-1, 1])]
         frog["components"].append({"type": "Animator", "controller": {
@@ -185,8 +185,9 @@ def with_parts(name, made, color):
         made["components"].append({"type": "FluidFiringStyleArrows", "arrows": [a["name"] for a in arrows]})
     elif name == "PASSIVE_AEROLANT_GLORY_SEEKER":
         coins = []
-        for i, dx in enumerate([-0.35, 0, 0.35]):
-            coin = burst_system([1.0, 0.8, 0.1], 6, [dx, 1.7, 0], active=False)
+        for i, dx in enumerate([-0.45, 0, 0.45]):
+            # A slow sparkle that stays by its coin.
+            coin = burst_system([1.0, 0.8, 0.1], 4, [dx, 1.7, 0], active=False, speed=0.15, size=0.1)
             coin["name"] = f"Coin {i}"
             coin["children"] = [mesh("Face", "Cylinder", [1.0, 0.8, 0.1], [0, 0, 0], [0.22, 0.02, 0.22])]
             coin["children"][0]["rotation"] = [90, 0, 0]
