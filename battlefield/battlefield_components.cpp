@@ -8,7 +8,11 @@
 #include "battlefield/board_unit.h"
 #include "battlefield/captain_controller.h"
 #include "battlefield/effects/battle_effect_events_controller.h"
+#include "battlefield/effects/coins.h"
 #include "battlefield/effects/effect_manager.h"
+#include "battlefield/effects/fluid_firing_style_arrows.h"
+#include "battlefield/effects/frog_mutation.h"
+#include "battlefield/effects/petty_particles.h"
 #include "battlefield/effects/units/unit_effect_controller.h"
 #include "battlefield/effects/vfx.h"
 #include "battlefield/effects/vfx_animate_material_float_value.h"
@@ -39,6 +43,10 @@ void BattlefieldComponents::RegisterComponentTypes() {
   VFX::RegisterComponentType();
   VFX_ParticleSystem::RegisterComponentType();
   VFX_AnimateMaterialFloatValue::RegisterComponentType();
+  FrogMutation::RegisterComponentType();
+  Coins::RegisterComponentType();
+  FluidFiringStyleArrows::RegisterComponentType();
+  PettyParticles::RegisterComponentType();
   VfxPool::RegisterComponentType();
   EffectManager::RegisterComponentType();
   UnitEffectController::RegisterComponentType();

@@ -164,6 +164,77 @@ def template(name, family, color, shape, role):
     }
 
 
+def mesh(name, primitive, color, position, scale, active=True):
+    node = {"name": name, "layer": BOARD_LAYER, "position": position, "scale": scale,
+            "components": [{"type": "MeshRenderer", "primitive": primitive, "color": color,
+                            "material": {"name": "VFX Marker", "shader": "Unlit/Color"}}]}
+    if not active:
+        node["active"] = False
+    return node
+
+
+def burst_system(color, count, position, active=True, speed=1.2, size=0.22):
+    node = {"name": "", "layer": BOARD_LAYER, "position": position,
+            "components": [{"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 1.0,
+                            "startLifetime": 0.8, "startSpeed": speed, "startSize": size,
+                            "startColor": color + [1.0], "endSizeFactor": 0.3, "rateOverTime": 0,
+                            "bursts": [{"time": 0, "count": count}], "shape": "Sphere", "shapeRadius": 0.2,
+                            "simulationSpace": "Local", "maxParticles": 64,
+                            "material": {"name": "VFX Particles", "shader": "Particles/Additive"}}]}
+    if not active:
+        node["active"] = False
+    return node
+
+
+def with_parts(name, made, color):
+    """The parts the composite controllers show: an end system, a frog, arrows, coins, horrors."""
+    root = made["components"][0]
+    if name == "ULTIMATE_KESTRANE_WATCHFUL_GUARDIAN":
+        end = burst_system([1.0, 1.0, 1.0], 32, [0, 0.6, 0])
+        end["name"] = "End"
+        made["children"].append(end)
+        root["endParticleSystem"] = "End"
+    elif name == "ULTIMATE_AVIZOR_SHAMAN_BOON_OF_MUTATION":
+        frog = mesh("Frog", "Sphere", [0.15, 0.55, 0.35], [0, 0.25, 0], [0.55, 0.35, 0.6], active=False)
+        frog["children"] = [mesh(f"Eye {i}", "Sphere", [0.95, 0.9, 0.3], [0.25 * dx, 0.55, 0.35],
+                                 [0.3, 0.45, 0.3]) for i, dx in enumerate([-1, 1])]
+        frog["components"].append({"type": "Animator", "controller": {
+            "name": "Frog", "clips": [{"name": "HOP", "length": 0.6, "loop": True}],
+            "layers": [{"name": "Base Layer", "default": "HOP", "states": [{"name": "HOP", "clip": "HOP"}]}]}})
+        made["children"].append(frog)
+        made["components"].append({"type": "FrogMutation", "frogObj": "Frog", "frogAnimator": "Frog"})
+    elif name == "PASSIVE_ULVASHI_REAVER_FLUID_FIRING_STYLE":
+        arrows = [mesh(f"Arrow {i}", "Cube", color, [0.55 * dx, 0.9, 0.55 * dz], [0.06, 0.06, 0.4], active=False)
+                  for i, (dx, dz) in enumerate([(0, 1), (1, 0), (0, -1), (-1, 0)])]
+        made["children"] += arrows
+        made["components"].append({"type": "FluidFiringStyleArrows", "arrows": [a["name"] for a in arrows]})
+    elif name == "PASSIVE_AEROLANT_GLORY_SEEKER":
+        coins = []
+        for i, dx in enumerate([-0.45, 0, 0.45]):
+            # A slow sparkle that stays by its coin.
+            coin = burst_system([1.0, 0.8, 0.1], 4, [dx, 1.7, 0], active=False, speed=0.15, size=0.1)
+            coin["name"] = f"Coin {i}"
+            coin["children"] = [mesh("Face", "Cylinder", [1.0, 0.8, 0.1], [0, 0, 0], [0.22, 0.02, 0.22])]
+            coin["children"][0]["rotation"] = [90, 0, 0]
+            coins.append(coin)
+        made["children"] += coins
+        made["components"].append({"type": "Coins", "coinsVFXs": [c["name"] for c in coins]})
+    elif name == "PASSIVE_PETTY_VENGANCE":
+        horrors = []
+        for i, (dx, dz) in enumerate([(1, 0), (0, 1), (-1, 0), (0, -1)]):
+            horror = mesh(f"Horror {i + 1}", "Capsule", color, [0.4 * dx, 0.2, 0.4 * dz], [0.15, 0.2, 0.15])
+            horror["components"].append({"type": "Animator", "controller": {
+                "name": "Horror", "clips": [{"name": "IDLE", "length": 1.0, "loop": True},
+                                            {"name": "RUN", "length": 0.5, "loop": True}],
+                "layers": [{"name": "Base Layer", "default": "IDLE",
+                            "states": [{"name": "IDLE", "clip": "IDLE"}, {"name": "RUN", "clip": "RUN"}]}]}})
+            horrors.append(horror)
+        made["children"] += horrors
+        made["components"].append(dict({"type": "PettyParticles"},
+                                        **{f"horror{i + 1}": h["name"] for i, h in enumerate(horrors)}))
+    return made
+
+
 # Configured general effect controllers: (field, controller, key, effect, on death, on stop, stun).
 ATTACHED = [
     ("attackSpeedDebuffEffect", "Attack_Speed_Debuff_EffectController", "GENERAL_DEBUFF_ATTACK_SPEED", "stop", "stop"),
@@ -203,6 +274,23 @@ ATTACHED = [
     ("boardPlacerGroundEffect", "BoardPlacerGroundFX_EffectController", "GENERAL_BOARD_PLACEMENT_GROUND_QUAKE", "nothing", "stop"),
 ]
 PLACED = ["boardPlacerGroundEffect"]
+# Controllers with a behaviour of their own: (field, controller, kind, key = effect, follow-up effect).
+OWN_KINDS = [
+    ("blessedVitalityBuffEffect", "BlessedVitality_Buff_EffectController", "buffWithEndEffect",
+     "ULTIMATE_FESTERKIN_SORCERER_BLESSED_VITALITY_BUFF", "ULTIMATE_FESTERKIN_SORCERER_BLESSED_VITALITY_BUFF_END"),
+    ("gleamplumeDebuffEffect", "Gleamplume_Debuff_EffectController", "fadeToEndSystem",
+     "ULTIMATE_KESTRANE_WATCHFUL_GUARDIAN", None),
+    ("boonOfMutationEffect", "BoonOfMutation_Debuff_EffectController", "modelSwap",
+     "ULTIMATE_AVIZOR_SHAMAN_BOON_OF_MUTATION", None),
+    ("gnashcrownTraitEffect", "Gnashcrown_ShadowStep_EffectController", "hideMeshes",
+     "GENERAL_FACTION_GNASHCROWN_SHADOW_STEP", None),
+    ("fieryAnvilEffect", "FieryAnvil_EffectController", "chained",
+     "PASSIVE_FORGEBRUTE_FIERY_ANVIL_BLOOD", "PASSIVE_FORGEBRUTE_FIERY_ANVIL_BLOOD_GROUND"),
+    ("fluidFiringStyleEffect", "FluidFiringStyle_EffectController", "arrowsByTargetCount",
+     "PASSIVE_ULVASHI_REAVER_FLUID_FIRING_STYLE", None),
+    ("glorySeekerEffect", "Glory_Seeler_EffectController", "coinsByLevel", "PASSIVE_AEROLANT_GLORY_SEEKER", None),
+    ("pettyVengeanceEffect", "Petty_Vengeance_EffectController", "horrors", "PASSIVE_PETTY_VENGANCE", None),
+]
 # Held without a key, playing nothing.
 EMPTY = [
     ("winStreakEffect", "Streak_Win_EffectController"),
@@ -225,7 +313,7 @@ def main():
         role = role_of(name)
         file = f"effects/generated/vfx_{value:03d}.json"
         made = ripple(name, color) if name == "GENERAL_BOARD_PLACEMENT_GROUND_QUAKE" else \
-            template(name, family, color, shape, role)
+            with_parts(name, template(name, family, color, shape, role), color)
         write(os.path.join(ROOT, "content", file), made)
         entries.append({"address": address, "file": file, "labels": ["VFX"]})
     controllers = []
@@ -235,6 +323,11 @@ def main():
                  "onUnitDeath": death, "onStop": stop}
         if key == "GENERAL_STUN":
             entry["stunAnimation"] = True
+        controllers.append(entry)
+    for field, controller, kind, key, follow_up in OWN_KINDS:
+        entry = {"field": field, "controller": controller, "kind": kind, "key": key, "effect": key}
+        if follow_up:
+            entry["followUpEffect"] = follow_up
         controllers.append(entry)
     for field, controller in EMPTY:
         controllers.append({"field": field, "controller": controller, "kind": "none"})

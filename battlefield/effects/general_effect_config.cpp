@@ -1,7 +1,15 @@
 #include "battlefield/effects/general_effect_config.h"
 
 #include "battlefield/effects/attached_effect_controller.h"
+#include "battlefield/effects/blessed_vitality_buff_effect_controller.h"
+#include "battlefield/effects/boon_of_mutation_debuff_effect_controller.h"
 #include "battlefield/effects/effect_type_names.h"
+#include "battlefield/effects/fiery_anvil_effect_controller.h"
+#include "battlefield/effects/fluid_firing_style_effect_controller.h"
+#include "battlefield/effects/gleamplume_debuff_effect_controller.h"
+#include "battlefield/effects/glory_seeler_effect_controller.h"
+#include "battlefield/effects/gnashcrown_shadow_step_effect_controller.h"
+#include "battlefield/effects/petty_vengeance_effect_controller.h"
 #include "engine/core/log.h"
 
 namespace Skarnvald {
@@ -20,19 +28,52 @@ bool ReadStop(const engine::Json& entry, const char* key, bool& out, std::string
   return true;
 }
 
+bool ReadEffect(const engine::Json& entry, const char* key, AddressConfig::EffectType& out, std::string& error) {
+  const std::string name = entry[key].GetString();
+  if (EffectTypeFromName(name, out) && out != AddressConfig::EffectType::NONE) return true;
+  error = std::string("unknown ") + key + " \"" + name + "\"";
+  return false;
+}
+
+// The kinds with a behaviour of their own, and whether they play a follow-up effect.
+struct PlayKind {
+  const char* name;
+  bool followUp;
+  std::shared_ptr<GeneralEffectPlay> (*make)();
+};
+template <typename T>
+std::shared_ptr<GeneralEffectPlay> Make() {
+  return std::make_shared<T>();
+}
+constexpr PlayKind kPlayKinds[] = {
+    {"buffWithEndEffect", true, &Make<BlessedVitality_Buff_EffectController>},
+    {"fadeToEndSystem", false, &Make<Gleamplume_Debuff_EffectController>},
+    {"modelSwap", false, &Make<BoonOfMutation_Debuff_EffectController>},
+    {"hideMeshes", false, &Make<Gnashcrown_ShadowStep_EffectController>},
+    {"chained", true, &Make<FieryAnvil_EffectController>},
+    {"arrowsByTargetCount", false, &Make<FluidFiringStyle_EffectController>},
+    {"coinsByLevel", false, &Make<Glory_Seeler_EffectController>},
+    {"horrors", false, &Make<Petty_Vengeance_EffectController>},
+};
+
+std::shared_ptr<GeneralEffectController> MakePlay(const PlayKind& kind, const engine::Json& entry, std::string& error) {
+  std::shared_ptr<GeneralEffectPlay> c = kind.make();
+  if (!ReadEffect(entry, "effect", c->effectType, error)) return nullptr;
+  if (kind.followUp && !ReadEffect(entry, "followUpEffect", c->followUpType, error)) return nullptr;
+  return c;
+}
+
 std::shared_ptr<GeneralEffectController> MakeController(const engine::Json& entry, std::string& error) {
   const std::string kind = entry["kind"].GetString();
   if (kind == "none") return std::make_shared<NoEffectController>();
+  for (const PlayKind& k : kPlayKinds)
+    if (kind == k.name) return MakePlay(k, entry, error);
   if (kind != "attached" && kind != "placed") {
     error = "unknown kind \"" + kind + "\"";
     return nullptr;
   }
   auto c = std::make_shared<AttachedEffectController>();
-  if (!EffectTypeFromName(entry["effect"].GetString(), c->effectType) ||
-      c->effectType == AddressConfig::EffectType::NONE) {
-    error = "unknown effect \"" + entry["effect"].GetString() + "\"";
-    return nullptr;
-  }
+  if (!ReadEffect(entry, "effect", c->effectType, error)) return nullptr;
   if (!ReadStop(entry, "onUnitDeath", c->stopOnUnitDeath, error)) return nullptr;
   if (!ReadStop(entry, "onStop", c->stopOnStop, error)) return nullptr;
   c->playStunAnimation = entry["stunAnimation"].GetBool(false);

@@ -9,7 +9,9 @@
 //
 // "key" is the effect type that selects the controller (absent: held, never selected);
 // kinds: "attached" (one effect on the target unit), "placed" (one effect on the target's
-// board cell), "none" (plays nothing). An entry of an
+// board cell), "none" (plays nothing), and the kinds with a behaviour of their own:
+// "buffWithEndEffect" and "chained" (with a "followUpEffect"), "fadeToEndSystem",
+// "modelSwap", "hideMeshes", "arrowsByTargetCount", "coinsByLevel", "horrors". An entry of an
 // unknown kind or effect name is logged and left out. The controllers are never written
 // after reading: every play works on its own copy. Main loop only.
 #include <map>

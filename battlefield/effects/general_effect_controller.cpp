@@ -18,13 +18,13 @@ void GeneralEffectController::SetBattleBoard(BattleBoard* board) { battleBoard_ 
 
 BattleBoard* GeneralEffectController::GetBattleBoard() const { return static_cast<BattleBoard*>(battleBoard_.Get()); }
 
-void GeneralEffectController::InstantiateEffect(EffectType type, std::function<void(VFX*)> callback) {
-  if (!EffectHolderTransform.IsAlive()) return;
+bool GeneralEffectController::InstantiateEffect(EffectType type, std::function<void(VFX*)> callback) {
+  if (!EffectHolderTransform.IsAlive()) return false;
   BattleBoard* board = GetBattleBoard();
   const bool boardWasSet = battleBoard_.id() != engine::ObjectId{};
-  if (boardWasSet && (!board || (!board->IsBoardShownInFocus && !instantiateVFXWhenOffScreen))) return;
+  if (boardWasSet && (!board || (!board->IsBoardShownInFocus && !instantiateVFXWhenOffScreen))) return false;
   VfxPool* pool = VfxPool::Instance();
-  if (!pool) return;
+  if (!pool) return false;
   std::weak_ptr<GeneralEffectController> self = weak_from_this();
   ++pendingRequests_;
   // The holder is the play's, fixed when the play started.
@@ -43,6 +43,7 @@ void GeneralEffectController::InstantiateEffect(EffectType type, std::function<v
     vfx->node()->SetLocalPosition({0, 0, 0});
     if (callback) callback(vfx);
   });
+  return true;
 }
 
 }  // namespace Skarnvald

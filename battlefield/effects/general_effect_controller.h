@@ -52,8 +52,8 @@ class GeneralEffectController : public std::enable_shared_from_this<GeneralEffec
 
   // Takes an instance of `type` from the pool and hands it over under the play's holder;
   // nothing (and no callback) when the holder is gone or the board is out of focus and
-  // off-screen effects are off.
-  void InstantiateEffect(EffectType type, std::function<void(VFX*)> callback);
+  // off-screen effects are off. Returns whether a request was made.
+  bool InstantiateEffect(EffectType type, std::function<void(VFX*)> callback);
 
  protected:
   GeneralEffectController() = default;
