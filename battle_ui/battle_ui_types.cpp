@@ -35,6 +35,7 @@
 #include "battle_ui/synergy_indicator.h"
 #include "battle_ui/tutorial/page_element_focus_effect.h"
 #include "battle_ui/tutorial/page_element_tutorial_speak.h"
+#include "battle_ui/tutorial/tutorial_selection_modal.h"
 
 namespace Skarnvald {
 
@@ -48,6 +49,7 @@ void RegisterBattleUIComponentTypes() {
   Synergy_HoverBox::RegisterComponentType();
   PageElement_FocusEffect::RegisterComponentType();
   PageElement_TutorialSpeak::RegisterComponentType();
+  TutorialSelection_Modal::RegisterComponentType();
   BattleUI_UnitStatusBar::RegisterComponentType();
   BattleUI_UnitStatusBarController::RegisterComponentType();
   BattleUI_InfoBoxUnit::RegisterComponentType();
