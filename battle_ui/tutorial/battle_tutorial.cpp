@@ -243,9 +243,11 @@ void BattleTutorial::InitModule(UIModule module) {
       if (BattleUI_ParticipantsController* panel = page->participantController.Get()) {
         panel->TutorialBlock = false;
         BattleEngine* engine = Engine();
-        if (engine && engine->CurrentBattleInfo() && engine->CurrentBattleInfo()->Players)
-          panel->SetupAndUpdateParticipants(*engine->CurrentBattleInfo()->Players, BattleConfig::LOCAL_PLAYER_ONE_ID(),
-                                            page);
+        if (engine && engine->CurrentBattleInfo() && engine->CurrentBattleInfo()->Players) {
+          // The panel adds its made-up participants to the map it is given: a copy.
+          BattleInfo::PlayerMap players = *engine->CurrentBattleInfo()->Players;
+          panel->SetupAndUpdateParticipants(players, BattleConfig::LOCAL_PLAYER_ONE_ID(), page);
+        }
       }
       break;
     case UIModule::SYNERGY_CONTROLLER:
@@ -387,7 +389,10 @@ void BattleTutorial::ToggleCaptains(PlayerID id, bool toggle) {
   BattleUI_FightingCaptainsStats* panel = GetCaptainStatusBar(id);
   if (toggle) {
     std::shared_ptr<BattlePlayer> player = GetPlayer(id);
-    if (player && battlefield) battlefield->LocalChangeCaptain(player->Stats.Captain, holder);
+    if (player && !player->Stats.Captain)
+      Log(" >>> the player has no captain from the catalogue: none is put on the battlefield");
+    else if (player && battlefield)
+      battlefield->LocalChangeCaptain(player->Stats.Captain, holder);
     if (player && panel) panel->UpdatePlayerInfo(player);
   } else if (battlefield) {
     battlefield->LocalClearCaptainHolder(holder);
@@ -558,6 +563,7 @@ void BattleTutorial::DataAddUnitsToBoard(const BattleInfo::UnitList& units) {
     if (!u) continue;
     auto only = std::make_shared<Unit>();
     only->Type = u->Type;
+    only->TypeID = int(u->Type);
     only->BoardPosition = u->BoardPosition;
     plain.push_back(std::move(only));
   }

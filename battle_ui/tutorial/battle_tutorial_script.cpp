@@ -13,6 +13,7 @@ namespace {
 std::shared_ptr<Unit> At(Unit::UnitType type, float x, float y) {
   auto unit = std::make_shared<Unit>();
   unit->Type = type;
+  unit->TypeID = int(type);
   unit->BoardPosition = {x, y};
   return unit;
 }
