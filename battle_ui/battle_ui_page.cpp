@@ -28,6 +28,7 @@
 #include "battle_ui/shop/battle_ui_shop.h"
 #include "battle_ui/shop/battle_ui_shop_button.h"
 #include "battle_ui/status/battle_ui_unit_status_bar_controller.h"
+#include "battle_ui/tutorial/battle_tutorial.h"
 #include "battle_ui/tutorial/page_element_tutorial_speak.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battlefield_cast.h"
@@ -76,7 +77,13 @@ engine::Routine BattleUI_Page::OnBeforeShow() {
     if (kind_ == BattleKind::TUTORIAL) {
       SubscribeTutorial(*engine);
       engine->LocalInitTutorialBattle([self] {
-        if (BattleUI_Page* p = self.Get()) p->OnBattleEngineInit(nullptr);
+        BattleUI_Page* p = self.Get();
+        if (!p) return;
+        p->OnBattleEngineInit(nullptr);
+        if (auto* tutorial = p->node()->GetComponent<BattleTutorial>())
+          tutorial->Init(p);
+        else
+          engine::Log::Error("BattleUI_Page | the page template has no BattleTutorial: the tutorial does not start");
       });
     } else {
       if (ModalManager* modals = GUIManager::Page() ? GUIManager::Modal() : nullptr) modals->Hide(true);

@@ -34,8 +34,10 @@
 #include "battle_ui/status/battle_ui_unit_status_bar_controller.h"
 #include "battle_ui/synergy_hover_box.h"
 #include "battle_ui/synergy_indicator.h"
+#include "battle_ui/tutorial/battle_tutorial.h"
 #include "battle_ui/tutorial/page_element_focus_effect.h"
 #include "battle_ui/tutorial/page_element_tutorial_speak.h"
+#include "battle_ui/tutorial/tutorial_selection_modal.h"
 
 namespace Skarnvald {
 
@@ -49,6 +51,8 @@ void RegisterBattleUIComponentTypes() {
   Synergy_HoverBox::RegisterComponentType();
   PageElement_FocusEffect::RegisterComponentType();
   PageElement_TutorialSpeak::RegisterComponentType();
+  TutorialSelection_Modal::RegisterComponentType();
+  BattleTutorial::RegisterComponentType();
   BattleUI_UnitStatusBar::RegisterComponentType();
   BattleUI_UnitStatusBarController::RegisterComponentType();
   BattleUI_InfoBoxUnit::RegisterComponentType();

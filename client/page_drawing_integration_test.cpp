@@ -109,6 +109,7 @@ class PageDrawingTest : public ::testing::TestWithParam<Format>, protected testi
   void SetUp() override {
     OpenBed("pageshots");
     SKV_REQUIRE_KEYRING(keyring);
+    ReturningPlayer();
     engine::PrepareOffscreenGl("skv_pageshots_cache");
     shots = std::filesystem::temp_directory_path() / "pageshots";
     std::filesystem::create_directories(shots);

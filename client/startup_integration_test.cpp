@@ -304,11 +304,12 @@ TEST_F(StartupIntegrationTest, TheShippedClientHasEveryLinkAndManagerLiveAndLogs
   harness.StepFrame();
   EXPECT_EQ(scroll->scrollSensitivity, InputManager::ScrollSensitivity());
 
-  // No error on the way, so no error dialog.
+  // No error on the way, so no error dialog: the one dialog is the first start's tutorial question.
   for (const auto& [level, line] : log.lines())
     EXPECT_TRUE(level != engine::LogLevel::Error && level != engine::LogLevel::Exception) << line;
   ASSERT_NE(GUIManager::Modal(), nullptr);
-  EXPECT_EQ(GUIManager::Modal()->CurrentModal(), nullptr);
+  ASSERT_NE(GUIManager::Modal()->CurrentModal(), nullptr);
+  EXPECT_EQ(GUIManager::Modal()->CurrentModal()->Type(), ModalType::TUTORIAL_SELECTOR);
 
   // Quit ends the loop.
   EXPECT_FALSE(harness.world().quitRequested());

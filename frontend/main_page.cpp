@@ -11,6 +11,7 @@
 #include "app/widgets/button_click_behaviour.h"
 #include "battle/battle_manager.h"
 #include "battle_ui/rank/page_element_rank_indicator.h"
+#include "battle_ui/tutorial/tutorial_selection_modal.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/url_opener.h"
@@ -157,6 +158,7 @@ void Main_Page::InitiateTutorialSelectorModal() {
   if (TopBarManager* bar = GUIManager::TopBar()) bar->ToggleShow(false);
   GUIManager::Modal()->Instantiate(ModalType::TUTORIAL_SELECTOR, [](Modal* modal) {
     if (!modal) return;
+    if (auto* selection = dynamic_cast<TutorialSelection_Modal*>(modal)) selection->Setup();
     modal->Show();
     if (ModalManager* modals = GUIManager::Modal()) modals->BlockHide(true);
   });

@@ -2,7 +2,7 @@
 """Writes the layouts of the front-end pages and dialogs from connecting to the play dialog.
 
 content/pages: connecting, createuser, authchangename, main (landscape and portrait);
-content/modals: play_game, lobby. Flat placeholder art: panels, framed buttons, labels.
+content/modals: play_game, lobby, tutorial_selector. Flat placeholder art: panels, framed buttons, labels.
 Needs only python3. Run again after changing a layout here; the JSON is committed content.
 """
 import json
@@ -272,6 +272,22 @@ def lobby(landscape):
     ])
 
 
+def tutorial_selector(landscape):
+    suffix = "Landscape" if landscape else "Portrait"
+    w, h = (1300, 640) if landscape else (960, 1000)
+    gap = 320 if landscape else 0
+    ys = (-60, -60) if landscape else (60, -200)
+    return node("TutorialSelection " + suffix, size=[w, h], components=[
+        {"type": "TutorialSelection_Modal", "contentFormat": fmt(landscape), "closeOnBackgroundClick": False,
+         "buttonNewbie": "Newbie Button", "buttonExpert": "Expert Button", "labelNewbie": "Newbie Button/Label",
+         "labelExpert": "Expert Button/Label", "headerLabel": "Header"}], children=[
+        panel("Panel", PANEL),
+        label("Header", "", [0, h / 2 - 110], [w - 100, 120], font=48, color=TITLE),
+        click_button("Newbie Button", "", [-gap, ys[0]], [560, 200], color=PLAY, font=34),
+        click_button("Expert Button", "", [gap, ys[1]], [560, 200], font=34),
+    ])
+
+
 def write(folder, name, tree):
     path = os.path.join(ROOT, folder, name + ".json")
     with open(path, "w") as f:
@@ -288,6 +304,7 @@ def main():
         write("pages", "main_" + s, main_page(landscape))
         write("modals", "play_game_" + s, play_game(landscape))
         write("modals", "lobby_" + s, lobby(landscape))
+        write("modals", "tutorial_selector_" + s, tutorial_selector(landscape))
 
 
 if __name__ == "__main__":

@@ -378,6 +378,9 @@ def main(root):
         "ui/card_army": (card_art("army"), None),
         "ui/card_unit": (card_art("unit"), None),
         "ui/card_random": (card_art("random"), None),
+        # The tutorial narrator's portrait (Lord Bastivar) and the burst of its first entrance.
+        "ui/tutorial_narrator": (framed_icon("B", (200, 158, 60, 255)), None),
+        "ui/tutorial_burst": (disk(96, (255, 236, 170, 255), (255, 255, 255, 255)), None),
         # Sliced frames: the corners keep their size, the middle stretches.
         "ui/button": (frame((255, 255, 255, 255), (200, 200, 210, 255)), [16, 16, 16, 16]),
         "ui/panel": (frame((255, 255, 255, 255), (150, 150, 160, 255)), [16, 16, 16, 16]),

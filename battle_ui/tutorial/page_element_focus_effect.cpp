@@ -1,5 +1,6 @@
 #include "battle_ui/tutorial/page_element_focus_effect.h"
 
+#include "app/widgets/button_click_behaviour.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 #include "engine/media/camera.h"
@@ -110,6 +111,26 @@ void PageElement_FocusEffect::ActivateSpawnEffect() {
     }));
 }
 
+void PageElement_FocusEffect::Awake() {
+  ButtonClickBehaviour* button = buttonClick.Get();
+  if (!button) return;
+  engine::Weak<PageElement_FocusEffect> self(this);
+  button->OnButtonClick = [self] {
+    PageElement_FocusEffect* e = self.Get();
+    if (!e || !e->OnClick) return;
+    auto click = e->OnClick;  // the handler may replace itself
+    click();
+  };
+}
+
+void PageElement_FocusEffect::ToggleInteractable(bool toggle) {
+  if (ButtonClickBehaviour* button = buttonClick.Get()) button->isInteractable(toggle);
+  if (engine::CanvasGroup* group = canvasGroup.Get()) {
+    group->SetInteractable(toggle);
+    group->SetBlocksRaycasts(toggle);
+  }
+}
+
 void PageElement_FocusEffect::TweenStop() {
   // The list keeps its ids: cancelling a finished tween does nothing.
   for (engine::TweenId id : tweenList) engine::Tweens::Cancel(id);
@@ -154,7 +175,8 @@ void PageElement_FocusEffect::RegisterComponentType() {
       .Field("glowEffect", &PageElement_FocusEffect::glowEffect)
       .Field("spawnEffectLine1", &PageElement_FocusEffect::spawnEffectLine1)
       .Field("spawnEffectLine2", &PageElement_FocusEffect::spawnEffectLine2)
-      .Field("centralGlow", &PageElement_FocusEffect::centralGlow);
+      .Field("centralGlow", &PageElement_FocusEffect::centralGlow)
+      .Field("buttonClick", &PageElement_FocusEffect::buttonClick);
   engine::ComponentRegistry::Instance().Extend<PageElement_FocusEffect>("PageElement_FocusEffect", "PoolableUIObject");
 }
 

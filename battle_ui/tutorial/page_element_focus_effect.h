@@ -18,6 +18,8 @@ class Node;
 
 namespace Skarnvald {
 
+class ButtonClickBehaviour;
+
 class PageElement_FocusEffect : public engine::Cloneable<PageElement_FocusEffect, PoolableUIObject> {
  public:
   enum class EffectType { INTERACTION_PROMPT = 0, GLOW_RING = 1, SPAWN_EXPLOSION = 2 };
@@ -27,12 +29,15 @@ class PageElement_FocusEffect : public engine::Cloneable<PageElement_FocusEffect
   engine::Weak<engine::CanvasGroup> canvasGroup, promptEffectCanvas, spawnCanvasGroup;
   engine::Weak<engine::Node> glowEffect, spawnEffectLine1, spawnEffectLine2, centralGlow;
   std::vector<engine::TweenId> tweenList;
+  engine::Weak<ButtonClickBehaviour> buttonClick;  // catches the tap that raises OnClick
 
   void ActivateEffect(EffectType type, bool toggle);
   void ActivateFocusEffect(bool toggle);
   void UnitGlowEffect(bool toggle);
   void ActivateSpawnEffect();
   void TweenStop();
+  // Whether a tap reaches the effect: the button and the group's interactable and raycast flags.
+  void ToggleInteractable(bool toggle);
 
   // Places the effect over `target` as `camera` sees it (until cleared with nulls).
   void FollowTarget(engine::Node* target, engine::Camera* camera);
@@ -42,6 +47,7 @@ class PageElement_FocusEffect : public engine::Cloneable<PageElement_FocusEffect
   static void RegisterComponentType();
 
  protected:
+  void Awake() override;
   void LateUpdate() override;
 
  private:

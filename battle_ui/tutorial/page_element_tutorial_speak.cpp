@@ -4,6 +4,7 @@
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/text_revealer.h"
 #include "battle/model/unit.h"
+#include "battle_ui/shop/battle_ui_sounds.h"
 #include "battlefield/unit_controller.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/log.h"
@@ -20,6 +21,10 @@
 namespace Skarnvald {
 
 namespace {
+void SetAlpha(const engine::Weak<engine::CanvasGroup>& g, float a) {
+  if (engine::CanvasGroup* group = g.Get()) group->SetAlpha(a);
+}
+
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
   for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
     s.replace(at, from.size(), to);
@@ -91,14 +96,64 @@ void PageElement_TutorialSpeak::Show(const std::string& description) {
   if (!isInitialized) Init();
   node()->SetActive(true);
   ToggleContinueButton(false);
-  Slide(true);
+  NormalEntryAnimation(true);
   isVisible = true;
   SetText(description);
 }
 
-void PageElement_TutorialSpeak::Hide() { Slide(false); }
+void PageElement_TutorialSpeak::ShowIntro(const std::string& description) {
+  if (!isInitialized) Init();
+  SetAlpha(canvasGroupRawImage, 0);
+  SetAlpha(backgroundShading, 0);
+  node()->SetActive(true);
+  ToggleContinueButton(false);
+  ActivateFirstTimeEntryAnimation(description);
+  isVisible = true;
+}
 
-void PageElement_TutorialSpeak::Slide(bool in) {
+void PageElement_TutorialSpeak::ActivateFirstTimeEntryAnimation(const std::string& text) {
+  using engine::Tweens;
+  Tweens::Cancel(introCall_);
+  for (engine::TweenId id : introTweens_) Tweens::Cancel(id);
+  introTweens_.clear();
+  SetAlpha(lightningCanvasGroup, 0);
+  engine::Weak<PageElement_TutorialSpeak> self(this);
+  introCall_ =
+      Tweens::DelayedCall(this, INTRO_DELAY, [self, text] {
+        PageElement_TutorialSpeak* s = self.Get();
+        if (!s) return;
+        engine::CanvasGroup* lightning = s->lightningCanvasGroup.Get();
+        auto burst = [self, text] {
+          engine::IfAlive(self, [&text](PageElement_TutorialSpeak& n) { n.RevealModel(text); });
+        };
+        if (!lightning) return burst();
+        s->introTweens_.push_back(
+            Tweens::Alpha(lightning, 1, LIGHTNING_TIME).SetEase(engine::Ease::OutCubic).OnComplete(burst).id());
+      }).id();
+}
+
+void PageElement_TutorialSpeak::RevealModel(const std::string& text) {
+  using engine::Tweens;
+  auto fade = [this](const engine::Weak<engine::CanvasGroup>& g, float to, float time) {
+    if (engine::CanvasGroup* group = g.Get()) introTweens_.push_back(Tweens::Alpha(group, to, time).id());
+  };
+  fade(lightningCanvasGroup, 0, 0.2f);
+  fade(canvasGroupRawImage, 1, 0.1f);
+  fade(backgroundShading, 1, 0.3f);
+  if (engine::CanvasGroup* burst = explosionEffect.Get()) {
+    engine::Weak<engine::CanvasGroup> weak(burst);
+    introTweens_.push_back(Tweens::Alpha(burst, 1, 0.1f)
+                               .OnComplete([weak] {
+                                 if (engine::CanvasGroup* b = weak.Get()) engine::Tweens::Alpha(b, 0, 0.2f);
+                               })
+                               .id());
+  }
+  SetText(text);
+}
+
+void PageElement_TutorialSpeak::Hide() { NormalEntryAnimation(false); }
+
+void PageElement_TutorialSpeak::NormalEntryAnimation(bool in) {
   engine::Tweens::Cancel(moveTween_);
   engine::Tweens::Cancel(fadeTween_);
   auto* rect = node()->GetComponent<engine::RectTransform>();
@@ -106,6 +161,8 @@ void PageElement_TutorialSpeak::Slide(bool in) {
     group->SetAlpha(in ? 0.0f : 1.0f);
     fadeTween_ = engine::Tweens::Alpha(group, in ? 1.0f : 0.0f, TWEEN_TIME).id();
   }
+  PlayBattleUISound(in ? UIBattle_SoundBank::SoundTypeBattle::SHOP_OPEN
+                       : UIBattle_SoundBank::SoundTypeBattle::SHOP_CLOSE);
   if (!rect) return;
   rect->anchoredPosition = in ? CLOSED_POSITION : OPEN_POSITION;
   isTweening = true;
@@ -129,7 +186,7 @@ void PageElement_TutorialSpeak::SetText(const std::string& text) {
   if (!label) return;
   label->SetText(MarkUp(text));
   engine::Weak<PageElement_TutorialSpeak> self(this);
-  auto enable = [self] { engine::IfAlive(self, [](PageElement_TutorialSpeak& s) { s.ToggleContinueButton(true); }); };
+  auto enable = [self] { engine::IfAlive(self, [](PageElement_TutorialSpeak& s) { s.EnableContinueButton(); }); };
   if (TextRevealer* revealer = textRevealer.Get())
     revealer->Setup(label, enable);
   else
@@ -198,7 +255,10 @@ void PageElement_TutorialSpeak::RegisterComponentType() {
       .Field("canvasGroupRawImage", &PageElement_TutorialSpeak::canvasGroupRawImage)
       .Field("rawImageRenderTexture", &PageElement_TutorialSpeak::rawImageRenderTexture)
       .Field("cameraCharacterModel", &PageElement_TutorialSpeak::cameraCharacterModel)
-      .Field("modelSpawnPoint", &PageElement_TutorialSpeak::modelSpawnPoint);
+      .Field("modelSpawnPoint", &PageElement_TutorialSpeak::modelSpawnPoint)
+      .Field("lightningCanvasGroup", &PageElement_TutorialSpeak::lightningCanvasGroup)
+      .Field("explosionEffect", &PageElement_TutorialSpeak::explosionEffect)
+      .Field("backgroundShading", &PageElement_TutorialSpeak::backgroundShading);
 }
 
 }  // namespace Skarnvald

@@ -5,6 +5,7 @@
 // model spawn point, drawn by the model camera into the panel's raw image.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/device/render_texture_quality_manager.h"
 #include "engine/content/content_store.h"
@@ -59,16 +60,24 @@ class PageElement_TutorialSpeak : public engine::Cloneable<PageElement_TutorialS
   engine::ContentHandle<engine::Node*> unitControllerLoadOperationPreviousHandle;
   bool isInitialized = false;
 
+  // The first entrance: a flash of lightning, then the model and the shading appear with a burst.
+  engine::Weak<engine::CanvasGroup> lightningCanvasGroup, explosionEffect, backgroundShading;
+  static constexpr float INTRO_DELAY = 1.0f;
+  static constexpr float LIGHTNING_TIME = 0.4f;
+
   // Loads the narrator's model (a catalogue without it logs and shows none).
   void Init();
   // Replaces the model shown by the unit's; the old one goes when the new one is there.
   void Set3D(const Unit& unit);
   void Show(const std::string& description);
+  // The first line: the model and the shading come in after a flash, then the line.
+  void ShowIntro(const std::string& description);
   void Hide();
   // The line with its brackets turned into white spans.
   static std::string MarkUp(const std::string& text);
   void SetText(const std::string& text);
   void ToggleContinueButton(bool toggle);
+  void EnableContinueButton() { ToggleContinueButton(true); }
 
   static void RegisterComponentType();
 
@@ -76,11 +85,16 @@ class PageElement_TutorialSpeak : public engine::Cloneable<PageElement_TutorialS
   void Awake() override;
 
  private:
-  void Slide(bool in);
+  // Slides in from the closed position (or out to it) while fading.
+  void NormalEntryAnimation(bool toggle);
+  void ActivateFirstTimeEntryAnimation(const std::string& text);
+  // After the flash: model, shading and burst fade in and the line starts.
+  void RevealModel(const std::string& text);
   // Out over 1.2 s, back over 0.8 s.
   void SwingArrow();
   void StopArrow();
-  engine::TweenId moveTween_ = 0, fadeTween_ = 0, arrowTween_ = 0;
+  engine::TweenId moveTween_ = 0, fadeTween_ = 0, arrowTween_ = 0, introCall_ = 0;
+  std::vector<engine::TweenId> introTweens_;
 };
 
 }  // namespace Skarnvald

@@ -14,6 +14,7 @@
 #include "engine/core/tween.h"
 #include "engine/media/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
@@ -208,6 +209,107 @@ TEST_F(NarratorTest, TheFirstLineLoadsTheNarratorsModelTurnedToTheCameraAndSwitc
   harness.StepFrames(10);
   EXPECT_EQ(narrator->instantiatedUnit.Get(), model);
   EXPECT_EQ(spawn->childCount(), 1);
+}
+
+TEST_F(NarratorTest, TheFirstLineComesWithAFlashThenThePortraitAndShadingAndTheLine) {
+  BattleUI_Page* page = MakePage(GameFormatType::LANDSCAPE);
+  ASSERT_NE(page, nullptr);
+  PageElement_TutorialSpeak* narrator = page->tutorialSpeak.Get();
+  ASSERT_NE(narrator, nullptr);
+  engine::CanvasGroup* lightning = narrator->lightningCanvasGroup.Get();
+  engine::CanvasGroup* portrait = narrator->canvasGroupRawImage.Get();
+  engine::CanvasGroup* shading = narrator->backgroundShading.Get();
+  ASSERT_TRUE(lightning && portrait && shading);
+  engine::Label* label = narrator->labelDescription.Get();
+  label->SetText("");
+  narrator->ShowIntro("Welcome to the [arena].");
+  EXPECT_TRUE(narrator->isVisible);
+  EXPECT_TRUE(narrator->node()->activeSelf());
+  EXPECT_FLOAT_EQ(portrait->alpha(), 0);
+  EXPECT_FLOAT_EQ(shading->alpha(), 0);
+  EXPECT_FALSE(narrator->continueHolder.Get()->activeSelf());
+  harness.StepFrames(54);  // 0.9 s: nothing yet
+  EXPECT_FLOAT_EQ(lightning->alpha(), 0);
+  EXPECT_EQ(label->text(), "");
+  harness.StepFrames(18);  // 1.2 s: the flash rises
+  EXPECT_GT(lightning->alpha(), 0.3f);
+  EXPECT_FLOAT_EQ(portrait->alpha(), 0);
+  harness.StepFrames(36);  // 1.8 s: flash gone, portrait and shading in, the line revealing
+  EXPECT_NEAR(lightning->alpha(), 0, 0.01);
+  EXPECT_NEAR(portrait->alpha(), 1, 0.01);
+  EXPECT_NEAR(shading->alpha(), 1, 0.01);
+  EXPECT_NEAR(narrator->explosionEffect.Get()->alpha(), 0, 0.01);  // the burst came and went
+  EXPECT_EQ(engine::TextLayout::PlainText(label->text()), "Welcome to the arena.");
+  ASSERT_TRUE(harness.StepUntil([&] { return narrator->continueHolder.Get()->activeSelf(); }, 120));
+}
+
+TEST_F(NarratorTest, ASecondLineDuringTheSlideStartsAgainFromTheClosedPosition) {
+  BattleUI_Page* page = MakePage(GameFormatType::LANDSCAPE);
+  ASSERT_NE(page, nullptr);
+  PageElement_TutorialSpeak* narrator = page->tutorialSpeak.Get();
+  ASSERT_NE(narrator, nullptr);
+  auto* rect = narrator->node()->GetComponent<engine::RectTransform>();
+  narrator->Show("First.");
+  harness.StepFrames(6);  // halfway in
+  EXPECT_GT(rect->anchoredPosition.x, PageElement_TutorialSpeak::CLOSED_POSITION.x + 1);
+  EXPECT_LT(rect->anchoredPosition.x, -1);
+  narrator->Show("");  // an empty line: its button at once
+  EXPECT_FLOAT_EQ(rect->anchoredPosition.x, PageElement_TutorialSpeak::CLOSED_POSITION.x);
+  EXPECT_TRUE(narrator->continueHolder.Get()->activeSelf());
+  harness.StepFrames(14);
+  EXPECT_NEAR(rect->anchoredPosition.x, 0, 0.01);
+  EXPECT_FALSE(narrator->isTweening);
+  // Hiding slides it out and only then hides it.
+  narrator->Hide();
+  harness.StepFrames(3);
+  EXPECT_TRUE(narrator->node()->activeSelf());
+  ASSERT_TRUE(harness.StepUntil([&] { return !narrator->node()->activeSelf(); }, 30));
+  EXPECT_FALSE(narrator->isVisible);
+  EXPECT_NEAR(rect->anchoredPosition.x, PageElement_TutorialSpeak::CLOSED_POSITION.x, 0.01);
+}
+
+TEST_F(NarratorTest, AFocusEffectTakesTapsOnlyWhileInteractable) {
+  BattleUI_Page* page = MakePage(GameFormatType::LANDSCAPE);
+  ASSERT_NE(page, nullptr);
+  auto* ring = GUIManager::Pool()->GetAndParentObject<PageElement_FocusEffect>(
+      UIPoolObjectsConfig::UIPoolObjectType::FOCUS_EFFECT, page->node());
+  ASSERT_NE(ring, nullptr);
+  int taps = 0;
+  ring->OnClick = [&] { ++taps; };
+  ring->ActivateEffect(PageElement_FocusEffect::EffectType::INTERACTION_PROMPT, true);
+  harness.StepFrame();
+  struct Case {
+    bool interactable;
+    int tapsAfter;
+  };
+  for (const Case& c : {Case{false, 0}, Case{true, 1}, Case{false, 1}}) {
+    SCOPED_TRACE(c.interactable);
+    ring->ToggleInteractable(c.interactable);
+    harness.StepFrames(10);  // past the button's double-click guard
+    const engine::ClickResult click = engine::PointerRouter::Click(*ring->node());
+    EXPECT_EQ(click.clicked, c.interactable) << click.reason;
+    EXPECT_EQ(taps, c.tapsAfter);
+  }
+}
+
+TEST_F(NarratorTest, AFocusBurstPlaysOnceAndSwitchingItOffDoesNothing) {
+  BattleUI_Page* page = MakePage(GameFormatType::LANDSCAPE);
+  ASSERT_NE(page, nullptr);
+  auto* ring = GUIManager::Pool()->GetAndParentObject<PageElement_FocusEffect>(
+      UIPoolObjectsConfig::UIPoolObjectType::FOCUS_EFFECT, page->node());
+  ASSERT_NE(ring, nullptr);
+  ring->ActivateEffect(PageElement_FocusEffect::EffectType::SPAWN_EXPLOSION, false);
+  EXPECT_TRUE(ring->tweenList.empty());
+  ring->ActivateEffect(PageElement_FocusEffect::EffectType::GLOW_RING, true);
+  engine::Node* glow = ring->glowEffect.Get();
+  ASSERT_NE(glow, nullptr);
+  EXPECT_TRUE(glow->activeSelf());
+  harness.StepFrames(40);
+  EXPECT_NEAR(glow->localScale().x, 1, 0.01);
+  ring->ActivateEffect(PageElement_FocusEffect::EffectType::GLOW_RING, false);
+  harness.StepFrames(20);
+  EXPECT_FALSE(glow->activeSelf());
+  for (engine::TweenId id : ring->tweenList) EXPECT_FALSE(engine::Tweens::IsRunning(id));
 }
 
 }  // namespace

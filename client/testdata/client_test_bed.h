@@ -64,6 +64,8 @@ class ClientTestBed {
     keyring.Open(keyringName);
     dir = keyring.dir;
   }
+  // A player who has played before: the main page does not ask the first-run tutorial question.
+  static void ReturningPlayer() { DataManager::TutorialIsCompleted(true); }
   void CloseBed() {
     harness.world().Reset();
     server.Stop();
