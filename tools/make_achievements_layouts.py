@@ -16,6 +16,7 @@ TAB_NAMES = ["OVERVIEW", "MATCH", "ARMY", "PROFILE", "HIDDEN"]
 DIM = [0.75, 0.78, 0.85, 1]
 TRACK = [0.16, 0.18, 0.24, 1]
 TILE_ADDRESS = "UI/Achievements/Tile"
+TILE_SIZE = [180, 226]
 
 
 def image(name, pos, size, sprite=None, color=None, active=True, extra=None):
@@ -33,8 +34,10 @@ def tile(path, size, active=True):
     name = path.split("/")[-1]
     w, h = size
     p = (path + "/") if path else ""
-    art = w - 10  # the square art area at the top
+    art = w - 10  # the square art area at the top, the name and the bar below it
     art_y = h / 2 - 5 - art / 2
+    header_y = art_y - art / 2 - 17
+    bar_y = header_y - 25
     comps = [
         {"type": "Image", "color": [0, 0, 0, 0]}, {"type": "Button"}, {"type": "ButtonClickBehaviour"},
         {"type": "CanvasGroup"},
@@ -48,8 +51,8 @@ def tile(path, size, active=True):
         image("Background", [0, art_y], [art, art], sprite="achievements/background_match"),
         image("Icon", [0, art_y], [art * 0.62, art * 0.62]),
         image("Frame", [0, art_y], [art, art], sprite="achievements/frame_copper"),
-        label("Header", "", [0, art_y - art / 2 - 20], [w, 34], font=max(14, int(w / 8))),
-        node("Progress Bar", [0, -h / 2 + 10], [bar_w, 12], children=[
+        label("Header", "", [0, header_y], [w, 30], font=max(14, int(w / 8))),
+        node("Progress Bar", [0, bar_y], [bar_w, 12], children=[
             image("Bar", [0, 0], [bar_w, 12], sprite="achievements/bar_copper"),
             image("Fill", [0, 0], [bar_w - 6, 6], color=[1, 1, 1, 1],
                   extra={"imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0}),
@@ -97,12 +100,11 @@ def overview(landscape):
         slot_xs, latest_xs = [-700, -470, -240], [-585, -355]
         badge_pos, bar_ys = [460, 190], [40, -60, -160, -260, -360]
     else:
-        featured_y, latest_y, left_x, bars_x, bar_w = 560, 200, 0, 0, 860
+        featured_y, latest_y, left_x, bars_x, bar_w = 540, 160, 0, 0, 860
         slot_xs, latest_xs = [-250, 0, 250], [-125, 125]
-        badge_pos, bar_ys = [330, 200], [0, -110, -220, -330, -440]
+        badge_pos, bar_ys = [250, -170], [-340, -450, -560, -670, -780]
     kids = [label("Featured Caption", "FEATURED", [left_x, featured_y + 135], [600, 50], font=34, color=TITLE),
-            label("Latest Caption", "LATEST", [left_x if landscape else -200, latest_y + 135], [600, 50], font=34,
-                  color=TITLE)]
+            label("Latest Caption", "LATEST", [left_x, latest_y + 135], [600, 50], font=34, color=TITLE)]
     fields = {}
     for i, x in enumerate(slot_xs, 1):
         kids.append(image("Empty %d" % i, [x, featured_y], [slot, slot], sprite="achievements/blank"))
@@ -116,8 +118,8 @@ def overview(landscape):
     for i, x in enumerate(latest_xs, 1):
         kids.append(positioned(tile(o + "Latest %d" % i, [slot, slot]), [x, latest_y]))
         fields["latestAchievement%d" % i] = o + "Latest %d" % i
-    kids.append(label("Score Caption", "ACHIEVEMENT SCORE", [badge_pos[0] - 260 if landscape else -200,
-                                                              badge_pos[1]], [420, 50], font=30, color=TITLE))
+    kids.append(label("Score Caption", "ACHIEVEMENT SCORE", [badge_pos[0] - 320, badge_pos[1]], [420, 50], font=30,
+                      color=TITLE))
     kids.append(rank_badge(o + "Score Badge", badge_pos))
     fields["totalAchievementRank"] = o + "Score Badge"
     names = [("Total", "ALL ACHIEVEMENTS", "progressBarTotal", "totalProgressLabel"),
@@ -126,28 +128,31 @@ def overview(landscape):
              ("Profile", "PROFILE", "progressBarProfile", "labelProfile"),
              ("Hidden", "HIDDEN", "progressBarHidden", "labelHidden")]
     for (name, caption, field, label_field), y in zip(names, bar_ys):
-        bar, paths = progress_bar(o, name + " Bar", caption, [bars_x, y if landscape else y - 420], bar_w)
+        bar, paths = progress_bar(o, name + " Bar", caption, [bars_x, y], bar_w)
         kids.append(bar)
         fields[field] = paths["fill"]
         fields[field + "Rect"] = paths["rect"]
         fields[field + "Flare"] = paths["flare"]
         fields[label_field] = paths["label"]
     comps = [dict({"type": "AchievementOverview"}, **fields)]
-    return node("Overview", [0, -60], [1800 if landscape else 1040, 900 if landscape else 1500], comps, kids)
+    return node("Overview", [0, -90 if landscape else -60], [1800 if landscape else 1040, 900 if landscape else 1500], comps, kids)
 
 
 def category_tab(name, landscape):
-    cell, columns = ([130, 150], 13) if landscape else ([130, 150], 7)
-    grid = node("Grid", [0, 0], [1800 if landscape else 1000, 900 if landscape else 1500], [
-        {"type": "GridLayoutGroup", "cellSize": cell, "spacing": [10, 14], "constraintCount": columns}])
-    return node(name, [0, -60], [1800 if landscape else 1000, 900 if landscape else 1500], [
+    cell, columns, spacing = TILE_SIZE, (9 if landscape else 5), [14, 16]
+    width = columns * cell[0] + (columns - 1) * spacing[0]
+    height = 700 if landscape else 1500
+    # The grid fills from its upper left corner: as wide as its columns, under the tabs.
+    grid = node("Grid", [0, 0], [width, height], [
+        {"type": "GridLayoutGroup", "cellSize": cell, "spacing": spacing, "constraintCount": columns}])
+    return node(name, [0, -130 if landscape else -110], [width, height], [
         {"type": "AchievementTab", "layoutHolder": name + "/Grid", "achievementTemplate": TILE_ADDRESS,
          "isHiddenTab": name == "Hidden Tab"}], [grid], active=False)
 
 
 def tabs(landscape):
     w, gap = (300, 330) if landscape else (190, 205)
-    y = 400 if landscape else 760
+    y = 320 if landscape else 770
     xs = [(i - 2) * gap for i in range(5)]
     inactive = [click_button(n.capitalize() + " Tab Button", n, [x, 0], [w, 80], font=30 if landscape else 24)
                 for n, x in zip(TAB_NAMES, xs)]
@@ -190,7 +195,7 @@ def inspection(landscape):
          "achievementObject": "Achievement", "featureButton": "Feature Button", "backButton": "Back Button",
          "featureButtonGraphics": "Feature Button"}], children=[
         panel("Panel", PANEL),
-        positioned(tile("Achievement", [260, 260]), tile_pos),
+        positioned(tile("Achievement", [260, 316]), tile_pos),
         label("Name", "", [text_x, name_y], [text_w, 70], font=44, color=TITLE),
         node("Description", [text_x, desc_y], [text_w, 150], [
             {"type": "Label", "text": "", "raycastTarget": False, "fontSize": 30, "wordWrap": True}]),
@@ -202,7 +207,7 @@ def inspection(landscape):
 
 
 def main():
-    tile_tree = tile("", [130, 150])
+    tile_tree = tile("", TILE_SIZE)
     tile_tree["name"] = "Achievement Tile"
     write(os.path.join("ui", "achievements"), "achievement_tile", tile_tree)
     for landscape in (True, False):

@@ -113,7 +113,11 @@ void AchievementOverview::ShowBar(const Bar& bar, int completed, int count, cons
   bar.flare->SetActive(shown);
   if (!shown) return;
   const float width = bar.rect ? bar.rect->size().x : 0.0f;
-  bar.flare->SetLocalPosition({FlareX(width, fill), 0, 0});
+  // UI nodes are placed by their rectangle; a flare without one by its node.
+  if (auto* flareRect = bar.flare->GetComponent<engine::RectTransform>())
+    flareRect->anchoredPosition = {FlareX(width, fill), 0};
+  else
+    bar.flare->SetLocalPosition({FlareX(width, fill), 0, 0});
 }
 
 void AchievementOverview::ActivateFeaturedAchievementMode() {

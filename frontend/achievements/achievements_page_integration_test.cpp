@@ -181,9 +181,13 @@ TEST_F(AchievementsPageTest, TheOverviewCountsShowcasesAndListsTheLatest) {
   }
   const float width = o->progressBarTotalRect.Get()->size().x;
   ASSERT_GT(width, 0);
-  EXPECT_FLOAT_EQ(o->progressBarTotalFlare.Get()->localPosition().x, -width / 2 + width * 0.25f);
+  auto flareAt = [](const engine::Weak<engine::Node>& flare) {
+    return flare.Get()->GetComponent<engine::RectTransform>()->anchoredPosition;
+  };
+  EXPECT_FLOAT_EQ(flareAt(o->progressBarTotalFlare).x, -width / 2 + width * 0.25f);
+  EXPECT_FLOAT_EQ(flareAt(o->progressBarTotalFlare).y, 0);
   const float matchWidth = o->progressBarMatchRect.Get()->size().x;
-  EXPECT_FLOAT_EQ(o->progressBarMatchFlare.Get()->localPosition().x, -matchWidth / 2 + matchWidth * 0.2f);
+  EXPECT_FLOAT_EQ(flareAt(o->progressBarMatchFlare).x, -matchWidth / 2 + matchWidth * 0.2f);
 
   // Only the second slot is featured.
   EXPECT_TRUE(Shown(o->emptyAchievement1Holder.Get()));
