@@ -21,10 +21,13 @@ void HideDialog() {
 }  // namespace
 
 std::string AchievementInspection_Modal::Description(const Achievement& ach) {
-  std::string text = LocalizeHelper::GetAchievementDescriptionTEST(ach.Type, ach.TierLevel);
-  const std::string goal = std::to_string(ach.GoalValue);
-  for (std::size_t at = text.find("[X]"); at != std::string::npos; at = text.find("[X]", at + goal.size()))
-    text.replace(at, 3, goal);
+  return ReplaceGoal(LocalizeHelper::GetAchievementDescriptionTEST(ach.Type, ach.TierLevel), ach.GoalValue);
+}
+
+std::string AchievementInspection_Modal::ReplaceGoal(std::string text, int goal) {
+  const std::string value = std::to_string(goal);
+  for (std::size_t at = text.find("[X]"); at != std::string::npos; at = text.find("[X]", at + value.size()))
+    text.replace(at, 3, value);
   return text;
 }
 

@@ -37,6 +37,7 @@ class AchievementInspection_Modal : public engine::Cloneable<AchievementInspecti
 
   // The tier's description with every "[X]" replaced by the goal.
   static std::string Description(const Achievement& ach);
+  static std::string ReplaceGoal(std::string text, int goal);
   // "current/goal" while levels remain and the goal is not met, else empty.
   static std::string ProgressText(const Achievement& ach);
 
