@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "app/startup/app_components.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "engine/content/content_store.h"
@@ -11,6 +15,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "frontend/base/achievement_config.h"
 #include "frontend/frontend_page_types.h"
 
 namespace Skarnvald {
@@ -116,6 +121,22 @@ TEST_F(AchievementTileTest, BlankModeShowsOnlyTheBlankAndSetUpLeavesIt) {
   EXPECT_FALSE(Shown(tile->blankModeHolder.Get()));
   EXPECT_TRUE(Shown(tile->iconImage));
   EXPECT_TRUE(tile->button.Get()->isInteractable());
+}
+
+// The art configuration names sprites the placeholder generator must have written.
+TEST(AchievementArt, EverySpriteTheConfigurationNamesIsInTheContent) {
+  const std::filesystem::path sprites = engine::ContentStore::DefaultContentRoot() / "sprites";
+  const AchievementConfig config;
+  std::vector<std::string> names = {config.frameBorderGold, config.frameBorderSilver, config.frameBorderCopper,
+                                    config.frameBarGold,    config.frameBarSilver,    config.frameBarCopper,
+                                    config.backgroundMatch, config.backgroundArmy,    config.backgroundProfile,
+                                    config.backgroundHidden};
+  for (int v = 0; v <= 108; ++v) {
+    std::string icon = config.GetIconFromType(static_cast<AchievementType>(v));
+    if (!icon.empty()) names.push_back(icon);
+  }
+  EXPECT_GT(names.size(), 90u);
+  for (const std::string& name : names) EXPECT_TRUE(std::filesystem::exists(sprites / (name + ".png"))) << name;
 }
 
 }  // namespace
