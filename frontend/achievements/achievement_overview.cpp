@@ -61,14 +61,15 @@ void AchievementOverview::Setup(const std::vector<Achievement>& achievements, co
     }
   }
 
+  // By tab number: the count and the completed count of each group.
+  int* const counts[5][2] = {{nullptr, nullptr},
+                             {&totalMatchAchievements, &totalMatchAchievementsCompleted},
+                             {&totalArmyAchievements, &totalArmyAchievementsCompleted},
+                             {&totalProfileAchievements, &totalProfileAchievementsCompleted},
+                             {&totalHiddenAchievements, &totalHiddenAchievementsCompleted}};
   for (const Achievement& a : achievements) {
     if (Completed(a)) ++totalAchievementsCompleted;
     if (a.UnlockTime != 0) achievementHolder.push_back(a);
-    int* counts[5][2] = {{nullptr, nullptr},
-                         {&totalMatchAchievements, &totalMatchAchievementsCompleted},
-                         {&totalArmyAchievements, &totalArmyAchievementsCompleted},
-                         {&totalProfileAchievements, &totalProfileAchievementsCompleted},
-                         {&totalHiddenAchievements, &totalHiddenAchievementsCompleted}};
     const int tab = AchievementConfig::GetCatagoryFromType(a.Type);
     if (tab < 1 || tab > 4) continue;
     ++*counts[tab][0];
