@@ -23,6 +23,7 @@
 #include "battle_ui/postmatch/post_match_page.h"
 #include "battle_ui/postmatch/post_match_participant.h"
 #include "battle_ui/postmatch/unit_object_postmatch.h"
+#include "battle_ui/rank/page_element_rank_indicator.h"
 #include "battle_ui/round_hud/battle_ui_context_buttons.h"
 #include "battle_ui/round_hud/battle_ui_countdown_controller.h"
 #include "battle_ui/round_hud/battle_ui_gold_gain_sign_controller.h"
@@ -74,6 +75,7 @@ void RegisterBattleUIComponentTypes() {
   PostMatchParticipant::RegisterComponentType();
   UnitObjectPostmatch::RegisterComponentType();
   InfoWindowUnit_Postmatch::RegisterComponentType();
+  PageElement_RankIndicator::RegisterComponentType();
 }
 
 }  // namespace Skarnvald

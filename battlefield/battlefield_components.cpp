@@ -9,6 +9,7 @@
 #include "battlefield/captain_controller.h"
 #include "battlefield/effects/battle_effect_events_controller.h"
 #include "battlefield/effects/effect_manager.h"
+#include "battlefield/effects/units/unit_effect_controller.h"
 #include "battlefield/effects/vfx.h"
 #include "battlefield/effects/vfx_animate_material_float_value.h"
 #include "battlefield/effects/vfx_particle_system.h"
@@ -40,6 +41,7 @@ void BattlefieldComponents::RegisterComponentTypes() {
   VFX_AnimateMaterialFloatValue::RegisterComponentType();
   VfxPool::RegisterComponentType();
   EffectManager::RegisterComponentType();
+  UnitEffectController::RegisterComponentType();
   engine::ComponentRegistry::Instance().Register<BattleEffectEventsController>("BattleEffectEventsController");
 }
 

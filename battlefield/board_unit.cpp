@@ -19,6 +19,7 @@
 #include "battlefield/battlefield_controller.h"
 #include "battlefield/effects/battle_effect_events_controller.h"
 #include "battlefield/effects/general_effect_controller.h"
+#include "battlefield/effects/units/unit_effect_catalogue.h"
 #include "battlefield/i_unit_effect_controller.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
@@ -123,6 +124,7 @@ void BoardUnit::Setup(const std::shared_ptr<Unit>& unit) {
 void BoardUnit::OnModelLoaded(UnitController* controller, bool placedOnBoard) {
   Controller_ = engine::Weak<UnitController>(controller);
   if (!controller || !UnitData_) return;
+  UnitEffectCatalogue::Equip(*controller, UnitData_->Type);
   const bool onBoard = UnitData_->CurrentPlayState == Unit::Location::BOARD;
   ScaleUnit(onBoard ? UnitData_->ModelScale : UnitData_->ModelScaleUI);
   SetLayer(onBoard ? LayerType::BOARD : LayerType::UI);

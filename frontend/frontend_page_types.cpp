@@ -6,6 +6,7 @@
 #include "frontend/achievements/achievement_tab.h"
 #include "frontend/achievements/achievements_page.h"
 #include "frontend/achievements/page_element_achievement.h"
+#include "frontend/achievements/rewards_modal.h"
 #include "frontend/achievements/total_achievement_rank_object.h"
 #include "frontend/auth_change_name_page.h"
 #include "frontend/auth_create_account_page.h"
@@ -40,6 +41,7 @@ void RegisterFrontendPageTypes() {
   AchievementOverview::RegisterComponentType();
   Achievements_Page::RegisterComponentType();
   AchievementInspection_Modal::RegisterComponentType();
+  Rewards_Modal::RegisterComponentType();
 }
 
 }  // namespace Skarnvald

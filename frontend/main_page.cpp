@@ -10,11 +10,13 @@
 #include "app/pages/top_bar_manager.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "battle/battle_manager.h"
+#include "battle_ui/rank/page_element_rank_indicator.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/url_opener.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "frontend/achievements/rewards_modal.h"
 #include "frontend/lobby_modal.h"
 #include "frontend/page_element_play_button.h"
 #include "frontend/play_game_modal.h"
@@ -141,10 +143,13 @@ void Main_Page::AnimateLobbyButton() {
 void Main_Page::CheckForRewards(const APIHelper::GetStatusData& status) {
   if (status.HasContentToShow() && ModalShipped(ModalType::REWARDS)) {
     if (TopBarManager* bar = GUIManager::TopBar()) bar->ToggleShow(false);
-    GUIManager::Modal()->Instantiate(ModalType::REWARDS, [](Modal* modal) {
-      if (modal) modal->Show();
+    Rewards_Modal::Open(status, [] {
+      if (TopBarManager* bar = GUIManager::TopBar()) bar->ToggleShow(true);
     });
   }
+  // The server's rank, shown before the dialog has stored it.
+  if (PageElement_RankIndicator* badge = rankIndicator.Get())
+    badge->Setup(status.rank ? *status.rank : DataManager::UserRank(), false);
 }
 
 void Main_Page::InitiateTutorialSelectorModal() {
@@ -180,7 +185,8 @@ void Main_Page::RegisterComponentType() {
       .Field("tutorialHolder", &Main_Page::tutorialHolder)
       .Field("bastivarHolder", &Main_Page::bastivarHolder)
       .Field("speechBubble", &Main_Page::speechBubble)
-      .Field("playerNameLabel", &Main_Page::playerNameLabel);
+      .Field("playerNameLabel", &Main_Page::playerNameLabel)
+      .Field("rankIndicator", &Main_Page::rankIndicator);
 }
 
 }  // namespace Skarnvald

@@ -23,6 +23,7 @@ namespace Skarnvald {
 
 class ButtonClickBehaviour;
 class PageElement_PlayButton;
+class PageElement_RankIndicator;
 
 class Main_Page : public engine::Cloneable<Main_Page, GamePage> {
  public:
@@ -37,8 +38,9 @@ class Main_Page : public engine::Cloneable<Main_Page, GamePage> {
   engine::Weak<engine::Image> lobbyButtonGraphics;
   engine::Weak<engine::Node> hoverEffectCaptain, hoverEffectPlusStats, hoverEffectShop, hoverEffectInventory;
   engine::Weak<engine::Node> tutorialHolder, bastivarHolder, speechBubble;
-  // The player's name, where the captain preview and rank badge will stand.
+  // The player's name, where the captain preview will stand.
   engine::Weak<engine::Label> playerNameLabel;
+  engine::Weak<PageElement_RankIndicator> rankIndicator;
   ConnectionSettings::Type SelectedQueueType = ConnectionSettings::Type::BOTS;
 
   engine::Routine OnBeforeShow() override;

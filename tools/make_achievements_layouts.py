@@ -67,13 +67,13 @@ def positioned(tree, pos):
     return tree
 
 
-def rank_badge(path, pos):
+def rank_badge(path, pos, size=170):
     comps = [{"type": "TotalAchievementRankObject", "rankLabel": path + "/Label",
               "backgroundImage": path + "/Background", "frameImage": path + "/Frame"}]
-    return node(path.split("/")[-1], pos, [170, 170], comps, [
-        image("Background", [0, 0], [170, 170], sprite="achievements/background_profile"),
-        image("Frame", [0, 0], [170, 170], sprite="achievements/frame_gold"),
-        label("Label", "0", [0, 0], [160, 80], font=56, color=TITLE),
+    return node(path.split("/")[-1], pos, [size, size], comps, [
+        image("Background", [0, 0], [size, size], sprite="achievements/background_profile"),
+        image("Frame", [0, 0], [size, size], sprite="achievements/frame_gold"),
+        label("Label", "0", [0, 0], [size - 10, size / 2], font=int(size / 3), color=TITLE),
     ])
 
 

@@ -78,7 +78,7 @@ def role_of(name):
     return "aura"
 
 
-def marker(role, color):
+def marker(name, role, color):
     """The mesh that gives each role its silhouette."""
     flat = {"name": "VFX Marker", "shader": "Unlit/Color"}
     if role == "stun":
@@ -89,6 +89,13 @@ def marker(role, color):
                 for i, (dx, dz) in enumerate([(1, 0), (-0.5, 0.87), (-0.5, -0.87)])] + [
             {"name": "Halo", "layer": BOARD_LAYER, "position": [0, 1.55, 0], "scale": [0.55, 0.02, 0.55],
              "components": [{"type": "MeshRenderer", "primitive": "Cylinder", "color": color, "material": flat}]}]
+    if role == "projectile" and has(name, "ARROW"):
+        # A shaft along the forward axis with a bright head: the arrow shows where it points.
+        return [{"name": "Shaft", "layer": BOARD_LAYER, "scale": [0.04, 0.04, 0.5],
+                 "components": [{"type": "MeshRenderer", "primitive": "Cube", "color": color, "material": flat}]},
+                {"name": "Head", "layer": BOARD_LAYER, "position": [0, 0, 0.27], "scale": [0.09, 0.09, 0.09],
+                 "components": [{"type": "MeshRenderer", "primitive": "Sphere", "color": [1.0, 1.0, 1.0],
+                                 "material": flat}]}]
     if role == "projectile":
         return [{"name": "Core", "layer": BOARD_LAYER, "scale": [0.16, 0.16, 0.16],
                  "components": [{"type": "MeshRenderer", "primitive": "Sphere", "color": color, "material": flat}]}]
@@ -115,10 +122,27 @@ def ripple(name, color):
     }
 
 
+# Shots that end in a burst of their own when they hit.
+IMPACTS = ["GENERAL_ZAPWRIGHT_ORB"]
+
+
+def impact(name, color):
+    """The end system of a shot with an impact burst: inactive until the hit."""
+    if name not in IMPACTS:
+        return []
+    system = {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 0.6,
+              "startLifetime": 0.5, "startSpeed": 2.2, "startSize": 0.22, "startColor": color + [1.0],
+              "endSizeFactor": 0.2, "rateOverTime": 0, "bursts": [{"time": 0, "count": 32}], "shape": "Sphere",
+              "shapeRadius": 0.1, "simulationSpace": "Local", "maxParticles": 64,
+              "material": {"name": "VFX Particles", "shader": "Particles/Additive"}}
+    return [{"name": "End", "layer": BOARD_LAYER, "active": False, "components": [system]}]
+
+
 def template(name, family, color, shape, role):
     # Buffs and debuffs play their clean-up time and fade: nothing lingers into the buy round.
-    looping = role == "projectile" or name == "GENERAL_FACTION_GNASHCROWN_SHADOW_STEP"
-    clean_up = {"stun": 2.0, "burst": 1.2, "ground": 1.5}.get(role, 5.0)
+    # A shot with an impact burst is not released on its hit: it ends by its clean-up.
+    looping = (role == "projectile" and name not in IMPACTS) or name == "GENERAL_FACTION_GNASHCROWN_SHADOW_STEP"
+    clean_up = 3.0 if name in IMPACTS else {"stun": 2.0, "burst": 1.2, "ground": 1.5}.get(role, 5.0)
     rate = {"projectile": 30, "burst": 0, "stun": 12, "ground": 20}.get(role, 8)
     system = {"type": "ParticleSystem", "playOnAwake": False, "loop": True, "duration": clean_up,
               "startLifetime": 0.6 if role == "projectile" else 1.0,
@@ -132,10 +156,11 @@ def template(name, family, color, shape, role):
     main_position = {"stun": [0, 1.55, 0], "projectile": [0, 0, 0], "ground": [0, 0.05, 0]}.get(role, [0, 0.4, 0])
     return {
         "name": name, "layer": BOARD_LAYER,
-        "components": [{"type": "VFX_ParticleSystem", "mainParticleSystem": "Main", "isLoopingEffect": looping,
-                        "cleanUpTime": clean_up, "particleFadeoutTimer": 1.0, "scaleDefault": 1.0}],
+        "components": [dict({"type": "VFX_ParticleSystem", "mainParticleSystem": "Main", "isLoopingEffect": looping,
+                             "cleanUpTime": clean_up, "particleFadeoutTimer": 1.0, "scaleDefault": 1.0},
+                            **({"endParticleSystem": "End"} if name in IMPACTS else {}))],
         "children": [{"name": "Main", "layer": BOARD_LAYER, "position": main_position, "components": [system]}]
-                    + marker(role, color),
+                    + marker(name, role, color) + impact(name, color),
     }
 
 

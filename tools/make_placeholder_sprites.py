@@ -274,6 +274,91 @@ def card_art(kind):
     return c
 
 
+def shield(fill, edge, size=96):
+    """A heraldic shield: straight sides, a pointed foot; edge colour rims the fill."""
+    c = Canvas(size, size)
+    def inside(x, y, inset):
+        top, bottom = 4 + inset, size - 4 - inset
+        left, right = 8 + inset, size - 8 - inset
+        if y < top or y > bottom:
+            return False
+        cut = size * 0.55
+        if y <= cut:
+            return left <= x <= right
+        # The sides close in towards the foot.
+        t = (y - cut) / (bottom - cut)
+        half = (right - left) / 2 * (1 - t)
+        mid = (left + right) / 2
+        return mid - half <= x <= mid + half
+    for y in range(size):
+        for x in range(size):
+            if inside(x + 0.5, y + 0.5, 6):
+                c.set(x, y, fill)
+            elif inside(x + 0.5, y + 0.5, 0):
+                c.set(x, y, edge)
+    return c
+
+
+def gem(fill, edge, size=40):
+    """A diamond-shaped gem; the frame variant is an empty socket."""
+    c = Canvas(size, size)
+    half = size / 2
+    for y in range(size):
+        for x in range(size):
+            d = abs(x + 0.5 - half) + abs(y + 0.5 - half)
+            if d <= half - 5:
+                c.set(x, y, fill)
+            elif d <= half - 1:
+                c.set(x, y, edge)
+    return c
+
+
+def burst(rgb, size=128, rays=12):
+    """Rays from the middle, fading outwards: the shine and the explosion."""
+    import math
+    c = Canvas(size, size)
+    half = size / 2
+    for y in range(size):
+        for x in range(size):
+            dx, dy = x + 0.5 - half, y + 0.5 - half
+            r = (dx * dx + dy * dy) ** 0.5
+            if r > half:
+                continue
+            a = math.atan2(dy, dx) * rays / (2 * math.pi)
+            ray = abs(a - round(a)) < 0.18
+            alpha = (1 - r / half) * (1.0 if ray or r < half * 0.25 else 0.25)
+            if alpha > 0.02:
+                c.set(x, y, rgb + (int(255 * alpha),))
+    return c
+
+
+# Rank tiers by the number on the badge: (lowest number, fill, edge).
+RANK_TIERS = [(1, (150, 110, 200), (220, 220, 235)), (11, (140, 90, 170), (200, 130, 80)),
+              (16, (60, 100, 190), (170, 200, 240)), (21, (70, 72, 84), (150, 150, 160))]
+
+
+def rank_sprites():
+    """The rank icons (one per rank, lighter towards the top of each tier), the squares behind
+    the number, the gem and its socket, and the dragon emblem with its shine and burst."""
+    sprites = {}
+    for rank in range(1, 31):
+        low, fill, edge = max(t for t in RANK_TIERS if t[0] <= rank)
+        lift = (rank - low) * 6
+        shade = tuple(max(0, v - lift) for v in fill) + (255,)
+        sprites["rank/icon_%d" % rank] = (shield(shade, edge + (255,)), None)
+    squares = {"black": (34, 34, 40), "blue": (40, 70, 150), "purple_copper": (110, 60, 130),
+               "purple_silver": (120, 90, 170)}
+    for name, rgb in squares.items():
+        edge = tuple(min(255, v + 60) for v in rgb) + (255,)
+        sprites["rank/square_" + name] = (frame(rgb + (255,), edge), None)
+    sprites["rank/gem"] = (gem((70, 220, 240, 255), (230, 250, 255, 255)), None)
+    sprites["rank/gem_empty"] = (gem((26, 30, 38, 255), (110, 116, 130, 255)), None)
+    sprites["rank/dragon"] = (shield((170, 40, 36, 255), (245, 200, 80, 255), 128), None)
+    sprites["rank/shine"] = (burst((255, 230, 150)), None)
+    sprites["rank/explosion"] = (burst((255, 170, 60), rays=8), None)
+    return sprites
+
+
 def main(root):
     out = os.path.join(root, "content", "sprites")
     sprites = {
@@ -308,6 +393,7 @@ def main(root):
             fill = (int(r * k), int(g * k), int(b * k), 255)
             edge = (min(255, int(r * k) + 40), min(255, int(g * k) + 40), min(255, int(b * k) + 40), 255)
             sprites["MainButton/%s_%s" % (preset, state)] = (frame(fill, edge), [16, 16, 16, 16])
+    sprites.update(rank_sprites())
     synergy, synergy_config = synergy_sprites()
     sprites.update(synergy)
     config_path = os.path.join(root, "content", "ui", "synergy_config.json")

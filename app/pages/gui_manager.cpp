@@ -1,5 +1,7 @@
 #include "app/pages/gui_manager.h"
 
+#include <string>
+
 #include "app/base/content_address_helper.h"
 #include "app/base/util.h"
 #include "app/device/camera_manager.h"
@@ -53,7 +55,17 @@ IBackgroundManager* GUIManager::Background() {
 }
 
 const RankConfig& GUIManager::Rank() {
-  static const RankConfig config;
+  // The badge pictures of the ladder, as the sprite generator names them.
+  static const RankConfig config = [] {
+    RankConfig c;
+    for (int rank = RankConfig::HIGHEST_RANK; rank <= RankConfig::LOWEST_RANK; ++rank)
+      c.rankIconArray.push_back("rank/icon_" + std::to_string(rank));
+    c.blackSquare = "rank/square_black";
+    c.blueSquare = "rank/square_blue";
+    c.purpleSquareCopper = "rank/square_purple_copper";
+    c.purpleSquareSilver = "rank/square_purple_silver";
+    return c;
+  }();
   return config;
 }
 

@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include "app/pages/gui_manager.h"
+#include "app/pages/i_rewards_modal.h"
+#include "app/pages/modal.h"
+#include "app/pages/modal_config.h"
+#include "app/pages/modal_manager.h"
 #include "app/widgets/main_button.h"
 #include "app/widgets/main_button_color_preset.h"
 #include "engine/core/log.h"
@@ -118,11 +123,31 @@ void BattleUI_MatchPlacementEndScreen::FadeInBackdrop() {
 }
 
 void BattleUI_MatchPlacementEndScreen::CheckForRewards(const APIHelper::GetStatusData& data) {
-  // The rewards dialog is not part of the client yet: its content waits for it, the
-  // buttons come at once.
-  if (data.HasContentToShow())
-    engine::Log::Info("BattleUI_MatchPlacementEndScreen | status holds rewards; no rewards dialog to show them");
-  EnableButton();
+  ModalManager* modals = GUIManager::Modal();
+  // Without the dialog's content the load would never answer and the buttons never come.
+  const bool shipped =
+      modals && modals->modalConfig && !modals->modalConfig->GetModalAddress(ModalType::REWARDS).empty();
+  if (!data.HasContentToShow() || !shipped) {
+    if (data.HasContentToShow())
+      engine::Log::Warning("BattleUI_MatchPlacementEndScreen | no rewards dialog content; showing the buttons");
+    EnableButton();
+    return;
+  }
+  // The buttons wait for the rewards dialog to close.
+  engine::Weak<BattleUI_MatchPlacementEndScreen> self(this);
+  modals->Instantiate(ModalType::REWARDS, [self, data](Modal* modal) {
+    auto* rewards = dynamic_cast<IRewardsModal*>(modal);
+    if (!rewards) {
+      engine::Log::Error(
+          "BattleUI_MatchPlacementEndScreen | the REWARDS dialog is no rewards dialog; showing the buttons");
+      engine::IfAlive(self, [](BattleUI_MatchPlacementEndScreen& s) { s.EnableButton(); });
+      return;
+    }
+    rewards->Setup(data);
+    rewards->SetOnClose(
+        [self] { engine::IfAlive(self, [](BattleUI_MatchPlacementEndScreen& s) { s.EnableButton(); }); });
+    modal->Show();
+  });
 }
 
 void BattleUI_MatchPlacementEndScreen::EnableButton() {

@@ -7,12 +7,16 @@
 
 #include <memory>
 
+#include "app/pages/gui_manager.h"
+#include "app/pages/modal_manager.h"
 #include "app/widgets/main_button.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "frontend/achievements/rewards_modal.h"
+#include "frontend/frontend_page_types.h"
 #include "online/data_manager.h"
 #include "text/translated_term.h"
 
@@ -108,6 +112,31 @@ TEST_F(EndScreenTemplateTest, TheTutorialVariantShowsVictoryAndAnAwesomeButtonTh
   EXPECT_FALSE(screen->spectateButton.Get()->node()->activeSelf());
   screen->nextScreenButton.Get()->clickBehaviour.Get()->OnButtonClick();
   EXPECT_EQ(exits, 1);
+}
+
+TEST_F(EndScreenTemplateTest, AStatusWithRewardsOpensTheRewardsDialogAndTheButtonsComeWhenItCloses) {
+  RegisterFrontendPageTypes();
+  const auto exitShown = [this] { return screen->nextScreenButton.Get()->node()->activeSelf(); };
+  ASSERT_FALSE(exitShown());
+  APIHelper::GetStatusData status;
+  Achievement won;
+  won.CompletionScore = 10;
+  status.unclaimedAchievements = std::vector<Achievement>{won};
+  screen->CheckForRewards(status);
+  ASSERT_TRUE(harness.StepUntil([] { return GUIManager::Modal()->ModalIsVisible(); }, 60));
+  auto* rewards = dynamic_cast<Rewards_Modal*>(GUIManager::Modal()->CurrentModal());
+  ASSERT_NE(rewards, nullptr);
+  Seconds(1.2f);
+  EXPECT_FALSE(exitShown());
+  rewards->awesomeButton.Get()->OnButtonClick();
+  ASSERT_TRUE(harness.StepUntil([] { return !GUIManager::Modal()->ModalIsVisible(); }, 60));
+  EXPECT_TRUE(exitShown());
+
+  // Nothing to show: no dialog, the buttons at once.
+  screen->nextScreenButton.Get()->node()->SetActive(false);
+  screen->CheckForRewards(APIHelper::GetStatusData{});
+  EXPECT_TRUE(exitShown());
+  EXPECT_FALSE(GUIManager::Modal()->ModalIsVisible());
 }
 
 }  // namespace

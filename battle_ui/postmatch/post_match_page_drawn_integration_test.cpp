@@ -1,8 +1,9 @@
 // The post-match page drawn in both layouts with four players: every row on the screen
 // and apart from the others and from the button, names, numbers, roster cells and the
-// first row's column headers legible.
+// first row's column headers legible; with eight, the rows scroll with the wheel.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "battle_ui/testdata/battle_page_drawn_fixture.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "engine/ui/label.h"
+#include "engine/ui/pointer_input.h"
 #include "engine/ui/rect_transform.h"
 #include "online/army_manager.h"
 #include "online/data_manager.h"
@@ -152,6 +154,44 @@ TEST_P(PostMatchDrawnTest, FourRowsWithTheirNamesNumbersRostersAndTheFirstRowsHe
   EXPECT_EQ(card->unitNameLabel.Get()->text(), "Ventrix");
   EXPECT_GT(text(card->unitNameLabel), 100) << "the card's name";
   EXPECT_GT(text(card->unitInitialLabel), 200) << "the initial in place of the illustration";
+}
+
+TEST_P(PostMatchDrawnTest, EightRowsScrollWithTheWheelUntilTheLastIsInView) {
+  auto data = std::make_shared<PostMatchData>();
+  const char* names[] = {"Ysolde", "Marrowind", "Brannoc", "Quill", "Thessaly", "Orrin", "Vashti", "Corwen"};
+  data->Players.emplace();
+  for (int place = 1; place <= 8; ++place) {
+    data->Players->push_back(Player(names[place - 1], place, 70 - 7 * place, 9 - place / 2, 10 - place, place + 2, 3));
+  }
+  DataManager::LatestPostMatchData(data);
+  GUIManager::Page()->Show(PageState::POSTMATCH, false);
+  ASSERT_TRUE(StepUntil([&] { return CurrentPage() == PageState::POSTMATCH && !GUIManager::Page()->IsShowing(); }));
+  StepSeconds(1);
+
+  auto* page = dynamic_cast<PostMatch_Page*>(GUIManager::Page()->CurrentPageInfo().page());
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->instantiatedParticipantObjects.size(), 8u);
+  engine::Node* view = page->participantHolder.Get()->parent();
+  ASSERT_NE(view, nullptr);
+  const engine::UiRect viewRect = RectOf(*view);
+  EXPECT_TRUE(OnScreen(viewRect));
+  auto rowRect = [&](std::size_t i) { return RectOf(*page->instantiatedParticipantObjects[i].Get()->node()); };
+  const engine::UiRect firstBefore = rowRect(0);
+  EXPECT_TRUE(Inside(firstBefore, viewRect));
+  EXPECT_FALSE(Inside(rowRect(7), viewRect)) << "eight rows fit without scrolling: the test shows nothing";
+
+  for (int i = 0; i < 60 && !Inside(rowRect(7), viewRect); ++i) {
+    engine::PointerInput::Scroll(engine::PointerInput::CenterOf(*view), {0, -3});
+    harness.StepFrame();
+  }
+  StepSeconds(1);  // an elastic edge at rest
+  Draw("postmatch_scrolled");
+  ASSERT_TRUE(Inside(rowRect(7), viewRect)) << "the last row never came into view";
+  EXPECT_GT(std::abs(rowRect(0).min.y - firstBefore.min.y), 5) << "the rows did not move";
+  auto light = [](Rgb p) { return p.r > 170 && p.g > 160 && p.b > 140; };
+  PostMatchParticipant* last = page->instantiatedParticipantObjects[7].Get();
+  EXPECT_EQ(last->playerNameLabel.Get()->text(), "Corwen");
+  EXPECT_GT(Count(RectOf(*last->playerNameLabel.Get()->node()), light), 150) << "the last row's name";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PostMatchDrawnTest,

@@ -4,12 +4,14 @@
 
 #include <cmath>
 
+#include "engine/content/content_template.h"
 #include "engine/core/node.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_input.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_registration.h"
 
 namespace engine {
 namespace {
@@ -96,6 +98,44 @@ TEST(ScrollRect, WheelAndNormalizedPosition) {
   l.scroll->SetVerticalNormalizedPosition(0);
   EXPECT_FLOAT_EQ(l.rect->anchoredPosition.y, 1600);
   EXPECT_FLOAT_EQ(l.scroll->verticalNormalizedPosition(), 0);
+}
+
+// Layouts declare scroll views: the content by its path, the settings by name; a clamped
+// view stops at the content's end instead of stretching past it.
+TEST(ScrollRect, TemplatesDeclareScrollViews) {
+  RegisterUiComponents();
+  HeadlessHarness h;
+  const char* text = R"({
+    "name": "Page",
+    "components": [ { "type": "Canvas", "size": [1000, 1000] } ],
+    "children": [
+      { "name": "View", "rect": { "sizeDelta": [400, 400] },
+        "components": [ { "type": "Image" },
+                        { "type": "ScrollRect", "content": "View/Rows", "horizontal": false,
+                          "movementType": "Clamped", "scrollSensitivity": 100, "inertia": false } ],
+        "children": [
+          { "name": "Rows", "rect": { "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+                                      "sizeDelta": [400, 1000] },
+            "components": [ { "type": "Image" } ] } ] } ]
+  })";
+  std::string error;
+  auto t = ContentTemplate::FromText("Test/ScrollPage", text, nullptr, error);
+  ASSERT_TRUE(t) << error;
+  Node* root = t->Instantiate();
+  ASSERT_NE(root, nullptr);
+  auto* scroll = root->Find("View")->GetComponent<ScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  Node* rows = root->Find("View/Rows");
+  EXPECT_EQ(scroll->content.Get(), rows);
+  EXPECT_FALSE(scroll->horizontal);
+  EXPECT_EQ(scroll->movementType, ScrollRect::MovementType::Clamped);
+  EXPECT_FALSE(scroll->inertia);
+  h.StepFrame();
+  PointerInput::Scroll({500, 500}, {0, -4});
+  EXPECT_FLOAT_EQ(rows->GetComponent<RectTransform>()->anchoredPosition.y, 400);
+  PointerInput::Scroll({500, 500}, {0, -40});  // far past the end: stops at it
+  h.StepFrame();
+  EXPECT_FLOAT_EQ(rows->GetComponent<RectTransform>()->anchoredPosition.y, 600);
 }
 
 }  // namespace

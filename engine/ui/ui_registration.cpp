@@ -10,6 +10,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 
 namespace engine {
@@ -121,6 +122,22 @@ void RegisterUiComponents() {
       .Field("handleRect", &Slider::handleRect);
   Setting<Slider, float>(slider, "value", [](Slider& s, float v) { s.SetValueWithoutNotify(v); });
   WithEnabled(slider);
+
+  auto scroll = r.Register<ScrollRect>("ScrollRect");
+  scroll.Field("content", &ScrollRect::content)
+      .Field("viewport", &ScrollRect::viewport)
+      .Field("horizontal", &ScrollRect::horizontal)
+      .Field("vertical", &ScrollRect::vertical)
+      .Field("elasticity", &ScrollRect::elasticity)
+      .Field("inertia", &ScrollRect::inertia)
+      .Field("decelerationRate", &ScrollRect::decelerationRate)
+      .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+  Setting<ScrollRect, std::string>(scroll, "movementType", [](ScrollRect& s, const std::string& m) {
+    s.movementType = m == "Unrestricted" ? ScrollRect::MovementType::Unrestricted
+                     : m == "Clamped"    ? ScrollRect::MovementType::Clamped
+                                         : ScrollRect::MovementType::Elastic;
+  });
+  WithEnabled(scroll);
 
   auto element = r.Register<LayoutElement>("LayoutElement");
   element.Field("ignoreLayout", &LayoutElement::ignoreLayout)

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/pages/poolable_ui_object.h"
+#include "app/widgets/i_achievement_tile.h"
 #include "battle/model/achievement.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -23,7 +24,8 @@ namespace Skarnvald {
 class AchievementInspection_Modal;
 class ButtonClickBehaviour;
 
-class PageElement_Achievement : public engine::Cloneable<PageElement_Achievement, PoolableUIObject> {
+class PageElement_Achievement : public engine::Cloneable<PageElement_Achievement, PoolableUIObject>,
+                                public IAchievementTile {
  public:
   enum class DisplayStyle {
     FULL = 0,
@@ -50,6 +52,10 @@ class PageElement_Achievement : public engine::Cloneable<PageElement_Achievement
   std::optional<Achievement> CurrentAchievement;
 
   void Setup(const Achievement& ach, DisplayStyle displayStyle, bool canShowcase);
+  // The rewards dialog's and the loading screen's view: the icon alone, no showcase.
+  void ShowAchievementIcon(const Achievement& achievement) override {
+    Setup(achievement, DisplayStyle::ONLY_ICON, false);
+  }
   // Blank: only the blank holder shows (the tile itself shown); otherwise the other way.
   void ToggleBlankMode(bool blank);
   // Opens the inspection dialog for the tile's achievement.

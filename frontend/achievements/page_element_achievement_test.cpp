@@ -123,6 +123,19 @@ TEST_F(AchievementTileTest, BlankModeShowsOnlyTheBlankAndSetUpLeavesIt) {
   EXPECT_TRUE(tile->button.Get()->isInteractable());
 }
 
+TEST_F(AchievementTileTest, TheRewardsDialogsViewIsTheIconAloneOfferedForNoShowcase) {
+  IAchievementTile* view = tile->node()->GetComponent<IAchievementTile>();
+  ASSERT_NE(view, nullptr);
+  tile->ToggleBlankMode(true);
+  view->ShowAchievementIcon(ach);
+  EXPECT_TRUE(Shown(tile->iconImage));
+  EXPECT_FALSE(Shown(tile->achievementHeader));
+  EXPECT_FALSE(Shown(tile->progressBarHolder.Get()));
+  EXPECT_FALSE(Shown(tile->blankModeHolder.Get()));
+  EXPECT_FALSE(tile->button.Get()->isInteractable());
+  EXPECT_EQ(tile->CurrentAchievement->Type, AchievementType::VETERAN);
+}
+
 // The art configuration names sprites the placeholder generator must have written.
 TEST(AchievementArt, EverySpriteTheConfigurationNamesIsInTheContent) {
   const std::filesystem::path sprites = engine::ContentStore::DefaultContentRoot() / "sprites";

@@ -3,6 +3,7 @@
 // gained points with a swell of the badge (the rewards dialog). Main loop only.
 #include <string>
 
+#include "app/widgets/i_achievement_score_badge.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/image.h"
@@ -10,7 +11,7 @@
 
 namespace Skarnvald {
 
-class TotalAchievementRankObject : public engine::Cloneable<TotalAchievementRankObject> {
+class TotalAchievementRankObject : public engine::Cloneable<TotalAchievementRankObject>, public IAchievementScoreBadge {
  public:
   static constexpr float COUNT_UP_DELAY = 0.15f;
   static constexpr float SECONDS_PER_POINT = 0.15f;
@@ -24,7 +25,7 @@ class TotalAchievementRankObject : public engine::Cloneable<TotalAchievementRank
   void Setup(int rank);
   // Counts the label from currentRank up by gainedRanks after a short delay, one point
   // per 0.15 s, while the badge swells and then shrinks back. doFireWorks has no effect.
-  void CountUpEvent(int currentRank, int gainedRanks, bool doFireWorks);
+  void CountUpEvent(int currentRank, int gainedRanks, bool doFireWorks) override;
 
   // A whole number with group separators: 12345 -> "12,345".
   static std::string FormatN0(long long value);

@@ -32,7 +32,10 @@ TEST(TotalAchievementRankObject, ACountUpOfTwentyPointsLastsThreeSecondsAfterIts
   rank->Setup(1990);
   EXPECT_EQ(label->text(), "1990");
 
-  rank->CountUpEvent(1990, 20, true);
+  // The rewards dialog counts through the badge's interface.
+  IAchievementScoreBadge* counter = badge->GetComponent<IAchievementScoreBadge>();
+  ASSERT_NE(counter, nullptr);
+  counter->CountUpEvent(1990, 20, true);
   h.StepSeconds(0.1);
   EXPECT_EQ(label->text(), "1990") << "nothing moves during the delay";
   EXPECT_FLOAT_EQ(badge->localScale().x, 1.0f);
