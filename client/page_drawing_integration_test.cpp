@@ -712,6 +712,84 @@ INSTANTIATE_TEST_SUITE_P(Formats, FrontEndDrawingTest, ::testing::Values(kLandsc
 namespace Skarnvald {
 namespace {
 
+// The achievements page reached by the main page's button, against the start-up
+// transcript's eight achievements (two completed, one of them featured): the overview's
+// tabs, bars and showcase, then the match tab's tiles.
+using AchievementsDrawingTest = PageDrawingTest;
+
+constexpr Pixel kGlow{242, 191, 77};       // the active tab and the bars' fill, 0.95 0.75 0.3
+constexpr Pixel kGoldFrame{242, 192, 52};  // a completed achievement's frame
+
+TEST_P(AchievementsDrawingTest, TheOverviewAndTheMatchTabDrawTheirBarsAndTiles) {
+  const Format& f = GetParam();
+  if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
+  ASSERT_NO_FATAL_FAILURE(ToTheMainPage());
+  engine::Node* open = Child("Plusstats Button");
+  ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*open)).clicked);
+  ASSERT_TRUE(ReachPage(PageState::ACHIEVEMENTS));
+  ASSERT_TRUE(StepUntil([&] { return !GUIManager::Page()->IsShowing(); }, std::chrono::seconds(10)));
+  for (int i = 0; i < 60; ++i) harness.StepFrame();
+  EXPECT_EQ(PageNode()->name(), std::string("Achievements_Page ") + f.layout);
+  Draw(std::string("achievements_overview_") + f.name);
+
+  auto count = [&](engine::Node* n, Pixel colour, int tolerance) {
+    int hits = 0;
+    if (n) ForEach(RectOf(*n), [&](Pixel p) { hits += Distance(p, colour) <= tolerance; });
+    return hits;
+  };
+  auto area = [&](engine::Node* n) {
+    const engine::UiRect r = RectOf(*n);
+    const engine::Vector2 a = window.CanvasToWindow(r.min), b = window.CanvasToWindow(r.max);
+    return static_cast<int>(std::abs(b.x - a.x) * std::abs(b.y - a.y));
+  };
+  engine::Node* overviewTab = Child("Active Tabs/Overview Tab Active");
+  engine::Node* matchTab = Child("Tabs/Match Tab Button");
+  ASSERT_NE(overviewTab, nullptr);
+  ASSERT_NE(matchTab, nullptr);
+  EXPECT_GT(count(overviewTab, kGlow, 20), area(overviewTab) / 2) << "the overview's tab is marked";
+  EXPECT_LT(count(matchTab, kGlow, 20), area(matchTab) / 20) << "the match tab is not";
+
+  // Two of eight completed: the total bar's first fifth is filled, its second half is not.
+  engine::Node* track = Child("Overview/Total Bar/Track");
+  ASSERT_NE(track, nullptr);
+  const engine::UiRect bar = RectOf(*track);
+  const float w = bar.size().x;
+  int filled = 0, empty = 0;
+  ForEach({{bar.min.x + 4, bar.min.y + 4}, {bar.min.x + w * 0.2f, bar.max.y - 4}},
+          [&](Pixel p) { filled += Distance(p, kGlow) <= 20; });
+  ForEach({{bar.min.x + w * 0.5f, bar.min.y + 4}, {bar.max.x - 4, bar.max.y - 4}},
+          [&](Pixel p) { empty += Distance(p, kGlow) <= 20; });
+  EXPECT_GT(filled, 20) << "the done part is filled";
+  EXPECT_EQ(empty, 0) << "the rest is not";
+  EXPECT_GT(TextPixels(RectOf(*Child("Overview/Total Bar/Count"))), 30) << "the count is drawn";
+  EXPECT_GT(TextPixels(RectOf(*Child("Overview/Score Badge/Label"))), 10) << "the score is drawn";
+  EXPECT_GT(count(Child("Overview/Showcase 1/Frame"), kGoldFrame, 30), 200) << "the featured achievement's gold frame";
+
+  ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*matchTab)).clicked);
+  for (int i = 0; i < 10; ++i) harness.StepFrame();
+  Draw(std::string("achievements_match_") + f.name);
+  engine::Node* grid = Child("Match Tab/Grid");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->childCount(), 4);
+  EXPECT_FALSE(Child("Overview")->activeInHierarchy());
+  engine::Node* first = grid->GetChild(0);
+  engine::Node* last = grid->GetChild(3);
+  EXPECT_GT(count(first->Find("Frame"), kGoldFrame, 30), 200) << "the completed one comes first, framed in gold";
+  EXPECT_EQ(count(last->Find("Frame"), kGoldFrame, 30), 0);
+  EXPECT_GT(TextPixels(RectOf(*first->Find("Header")), 120), 10) << "with its name";
+  EXPECT_LT(RectOf(*first).max.x, RectOf(*grid->GetChild(1)).min.x + 1) << "tiles side by side, not overlapping";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AchievementsDrawingTest, ::testing::Values(kLandscape, kPortrait),
+                         [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Skarnvald
+
+namespace Skarnvald {
+namespace {
+
 // The bundled demo server's match played in the window as a person plays it: Play on the
 // main page, the found match's buy round with a purchase, the fight, the bonus round's
 // cards and the placement screen, then back to the main page. The server's delays are

@@ -1,6 +1,13 @@
 #include "frontend/frontend_page_types.h"
 
+#include "frontend/achievements/achievement_inspection_modal.h"
+#include "frontend/achievements/achievement_manager.h"
+#include "frontend/achievements/achievement_overview.h"
+#include "frontend/achievements/achievement_tab.h"
+#include "frontend/achievements/achievements_page.h"
+#include "frontend/achievements/page_element_achievement.h"
 #include "frontend/achievements/rewards_modal.h"
+#include "frontend/achievements/total_achievement_rank_object.h"
 #include "frontend/auth_change_name_page.h"
 #include "frontend/auth_create_account_page.h"
 #include "frontend/auth_reset_password_page.h"
@@ -27,6 +34,13 @@ void RegisterFrontendPageTypes() {
   PageElement_PlayButton::RegisterComponentType();
   PlayGame_Modal::RegisterComponentType();
   Lobby_Modal::RegisterComponentType();
+  AchievementManager::RegisterComponentType();
+  PageElement_Achievement::RegisterComponentType();
+  TotalAchievementRankObject::RegisterComponentType();
+  AchievementTab::RegisterComponentType();
+  AchievementOverview::RegisterComponentType();
+  Achievements_Page::RegisterComponentType();
+  AchievementInspection_Modal::RegisterComponentType();
   Rewards_Modal::RegisterComponentType();
 }
 
