@@ -6,6 +6,7 @@
 #include "frontend/auth_sign_in_page.h"
 #include "frontend/connecting_page.h"
 #include "frontend/create_user_page.h"
+#include "frontend/help/help_page_types.h"
 #include "frontend/loading_page.h"
 #include "frontend/lobby_modal.h"
 #include "frontend/main_page.h"
@@ -26,6 +27,7 @@ void RegisterFrontendPageTypes() {
   PageElement_PlayButton::RegisterComponentType();
   PlayGame_Modal::RegisterComponentType();
   Lobby_Modal::RegisterComponentType();
+  RegisterHelpPageTypes();
 }
 
 }  // namespace Skarnvald
