@@ -58,8 +58,9 @@ engine::Node* NodeOf(const engine::Weak<PageElement_Synergy>& widget) {
 std::vector<HowTo_UnitFocusOverlay::StatRow> HowTo_UnitFocusOverlay::StatRows(const Unit& unit) {
   std::array<std::string, 3> dps;
   for (std::size_t i = 0; i < dps.size(); ++i)
+    // In single precision, as the server's numbers are: 90 / 0.8 is 112.5 and reads 113.
     dps[i] =
-        Grouped(unit.AttackSpeed != 0 ? AtLevel(unit.AttackDamage, i) / static_cast<double>(unit.AttackSpeed) : 0.0);
+        Grouped(unit.AttackSpeed != 0 ? static_cast<float>(AtLevel(unit.AttackDamage, i)) / unit.AttackSpeed : 0.0f);
   const std::string gems = " " + TranslatedTerm::Common::Gems();
   return {
       {TranslatedTerm::Battle::Health(), PerLevel(unit.Health)},

@@ -5,6 +5,7 @@
 #include "app/widgets/button_click_behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/ui/layout_group.h"
 #include "frontend/help/how_to_header_holder.h"
 #include "frontend/help/how_to_unit_focus_overlay.h"
 #include "frontend/help/unit_scroller_cell.h"
@@ -95,6 +96,23 @@ void HowToUnits_Page::FillSections() {
     }
     cell->SetData(unit, this, &unitPictures);
   }
+  LayOutSections();
+}
+
+void HowToUnits_Page::LayOutSections() {
+  // The sections' heights follow their cells; the list around them is laid out after
+  // them, so every section sits below the one before and the scroll reaches the last.
+  engine::Node* list = nullptr;
+  for (const Section& s : Sections()) {
+    engine::Node* holder = (this->*s.holder).Get();
+    if (!holder) continue;
+    if (auto* grid = holder->GetComponent<engine::LayoutGroup>()) grid->Arrange();
+    if (auto* fitter = holder->GetComponent<engine::ContentSizeFitter>()) fitter->Fit();
+    list = holder->parent();
+  }
+  if (!list) return;
+  if (auto* group = list->GetComponent<engine::LayoutGroup>()) group->Arrange();
+  if (auto* fitter = list->GetComponent<engine::ContentSizeFitter>()) fitter->Fit();
 }
 
 void HowToUnits_Page::ActivateUnitOverlay(const std::shared_ptr<const Unit>& unitInfo) {

@@ -71,6 +71,7 @@ class HowToUnits_Page : public engine::Cloneable<HowToUnits_Page, GamePage> {
   // The section holder of a faction; null for NONE and values outside the factions.
   engine::Node* SectionHolder(Faction::Type faction) const;
   void FillSections();
+  void LayOutSections();
 
   static void RegisterComponentType();
 };

@@ -212,7 +212,7 @@ TEST(HowToUnitFocusOverlayStatsTest, RowsGiveEachStatForTheThreeLevels) {
   unit.Cost = 2;
   unit.Health = std::make_shared<const Unit::PerLevel>(Unit::PerLevel{500, 900, 1620});
   unit.Armor = std::make_shared<const Unit::PerLevel>(Unit::PerLevel{20, 30, 45});
-  unit.AttackDamage = std::make_shared<const Unit::PerLevel>(Unit::PerLevel{50, 91, 1620});
+  unit.AttackDamage = std::make_shared<const Unit::PerLevel>(Unit::PerLevel{50, 90, 1620});
   unit.AttackSpeed = 0.8f;
   unit.MovementSpeed = 1.5f;
   unit.ManaMax = 100;
@@ -224,9 +224,9 @@ TEST(HowToUnitFocusOverlayStatsTest, RowsGiveEachStatForTheThreeLevels) {
       {"500", "900", "1620"},
       {"20", "30", "45"},
       {"100", "100", "100"},
-      // 50 / 0.8, 91 / 0.8 = 113.75, 1620 / 0.8: rounded, thousands grouped
-      {"62", "114", "2,025"},
-      {"50", "91", "1620"},
+      // 50 / 0.8 = 62.5 and 90 / 0.8 = 112.5 round away from zero; 1620 / 0.8 is grouped
+      {"63", "113", "2,025"},
+      {"50", "90", "1620"},
       {"0.8", "0.8", "0.8"},
       {"physical", "physical", "physical"},
       {"1.5", "1.5", "1.5"},
