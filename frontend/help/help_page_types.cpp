@@ -3,6 +3,8 @@
 #include "frontend/help/divider_script.h"
 #include "frontend/help/how_to_header_holder.h"
 #include "frontend/help/how_to_page.h"
+#include "frontend/help/how_to_rules_page.h"
+#include "frontend/help/how_to_terminology_page.h"
 #include "frontend/help/how_to_unit_focus_overlay.h"
 #include "frontend/help/how_to_unit_focus_stat_holder.h"
 #include "frontend/help/how_to_units_page.h"
@@ -18,6 +20,8 @@ void RegisterHelpPageTypes() {
   DividerScript::RegisterComponentType();
   HowTo_UnitFocusOverlay::RegisterComponentType();
   HowToUnitFocusStatHolder::RegisterComponentType();
+  HowToRules_Page::RegisterComponentType();
+  HowToTerminology_Page::RegisterComponentType();
 }
 
 }  // namespace Skarnvald
