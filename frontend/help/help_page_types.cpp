@@ -4,10 +4,12 @@
 #include "frontend/help/how_to_header_holder.h"
 #include "frontend/help/how_to_page.h"
 #include "frontend/help/how_to_rules_page.h"
+#include "frontend/help/how_to_synergies_page.h"
 #include "frontend/help/how_to_terminology_page.h"
 #include "frontend/help/how_to_unit_focus_overlay.h"
 #include "frontend/help/how_to_unit_focus_stat_holder.h"
 #include "frontend/help/how_to_units_page.h"
+#include "frontend/help/page_element_synergy_icon_and_text.h"
 #include "frontend/help/unit_scroller_cell.h"
 
 namespace Skarnvald {
@@ -22,6 +24,8 @@ void RegisterHelpPageTypes() {
   HowToUnitFocusStatHolder::RegisterComponentType();
   HowToRules_Page::RegisterComponentType();
   HowToTerminology_Page::RegisterComponentType();
+  HowToSynergies_Page::RegisterComponentType();
+  PageElement_SynergyIconAndText::RegisterComponentType();
 }
 
 }  // namespace Skarnvald

@@ -22,10 +22,10 @@ namespace Skarnvald::testing {
 
 // Catalogue order: Ventrix, Kestrane, Beast of Vrasmoth, Palladine, Mirethane, Fiend Of Vessaline.
 inline const char* kHelpCatalogue = R"({"data":{"synergies":[
-  {"type":"halvaren","faction":"halvaren_eternals","tiers":[{"tier":1,"amount":2,"effect":10},{"tier":2,"amount":2,"effect":20}]},
+  {"type":"halvaren","faction":"halvaren_eternals","tiers":[{"tier":1,"amount":2,"effect":10},{"tier":2,"amount":4,"effect":20}]},
   {"type":"vrasmoth","faction":"vrasmoth","tiers":[{"tier":1,"amount":2,"effect":5}]},
   {"type":"vessaline","faction":"vessaline","tiers":[{"tier":1,"amount":3,"effect":7}]},
-  {"type":"order_fighter","classes":["fighter"],"tiers":[{"tier":1,"amount":2,"effect":5},{"tier":2,"amount":2,"effect":9}]},
+  {"type":"order_fighter","classes":["fighter"],"tiers":[{"tier":1,"amount":2,"effect":5},{"tier":2,"amount":4,"effect":9}]},
   {"type":"order_guard","classes":["guard"],"tiers":[{"tier":1,"amount":2,"effect":3}]}
 ],"units":[
   {"id":1,"name":"Ventrix","alliance":"order","faction":"halvaren_eternals","classes":["fighter"],"cost":2,
