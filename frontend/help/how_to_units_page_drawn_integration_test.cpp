@@ -1,7 +1,7 @@
-// The help hub and the unit encyclopedia drawn in both layouts: the hub's four tiles on
-// the screen and apart with their titles legible; the unit page's tab strip, a section
-// header and its cells with their names; the unit sheet over it with its names and the
-// stat table legible.
+// The help pages drawn in both layouts: the hub's four tiles on the screen and apart with
+// their titles legible; the unit page's tab strip, a section header and its cells with
+// their names; the unit sheet over it with its names and the stat table legible; the
+// rules texts; the synergy lists and a synergy's focus layer.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,14 +12,18 @@
 #include "app/widgets/button_click_behaviour.h"
 #include "battle/testdata/parse_json.h"
 #include "battle_ui/testdata/battle_page_drawn_fixture.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_input.h"
 #include "frontend/frontend_page_types.h"
 #include "frontend/help/how_to_header_holder.h"
 #include "frontend/help/how_to_page.h"
+#include "frontend/help/how_to_rules_page.h"
+#include "frontend/help/how_to_synergies_page.h"
 #include "frontend/help/how_to_unit_focus_overlay.h"
 #include "frontend/help/how_to_unit_focus_stat_holder.h"
 #include "frontend/help/how_to_units_page.h"
+#include "frontend/help/page_element_synergy_icon_and_text.h"
 #include "frontend/help/testdata/help_fixture.h"
 #include "frontend/help/unit_scroller_cell.h"
 #include "online/army_manager.h"
@@ -157,6 +161,45 @@ TEST_P(HelpDrawnTest, TheUnitPageShowsTabsSectionsAndTheUnitSheet) {
     EXPECT_GT(LightIn(*r->statNameLabel.Get()->node()), 30) << "the stat's name";
     EXPECT_GT(LightIn(*r->label3.Get()->node()), 10) << "the level 3 value";
   }
+}
+
+TEST_P(HelpDrawnTest, TheRulesAndSynergyPagesShowTheirTextsAndTheFocusLayer) {
+  ShowPage(PageState::HOW_TO_RULES);
+  Draw("help_rules");
+  auto* rules = dynamic_cast<HowToRules_Page*>(GUIManager::Page()->CurrentPageInfo().page());
+  ASSERT_NE(rules, nullptr);
+  for (const auto* label : {&rules->winningHeader, &rules->winningText, &rules->chooseCaptainHeader}) {
+    SCOPED_TRACE(label->Get()->text());
+    EXPECT_TRUE(OnScreen(RectOf(*label->Get()->node())));
+    EXPECT_GT(LightIn(*label->Get()->node()), 100) << "a rules text";
+  }
+  EXPECT_FALSE(Overlap(RectOf(*rules->winningText.Get()->node()), RectOf(*rules->chooseCaptainHeader.Get()->node())));
+
+  ShowPage(PageState::HOW_TO_SYNERGIES);
+  auto* page = dynamic_cast<HowToSynergies_Page*>(GUIManager::Page()->CurrentPageInfo().page());
+  ASSERT_NE(page, nullptr);
+  engine::Node* factions = page->factionSynergyHolder.Get();
+  ASSERT_EQ(factions->childCount(), 3);
+  Draw("help_synergies");
+  std::vector<engine::UiRect> entries;
+  for (int i = 0; i < factions->childCount(); ++i) {
+    auto* entry = factions->GetChild(i)->GetComponent<PageElement_SynergyIconAndText>();
+    const engine::UiRect r = RectOf(*entry->node());
+    SCOPED_TRACE(entry->synergyLabel.Get()->text());
+    EXPECT_TRUE(OnScreen(r));
+    for (const engine::UiRect& other : entries) EXPECT_FALSE(Overlap(r, other)) << "entries overlap";
+    entries.push_back(r);
+    EXPECT_GT(LightIn(*entry->synergyLabel.Get()->node()), 40) << "an entry's title";
+  }
+  factions->GetChild(0)->GetComponent<PageElement_SynergyIconAndText>()->buttonClickBehaviour.Get()->OnButtonClick();
+  StepSeconds(0.5);
+  Draw("help_synergy_focus");
+  const engine::UiRect name = RectOf(*page->synergyName.Get()->node());
+  EXPECT_TRUE(OnScreen(name));
+  EXPECT_GT(Count(name, Light), 100) << "the synergy's name";
+  EXPECT_GT(LightIn(*page->synergyDescription.Get()->node()), 100) << "the description";
+  ASSERT_FALSE(page->instatiatedUnitPics.empty());
+  for (const auto& pic : page->instatiatedUnitPics) EXPECT_TRUE(OnScreen(RectOf(*pic.Get()->node())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HelpDrawnTest, ::testing::Values(testing::kDrawnLandscape, testing::kDrawnPortrait),
