@@ -14,6 +14,7 @@
 #include "frontend/auth_sign_in_page.h"
 #include "frontend/connecting_page.h"
 #include "frontend/create_user_page.h"
+#include "frontend/help/help_page_types.h"
 #include "frontend/loading_page.h"
 #include "frontend/lobby_modal.h"
 #include "frontend/main_page.h"
@@ -42,6 +43,7 @@ void RegisterFrontendPageTypes() {
   Achievements_Page::RegisterComponentType();
   AchievementInspection_Modal::RegisterComponentType();
   Rewards_Modal::RegisterComponentType();
+  RegisterHelpPageTypes();
 }
 
 }  // namespace Skarnvald

@@ -104,6 +104,10 @@ void Main_Page::SetupButtons() {
       page->AnimateLobbyButton();
     };
   if (ButtonClickBehaviour* b = buttonShop.Get()) b->OnButtonClick = [] {};
+  if (ButtonClickBehaviour* b = buttonHelp.Get())
+    b->OnButtonClick = [] {
+      if (PageManager* pages = GUIManager::Page()) pages->Show(PageState::HOW_TO, true);
+    };
   if (ButtonClickBehaviour* b = discordButton.Get())
     b->OnButtonClick = [] { engine::UrlOpener::Open(COMMUNITY_INVITE_URL); };
 }
@@ -178,6 +182,7 @@ void Main_Page::RegisterComponentType() {
       .Field("buttonShop", &Main_Page::buttonShop)
       .Field("discordButton", &Main_Page::discordButton)
       .Field("buttonInventory", &Main_Page::buttonInventory)
+      .Field("buttonHelp", &Main_Page::buttonHelp)
       .Field("playButton", &Main_Page::playButton)
       .Field("lobbyButtonGraphics", &Main_Page::lobbyButtonGraphics)
       .Field("hoverEffectCaptain", &Main_Page::hoverEffectCaptain)

@@ -34,6 +34,8 @@ class Main_Page : public engine::Cloneable<Main_Page, GamePage> {
   // Set in the layout.
   engine::Weak<ButtonClickBehaviour> buttonCaptains, buttonPlusstats, lobbyButton, buttonShop, discordButton,
       buttonInventory;
+  // Opens the help hub.
+  engine::Weak<ButtonClickBehaviour> buttonHelp;
   engine::Weak<PageElement_PlayButton> playButton;
   engine::Weak<engine::Image> lobbyButtonGraphics;
   engine::Weak<engine::Node> hoverEffectCaptain, hoverEffectPlusStats, hoverEffectShop, hoverEffectInventory;

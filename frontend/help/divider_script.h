@@ -1,0 +1,41 @@
+#pragma once
+// The header of one faction section of the unit encyclopedia: the faction synergy's icon
+// and title over a bar in the faction's colour. Filled each time it is shown.
+#include <memory>
+#include <optional>
+
+#include "battle/model/faction.h"
+#include "battle/model/synergy.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class Image;
+class Label;
+}  // namespace engine
+
+namespace Skarnvald {
+
+class PageElement_Synergy;
+
+class DividerScript : public engine::Cloneable<DividerScript> {
+ public:
+  engine::Weak<PageElement_Synergy> synergyIcon;
+  engine::Weak<engine::Label> factionLabel;
+  engine::Weak<engine::Image> dividerColor;
+  Synergy::SynergyType type = Synergy::SynergyType::NONE;
+
+  // Runtime state.
+  std::shared_ptr<const Synergy> synergyInfo;
+
+  // The bar colour of a faction; none for NONE and values outside the factions.
+  static std::optional<engine::Color> FactionColor(Faction::Type faction);
+
+  static void RegisterComponentType();
+
+ protected:
+  void OnEnable() override;
+};
+
+}  // namespace Skarnvald
