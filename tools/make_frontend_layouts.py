@@ -146,11 +146,11 @@ def play_button(path, pos, size):
 def main_page(landscape):
     suffix = "Landscape" if landscape else "Portrait"
     if landscape:
-        play, lobby, captains, plus, shop, inv, discord = (
-            [640, -380], [640, -230], [-760, 120], [-760, -20], [-760, -160], [-760, -300], [850, 460])
+        play, lobby, captains, plus, shop, inv, discord, help_ = (
+            [640, -380], [640, -230], [-760, 120], [-760, -20], [-760, -160], [-760, -300], [850, 460], [-760, -440])
     else:
-        play, lobby, captains, plus, shop, inv, discord = (
-            [0, -700], [0, -540], [-300, 300], [300, 300], [-300, 160], [300, 160], [0, -860])
+        play, lobby, captains, plus, shop, inv, discord, help_ = (
+            [0, -700], [0, -540], [-300, 300], [300, 300], [-300, 160], [300, 160], [0, -860], [0, 20])
     hover = lambda name, pos: node(name, pos, [330, 130], [{"type": "Image", "color": [1, 1, 1, 0.15],
                                                             "raycastTarget": False}], active=False)
     return node("Main_Page " + suffix, rect={"stretch": True}, components=[
@@ -160,7 +160,7 @@ def main_page(landscape):
          "playButton": "Play Button", "lobbyButtonGraphics": "Lobby Button",
          "hoverEffectCaptain": "Captains Hover", "hoverEffectPlusStats": "Plusstats Hover",
          "hoverEffectShop": "Shop Hover", "hoverEffectInventory": "Inventory Hover",
-         "playerNameLabel": "Player Name"}], children=[
+         "playerNameLabel": "Player Name", "buttonHelp": "Help Button"}], children=[
         panel("Background", BG),
         label("Title", "SKARNVALD", [0, 300] if landscape else [0, 700], [900, 100], font=72, color=TITLE),
         label("Player Name", "", [0, 0] if landscape else [0, 520], [800, 80], font=48),
@@ -170,6 +170,7 @@ def main_page(landscape):
         click_button("Plusstats Button", "ACHIEVEMENTS", plus, [300, 110]),
         click_button("Shop Button", "SHOP", shop, [300, 110]),
         click_button("Inventory Button", "INVENTORY", inv, [300, 110]),
+        click_button("Help Button", "HELP", help_, [300, 110]),
         click_button("Community Button", "CHAT", discord, [160, 90], font=28),
         click_button("Lobby Button", "PARTY", lobby, [420, 110]),
         play_button("Play Button", play, [420, 140]),
