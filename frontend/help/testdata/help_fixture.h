@@ -58,10 +58,13 @@ class HelpPageTest : public BattleUITest {
     GameManager::FollowScreenFormat(true);
     auto* gm = engine::Node::Create("Game Manager")->AddComponent<GameManager>();
     gm->runStartRoutine = false;
+    // A returning player: a newcomer's main page asks about the tutorial first.
+    DataManager::TutorialIsCompleted(true);
     army->Sources.UnitAddress = HelpUnitAddress;
     ASSERT_TRUE(army->ReadCatalogue(ParseJson(kHelpCatalogue)));
   }
   void TearDown() override {
+    DataManager::TutorialIsCompleted(false);
     GameManager::FollowScreenFormat(false);
     engine::DeviceInfo::ResetForTests();
   }
