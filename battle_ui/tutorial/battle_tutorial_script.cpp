@@ -24,14 +24,14 @@ void BattleTutorial::InitializeSteps() {
   using G = TriggerType;
   using UT = Unit::UnitType;
   using T = TranslatedTerm::Tutorial;
-  const PlayerID self = PlayerID::SELF;
+  constexpr PlayerID self = PlayerID::SELF;
 
   auto step = [this](std::function<void()> actions) { Steps.emplace_back(std::move(actions)); };
   auto say = [this](const std::string& text) {
     if (PageElement_TutorialSpeak* narrator = tutorialSpeak.Get()) narrator->Show(text);
   };
   auto hideNarrator = [this] { ToggleUIModule(M::TUTORIAL_SPEAK, false); };
-  auto gold = [this, self](int change) { DataUpdatePlayerCurrency(self, change, true); };
+  auto gold = [this](int change) { DataUpdatePlayerCurrency(self, change, true); };
   auto glow = [this](M module, bool on) { ToggleUIHighlight(module, on); };
   auto shop = [this](bool open) { ToggleUIModule(M::SHOP, open); };
   auto captainAI = [this](bool on) { ToggleCaptains(PlayerID::AI, on); };
