@@ -142,12 +142,18 @@ def category_tab(name, landscape):
     cell, columns, spacing = TILE_SIZE, (9 if landscape else 5), [14, 16]
     width = columns * cell[0] + (columns - 1) * spacing[0]
     height = 700 if landscape else 1500
-    # The grid fills from its upper left corner: as wide as its columns, under the tabs.
-    grid = node("Grid", [0, 0], [width, height], [
-        {"type": "GridLayoutGroup", "cellSize": cell, "spacing": spacing, "constraintCount": columns}])
+    # The grid fills from its upper left corner: as wide as its columns, under the tabs, and
+    # as tall as its rows, scrolled inside the tab when they are more than fit.
+    grid = node("Grid", rect={"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+                              "anchoredPosition": [0, 0], "sizeDelta": [width, height]}, components=[
+        {"type": "GridLayoutGroup", "cellSize": cell, "spacing": spacing, "constraintCount": columns},
+        {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}])
     return node(name, [0, -130 if landscape else -110], [width, height], [
         {"type": "AchievementTab", "layoutHolder": name + "/Grid", "achievementTemplate": TILE_ADDRESS,
-         "isHiddenTab": name == "Hidden Tab"}], [grid], active=False)
+         "isHiddenTab": name == "Hidden Tab"},
+        {"type": "Image", "color": [0, 0, 0, 0]},
+        {"type": "ScrollRect", "content": name + "/Grid", "horizontal": False, "scrollSensitivity": 40}],
+        [grid], active=False)
 
 
 def tabs(landscape):

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,12 @@
 #include "battle_ui/battle_ui_types.h"
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/pointer_input.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/achievements/achievement_inspection_modal.h"
 #include "frontend/achievements/achievement_overview.h"
@@ -360,6 +364,28 @@ TEST_F(AchievementsPageTest, AnEmptyOrFailedLoadShowsAnEmptyOverview) {
     page->inActiveTabs[1].Get()->OnButtonClick();
     EXPECT_TRUE(page->matchTabHolder.Get()->instantiatedAchievements.empty());
   }
+}
+
+// A tab with more tiles than fit scrolls inside its area: the grid grows with its rows and
+// the wheel moves it (a full army list holds about sixty).
+TEST_F(AchievementsPageTest, ALongTabGrowsWithItsRowsAndScrollsWithTheWheel) {
+  Serve(FullReply());
+  Achievements_Page* page = ShowPage(PageOptions::GetInstance());
+  ASSERT_NE(page, nullptr);
+  page->inActiveTabs[2].Get()->OnButtonClick();
+  harness.StepFrame();
+  AchievementTab* tab = page->armyTabHolder.Get();
+  ASSERT_NE(tab, nullptr);
+  engine::Node* grid = tab->layoutHolder.Get();
+  ASSERT_NE(grid, nullptr);
+  for (int i = 0; i < 60; ++i) engine::Canvas::CreateRectNode("Cell", grid, {10, 10});
+  harness.StepFrames(2);
+  const engine::UiRect view = engine::PointerRouter::ScreenRect(*tab->node());
+  const engine::UiRect rows = engine::PointerRouter::ScreenRect(*grid);
+  EXPECT_GT(rows.size().y, view.size().y * 1.5f) << "the grid keeps the tab's height";
+  engine::PointerInput::Scroll(engine::PointerInput::CenterOf(*tab->node()), {0, -5});
+  harness.StepFrames(2);
+  EXPECT_GT(std::abs(engine::PointerRouter::ScreenRect(*grid).max.y - rows.max.y), 50) << "the wheel does not scroll";
 }
 
 }  // namespace
