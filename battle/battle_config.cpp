@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/base/content_address_helper.h"
 #include "battle/i_battle_host.h"
 #include "engine/core/links.h"
+#include "game/helpers/content_address_helper.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

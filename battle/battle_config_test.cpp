@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/testdata/fake_content_format.h"
-#include "battle/model/user.h"
 #include "battle/testdata/fake_battle_host.h"
+#include "game/helpers/testdata/fake_content_format.h"
+#include "game/model/user.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

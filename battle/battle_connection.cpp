@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "battle/i_local_battle_commands.h"
-#include "battle/model/json_helper.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/net/net_url.h"
 #include "engine/net/web_socket.h"
+#include "game/model/json_helper.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald::VelkorConnection {

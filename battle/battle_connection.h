@@ -20,12 +20,12 @@
 #include <random>
 #include <string>
 
-#include "app/base/util.h"
 #include "battle/connection_settings.h"
 #include "battle/connection_state.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
+#include "game/helpers/util.h"
 
 namespace engine {
 class WebSocket;

@@ -10,7 +10,7 @@
 #include "battle/i_local_battle_commands.h"
 #include "engine/core/node.h"
 #include "engine/testing/headless_harness.h"
-#include "online/base/config.h"
+#include "game/settings/config.h"
 
 namespace Skarnvald {
 namespace {

@@ -3,7 +3,6 @@
 #include <system_error>
 #include <utility>
 
-#include "app/base/util.h"
 #include "battle/battle_config.h"
 #include "battle/battle_connection.h"
 #include "battle/battle_scene_controller.h"
@@ -11,16 +10,17 @@
 #include "battle/i_battle_page.h"
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/battle_report.h"
-#include "battle/model/intermission_data.h"
-#include "battle/model/post_match_data.h"
-#include "battle/model/unit.h"
 #include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/data/prefs.h"
+#include "game/helpers/util.h"
+#include "game/model/battle_player.h"
+#include "game/model/battle_report.h"
+#include "game/model/intermission_data.h"
+#include "game/model/post_match_data.h"
+#include "game/model/unit.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

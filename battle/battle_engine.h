@@ -21,10 +21,6 @@
 #include "battle/battle_parser.h"
 #include "battle/i_local_battle_commands.h"
 #include "battle/local_battle_records.h"
-#include "battle/model/battle_log_data.h"
-#include "battle/model/bench_data.h"
-#include "battle/model/shop_data.h"
-#include "battle/model/unit.h"
 #include "engine/core/component.h"
 #include "engine/core/enum_table.h"
 #include "engine/core/event.h"
@@ -33,6 +29,10 @@
 #include "engine/core/routine.h"
 #include "engine/core/thread_safe_queue.h"
 #include "engine/data/json.h"
+#include "game/model/battle_log_data.h"
+#include "game/model/bench_data.h"
+#include "game/model/shop_data.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

@@ -7,7 +7,6 @@
 #include <ctime>
 #include <unordered_set>
 
-#include "app/base/util.h"
 #include "battle/battle_config.h"
 #include "battle/battle_connection.h"
 #include "battle/battle_engine.h"
@@ -15,10 +14,11 @@
 #include "battle/debug_mode_unit_hooks.h"
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
-#include "battle/model/battle_report.h"
-#include "battle/model/unit.h"
 #include "engine/core/log.h"
 #include "engine/core/tween.h"
+#include "game/helpers/util.h"
+#include "game/model/battle_report.h"
+#include "game/model/unit.h"
 #include "online/api_call_manager.h"
 #include "online/army_manager.h"
 #include "online/data_manager.h"

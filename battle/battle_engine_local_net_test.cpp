@@ -7,11 +7,11 @@
 #include <string>
 
 #include "battle/battle_engine.h"
-#include "battle/model/battle_report.h"
 #include "battle/testdata/local_battle_fixture.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/battlefield_controller.h"
 #include "battlefield/board_unit.h"
+#include "game/model/battle_report.h"
 #include "online/login_manager.h"
 #include "online/testdata/online_net_env.h"
 

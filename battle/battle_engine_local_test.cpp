@@ -5,9 +5,9 @@
 
 #include "battle/battle_engine.h"
 #include "battle/debug_mode_unit_hooks.h"
-#include "battle/model/battle_player.h"
 #include "battle/testdata/local_battle_fixture.h"
 #include "engine/testing/headless_harness.h"
+#include "game/model/battle_player.h"
 
 namespace Skarnvald {
 namespace {

@@ -12,8 +12,6 @@
 #include "battle/battle_manager.h"
 #include "battle/battle_parser.h"
 #include "battle/battle_scene_controller.h"
-#include "battle/model/battle_realm.h"
-#include "battle/model/user.h"
 #include "battle/testdata/engine_recorder.h"
 #include "battle/testdata/fake_battle_host.h"
 #include "battle/testdata/fake_battlefield.h"
@@ -21,7 +19,9 @@
 #include "battle/testdata/test_battlefield.h"
 #include "engine/content/scene_manager.h"
 #include "engine/testing/headless_harness.h"
-#include "online/base/config.h"
+#include "game/model/battle_realm.h"
+#include "game/model/user.h"
+#include "game/settings/config.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

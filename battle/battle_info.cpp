@@ -3,13 +3,13 @@
 #include <cstring>
 #include <utility>
 
-#include "app/base/util.h"
 #include "battle/battle_links.h"
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/battle_report.h"
-#include "battle/model/unit.h"
+#include "game/helpers/util.h"
+#include "game/model/battle_player.h"
+#include "game/model/battle_report.h"
+#include "game/model/unit.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

@@ -11,11 +11,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "battle/model/insertion_ordered_map.h"
-#include "battle/model/realm.h"
-#include "battle/model/spell_effect_info.h"
 #include "battle/tick_event.h"
 #include "engine/core/math.h"
+#include "game/model/insertion_ordered_map.h"
+#include "game/model/realm.h"
+#include "game/model/spell_effect_info.h"
 
 namespace Skarnvald {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/model/battle_player.h"
-#include "battle/model/battle_report.h"
-#include "battle/model/unit.h"
 #include "battle/testdata/fake_battlefield.h"
+#include "game/model/battle_player.h"
+#include "game/model/battle_report.h"
+#include "game/model/unit.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

@@ -1,6 +1,5 @@
 #include "battle/battle_manager.h"
 
-#include "app/base/util.h"
 #include "battle/battle_connection.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_links.h"
@@ -9,6 +8,7 @@
 #include "battle/i_vfx_pool.h"
 #include "engine/core/links.h"
 #include "engine/core/node.h"
+#include "game/helpers/util.h"
 
 namespace Skarnvald {
 

@@ -4,18 +4,18 @@
 #include <utility>
 #include <vector>
 
-#include "app/base/util.h"
 #include "battle/battle_info.h"
 #include "battle/battle_links.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/battle_report.h"
-#include "battle/model/intermission_data.h"
-#include "battle/model/post_match_data.h"
-#include "battle/model/realm.h"
-#include "battle/model/unit.h"
 #include "battle/tick_event_arena.h"
 #include "battle/tick_event_merger.h"
 #include "engine/core/log.h"
+#include "game/helpers/util.h"
+#include "game/model/battle_player.h"
+#include "game/model/battle_report.h"
+#include "game/model/intermission_data.h"
+#include "game/model/post_match_data.h"
+#include "game/model/realm.h"
+#include "game/model/unit.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "battle/model/bench_data.h"
-#include "battle/model/shop_data.h"
 #include "engine/core/event.h"
 #include "engine/data/json.h"
+#include "game/model/bench_data.h"
+#include "game/model/shop_data.h"
 
 namespace Skarnvald {
 

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_info.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/battle_report.h"
-#include "battle/model/unit.h"
 #include "battle/test_fixtures.h"
 #include "battle/testdata/fake_battlefield.h"
 #include "battle/testdata/parse_json.h"
 #include "battle/testdata/round_dump.h"
 #include "engine/testing/log_capture.h"
+#include "game/model/battle_player.h"
+#include "game/model/battle_report.h"
+#include "game/model/unit.h"
+#include "game/settings/config.h"
 #include "online/army_manager.h"
-#include "online/base/config.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

@@ -1,10 +1,10 @@
 #include "battle/connection_settings.h"
 
 #include "battle/battle_engine.h"
-#include "battle/model/json_helper.h"
-#include "battle/model/json_value.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
+#include "game/model/json_helper.h"
+#include "game/model/json_value.h"
 #include "online/data_manager.h"
 #include "online/server_info.h"
 

@@ -1,6 +1,6 @@
 #include "battle/local_battle_records.h"
 
-#include "battle/model/json_helper.h"
+#include "game/model/json_helper.h"
 
 namespace Skarnvald::LocalBattle {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/json_value.h"
+#include "game/model/json_value.h"
 
 namespace Skarnvald::LocalBattle {
 

@@ -8,11 +8,11 @@
 #include <variant>
 #include <vector>
 
-#include "app/base/address_config.h"
-#include "battle/model/damage.h"
-#include "battle/model/spell_effect_info.h"
 #include "engine/core/math.h"
 #include "engine/data/json.h"
+#include "game/helpers/address_config.h"
+#include "game/model/damage.h"
+#include "game/model/spell_effect_info.h"
 
 namespace Skarnvald {
 

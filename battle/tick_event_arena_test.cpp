@@ -6,10 +6,10 @@
 
 #include "battle/battle_info.h"
 #include "battle/battle_parser.h"
-#include "battle/model/battle_report.h"
-#include "battle/model/unit.h"
 #include "battle/testdata/parse_json.h"
 #include "battle/tick_event.h"
+#include "game/model/battle_report.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 namespace {

@@ -1,10 +1,10 @@
 #include "battle_ui/battle_page_link.h"
 
-#include "app/base/page_state.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
 #include "engine/core/links.h"
 #include "engine/core/log.h"
+#include "game/helpers/page_state.h"
 
 namespace Skarnvald {
 

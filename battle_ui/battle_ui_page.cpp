@@ -1,7 +1,5 @@
 #include "battle_ui/battle_ui_page.h"
 
-#include "app/base/page_state.h"
-#include "app/base/util.h"
 #include "app/pages/back_logic.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/modal_manager.h"
@@ -9,7 +7,6 @@
 #include "battle/battle_connection.h"
 #include "battle/battle_manager.h"
 #include "battle/i_vfx_pool.h"
-#include "battle/model/post_match_data.h"
 #include "battle_ui/battle_log/battle_ui_battle_log.h"
 #include "battle_ui/battle_menu/battle_menu_modal.h"
 #include "battle_ui/battle_page_link.h"
@@ -37,6 +34,9 @@
 #include "engine/content/component_registry.h"
 #include "engine/core/enum_table.h"
 #include "engine/core/log.h"
+#include "game/helpers/page_state.h"
+#include "game/helpers/util.h"
+#include "game/model/post_match_data.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

@@ -13,10 +13,10 @@
 #include "app/pages/game_page.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_info.h"
-#include "battle/model/battle_player.h"
 #include "battle_ui/ui_state.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "game/model/battle_player.h"
 
 namespace Skarnvald {
 

@@ -7,13 +7,13 @@
 #include <map>
 #include <string>
 
-#include "app/base/page_options.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "frontend/frontend_page_types.h"
+#include "game/helpers/page_options.h"
 
 namespace Skarnvald {
 namespace {

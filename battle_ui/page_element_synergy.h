@@ -9,8 +9,8 @@
 
 #include "app/configs/synergy_config.h"
 #include "app/pages/poolable_ui_object.h"
-#include "battle/model/synergy.h"
 #include "engine/core/object.h"
+#include "game/model/synergy.h"
 
 namespace engine {
 class Image;

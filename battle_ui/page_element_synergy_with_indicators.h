@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/pages/poolable_ui_object.h"
-#include "battle/model/synergy.h"
 #include "engine/core/object.h"
+#include "game/model/synergy.h"
 
 namespace engine {
 class HorizontalLayoutGroup;

@@ -1,7 +1,5 @@
 #include "battle_ui/synergy_hover_box.h"
 
-#include "app/base/localize_helper.h"
-#include "app/base/page_state.h"
 #include "app/configs/synergy_config.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
@@ -15,6 +13,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/localize_helper.h"
+#include "game/helpers/page_state.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {

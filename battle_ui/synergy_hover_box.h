@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/widgets/hover_box.h"
-#include "battle/model/synergy.h"
 #include "engine/core/object.h"
+#include "game/model/synergy.h"
 
 namespace engine {
 class Image;

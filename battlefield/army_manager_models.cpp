@@ -4,12 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "app/base/content_address_helper.h"
-#include "app/base/util.h"
 #include "battlefield/captain_controller.h"
 #include "battlefield/unit_controller.h"
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
+#include "game/helpers/content_address_helper.h"
+#include "game/helpers/util.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {

@@ -5,13 +5,13 @@
 #include "app/media/audio_manager.h"
 #include "app/media/bank_container.h"
 #include "battle/battle_config.h"
-#include "battle/model/unit.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/battlefield_controller.h"
 #include "battlefield/board_unit.h"
 #include "battlefield/effects/battle_effect_events_controller.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

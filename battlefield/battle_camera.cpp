@@ -1,14 +1,14 @@
 #include "battlefield/battle_camera.h"
 
-#include "app/base/util.h"
 #include "app/device/camera_manager.h"
 #include "app/pages/gui_manager.h"
 #include "battle/battle_config.h"
 #include "battle/battle_manager.h"
-#include "battle/model/battle_realm.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 #include "engine/media/camera.h"
+#include "game/helpers/util.h"
+#include "game/model/battle_realm.h"
 
 namespace Skarnvald {
 

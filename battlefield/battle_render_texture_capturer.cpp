@@ -4,13 +4,13 @@
 
 #include "app/device/quality_manager.h"
 #include "battle/battle_config.h"
-#include "battle/model/unit.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/board_unit.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 #include "engine/media/camera.h"
 #include "engine/ui/raw_image.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

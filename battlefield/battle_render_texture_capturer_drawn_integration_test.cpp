@@ -14,10 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/content_address_helper.h"
 #include "app/configs/model_scale_config.h"
 #include "app/startup/app_components.h"
-#include "battle/model/unit.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battle_render_texture_capturer.h"
 #include "battlefield/battlefield_components.h"
@@ -32,6 +30,8 @@
 #include "engine/scene3d_gl/scene3d_render_pass.h"
 #include "engine/scene3d_gl/testdata/offscreen_scene_window.h"
 #include "engine/testing/headless_harness.h"
+#include "game/helpers/content_address_helper.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 namespace {

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "battle/model/unit.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/board_unit.h"
 #include "engine/core/node.h"
 #include "engine/media/camera.h"
 #include "engine/media/render_texture.h"
 #include "engine/testing/headless_harness.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 namespace {

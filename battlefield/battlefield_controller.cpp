@@ -4,17 +4,11 @@
 #include <unordered_set>
 #include <utility>
 
-#include "app/base/util.h"
 #include "app/startup/asset_manager.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_info.h"
 #include "battle/battle_links.h"
 #include "battle/battle_manager.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/battle_realm.h"
-#include "battle/model/battle_report.h"
-#include "battle/model/captain.h"
-#include "battle/model/unit.h"
 #include "battlefield/battle_camera.h"
 #include "battlefield/battle_render_texture_capturer.h"
 #include "battlefield/board_captain.h"
@@ -23,6 +17,12 @@
 #include "battlefield/effects/vfx_pool.h"
 #include "battlefield/placement/placement_grid.h"
 #include "engine/core/node.h"
+#include "game/helpers/util.h"
+#include "game/model/battle_player.h"
+#include "game/model/battle_realm.h"
+#include "game/model/battle_report.h"
+#include "game/model/captain.h"
+#include "game/model/unit.h"
 #include "online/realm_manager.h"
 
 namespace Skarnvald {

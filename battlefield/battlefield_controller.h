@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "battle/i_battlefield_controller.h"
-#include "battle/model/battle_realm.h"
 #include "battlefield/battle_board.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "game/model/battle_realm.h"
 
 namespace engine {
 class Node;

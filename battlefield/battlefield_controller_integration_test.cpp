@@ -8,11 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/base/i_content_format.h"
 #include "battle/battle_config.h"
 #include "battle/battle_info.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/battle_realm.h"
 #include "battlefield/battle_camera.h"
 #include "battlefield/board_captain.h"
 #include "battlefield/board_unit.h"
@@ -20,6 +17,9 @@
 #include "engine/media/camera.h"
 #include "engine/scene3d/animator.h"
 #include "engine/testing/scoped_link.h"
+#include "game/helpers/i_content_format.h"
+#include "game/model/battle_player.h"
+#include "game/model/battle_realm.h"
 
 namespace Skarnvald {
 namespace {

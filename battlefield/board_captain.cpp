@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/base/util.h"
 #include "app/startup/asset_manager.h"
-#include "battle/model/captain.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 #include "engine/core/tween.h"
 #include "engine/scene3d/mesh_renderer.h"
+#include "game/helpers/util.h"
+#include "game/model/captain.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {

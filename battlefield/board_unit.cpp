@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "app/base/util.h"
 #include "app/media/audio_manager.h"
 #include "app/media/bank_container.h"
 #include "app/startup/asset_manager.h"
@@ -11,9 +10,6 @@
 #include "battle/battle_engine.h"
 #include "battle/battle_info.h"
 #include "battle/battle_manager.h"
-#include "battle/model/battle_log_data.h"
-#include "battle/model/spell_effect_info.h"
-#include "battle/model/unit.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/battlefield_controller.h"
@@ -25,6 +21,10 @@
 #include "engine/core/node.h"
 #include "engine/core/tween.h"
 #include "engine/scene3d/mesh_renderer.h"
+#include "game/helpers/util.h"
+#include "game/model/battle_log_data.h"
+#include "game/model/spell_effect_info.h"
+#include "game/model/unit.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {

@@ -4,9 +4,9 @@
 // is loaded. Main loop only.
 #include <memory>
 
-#include "battle/model/captain.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/component.h"
+#include "game/model/captain.h"
 
 namespace engine {
 class Animator;

@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "battle/model/unit.h"
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
 #include "engine/scene3d/animator.h"
 #include "engine/scene3d/animator_controller.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

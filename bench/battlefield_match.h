@@ -9,12 +9,10 @@
 
 #include <sys/resource.h>
 
-#include "app/base/content_address_helper.h"
 #include "app/startup/asset_manager.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "battle/i_battlefield_controller.h"
-#include "battle/model/user.h"
 #include "battle/test_fixtures.h"
 #include "battlefield/battlefield_components.h"
 #include "battlefield/effects/effect_manager.h"
@@ -22,8 +20,10 @@
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
 #include "engine/testing/headless_harness.h"
+#include "game/helpers/content_address_helper.h"
+#include "game/model/user.h"
+#include "game/settings/config.h"
 #include "online/army_manager.h"
-#include "online/base/config.h"
 #include "online/data_manager.h"
 #include "online/realm_manager.h"
 

@@ -15,9 +15,9 @@
 
 #include "battle/battle_info.h"
 #include "battle/battle_parser.h"
-#include "battle/model/battle_report.h"
 #include "battle/tick_event_merger.h"
 #include "engine/data/json.h"
+#include "game/model/battle_report.h"
 #include "online/army_manager.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/ui/label.h"
 #include "frontend/connecting_page.h"
 #include "frontend/frontend_page_types.h"
-#include "online/base/config.h"
+#include "game/settings/config.h"
 
 namespace Skarnvald {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "app/base/i_content_format.h"
 #include "app/pages/gui_manager.h"
 #include "app/startup/game_manager.h"
 #include "app/startup/i_effect_manager.h"
@@ -23,9 +22,10 @@
 #include "engine/core/url_opener.h"
 #include "engine/core/world.h"
 #include "engine/net/http.h"
+#include "game/helpers/i_content_format.h"
+#include "lobby/lobby_manager.h"
 #include "online/i_lobby_captain_sink.h"
 #include "online/i_session_host.h"
-#include "online/lobby/lobby_manager.h"
 #include "online/login_manager.h"
 
 namespace Skarnvald {

@@ -19,7 +19,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/base/localize_helper.h"
 #include "app/configs/synergy_config.h"
 #include "app/media/video_player_controller.h"
 #include "app/pages/game_page.h"
@@ -33,7 +32,6 @@
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "battle/connection_settings.h"
-#include "battle/model/post_round_data.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/bench/battle_ui_bench.h"
@@ -71,9 +69,11 @@
 #include "frontend/lobby_modal.h"
 #include "frontend/page_element_play_button.h"
 #include "frontend/play_game_modal.h"
-#include "online/base/config.h"
+#include "game/helpers/localize_helper.h"
+#include "game/model/post_round_data.h"
+#include "game/settings/config.h"
+#include "lobby/lobby_manager.h"
 #include "online/data_manager.h"
-#include "online/lobby/lobby_manager.h"
 #include "online/login_manager.h"
 #include "online/testdata/test_keyring.h"
 #include "online/token_stores.h"

@@ -37,7 +37,7 @@
 #include "engine/mediaio/ffmpeg_library.h"
 #include "engine/net/http.h"
 #include "engine/scene3d_gl/scene3d_render_pass.h"
-#include "online/base/config.h"
+#include "game/settings/config.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 
 #include <unistd.h>
 
-#include "app/base/i_content_format.h"
 #include "app/configs/synergy_config.h"
 #include "app/device/camera_manager.h"
 #include "app/device/input_manager.h"
@@ -52,14 +51,15 @@
 #include "engine/net/net_settings.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/testing/log_capture.h"
+#include "game/helpers/i_content_format.h"
+#include "game/settings/config.h"
+#include "lobby/lobby_manager.h"
 #include "online/army_manager.h"
-#include "online/base/config.h"
 #include "online/cdn_manager.h"
 #include "online/data_manager.h"
 #include "online/device_token_store.h"
 #include "online/i_lobby_captain_sink.h"
 #include "online/i_session_host.h"
-#include "online/lobby/lobby_manager.h"
 #include "online/login_manager.h"
 #include "online/testdata/test_keyring.h"
 #include "online/token_stores.h"

@@ -1,12 +1,12 @@
 #include "frontend/auth_change_name_page.h"
 
-#include "app/base/page_state.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "engine/core/node.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "game/helpers/page_state.h"
 #include "online/api_call_manager.h"
 #include "online/data_manager.h"
 

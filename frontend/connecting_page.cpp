@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "app/base/util.h"
 #include "app/widgets/main_button.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/util.h"
 #include "online/connect_flow.h"
 #include "online/login_manager.h"
 #include "online/token_stores.h"

@@ -1,12 +1,12 @@
 #include "frontend/create_user_page.h"
 
-#include "app/base/extension_methods.h"
-#include "app/base/util.h"
 #include "app/startup/game_manager.h"
 #include "app/widgets/main_button.h"
 #include "engine/core/node.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "game/helpers/extension_methods.h"
+#include "game/helpers/util.h"
 #include "online/api_call_manager.h"
 
 namespace Skarnvald {

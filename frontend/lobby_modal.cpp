@@ -11,8 +11,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_input.h"
 #include "frontend/play_game_modal.h"
-#include "online/lobby/lobby.h"
-#include "online/lobby/lobby_manager.h"
+#include "lobby/lobby.h"
+#include "lobby/lobby_manager.h"
 #include "text/translated_term.h"
 
 namespace Skarnvald {

@@ -1,6 +1,5 @@
 #include "frontend/main_page.h"
 
-#include "app/base/page_state.h"
 #include "app/media/audio_manager.h"
 #include "app/media/bank_container.h"
 #include "app/pages/gui_manager.h"
@@ -21,8 +20,9 @@
 #include "frontend/lobby_modal.h"
 #include "frontend/page_element_play_button.h"
 #include "frontend/play_game_modal.h"
+#include "game/helpers/page_state.h"
+#include "lobby/lobby_manager.h"
 #include "online/data_manager.h"
-#include "online/lobby/lobby_manager.h"
 
 namespace Skarnvald {
 

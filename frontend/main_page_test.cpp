@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "app/base/page_state.h"
 #include "app/pages/page_config.h"
 #include "app/pages/page_manager.h"
 #include "app/pages/top_bar_manager.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/label.h"
 #include "frontend/achievements/rewards_modal.h"
 #include "frontend/testdata/front_end_dialog_fixture.h"
+#include "game/helpers/page_state.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

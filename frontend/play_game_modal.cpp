@@ -1,6 +1,5 @@
 #include "frontend/play_game_modal.h"
 
-#include "app/base/page_state.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
@@ -17,10 +16,11 @@
 #include "engine/ui/label.h"
 #include "frontend/front_end_sounds.h"
 #include "frontend/page_element_play_button.h"
+#include "game/helpers/page_state.h"
+#include "lobby/lobby.h"
+#include "lobby/lobby_manager.h"
+#include "lobby/lobby_message.h"
 #include "online/data_manager.h"
-#include "online/lobby/lobby.h"
-#include "online/lobby/lobby_manager.h"
-#include "online/lobby/lobby_message.h"
 #include "text/translated_term.h"
 
 namespace Skarnvald {

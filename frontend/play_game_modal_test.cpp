@@ -27,8 +27,8 @@
 #include "frontend/lobby_modal.h"
 #include "frontend/page_element_play_button.h"
 #include "frontend/testdata/front_end_dialog_fixture.h"
-#include "online/lobby/lobby.h"
-#include "online/lobby/lobby_manager.h"
+#include "lobby/lobby.h"
+#include "lobby/lobby_manager.h"
 #include "text/translated_term.h"
 
 namespace Skarnvald {

@@ -13,15 +13,15 @@
 
 #include "battle/battle_info.h"
 #include "battle/battle_parser.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/battle_report.h"
-#include "battle/model/intermission_data.h"
-#include "battle/model/post_match_data.h"
-#include "battle/model/unit.h"
 #include "battle/tick_event.h"
 #include "battle/tick_event_merger.h"
 #include "engine/core/event.h"
 #include "engine/data/json.h"
+#include "game/model/battle_player.h"
+#include "game/model/battle_report.h"
+#include "game/model/intermission_data.h"
+#include "game/model/post_match_data.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald::fuzzing {
 

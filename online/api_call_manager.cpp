@@ -7,13 +7,13 @@
 #include <sstream>
 #include <utility>
 
-#include "app/base/extension_methods.h"
-#include "app/base/util.h"
-#include "battle/model/json_helper.h"
 #include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "online/base/config.h"
+#include "game/helpers/extension_methods.h"
+#include "game/helpers/util.h"
+#include "game/model/json_helper.h"
+#include "game/settings/config.h"
 #include "online/data_manager.h"
 #include "online/i_page_service.h"
 #include "online/i_session_host.h"

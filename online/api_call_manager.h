@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/json_value.h"
 #include "engine/core/device_info.h"
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/core/singleton.h"
 #include "engine/data/json.h"
 #include "engine/net/http.h"
+#include "game/model/json_value.h"
 #include "online/request.h"
 
 namespace Skarnvald {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <set>
 
-#include "battle/model/json_helper.h"
 #include "engine/core/node.h"
 #include "engine/testing/log_capture.h"
+#include "game/model/json_helper.h"
 #include "online/api_call_manager.h"
 #include "online/testdata/online_net_env.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/base/extension_methods.h"
+#include "game/helpers/extension_methods.h"
 #include "online/api_call_manager.h"
 #include "online/data_manager.h"
 #include "online/login_manager.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/achievement.h"
-#include "battle/model/rank.h"
+#include "game/model/achievement.h"
+#include "game/model/rank.h"
 
 namespace Skarnvald {
 

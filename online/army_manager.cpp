@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/base/content_address_helper.h"
-#include "app/base/util.h"
 #include "engine/content/content_store.h"
 #include "engine/core/log.h"
+#include "game/helpers/content_address_helper.h"
+#include "game/helpers/util.h"
+#include "game/settings/config.h"
 #include "online/api_call_manager.h"
-#include "online/base/config.h"
 
 namespace Skarnvald {
 namespace {

@@ -17,14 +17,14 @@
 #include <utility>
 #include <vector>
 
-#include "battle/model/captain.h"
-#include "battle/model/synergy.h"
-#include "battle/model/unit.h"
-#include "battle/model/unit_catalogue.h"
 #include "engine/content/content_handle.h"
 #include "engine/core/node.h"
 #include "engine/core/routine.h"
 #include "engine/data/json.h"
+#include "game/model/captain.h"
+#include "game/model/synergy.h"
+#include "game/model/unit.h"
+#include "game/model/unit_catalogue.h"
 
 namespace Skarnvald {
 

@@ -8,7 +8,7 @@
 
 #include "battle/test_fixtures.h"
 #include "engine/testing/log_capture.h"
-#include "online/base/config.h"
+#include "game/settings/config.h"
 
 namespace Skarnvald {
 namespace {

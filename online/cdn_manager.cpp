@@ -6,10 +6,10 @@
 #include <system_error>
 #include <utility>
 
-#include "app/base/util.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
-#include "online/base/config.h"
+#include "game/helpers/util.h"
+#include "game/settings/config.h"
 
 namespace Skarnvald {
 

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "app/base/i_cdn_manager.h"
 #include "engine/content/image_info.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/net/http.h"
 #include "engine/ui/image.h"
+#include "game/helpers/i_cdn_manager.h"
 
 namespace Skarnvald {
 

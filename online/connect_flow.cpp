@@ -1,8 +1,8 @@
 #include "online/connect_flow.h"
 
-#include "app/base/util.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/helpers/util.h"
 #include "online/data_manager.h"
 #include "online/login_manager.h"
 #include "online/token_stores.h"

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "app/base/prefs_bool.h"
-#include "app/base/util.h"
 #include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
+#include "game/helpers/prefs_bool.h"
+#include "game/helpers/util.h"
 #include "online/army_manager.h"
 #include "online/i_session_host.h"
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "battle/model/captain.h"
-#include "battle/model/post_match_data.h"
-#include "battle/model/rank.h"
-#include "battle/model/user.h"
+#include "game/model/captain.h"
+#include "game/model/post_match_data.h"
+#include "game/model/rank.h"
+#include "game/model/user.h"
 #include "online/i_lobby_captain_sink.h"
 
 namespace Skarnvald {

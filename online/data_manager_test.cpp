@@ -10,8 +10,8 @@
 #include "engine/data/json.h"
 #include "engine/data/prefs.h"
 #include "engine/testing/scoped_link.h"
+#include "game/settings/config.h"
 #include "online/army_manager.h"
-#include "online/base/config.h"
 #include "online/testdata/fake_session_host.h"
 
 namespace Skarnvald {

@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "app/base/extension_methods.h"
-#include "app/base/util.h"
-#include "battle/model/json_helper.h"
 #include "engine/core/log.h"
+#include "game/helpers/extension_methods.h"
+#include "game/helpers/util.h"
+#include "game/model/json_helper.h"
 #include "online/api_call_manager.h"
 
 namespace Skarnvald {

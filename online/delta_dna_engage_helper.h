@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "battle/model/json_value.h"
 #include "engine/data/json.h"
+#include "game/model/json_value.h"
 
 namespace Skarnvald {
 

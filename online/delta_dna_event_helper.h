@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/model/json_value.h"
+#include "game/model/json_value.h"
 
 namespace Skarnvald {
 

@@ -1,8 +1,8 @@
 #include "online/firebase_facebook_credential_provider.h"
 
-#include "app/base/util.h"
 #include "engine/core/log.h"
 #include "engine/services/facebook_sign_in.h"
+#include "game/helpers/util.h"
 #include "online/sign_in_control_helpers.h"
 #include "online/velkor_firebase_sign_in.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/services/google_sign_in.h"
-#include "online/base/config.h"
+#include "game/settings/config.h"
 #include "online/sign_in_control_helpers.h"
 #include "online/velkor_firebase_sign_in.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/enum_table.h"
 #include "engine/core/log.h"
 #include "engine/services/dependency_status.h"
-#include "online/base/config.h"
+#include "game/settings/config.h"
 
 namespace Skarnvald::VelkorGames::Authentication {
 

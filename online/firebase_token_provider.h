@@ -2,7 +2,7 @@
 // The ID token of FirebaseModule's user as a third-party token. Nothing creates one.
 // The token is kept in memory only.
 #include "engine/core/log.h"
-#include "online/base/config.h"
+#include "game/settings/config.h"
 #include "online/firebase_module.h"
 #include "online/i_third_party_token_provider.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A stand-in game holding an Authentication; nothing uses it.
-#include "app/base/util.h"
+#include "game/helpers/util.h"
 #include "online/authentication.h"
 
 namespace Skarnvald::VelkorGames::Authentication {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/base/util.h"
+#include "game/helpers/util.h"
 
 namespace Skarnvald::VelkorGames {
 

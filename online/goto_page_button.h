@@ -1,8 +1,8 @@
 #pragma once
 // A button of the account pages that shows another page.
-#include "app/base/page_state.h"
 #include "engine/core/component.h"
 #include "engine/ui/button.h"
+#include "game/helpers/page_state.h"
 
 namespace Skarnvald::VelkorGames::Authentication {
 

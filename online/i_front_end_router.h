@@ -3,8 +3,8 @@
 // the first one after the next connect, and start the connect flow again. The game
 // manager and the page framework implement it and register it; tests register a
 // fake. With none registered the calls only log.
-#include "app/base/page_options.h"
-#include "app/base/page_state.h"
+#include "game/helpers/page_options.h"
+#include "game/helpers/page_state.h"
 
 namespace Skarnvald {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <utility>
 
-#include "app/base/extension_methods.h"
-#include "app/base/util.h"
-#include "battle/model/user.h"
 #include "engine/core/log.h"
 #include "engine/data/localization.h"
+#include "game/helpers/extension_methods.h"
+#include "game/helpers/util.h"
+#include "game/model/user.h"
 #include "online/api_call_manager.h"
 #include "online/data_manager.h"
 #include "online/i_game_starter.h"

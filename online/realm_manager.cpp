@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/base/content_address_helper.h"
-#include "app/base/util.h"
-#include "battle/model/battle_realm.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_store.h"
 #include "engine/scene3d/scene3d_registration.h"
+#include "game/helpers/content_address_helper.h"
+#include "game/helpers/util.h"
+#include "game/model/battle_realm.h"
 
 namespace Skarnvald {
 

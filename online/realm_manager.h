@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/base/i_realm_manager.h"
-#include "battle/model/realm.h"
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/routine.h"
+#include "game/helpers/i_realm_manager.h"
+#include "game/model/realm.h"
 
 namespace Skarnvald {
 

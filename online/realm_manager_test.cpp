@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "app/base/content_address_helper.h"
-#include "app/base/testdata/fake_content_format.h"
-#include "battle/model/battle_realm.h"
-#include "battle/model/captain.h"
 #include "battle/test_fixtures.h"
 #include "battlefield/battlefield_components.h"
 #include "battlefield/captain_controller.h"
 #include "battlefield/unit_controller.h"
 #include "engine/content/content_store.h"
 #include "engine/testing/headless_harness.h"
+#include "game/helpers/content_address_helper.h"
+#include "game/helpers/testdata/fake_content_format.h"
+#include "game/model/battle_realm.h"
+#include "game/model/captain.h"
+#include "game/settings/config.h"
 #include "online/army_manager.h"
-#include "online/base/config.h"
 
 namespace Skarnvald {
 namespace {

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <utility>
 
-#include "battle/model/json_value.h"
 #include "engine/core/enum_table.h"
 #include "engine/data/json.h"
 #include "engine/net/http.h"
+#include "game/model/json_value.h"
 #include "online/handler.h"
 
 namespace Skarnvald {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "app/base/util.h"
-#include "online/base/config.h"
+#include "game/helpers/util.h"
+#include "game/settings/config.h"
 
 namespace Skarnvald::VelkorGames {
 

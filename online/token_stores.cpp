@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "app/base/extension_methods.h"
-#include "app/base/util.h"
 #include "engine/core/log.h"
+#include "game/helpers/extension_methods.h"
+#include "game/helpers/util.h"
 #include "online/api_call_manager.h"
 #include "online/device_token_store.h"
 #include "online/login_manager.h"

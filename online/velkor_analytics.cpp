@@ -6,7 +6,7 @@
 #include "engine/core/node.h"
 #include "engine/core/world.h"
 #include "engine/services/analytics_sink.h"
-#include "online/base/config.h"
+#include "game/settings/config.h"
 #include "online/velkor_apps_flyer.h"
 
 namespace Skarnvald {

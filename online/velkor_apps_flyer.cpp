@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "app/base/util.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/services/attribution_sink.h"
+#include "game/helpers/util.h"
 #include "online/apps_flyer_tracker_callbacks.h"
 
 namespace Skarnvald {

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "app/base/util.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/helpers/util.h"
 
 namespace Skarnvald {
 

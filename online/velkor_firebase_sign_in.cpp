@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "app/base/extension_methods.h"
-#include "app/base/util.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "game/helpers/extension_methods.h"
+#include "game/helpers/util.h"
+#include "game/settings/config.h"
 #include "online/api_call_manager.h"
-#include "online/base/config.h"
 #include "online/data_manager.h"
 #include "online/i_front_end_router.h"
 #include "online/login_manager.h"

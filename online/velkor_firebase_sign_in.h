@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "battle/model/user.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/data/json.h"
 #include "engine/services/identity_service.h"
+#include "game/model/user.h"
 
 namespace Skarnvald::VelkorGames::Authentication {
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <utility>
 
-#include "app/base/util.h"
 #include "engine/core/device_info.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
-#include "online/base/config.h"
+#include "game/helpers/util.h"
+#include "game/settings/config.h"
 #include "online/data_manager.h"
 #include "online/i_front_end_router.h"
 #include "online/login_manager.h"

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/base/page_options.h"
-#include "app/base/page_state.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/net/http.h"
 #include "engine/services/dependency_status.h"
 #include "engine/services/push_messaging.h"
+#include "game/helpers/page_options.h"
+#include "game/helpers/page_state.h"
 
 namespace Skarnvald {
 

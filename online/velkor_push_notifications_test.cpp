@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/headless_harness.h"
-#include "online/base/config.h"
+#include "game/settings/config.h"
 #include "online/i_front_end_router.h"
 #include "online/login_manager.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/util.h"
 #include "engine/data/json.h"
 #include "engine/services/identity_service.h"
+#include "game/helpers/util.h"
 
 class Velkor_SignIn {
  public:

@@ -20,9 +20,9 @@ BOARD_LAYER = 9
 
 
 def read_table():
-    header = open(os.path.join(ROOT, "app/base/address_config.h")).read()
+    header = open(os.path.join(ROOT, "game/helpers/address_config.h")).read()
     names = re.findall(r"^\s+([A-Z_0-9]+) = (\d+),", header, re.M)
-    source = open(os.path.join(ROOT, "app/base/address_config.cpp")).read()
+    source = open(os.path.join(ROOT, "game/helpers/address_config.cpp")).read()
     table = source[source.index("kAddresses = {"):source.index("};", source.index("kAddresses = {"))]
     addresses = re.findall(r'"(VFX/[^"]*)"', table)
     types = [(n, int(v)) for n, v in names if int(v) > 0]

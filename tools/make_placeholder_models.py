@@ -49,7 +49,7 @@ SPECIAL_ADDRESSES = {"IXALOT_GUARD": "Units/Guard", "ASHWROUGHT_BERZERKER": "Uni
 
 
 def unit_types():
-    text = open(os.path.join(ROOT, "battle/model/unit.h")).read()
+    text = open(os.path.join(ROOT, "game/model/unit.h")).read()
     block = text[text.index("#define SKV_UNIT_TYPES"):text.index("enum class UnitType")]
     return [(n, int(v)) for n, v in re.findall(r"X\((\w+), (\d+)\)", block) if n != "NONE"]
 

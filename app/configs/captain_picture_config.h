@@ -2,7 +2,7 @@
 // Portrait and trait pictures of the captains. Sprites are content names ("" for none).
 #include <string>
 
-#include "battle/model/captain.h"
+#include "game/model/captain.h"
 
 namespace Skarnvald {
 

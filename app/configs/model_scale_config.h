@@ -2,8 +2,8 @@
 // Model scales of units and captains on the board and in interface views, and their
 // vertical offset in interface views. Fixed tables; any unknown type gives 1.0 (scales)
 // or 0 (offsets).
-#include "battle/model/captain.h"
-#include "battle/model/unit.h"
+#include "game/model/captain.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

@@ -1,7 +1,7 @@
 #include "app/configs/synergy_config.h"
 
-#include "app/base/localize_helper.h"
 #include "engine/core/log.h"
+#include "game/helpers/localize_helper.h"
 
 namespace Skarnvald {
 

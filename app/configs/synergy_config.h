@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/synergy.h"
 #include "engine/data/json.h"
+#include "game/model/synergy.h"
 
 namespace Skarnvald {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "battle/model/unit.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

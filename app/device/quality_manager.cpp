@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/util.h"
 #include "app/device/render_scale_quality_manager.h"
 #include "app/device/render_texture_quality_manager.h"
 #include "engine/core/device_info.h"
@@ -11,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/data/prefs.h"
 #include "engine/media/renderer_settings.h"
+#include "game/helpers/util.h"
 
 namespace Skarnvald {
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/base/content_address_helper.h"
 #include "app/device/quality_manager.h"
 #include "engine/core/device_info.h"
 #include "engine/core/log.h"
@@ -10,6 +9,7 @@
 #include "engine/media/renderer_settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/content_address_helper.h"
 
 namespace Skarnvald {
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/content_address_helper.h"
-#include "app/base/testdata/fake_content_format.h"
 #include "app/device/camera_manager.h"
 #include "app/testdata/quality_fixture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/content_address_helper.h"
+#include "game/helpers/testdata/fake_content_format.h"
 
 namespace Skarnvald {
 namespace {

@@ -1,10 +1,10 @@
 #include "app/dialogs/error_message_modal.h"
 
-#include "app/base/label_setup.h"
 #include "app/pages/back_logic.h"
 #include "app/widgets/main_button.h"
 #include "engine/core/log.h"
 #include "engine/ui/label.h"
+#include "game/helpers/label_setup.h"
 #include "online/api_call_manager.h"
 
 namespace Skarnvald {

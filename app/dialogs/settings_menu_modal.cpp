@@ -1,6 +1,5 @@
 #include "app/dialogs/settings_menu_modal.h"
 
-#include "app/base/label_setup.h"
 #include "app/dialogs/generic_confirm_modal.h"
 #include "app/dialogs/menu_quit_question.h"
 #include "app/pages/back_logic.h"
@@ -15,7 +14,8 @@
 #include "engine/core/tween.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
-#include "online/base/config.h"
+#include "game/helpers/label_setup.h"
+#include "game/settings/config.h"
 
 namespace Skarnvald {
 

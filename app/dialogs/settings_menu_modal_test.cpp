@@ -12,7 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
-#include "online/base/config.h"
+#include "game/settings/config.h"
 
 namespace Skarnvald {
 namespace {

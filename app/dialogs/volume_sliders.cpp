@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app/base/label_setup.h"
 #include "app/media/audio_manager.h"
 #include "engine/data/prefs.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
+#include "game/helpers/label_setup.h"
 
 namespace Skarnvald {
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/prefs_bool.h"
-#include "app/base/util.h"
 #include "engine/content/content_store.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -12,6 +10,8 @@
 #include "engine/core/world.h"
 #include "engine/data/prefs.h"
 #include "engine/mediaio/audio_file_decoder.h"
+#include "game/helpers/prefs_bool.h"
+#include "game/helpers/util.h"
 
 namespace Skarnvald {
 

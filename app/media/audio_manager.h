@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "app/base/content_address_helper.h"
 #include "app/media/audio_containers.h"
 #include "app/media/bank_container.h"
 #include "engine/content/content_store.h"
@@ -27,6 +26,7 @@
 #include "engine/media/audio_clip_preparer.h"
 #include "engine/media/audio_mixer.h"
 #include "engine/media/audio_source.h"
+#include "game/helpers/content_address_helper.h"
 
 namespace Skarnvald {
 

@@ -10,7 +10,7 @@
 #include "engine/content/content_store.h"
 #include "engine/data/prefs.h"
 #include "engine/testing/headless_harness.h"
-#include "online/base/config.h"
+#include "game/settings/config.h"
 
 namespace Skarnvald {
 namespace {

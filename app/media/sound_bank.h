@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/media/audio_containers.h"
-#include "battle/model/faction.h"
-#include "battle/model/unit.h"
 #include "engine/data/json.h"
+#include "game/model/faction.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

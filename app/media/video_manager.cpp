@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/base/util.h"
 #include "engine/content/content_store.h"
+#include "game/helpers/util.h"
 
 namespace Skarnvald {
 

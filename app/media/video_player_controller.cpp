@@ -1,7 +1,5 @@
 #include "app/media/video_player_controller.h"
 
-#include "app/base/tween_helper.h"
-#include "app/base/util.h"
 #include "app/media/audio_manager.h"
 #include "app/media/video_manager.h"
 #include "app/startup/asset_manager.h"
@@ -9,6 +7,8 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/tween_helper.h"
+#include "game/helpers/util.h"
 
 namespace Skarnvald {
 

@@ -4,7 +4,6 @@
 // duration, and ended no earlier than a minimum play time.
 #include <functional>
 
-#include "app/base/content_address_helper.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/raw_image.h"
+#include "game/helpers/content_address_helper.h"
 
 namespace Skarnvald {
 

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/base/testdata/fake_content_format.h"
 #include "app/media/video_manager.h"
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/rect_transform.h"
-#include "online/base/config.h"
+#include "game/helpers/testdata/fake_content_format.h"
+#include "game/settings/config.h"
 
 namespace Skarnvald {
 namespace {

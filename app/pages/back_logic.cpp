@@ -1,6 +1,5 @@
 #include "app/pages/back_logic.h"
 
-#include "app/base/util.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/i_settings_menu.h"
 #include "app/pages/modal_manager.h"
@@ -9,6 +8,7 @@
 #include "app/startup/game_manager.h"
 #include "app/widgets/loading_spinner.h"
 #include "engine/core/world.h"
+#include "game/helpers/util.h"
 
 namespace Skarnvald {
 

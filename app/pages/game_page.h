@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "app/base/game_format_type.h"
-#include "app/base/page_options.h"
 #include "app/pages/background_config.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/data/json.h"
+#include "game/helpers/game_format_type.h"
+#include "game/helpers/page_options.h"
 #include "online/request.h"
 
 namespace Skarnvald {

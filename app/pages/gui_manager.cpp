@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "app/base/content_address_helper.h"
-#include "app/base/util.h"
 #include "app/device/camera_manager.h"
 #include "app/media/video_player_controller.h"
 #include "app/pages/gui_pool_manager.h"
@@ -14,9 +12,11 @@
 #include "app/startup/debug_gui_manager.h"
 #include "app/startup/game_manager.h"
 #include "app/widgets/hover_box_manager.h"
-#include "battle/model/rank_config.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
+#include "game/helpers/content_address_helper.h"
+#include "game/helpers/util.h"
+#include "game/model/rank_config.h"
 
 namespace Skarnvald {
 

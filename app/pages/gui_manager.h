@@ -2,8 +2,8 @@
 // The process-wide owner of the UI services, the root component of the manager content
 // "Managers/GUI Manager". Its parts sit in that content; the static accessors reach them
 // (null while there is no UI manager or the content lacks the part).
-#include "app/base/game_format_type.h"
 #include "engine/core/singleton.h"
+#include "game/helpers/game_format_type.h"
 
 namespace Skarnvald {
 

@@ -4,11 +4,11 @@
 // opening and closing sounds.
 #include <functional>
 
-#include "app/base/game_format_type.h"
-#include "app/base/modal_type.h"
 #include "engine/content/content_store.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "game/helpers/game_format_type.h"
+#include "game/helpers/modal_type.h"
 
 namespace Skarnvald {
 

@@ -3,8 +3,8 @@
 #include <span>
 #include <string>
 
-#include "app/base/layout_address_table.h"
-#include "app/base/modal_type.h"
+#include "game/helpers/layout_address_table.h"
+#include "game/helpers/modal_type.h"
 
 namespace Skarnvald {
 

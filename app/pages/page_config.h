@@ -3,8 +3,8 @@
 #include <span>
 #include <string>
 
-#include "app/base/layout_address_table.h"
-#include "app/base/page_state.h"
+#include "game/helpers/layout_address_table.h"
+#include "game/helpers/page_state.h"
 
 namespace Skarnvald {
 

@@ -8,8 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/base/page_options.h"
-#include "app/base/page_state.h"
 #include "app/pages/game_page.h"
 #include "app/pages/page_config.h"
 #include "engine/content/component_registry.h"
@@ -18,6 +16,8 @@
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/core/tween.h"
+#include "game/helpers/page_options.h"
+#include "game/helpers/page_state.h"
 #include "online/i_page_service.h"
 
 namespace engine {

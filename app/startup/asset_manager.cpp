@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/base/util.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/links.h"
 #include "engine/core/log.h"
+#include "game/helpers/util.h"
 #include "online/cdn_manager.h"
 
 namespace Skarnvald {

@@ -5,14 +5,14 @@
 #include <array>
 #include <functional>
 
-#include "app/base/address_config.h"
-#include "app/base/i_cdn_manager.h"
-#include "app/base/i_realm_manager.h"
 #include "app/startup/i_achievement_manager.h"
 #include "app/startup/i_effect_manager.h"
 #include "app/startup/i_video_manager.h"
 #include "engine/core/routine.h"
 #include "engine/core/singleton.h"
+#include "game/helpers/address_config.h"
+#include "game/helpers/i_cdn_manager.h"
+#include "game/helpers/i_realm_manager.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "app/base/text_helper.h"
+#include "game/helpers/text_helper.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

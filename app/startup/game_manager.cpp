@@ -3,7 +3,6 @@
 #include <charconv>
 #include <chrono>
 
-#include "app/base/util.h"
 #include "app/device/camera_manager.h"
 #include "app/device/input_manager.h"
 #include "app/device/quality_manager.h"
@@ -20,6 +19,7 @@
 #include "engine/core/node.h"
 #include "engine/core/runtime_platform.h"
 #include "engine/data/prefs.h"
+#include "game/helpers/util.h"
 #include "online/api_call_manager.h"
 #include "online/data_manager.h"
 #include "online/login_manager.h"

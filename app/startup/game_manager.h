@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "app/base/content_address_helper.h"
-#include "app/base/game_format_type.h"
-#include "app/base/page_options.h"
-#include "app/base/page_state.h"
 #include "engine/content/content_store.h"
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/core/singleton.h"
 #include "engine/data/json.h"
+#include "game/helpers/content_address_helper.h"
+#include "game/helpers/game_format_type.h"
+#include "game/helpers/page_options.h"
+#include "game/helpers/page_state.h"
 #include "online/i_game_starter.h"
 #include "online/request.h"
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "app/base/content_address_helper.h"
 #include "app/configs/captain_picture_config.h"
 #include "app/configs/model_scale_config.h"
 #include "app/configs/synergy_config.h"
@@ -26,9 +25,10 @@
 #include "engine/core/node.h"
 #include "engine/core/routine.h"
 #include "engine/net/http.h"
+#include "game/helpers/content_address_helper.h"
+#include "lobby/lobby_manager.h"
 #include "online/army_manager.h"
 #include "online/cdn_manager.h"
-#include "online/lobby/lobby_manager.h"
 #include "online/realm_manager.h"
 
 namespace Skarnvald {

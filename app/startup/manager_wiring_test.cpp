@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/content_address_helper.h"
-#include "app/base/i_content_format.h"
 #include "app/media/audio_manager.h"
 #include "app/startup/asset_manager.h"
 #include "app/testdata/quality_fixture.h"
@@ -15,6 +13,8 @@
 #include "client/composition_root.h"
 #include "engine/content/content_store.h"
 #include "engine/core/links.h"
+#include "game/helpers/content_address_helper.h"
+#include "game/helpers/i_content_format.h"
 
 namespace Skarnvald {
 namespace {

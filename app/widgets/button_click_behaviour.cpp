@@ -1,9 +1,9 @@
 #include "app/widgets/button_click_behaviour.h"
 
-#include "app/base/util.h"
 #include "app/widgets/swipeable.h"
 #include "engine/core/node.h"
 #include "engine/ui/screen_units.h"
+#include "game/helpers/util.h"
 
 namespace Skarnvald {
 

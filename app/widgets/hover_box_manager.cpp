@@ -1,10 +1,10 @@
 #include "app/widgets/hover_box_manager.h"
 
-#include "app/base/i_content_format.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "engine/core/links.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas.h"
+#include "game/helpers/i_content_format.h"
 
 namespace Skarnvald {
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/testdata/fake_content_format.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/hoverbox_helper.h"
 #include "app/widgets/testdata/widget_test_support.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_router.h"
+#include "game/helpers/testdata/fake_content_format.h"
 
 namespace Skarnvald {
 namespace {

@@ -1,9 +1,9 @@
 #include "app/widgets/hoverbox_helper.h"
 
-#include "app/base/util.h"
 #include "engine/core/device_info.h"
 #include "engine/core/node.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/util.h"
 
 namespace Skarnvald {
 

@@ -2,7 +2,7 @@
 // What the rewards dialog and the loading screen ask of an achievement tile: show this
 // achievement as its icon alone, not offered for the showcase. The tile component of the
 // template implements it; the dialog finds it on the tile's node.
-#include "battle/model/achievement.h"
+#include "game/model/achievement.h"
 
 namespace Skarnvald {
 

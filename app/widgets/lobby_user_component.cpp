@@ -5,7 +5,7 @@
 #include "app/configs/captain_picture_config.h"
 #include "app/startup/manager_wiring.h"
 #include "engine/content/component_registry.h"
-#include "online/lobby/lobby_user.h"
+#include "lobby/lobby_user.h"
 
 namespace Skarnvald {
 

@@ -2,10 +2,10 @@
 // The seat widget of a lobby member: the member's captain icon at full brightness, or the
 // empty frame dimmed for a free seat. Icons come from the running catalogue's captain
 // pictures (none: the seat keeps no sprite). Main loop only.
-#include "battle/model/captain.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/image.h"
+#include "game/model/captain.h"
 
 namespace Skarnvald {
 

@@ -7,7 +7,7 @@
 #include "app/startup/manager_wiring.h"
 #include "engine/core/node.h"
 #include "engine/testing/headless_harness.h"
-#include "online/lobby/lobby_user.h"
+#include "lobby/lobby_user.h"
 
 namespace Skarnvald {
 namespace {

@@ -1,6 +1,5 @@
 #include "app/widgets/main_button.h"
 
-#include "app/base/label_setup.h"
 #include "engine/core/node.h"
 #include "engine/core/tween.h"
 #include "engine/ui/button.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/label_setup.h"
 
 namespace Skarnvald {
 

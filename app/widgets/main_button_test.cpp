@@ -11,7 +11,7 @@
 #include "engine/ui/pointer_input.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
-#include "online/base/config.h"
+#include "game/settings/config.h"
 
 namespace Skarnvald {
 namespace {

@@ -1,10 +1,10 @@
 #include "app/widgets/page_element_confirmation_dialog.h"
 
-#include "app/base/label_setup.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/main_button.h"
 #include "engine/core/node.h"
 #include "engine/ui/label.h"
+#include "game/helpers/label_setup.h"
 
 namespace Skarnvald {
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "app/base/label_setup.h"
-#include "app/base/tween_helper.h"
 #include "engine/core/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/label_setup.h"
+#include "game/helpers/tween_helper.h"
 
 namespace Skarnvald {
 

@@ -1,8 +1,8 @@
 #include "app/widgets/page_element_speech_bubble.h"
 
-#include "app/base/label_setup.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
+#include "game/helpers/label_setup.h"
 
 namespace Skarnvald {
 

@@ -1,8 +1,8 @@
 #include "app/widgets/sprite_button.h"
 
-#include "app/base/tween_helper.h"
 #include "engine/core/node.h"
 #include "engine/ui/image.h"
+#include "game/helpers/tween_helper.h"
 
 namespace Skarnvald {
 

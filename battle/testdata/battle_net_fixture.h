@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "battle/model/user.h"
 #include "engine/core/log.h"
 #include "engine/net/net_settings.h"
 #include "engine/testing/headless_harness.h"
-#include "online/base/config.h"
+#include "game/model/user.h"
+#include "game/settings/config.h"
 #include "online/data_manager.h"
 #include "tools/test_server/test_server.h"
 

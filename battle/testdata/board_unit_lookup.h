@@ -6,7 +6,7 @@
 
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
-#include "battle/model/unit.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald::testing {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "battle/battle_engine.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/intermission_data.h"
-#include "battle/model/post_match_data.h"
 #include "engine/core/enum_table.h"
 #include "engine/core/world.h"
+#include "game/model/battle_player.h"
+#include "game/model/intermission_data.h"
+#include "game/model/post_match_data.h"
 
 namespace Skarnvald::testing {
 

@@ -9,9 +9,9 @@
 #include "battle/battle_links.h"
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
-#include "battle/model/unit.h"
 #include "battle/testdata/board_unit_lookup.h"
 #include "engine/testing/scoped_link.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald::testing {
 

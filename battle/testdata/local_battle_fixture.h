@@ -11,14 +11,14 @@
 #include "battle/battle_connection.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
-#include "battle/model/user.h"
 #include "battle/test_fixtures.h"
 #include "battle/testdata/engine_recorder.h"
 #include "battle/testdata/local_battlefield.h"
 #include "battlefield/testdata/client_battle_scene.h"
 #include "engine/testing/headless_harness.h"
+#include "game/model/user.h"
+#include "game/settings/config.h"
 #include "online/army_manager.h"
-#include "online/base/config.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald::testing {

@@ -12,12 +12,12 @@
 #include "battle/battle_info.h"
 #include "battle/i_battlefield_controller.h"
 #include "battle/i_board_unit.h"
-#include "battle/model/battle_realm.h"
-#include "battle/model/unit.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_store.h"
 #include "engine/core/component.h"
 #include "engine/core/world.h"
+#include "game/model/battle_realm.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald::testing {
 

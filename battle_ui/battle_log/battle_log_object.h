@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/battle_log_data.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/model/battle_log_data.h"
 
 namespace engine {
 class Image;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "battle/model/unit.h"
 #include "battle_ui/battle_log/battle_log_object.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "app/configs/unit_picture_config.h"
-#include "battle/model/battle_log_data.h"
 #include "battle_ui/battle_ui_module.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/tween.h"
+#include "game/model/battle_log_data.h"
 
 namespace engine {
 class Node;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/unit.h"
 #include "battle_ui/battle_log/battle_log_object.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "engine/core/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 namespace {

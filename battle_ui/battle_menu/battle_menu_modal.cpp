@@ -1,6 +1,5 @@
 #include "battle_ui/battle_menu/battle_menu_modal.h"
 
-#include "app/base/label_setup.h"
 #include "app/dialogs/menu_quit_question.h"
 #include "app/pages/back_logic.h"
 #include "app/pages/gui_manager.h"
@@ -18,9 +17,10 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
+#include "game/helpers/label_setup.h"
+#include "game/settings/config.h"
 #include "online/api_call_manager.h"
 #include "online/api_paths.h"
-#include "online/base/config.h"
 #include "online/request.h"
 
 namespace Skarnvald {

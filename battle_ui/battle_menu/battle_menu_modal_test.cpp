@@ -9,7 +9,7 @@
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "engine/ui/input_field.h"
-#include "online/base/config.h"
+#include "game/settings/config.h"
 #include "online/request.h"
 
 namespace Skarnvald {

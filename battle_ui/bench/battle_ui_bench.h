@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/device/render_texture_quality_manager.h"
-#include "battle/model/bench_data.h"
 #include "battle_ui/battle_ui_module.h"
 #include "battle_ui/placement/i_placement_bench.h"
 #include "battle_ui/shop/slot_entries.h"
@@ -18,6 +17,7 @@
 #include "engine/core/object.h"
 #include "engine/media/render_texture.h"
 #include "engine/ui/raw_image.h"
+#include "game/model/bench_data.h"
 
 namespace engine {
 class CanvasGroup;

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "battle/model/unit.h"
 #include "battle_ui/shop/slot_entries.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/tween.h"
+#include "game/model/unit.h"
 
 namespace engine {
 class CanvasGroup;

@@ -5,8 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "app/base/label_setup.h"
-#include "app/base/localize_helper.h"
 #include "app/configs/synergy_config.h"
 #include "app/media/audio_manager.h"
 #include "app/media/bank_container.h"
@@ -25,6 +23,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/label_setup.h"
+#include "game/helpers/localize_helper.h"
 #include "text/translated_term.h"
 
 namespace Skarnvald {

@@ -1,7 +1,5 @@
 #include "battle_ui/intermission/battle_ui_intermission_card_object.h"
 
-#include "app/base/label_setup.h"
-#include "app/base/localize_helper.h"
 #include "app/configs/captain_picture_config.h"
 #include "app/configs/unit_picture_config.h"
 #include "app/pages/gui_manager.h"
@@ -13,6 +11,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/helpers/label_setup.h"
+#include "game/helpers/localize_helper.h"
 #include "online/army_manager.h"
 #include "text/translated_term.h"
 

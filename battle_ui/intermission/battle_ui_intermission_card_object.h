@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "battle/model/battle_player.h"
-#include "battle/model/intermission_data.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/tween.h"
+#include "game/model/battle_player.h"
+#include "game/model/intermission_data.h"
 
 namespace engine {
 class CanvasGroup;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/base/localize_helper.h"
 #include "battle_ui/intermission/intermission_modal.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "engine/core/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/helpers/localize_helper.h"
 #include "text/translated_term.h"
 
 namespace Skarnvald {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "battle/battle_info.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/intermission_data.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/model/battle_player.h"
+#include "game/model/intermission_data.h"
 
 namespace engine {
 class Label;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/base/label_setup.h"
 #include "app/configs/captain_picture_config.h"
 #include "app/startup/manager_wiring.h"
 #include "engine/content/component_registry.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/label_setup.h"
 
 namespace Skarnvald {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/battle_player.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/model/battle_player.h"
 
 namespace engine {
 class Image;

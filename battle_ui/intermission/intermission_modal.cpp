@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/base/label_setup.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/modal_manager.h"
 #include "battle/battle_connection.h"
@@ -23,6 +22,7 @@
 #include "engine/core/tween.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/label_setup.h"
 
 namespace Skarnvald {
 

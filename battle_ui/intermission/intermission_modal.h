@@ -13,10 +13,10 @@
 
 #include "app/pages/modal.h"
 #include "battle/battle_info.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/intermission_data.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/model/battle_player.h"
+#include "game/model/intermission_data.h"
 
 namespace engine {
 class Label;

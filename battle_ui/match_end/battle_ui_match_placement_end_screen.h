@@ -11,12 +11,12 @@
 #include <functional>
 #include <memory>
 
-#include "battle/model/post_match_data.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/tween.h"
 #include "engine/scene3d/animator_controller.h"
+#include "game/model/post_match_data.h"
 #include "online/api_helper.h"
 
 namespace engine {

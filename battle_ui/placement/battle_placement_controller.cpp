@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/util.h"
 #include "app/device/skarnvald_input.h"
 #include "battle/battle_config.h"
 #include "battle/battle_connection.h"
@@ -12,8 +11,6 @@
 #include "battle/battle_links.h"
 #include "battle/battle_manager.h"
 #include "battle/i_battlefield_controller.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/unit.h"
 #include "battle_ui/placement/i_placement_bench.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battlefield_cast.h"
@@ -26,6 +23,9 @@
 #include "engine/core/node.h"
 #include "engine/core/world.h"
 #include "engine/ui/pointer_input.h"
+#include "game/helpers/util.h"
+#include "game/model/battle_player.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

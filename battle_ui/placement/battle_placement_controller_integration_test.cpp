@@ -14,7 +14,6 @@
 #include "battle/battle_connection.h"
 #include "battle/battle_info.h"
 #include "battle/battle_manager.h"
-#include "battle/model/unit.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/placement/battle_placement_controller.h"
 #include "battle_ui/placement/testdata/placement_test_bench.h"
@@ -26,6 +25,7 @@
 #include "engine/core/tween.h"
 #include "engine/media/camera.h"
 #include "engine/ui/pointer_input.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 namespace {

@@ -1,8 +1,8 @@
 #include "battle_ui/players/battle_ui_fighting_captains_controller.h"
 
-#include "battle/model/battle_player.h"
 #include "battle_ui/players/battle_ui_fighting_captains_stats.h"
 #include "engine/content/component_registry.h"
+#include "game/model/battle_player.h"
 
 namespace Skarnvald {
 

@@ -1,6 +1,5 @@
 #include "battle_ui/players/battle_ui_fighting_captains_stats.h"
 
-#include "battle/model/battle_player.h"
 #include "battle_ui/players/battle_ui_participant_object.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/model/battle_player.h"
 
 namespace Skarnvald {
 

@@ -3,7 +3,6 @@
 #include "app/configs/captain_picture_config.h"
 #include "app/startup/manager_wiring.h"
 #include "app/widgets/button_click_behaviour.h"
-#include "battle/model/battle_player.h"
 #include "battle_ui/players/battle_ui_participants_controller.h"
 #include "battle_ui/round_hud/whole_number_text.h"
 #include "engine/content/component_registry.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/model/battle_player.h"
 
 namespace Skarnvald {
 

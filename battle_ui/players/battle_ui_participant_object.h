@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "battle/model/captain.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/tween.h"
+#include "game/model/captain.h"
 
 namespace engine {
 class CanvasGroup;

@@ -4,7 +4,6 @@
 
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
-#include "battle/model/battle_player.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/players/battle_ui_fighting_captains_controller.h"
 #include "battle_ui/players/battle_ui_participant_object.h"
@@ -14,6 +13,7 @@
 #include "engine/core/tween.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/layout_group.h"
+#include "game/model/battle_player.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {

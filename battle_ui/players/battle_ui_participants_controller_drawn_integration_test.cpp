@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/base/i_content_format.h"
 #include "app/startup/game_manager.h"
 #include "battle_ui/battle_log/battle_log_object.h"
 #include "battle_ui/battle_log/battle_ui_battle_log.h"
@@ -34,6 +33,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
+#include "game/helpers/i_content_format.h"
 
 namespace Skarnvald {
 namespace {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/widgets/button_click_behaviour.h"
-#include "battle/model/battle_player.h"
 #include "battle_ui/players/battle_ui_fighting_captains_controller.h"
 #include "battle_ui/players/battle_ui_fighting_captains_stats.h"
 #include "battle_ui/players/battle_ui_participant_object.h"
@@ -15,6 +14,7 @@
 #include "engine/core/node.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_input.h"
+#include "game/model/battle_player.h"
 
 namespace Skarnvald {
 namespace {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/widgets/button_click_behaviour.h"
-#include "battle/model/battle_player.h"
 #include "battle_ui/players/battle_ui_fighting_captains_controller.h"
 #include "battle_ui/players/battle_ui_fighting_captains_stats.h"
 #include "battle_ui/players/battle_ui_participant_object.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/model/battle_player.h"
 
 namespace Skarnvald {
 namespace {

@@ -1,13 +1,13 @@
 #include "battle_ui/postmatch/info_window_unit_postmatch.h"
 
 #include "app/configs/unit_picture_config.h"
-#include "battle/model/unit.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_transform.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

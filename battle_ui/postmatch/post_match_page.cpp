@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/base/page_state.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/widgets/button_click_behaviour.h"
@@ -10,6 +9,7 @@
 #include "battle_ui/postmatch/post_match_participant.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "game/helpers/page_state.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

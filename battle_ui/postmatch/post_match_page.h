@@ -9,10 +9,10 @@
 #include "app/configs/synergy_config.h"
 #include "app/configs/unit_picture_config.h"
 #include "app/pages/game_page.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/post_match_data.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/object.h"
+#include "game/model/battle_player.h"
+#include "game/model/post_match_data.h"
 
 namespace engine {
 class Node;

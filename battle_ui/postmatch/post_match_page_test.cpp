@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/base/content_address_helper.h"
-#include "app/base/page_state.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/startup/game_manager.h"
@@ -28,6 +26,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/raw_image.h"
 #include "frontend/frontend_page_types.h"
+#include "game/helpers/content_address_helper.h"
+#include "game/helpers/page_state.h"
 #include "online/data_manager.h"
 #include "text/translated_term.h"
 

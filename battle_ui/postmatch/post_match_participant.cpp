@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 
-#include "app/base/util.h"
 #include "app/device/quality_manager.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/gui_pool_manager.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/raw_image.h"
+#include "game/helpers/util.h"
 #include "online/army_manager.h"
 #include "text/translated_term.h"
 

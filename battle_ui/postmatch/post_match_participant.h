@@ -13,13 +13,13 @@
 
 #include "app/configs/synergy_config.h"
 #include "app/device/render_texture_quality_manager.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/synergy.h"
-#include "battle/model/unit.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/tween.h"
+#include "game/model/battle_player.h"
+#include "game/model/synergy.h"
+#include "game/model/unit.h"
 
 namespace engine {
 class Camera;

@@ -5,7 +5,6 @@
 #include "app/pages/gui_manager.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/hover_box_manager.h"
-#include "battle/model/unit.h"
 #include "battle_ui/postmatch/info_window_unit_postmatch.h"
 #include "battle_ui/postmatch/post_match_page.h"
 #include "engine/content/component_registry.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

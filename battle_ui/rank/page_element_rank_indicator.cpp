@@ -7,7 +7,6 @@
 #include "app/pages/gui_manager.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/ui_rotate.h"
-#include "battle/model/rank_config.h"
 #include "battle_ui/round_hud/whole_number_text.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/model/rank_config.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

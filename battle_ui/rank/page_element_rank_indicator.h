@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/rank.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/tween.h"
+#include "game/model/rank.h"
 
 namespace engine {
 class Animator;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/base/localize_helper.h"
 #include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/localize_helper.h"
 
 namespace Skarnvald {
 

@@ -8,12 +8,12 @@
 // A row's amount is the shop's price tag: a coin and the number.
 #include <array>
 
-#include "battle/model/post_round_data.h"
 #include "battle_ui/battle_ui_module.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/tween.h"
+#include "game/model/post_round_data.h"
 
 namespace engine {
 class CanvasGroup;

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/base/localize_helper.h"
 #include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
+#include "game/helpers/localize_helper.h"
 
 namespace Skarnvald {
 namespace {

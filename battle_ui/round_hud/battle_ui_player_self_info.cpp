@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "battle/model/battle_player.h"
 #include "battle_ui/players/battle_ui_participant_object.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/model/battle_player.h"
 
 namespace Skarnvald {
 

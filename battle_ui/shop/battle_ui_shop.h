@@ -17,8 +17,6 @@
 #include <vector>
 
 #include "app/device/render_texture_quality_manager.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/shop_data.h"
 #include "battle_ui/battle_ui_module.h"
 #include "engine/core/ease.h"
 #include "engine/core/math.h"
@@ -26,6 +24,8 @@
 #include "engine/core/tween.h"
 #include "engine/media/render_texture.h"
 #include "engine/ui/raw_image.h"
+#include "game/model/battle_player.h"
+#include "game/model/shop_data.h"
 
 namespace engine {
 class CanvasGroup;

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "battle/model/battle_player.h"
 #include "battle_ui/battle_ui_module.h"
 #include "engine/core/object.h"
 #include "engine/core/tween.h"
+#include "game/model/battle_player.h"
 
 namespace engine {
 class CanvasGroup;

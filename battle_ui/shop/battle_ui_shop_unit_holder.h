@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "battle/i_board_unit.h"
-#include "battle/model/unit.h"
 #include "battle_ui/shop/slot_entries.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/model/unit.h"
 
 namespace engine {
 class Label;

@@ -3,8 +3,8 @@
 // until the pooled synergy icons exist.
 #include <string>
 
-#include "app/base/localize_helper.h"
-#include "battle/model/unit.h"
+#include "game/helpers/localize_helper.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "app/base/localize_helper.h"
-#include "battle/model/unit.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/localize_helper.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

@@ -12,13 +12,13 @@
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/startup/app_components.h"
-#include "battle/model/unit.h"
 #include "battle/testdata/parse_json.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_types.h"
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
 #include "engine/testing/headless_harness.h"
+#include "game/model/unit.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald::testing {

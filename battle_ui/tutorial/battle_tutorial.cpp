@@ -1,6 +1,5 @@
 #include "battle_ui/tutorial/battle_tutorial.h"
 
-#include "app/base/util.h"
 #include "app/device/camera_manager.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/gui_pool_manager.h"
@@ -10,8 +9,6 @@
 #include "battle/battle_config.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/battle_realm.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/bench/battle_ui_board_unit_counter.h"
@@ -37,6 +34,9 @@
 #include "engine/media/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/util.h"
+#include "game/model/battle_player.h"
+#include "game/model/battle_realm.h"
 
 namespace Skarnvald {
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "battle/battle_info.h"
-#include "battle/model/synergy.h"
-#include "battle/model/unit.h"
 #include "battle_ui/tutorial/page_element_focus_effect.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/tween.h"
+#include "game/model/synergy.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

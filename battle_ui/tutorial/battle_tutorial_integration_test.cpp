@@ -6,14 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "app/base/page_options.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/startup/app_components.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "battle/battle_config.h"
 #include "battle/battle_engine.h"
-#include "battle/model/battle_player.h"
 #include "battle/testdata/local_battle_fixture.h"
 #include "battle/testdata/parse_json.h"
 #include "battle_ui/battle_ui_page.h"
@@ -26,6 +24,8 @@
 #include "engine/content/content_store.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
+#include "game/helpers/page_options.h"
+#include "game/model/battle_player.h"
 #include "online/data_manager.h"
 #include "online/login_manager.h"
 #include "online/testdata/online_net_env.h"

@@ -3,7 +3,6 @@
 #include "app/device/quality_manager.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/text_revealer.h"
-#include "battle/model/unit.h"
 #include "battle_ui/shop/battle_ui_sounds.h"
 #include "battlefield/unit_controller.h"
 #include "engine/content/component_registry.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/model/unit.h"
 #include "online/army_manager.h"
 #include "text/translated_term.h"
 

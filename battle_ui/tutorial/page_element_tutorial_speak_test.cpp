@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/base/content_address_helper.h"
 #include "app/pages/gui_pool_manager.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "battle_ui/tutorial/page_element_focus_effect.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/content_address_helper.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <ctime>
 
-#include "app/base/util.h"
 #include "engine/data/prefs.h"
+#include "game/helpers/util.h"
 #include "online/api_call_manager.h"
 
 namespace Skarnvald {

@@ -1,7 +1,5 @@
 #include "battle_ui/tutorial/tutorial_selection_modal.h"
 
-#include "app/base/page_options.h"
-#include "app/base/page_state.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
@@ -11,6 +9,8 @@
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 #include "engine/ui/label.h"
+#include "game/helpers/page_options.h"
+#include "game/helpers/page_state.h"
 #include "online/data_manager.h"
 #include "text/translated_term.h"
 

@@ -1,10 +1,10 @@
 #include "battlefield/effects/attached_effect_controller.h"
 
-#include "battle/model/unit.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/board_unit.h"
 #include "engine/core/node.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

@@ -4,14 +4,14 @@
 
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
-#include "battle/model/battle_player.h"
-#include "battle/model/unit.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/board_unit.h"
 #include "battlefield/effects/effect_manager.h"
 #include "battlefield/effects/general_effect_controller.h"
 #include "engine/core/node.h"
+#include "game/model/battle_player.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/base/address_config.h"
 #include "battle/battle_info.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "game/helpers/address_config.h"
 
 namespace Skarnvald {
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/base/address_config.h"
 #include "battlefield/i_unit_effect_controller.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/helpers/address_config.h"
 
 namespace Skarnvald {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/base/util.h"
 #include "battlefield/effects/effect_type_names.h"
 #include "battlefield/effects/vfx.h"
 #include "engine/content/component_registry.h"
@@ -10,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/random.h"
+#include "game/helpers/util.h"
 
 namespace Skarnvald {
 

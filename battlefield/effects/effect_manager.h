@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/base/address_config.h"
 #include "app/startup/i_effect_manager.h"
 #include "battlefield/effects/general_effect_config.h"
 #include "engine/core/singleton.h"
+#include "game/helpers/address_config.h"
 
 namespace engine {
 class Node;

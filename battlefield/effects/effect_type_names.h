@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/base/address_config.h"
+#include "game/helpers/address_config.h"
 
 namespace Skarnvald {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/address_config.h"
 #include "engine/data/json.h"
+#include "game/helpers/address_config.h"
 
 namespace Skarnvald {
 

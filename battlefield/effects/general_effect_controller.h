@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/address_config.h"
-#include "battle/model/spell_effect_info.h"
 #include "engine/core/object.h"
+#include "game/helpers/address_config.h"
+#include "game/model/spell_effect_info.h"
 
 namespace engine {
 class Node;

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/base/address_config.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/helpers/address_config.h"
 
 namespace Skarnvald {
 

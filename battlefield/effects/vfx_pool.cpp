@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/base/util.h"
 #include "battlefield/effects/effect_type_names.h"
 #include "battlefield/effects/vfx.h"
 #include "battlefield/effects/vfx_pool_object.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "game/helpers/util.h"
 
 namespace Skarnvald {
 

@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/base/address_config.h"
 #include "battle/battle_engine.h"
 #include "battle/i_vfx_pool.h"
 #include "engine/core/object.h"
 #include "engine/core/singleton.h"
+#include "game/helpers/address_config.h"
 
 namespace Skarnvald {
 

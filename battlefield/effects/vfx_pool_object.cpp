@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "app/base/util.h"
 #include "battlefield/effects/effect_manager.h"
 #include "battlefield/effects/effect_type_names.h"
 #include "battlefield/effects/vfx.h"
 #include "engine/content/content_store.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "game/helpers/util.h"
 
 namespace Skarnvald {
 

@@ -9,10 +9,10 @@
 #include <deque>
 #include <functional>
 
-#include "app/base/address_config.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/helpers/address_config.h"
 
 namespace Skarnvald {
 

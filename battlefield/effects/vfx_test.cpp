@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/model/spell_effect_info.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/board_unit.h"
 #include "battlefield/effects/general_effect_config.h"
@@ -12,6 +11,7 @@
 #include "engine/core/node.h"
 #include "engine/core/world.h"
 #include "engine/data/json.h"
+#include "game/model/spell_effect_info.h"
 
 namespace Skarnvald {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/base/util.h"
 #include "battle/battle_config.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/board_unit.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 #include "engine/scene3d/renderer.h"
+#include "game/helpers/util.h"
 
 namespace Skarnvald {
 

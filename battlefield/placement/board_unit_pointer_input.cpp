@@ -1,10 +1,10 @@
 #include "battlefield/placement/board_unit_pointer_input.h"
 
-#include "battle/model/unit.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/board_unit.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 
-#include "app/base/content_address_helper.h"
 #include "app/startup/asset_manager.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
@@ -20,6 +19,7 @@
 #include "battlefield/testdata/client_battle_scene.h"
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
+#include "game/helpers/content_address_helper.h"
 #include "online/army_manager.h"
 #include "online/realm_manager.h"
 

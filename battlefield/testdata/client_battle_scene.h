@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/base/content_address_helper.h"
 #include "app/startup/asset_manager.h"
 #include "battlefield/battlefield_components.h"
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
+#include "game/helpers/content_address_helper.h"
 #include "online/army_manager.h"
 #include "online/realm_manager.h"
 

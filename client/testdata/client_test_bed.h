@@ -21,7 +21,7 @@
 #include "engine/net/net_settings.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/raw_image.h"
-#include "online/base/config.h"
+#include "game/settings/config.h"
 #include "online/data_manager.h"
 #include "online/login_manager.h"
 #include "online/testdata/test_keyring.h"

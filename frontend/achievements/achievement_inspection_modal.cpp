@@ -1,6 +1,5 @@
 #include "frontend/achievements/achievement_inspection_modal.h"
 
-#include "app/base/localize_helper.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/modal_manager.h"
 #include "app/widgets/button_click_behaviour.h"
@@ -9,6 +8,7 @@
 #include "engine/core/tween.h"
 #include "engine/ui/label.h"
 #include "frontend/achievements/page_element_achievement.h"
+#include "game/helpers/localize_helper.h"
 
 namespace Skarnvald {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/pages/modal.h"
-#include "battle/model/achievement.h"
 #include "engine/core/object.h"
+#include "game/model/achievement.h"
 
 namespace engine {
 class Label;

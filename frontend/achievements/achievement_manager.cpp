@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "app/base/extension_methods.h"
-#include "app/base/util.h"
 #include "app/startup/asset_manager.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/log.h"
+#include "game/helpers/extension_methods.h"
+#include "game/helpers/util.h"
 #include "online/api_call_manager.h"
 
 namespace Skarnvald {

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "app/startup/i_achievement_manager.h"
-#include "battle/model/achievement.h"
 #include "engine/core/routine.h"
 #include "engine/core/singleton.h"
-#include "frontend/base/achievement_config.h"
+#include "game/model/achievement.h"
+#include "game/types/achievement_config.h"
 
 namespace Skarnvald {
 

@@ -12,7 +12,7 @@
 #include "frontend/achievements/achievements_page.h"
 #include "frontend/achievements/page_element_achievement.h"
 #include "frontend/achievements/total_achievement_rank_object.h"
-#include "frontend/base/achievement_config.h"
+#include "game/types/achievement_config.h"
 
 namespace Skarnvald {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/achievement.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/model/achievement.h"
 
 namespace engine {
 class Image;

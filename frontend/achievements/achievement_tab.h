@@ -3,11 +3,11 @@
 // gold first, then by progress. Rebuilt on every set-up. Main loop only.
 #include <vector>
 
-#include "battle/model/achievement.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "frontend/achievements/page_element_achievement.h"
+#include "game/model/achievement.h"
 
 namespace engine {
 class Node;

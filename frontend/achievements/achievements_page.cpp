@@ -2,8 +2,6 @@
 
 #include <any>
 
-#include "app/base/page_options.h"
-#include "app/base/page_state.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/widgets/button_click_behaviour.h"
@@ -11,7 +9,9 @@
 #include "engine/core/node.h"
 #include "frontend/achievements/achievement_overview.h"
 #include "frontend/achievements/achievement_tab.h"
-#include "frontend/base/achievement_config.h"
+#include "game/helpers/page_options.h"
+#include "game/helpers/page_state.h"
+#include "game/types/achievement_config.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/pages/game_page.h"
-#include "battle/model/achievement.h"
 #include "engine/core/object.h"
 #include "frontend/achievements/achievement_manager.h"
+#include "game/model/achievement.h"
 
 namespace Skarnvald {
 

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/base/localize_helper.h"
-#include "app/base/page_options.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
@@ -32,6 +30,8 @@
 #include "frontend/achievements/page_element_achievement.h"
 #include "frontend/achievements/total_achievement_rank_object.h"
 #include "frontend/frontend_page_types.h"
+#include "game/helpers/localize_helper.h"
+#include "game/helpers/page_options.h"
 #include "online/testdata/online_net_env.h"
 
 namespace Skarnvald {

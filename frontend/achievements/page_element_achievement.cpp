@@ -1,6 +1,5 @@
 #include "frontend/achievements/page_element_achievement.h"
 
-#include "app/base/localize_helper.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/modal_manager.h"
 #include "app/widgets/button_click_behaviour.h"
@@ -13,6 +12,7 @@
 #include "frontend/achievements/achievement_inspection_modal.h"
 #include "frontend/achievements/achievement_manager.h"
 #include "frontend/achievements/achievements_page.h"
+#include "game/helpers/localize_helper.h"
 
 namespace Skarnvald {
 

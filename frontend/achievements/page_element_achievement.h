@@ -8,9 +8,9 @@
 
 #include "app/pages/poolable_ui_object.h"
 #include "app/widgets/i_achievement_tile.h"
-#include "battle/model/achievement.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/model/achievement.h"
 
 namespace engine {
 class CanvasGroup;

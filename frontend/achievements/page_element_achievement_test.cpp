@@ -15,8 +15,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "frontend/base/achievement_config.h"
 #include "frontend/frontend_page_types.h"
+#include "game/types/achievement_config.h"
 
 namespace Skarnvald {
 namespace {

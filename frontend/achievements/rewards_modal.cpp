@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/base/localize_helper.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/modal_manager.h"
 #include "app/pages/top_bar_manager.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "frontend/front_end_sounds.h"
+#include "game/helpers/localize_helper.h"
 #include "online/data_manager.h"
 #include "text/translated_term.h"
 

@@ -16,9 +16,9 @@
 
 #include "app/pages/i_rewards_modal.h"
 #include "app/pages/modal.h"
-#include "battle/model/achievement.h"
-#include "battle/model/rank.h"
 #include "engine/core/object.h"
+#include "game/model/achievement.h"
+#include "game/model/rank.h"
 #include "online/api_helper.h"
 
 namespace engine {

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/base/page_state.h"
 #include "app/pages/page_config.h"
 #include "app/pages/page_manager.h"
 #include "app/startup/game_manager.h"
@@ -27,6 +26,7 @@
 #include "frontend/achievements/rewards_modal.h"
 #include "frontend/main_page.h"
 #include "frontend/testdata/front_end_dialog_fixture.h"
+#include "game/helpers/page_state.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald {

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/base/localize_helper.h"
 #include "app/media/sound_bank.h"
 #include "app/pages/i_common_ui_sounds.h"
 #include "app/widgets/i_achievement_score_badge.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
 #include "frontend/testdata/front_end_dialog_fixture.h"
+#include "game/helpers/localize_helper.h"
 #include "online/data_manager.h"
 #include "text/translated_term.h"
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <optional>
 
-#include "battle/model/faction.h"
-#include "battle/model/synergy.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/model/faction.h"
+#include "game/model/synergy.h"
 
 namespace engine {
 class Image;

@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "app/base/page_state.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/helpers/page_state.h"
 
 namespace engine {
 class Label;

@@ -5,11 +5,11 @@
 // on every show; main loop only.
 #include <memory>
 
-#include "app/base/page_state.h"
 #include "app/pages/game_page.h"
 #include "engine/core/object.h"
 #include "engine/core/tween.h"
 #include "engine/media/render_texture.h"
+#include "game/helpers/page_state.h"
 
 namespace engine {
 class Button;

@@ -1,6 +1,5 @@
 #include "frontend/help/how_to_synergies_page.h"
 
-#include "app/base/localize_helper.h"
 #include "app/pages/back_logic.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/layout_group.h"
 #include "frontend/help/how_to_header_holder.h"
 #include "frontend/help/page_element_synergy_icon_and_text.h"
+#include "game/helpers/localize_helper.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {

@@ -11,9 +11,9 @@
 #include "app/configs/synergy_config.h"
 #include "app/configs/unit_picture_config.h"
 #include "app/pages/game_page.h"
-#include "battle/model/unit.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/object.h"
+#include "game/model/unit.h"
 
 namespace engine {
 class ContentSizeFitter;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/base/localize_helper.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_group.h"
 #include "frontend/help/page_element_synergy_icon_and_text.h"
 #include "frontend/help/testdata/help_fixture.h"
+#include "game/helpers/localize_helper.h"
 
 namespace Skarnvald {
 namespace {

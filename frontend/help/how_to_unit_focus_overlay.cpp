@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "app/base/localize_helper.h"
 #include "app/configs/unit_picture_config.h"
 #include "app/device/quality_manager.h"
 #include "app/pages/back_logic.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/raw_image.h"
 #include "frontend/help/help_placement.h"
 #include "frontend/help/how_to_unit_focus_stat_holder.h"
+#include "game/helpers/localize_helper.h"
 #include "text/translated_term.h"
 
 namespace Skarnvald {

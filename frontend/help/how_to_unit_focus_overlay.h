@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/device/render_texture_quality_manager.h"
-#include "battle/model/unit.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/model/unit.h"
 #include "online/army_manager.h"
 
 namespace engine {

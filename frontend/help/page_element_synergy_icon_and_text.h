@@ -3,9 +3,9 @@
 // focus layer on the synergy page.
 #include <memory>
 
-#include "battle/model/synergy.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/model/synergy.h"
 
 namespace engine {
 class Image;

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/base/localize_helper.h"
 #include "app/configs/unit_picture_config.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "battle_ui/page_element_synergy.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "frontend/help/help_placement.h"
 #include "frontend/help/how_to_units_page.h"
+#include "game/helpers/localize_helper.h"
 
 namespace Skarnvald {
 

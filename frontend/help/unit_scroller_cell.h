@@ -3,9 +3,9 @@
 // unit sheet. One cell per unit, made fresh with the page.
 #include <memory>
 
-#include "battle/model/unit.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/model/unit.h"
 
 namespace engine {
 class Image;

@@ -19,8 +19,8 @@
 #include "engine/ui/image.h"
 #include "frontend/frontend_page_types.h"
 #include "frontend/play_game_modal.h"
-#include "online/lobby/lobby.h"
-#include "online/lobby/lobby_manager.h"
+#include "lobby/lobby.h"
+#include "lobby/lobby_manager.h"
 
 namespace Skarnvald::testing_env {
 

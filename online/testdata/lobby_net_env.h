@@ -11,7 +11,7 @@
 
 #include "engine/net/net_settings.h"
 #include "engine/testing/headless_harness.h"
-#include "online/base/config.h"
+#include "game/settings/config.h"
 #include "tools/test_server/test_server.h"
 
 namespace Skarnvald::testing_env {

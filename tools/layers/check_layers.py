@@ -9,7 +9,10 @@ Reads the table of libraries (library, folder, may use) between the markers
   - every skv_* library named after LINKS in skv_folder_library(...) and in
     target_link_libraries(...) of a library in the table: the same rule,
   - that no production source includes test support (testdata/ folders, *_test files, or a
-    library marked "tests only").
+    library marked "tests only"),
+  - that the folders are the layers: the libraries of one top-level folder stand together in
+    the table, a library uses none of a top-level folder listed after its own, and no
+    production source includes a file of a top-level folder listed after its own.
 A file belongs to the library of the deepest folder of the table that holds it. Test sources
 (*_test.cpp, testdata/ folders) may include any library, since tests are where layers meet.
 
@@ -71,6 +74,34 @@ def closure(libs):
     return result
 
 
+def top(folder):
+    return folder.split('/')[0]
+
+
+def folder_ranks(libs):
+    """Rank of each top-level folder, in the order the table lists it; raises when one
+    folder's libraries are split by another's."""
+    ranks, last = {}, None
+    for l in libs.values():
+        t = top(l['folder'])
+        if t != last and t in ranks:
+            raise TableError(f'ARCHITECTURE.md: the libraries of {t}/ do not stand together in the layers table')
+        ranks.setdefault(t, len(ranks))
+        last = t
+    return ranks
+
+
+def folder_problems(libs, ranks):
+    problems = []
+    for name, l in libs.items():
+        own = top(l['folder'])
+        for u in l['uses']:
+            if u in libs and ranks[top(libs[u]['folder'])] > ranks[own]:
+                problems.append(f'ARCHITECTURE.md: {name} in {own}/ may not use {u} of {top(libs[u]["folder"])}/, '
+                                'a folder listed above it')
+    return problems
+
+
 def owner(path, folders):
     best = None
     for lib, folder in folders:
@@ -88,8 +119,9 @@ def is_test_source(path):
 def check(root):
     libs = read_table(root)
     reach = closure(libs)
+    ranks = folder_ranks(libs)
     folders = [(n, l['folder']) for n, l in libs.items()]
-    problems = []
+    problems = folder_problems(libs, ranks)
     for dirpath, dirnames, filenames in os.walk(root):
         rel_dir = os.path.relpath(dirpath, root)
         dirnames[:] = [d for d in dirnames if not d.startswith('.') and not (rel_dir == '.' and d == 'build')]
@@ -108,6 +140,8 @@ def check(root):
                         problems.append(f'{rel}: includes test support "{inc}"')
                     elif target != lib and target not in reach[lib]:
                         problems.append(f'{rel}: {lib} may not include "{inc}" ({target})')
+                    elif ranks[top(inc)] > ranks[top(rel)]:
+                        problems.append(f'{rel}: includes "{inc}" of {top(inc)}/, a folder above {top(rel)}/')
             elif f == 'CMakeLists.txt':
                 problems += check_cmake(os.path.join(root, rel), rel, libs, reach)
     return problems

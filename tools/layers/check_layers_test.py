@@ -83,6 +83,30 @@ class CheckLayersTest(unittest.TestCase):
             self.assertNotEqual(code, 0)
             self.assertIn('cycle', out + '')
 
+    def test_a_folder_that_reaches_a_folder_above_it_fails(self):
+        # The library rule allows this edge (the table lets low_core use mid_base); the folders
+        # say otherwise: low/ is listed under mid/.
+        allowed = TABLE.replace('| `low_core` | `low` | — |', '| `low_core` | `low` | `mid_base` |').replace(
+            '| `mid_base` | `mid/base` | `low_core` |', '| `mid_base` | `mid/base` | — |')
+        with tempfile.TemporaryDirectory() as folder:
+            f = Fixture(folder)
+            f.write('ARCHITECTURE.md', allowed)
+            f.write('low/e.cpp', '#include "mid/base/c.h"\n')
+            code, out = run(folder)
+            self.assertEqual(code, 1, out)
+            self.assertIn('low/e.cpp: includes "mid/base/c.h" of mid/, a folder above low/', out)
+            self.assertIn('low_core in low/ may not use mid_base of mid/', out)
+
+    def test_a_folder_split_by_another_in_the_table_is_refused(self):
+        split = TABLE.replace('| `mid_base` | `mid/base` | `low_core` |\n', '').replace(
+            '| `top` | `top` | `mid` |', '| `top` | `top` | `mid` |\n| `mid_base` | `mid/base` | `low_core` |')
+        with tempfile.TemporaryDirectory() as folder:
+            f = Fixture(folder)
+            f.write('ARCHITECTURE.md', split)
+            code, out = run(folder)
+            self.assertEqual(code, 2, out)
+            self.assertIn('the libraries of mid/ do not stand together', out)
+
     def test_the_repository_is_clean(self):
         code, out = run(REPO)
         self.assertEqual(code, 0, out)

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "battle/battle_engine.h"
-#include "battle/model/bench_data.h"
-#include "battle/model/unit.h"
 #include "battle_ui/placement/i_placement_bench.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battle_render_texture_capturer.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/board_unit.h"
 #include "engine/core/event.h"
+#include "game/model/bench_data.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald::testing {
 

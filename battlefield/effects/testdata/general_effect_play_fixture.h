@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "battle/model/spell_effect_info.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/board_unit.h"
 #include "battlefield/effects/effect_type_names.h"
@@ -17,6 +16,7 @@
 #include "engine/core/node.h"
 #include "engine/scene3d/mesh_renderer.h"
 #include "engine/scene3d/particle_system.h"
+#include "game/model/spell_effect_info.h"
 
 namespace Skarnvald::testing {
 

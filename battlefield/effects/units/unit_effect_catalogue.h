@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/base/address_config.h"
-#include "battle/model/unit.h"
+#include "game/helpers/address_config.h"
+#include "game/model/unit.h"
 
 namespace Skarnvald {
 

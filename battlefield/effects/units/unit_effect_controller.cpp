@@ -1,6 +1,5 @@
 #include "battlefield/effects/units/unit_effect_controller.h"
 
-#include "battle/model/spell_effect_info.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/board_unit.h"
@@ -8,6 +7,7 @@
 #include "engine/content/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/scene3d/particle_system.h"
+#include "game/model/spell_effect_info.h"
 
 namespace Skarnvald {
 

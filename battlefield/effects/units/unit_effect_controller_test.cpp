@@ -7,7 +7,6 @@
 #include <cmath>
 #include <memory>
 
-#include "battle/model/spell_effect_info.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/board_unit.h"
 #include "battlefield/effects/testdata/effects_fixture.h"
@@ -15,6 +14,7 @@
 #include "battlefield/unit_controller.h"
 #include "engine/core/node.h"
 #include "engine/scene3d/particle_system.h"
+#include "game/model/spell_effect_info.h"
 
 namespace Skarnvald {
 namespace {

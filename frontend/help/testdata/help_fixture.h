@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "app/base/page_state.h"
 #include "app/pages/back_logic.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
@@ -16,6 +15,7 @@
 #include "engine/core/device_info.h"
 #include "engine/core/node.h"
 #include "frontend/frontend_page_types.h"
+#include "game/helpers/page_state.h"
 #include "online/data_manager.h"
 
 namespace Skarnvald::testing {
