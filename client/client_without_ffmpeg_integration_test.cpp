@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/testing/test_paths.h"
 #include "tools/test_server/test_server.h"
 
 namespace Skarnvald {
@@ -22,15 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceDir() {
-  const char* dir = std::getenv("SKV_SOURCE_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
-}
-
-fs::path BinaryDir() {
-  const char* dir = std::getenv("SKV_BINARY_DIR");
-  return dir ? fs::path(dir) : SourceDir() / "build/default";
-}
+using engine::testing::BinaryDir;
+using engine::testing::SourceDir;
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t n = 0;

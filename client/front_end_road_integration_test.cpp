@@ -31,6 +31,7 @@
 #include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
 #include "battle_ui/placement/battle_placement_controller.h"
 #include "battle_ui/shop/battle_ui_shop.h"
+#include "battle_ui/tutorial/tutorial_selection_modal.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battle_camera.h"
 #include "battlefield/battlefield_cast.h"
@@ -61,8 +62,6 @@
 
 namespace Skarnvald {
 namespace {
-
-std::filesystem::path SourceDir() { return testing_env::ClientSourceDir(); }
 
 constexpr const char* kCaptain = "lord_vaelorin_on_skarreth";  // the default selection
 
@@ -135,45 +134,9 @@ class FrontEndRoadTest : public ::testing::Test, protected testing_env::ClientTe
   void Serve(const std::string& script) {
     ServeScript(script);
     if (HasFatalFailure()) return;
-    std::string error;
-    ASSERT_NE(ClientStartup::Begin(harness.world(), SourceDir() / "content", &error), nullptr) << error;
+    ASSERT_TRUE(StartClient());
   }
 
-  // The page is shown and its show sequence has ended.
-  bool ReachPage(PageState state) {
-    return StepUntil([&] {
-      PageManager* pages = GUIManager::Page();
-      return pages && pages->CurrentPageInfo().pageState == state && !pages->IsShowing();
-    });
-  }
-  template <typename T>
-  T* ReachModal() {
-    T* found = nullptr;
-    StepUntil([&] {
-      ModalManager* modals = GUIManager::Modal();
-      found = modals ? dynamic_cast<T*>(modals->CurrentModal()) : nullptr;
-      return found && modals->ModalIsVisible() && !modals->IsAnimating();
-    });
-    return found;
-  }
-  engine::Node* OnPage(const std::string& path) const {
-    GamePage* page = GUIManager::Page()->CurrentPageInfo().page();
-    return page ? page->node()->Find(path) : nullptr;
-  }
-  static engine::Node* OnModal(const std::string& path) {
-    Modal* modal = GUIManager::Modal()->CurrentModal();
-    return modal ? modal->node()->Find(path) : nullptr;
-  }
-  // A press and release in the middle of the node, then the click cooldown's frames.
-  void Tap(engine::Node* node) {
-    ASSERT_NE(node, nullptr);
-    // The start-up video's picture lies over the pages until the video has ended; its
-    // decoding may start late on a loaded machine.
-    EXPECT_TRUE(StepUntil([] { return !testing_env::StartupVideoOnScreen(); }, std::chrono::seconds(60)));
-    const engine::ClickResult click = engine::PointerInput::Tap(engine::PointerInput::CenterOf(*node));
-    EXPECT_TRUE(click.clicked) << node->name() << ": " << click.reason;
-    harness.StepFrames(10);
-  }
   // The debug error dialog the account page's sign-in raises on a device without the
   // identity SDK: closed as a player would.
   void CloseDebugErrorDialog() {
@@ -221,6 +184,15 @@ class FrontEndRoadTest : public ::testing::Test, protected testing_env::ClientTe
     Tap(confirm);
     ASSERT_TRUE(ReachPage(PageState::MAIN));
     EXPECT_EQ(DataManager::User().Name, " Ann");
+
+    // A first start asks whether to play the tutorial: the player answers it, as one who knows
+    // the game, before anything of the page under it.
+    TutorialSelection_Modal* question = ReachModal<TutorialSelection_Modal>();
+    ASSERT_NE(question, nullptr);
+    ASSERT_NE(question->buttonExpert.Get(), nullptr);
+    Tap(question->buttonExpert.Get()->node());
+    EXPECT_TRUE(StepUntil([] { return !GUIManager::Modal()->CurrentModal(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(DataManager::TutorialIsCompleted());
   }
 
   std::vector<std::string> ApiPaths() const {

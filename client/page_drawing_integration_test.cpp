@@ -152,18 +152,6 @@ class PageDrawingTest : public ::testing::TestWithParam<Format>, protected testi
     EXPECT_TRUE(StepUntil([&] { return !onScreen(); }, std::chrono::seconds(60)));
     for (int i = 0; i < 120; ++i) harness.StepFrame();
   }
-  bool Begin() {
-    std::string error;
-    const bool ok = ClientStartup::Begin(harness.world(), SourceDir() / "content", &error) != nullptr;
-    EXPECT_TRUE(ok) << error;
-    return ok;
-  }
-  bool ReachPage(PageState state) {
-    return StepUntil([&] {
-      return GUIManager::Page() && GUIManager::Page()->CurrentPageInfo().pageState == state &&
-             ClientStartup::Observe() != Phase::STARTING;
-    });
-  }
   engine::Node* PageNode() const {
     auto* page = GUIManager::Page()->CurrentPageInfo().page();
     return page ? page->node() : nullptr;
@@ -242,13 +230,13 @@ class PageDrawingTest : public ::testing::TestWithParam<Format>, protected testi
   // The start-up transcript served and the client on its main page, at rest.
   void ToTheMainPage() {
     ASSERT_NO_FATAL_FAILURE(Serve());
-    ASSERT_TRUE(Begin());
+    ASSERT_TRUE(StartClient());
     ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
     Settle();
   }
   void EnterBuyRound(const std::string& buyRound) {
     Serve("", R"([{"path":"/match/*","on":[{"match":{"cmd":"connect"},"times":1,"reply":[]}]}])");
-    ASSERT_TRUE(Begin());
+    ASSERT_TRUE(StartClient());
     ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
     BattleEngine* engine = BattleManager::Engine();
     ASSERT_NE(engine, nullptr);
@@ -277,7 +265,7 @@ TEST_P(PageDrawingTest, TheConnectingPageDrawsItsPanelAndTitle) {
   const Format& f = GetParam();
   if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
   Serve(R"( "delay_ms": 600000,)");  // the connect never answers: the page stays
-  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(StartClient());
   ASSERT_TRUE(ReachPage(PageState::CONNECTING));
   Settle();
   ASSERT_EQ(ClientStartup::Observe(), Phase::CONNECTING);
@@ -561,7 +549,7 @@ TEST_P(FrontEndDrawingTest, TheConnectingPageShowsItsDotsAfterTheText) {
   const Format& f = GetParam();
   if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
   Serve(R"( "delay_ms": 600000,)");
-  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(StartClient());
   ASSERT_TRUE(ReachPage(PageState::CONNECTING));
   Settle();
   engine::Node* text = Child("Connecting");
@@ -799,15 +787,9 @@ using DemoMatchDrawingTest = PageDrawingTest;
 TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen) {
   if (!OpenWindow(kLandscape)) GTEST_SKIP() << "no GL context: " << windowError;
   ASSERT_NO_FATAL_FAILURE(ServeScript(ReadText(SourceDir() / "tools/test_server/testdata/demo.json")));
-  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(StartClient());
   ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
   Settle();
-  auto tap = [&](engine::Node* node) {
-    ASSERT_NE(node, nullptr);
-    const engine::ClickResult click = engine::PointerInput::Tap(engine::PointerInput::CenterOf(*node));
-    EXPECT_TRUE(click.clicked) << node->name() << ": " << click.reason;
-    for (int i = 0; i < 10; ++i) harness.StepFrame();
-  };
   auto page = [] {
     const PageInfo& info = GUIManager::Page()->CurrentPageInfo();
     return info.pageState == PageState::BATTLE_UI ? dynamic_cast<BattleUI_Page*>(info.page()) : nullptr;
@@ -824,13 +806,13 @@ TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen
     return static_cast<double>(differing) / samples;
   };
 
-  tap(Child("Play Button"));
+  Tap(Child("Play Button"));
   PlayGame_Modal* play = nullptr;
   ASSERT_TRUE(StepUntil([&] {
     play = dynamic_cast<PlayGame_Modal*>(GUIManager::Modal()->CurrentModal());
     return play && !GUIManager::Modal()->IsAnimating();
   }));
-  tap(play->playButtonController.Get()->node());
+  Tap(play->playButtonController.Get()->node());
   ASSERT_TRUE(StepUntil([&] { return page() && inState(BattleEngine::State::BUY_ROUND); }, std::chrono::seconds(30)))
       << "the demo's queue finds its match";
   BattleUI_Page* battle = page();
@@ -845,7 +827,7 @@ TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen
   EXPECT_GT(TextPixels(slot), 20) << "the offered unit's name and price";
 
   // The cheapest unit bought: the demo answers at once, and the unit leaves the shop for the bench.
-  tap(Child("Shop/Slots/Slot2"));
+  Tap(Child("Shop/Slots/Slot2"));
   ASSERT_TRUE(StepUntil(
       [&] {
         BattleUI_ShopUnitHolder* offer = battle->shopController.Get()->unitHolders[2].Get();
@@ -883,7 +865,7 @@ TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen
   for (int i = 0; i < 20; ++i) harness.StepFrame();
   Draw("demo_bonus_round");
   EXPECT_GT(TextPixels(RectOf(*card->node())), 40) << "the face-up card's texts";
-  tap(card->node());
+  Tap(card->node());
 
   BattleUI_MatchPlacementEndScreen* screen = battle->endScreenController.Get();
   ASSERT_NE(screen, nullptr);
@@ -899,7 +881,7 @@ TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen
   EXPECT_EQ(screen->Place(), 1);
   EXPECT_GT(TextPixels(RectOf(*screen->nextScreenButton.Get()->node())), 30) << "the exit button's label";
 
-  tap(screen->nextScreenButton.Get()->node());
+  Tap(screen->nextScreenButton.Get()->node());
   ASSERT_TRUE(ReachPage(PageState::POSTMATCH));
   for (int i = 0; i < 60; ++i) harness.StepFrame();
   Draw("demo_results");
@@ -912,7 +894,7 @@ TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen
   EXPECT_EQ(winner->winLossNumberLabel.Get()->text(), "3-0");
   EXPECT_EQ(winner->instantiatedUnits.size(), 3u) << "the winner's roster";
   EXPECT_GT(TextPixels(RectOf(*winner->playerNameLabel.Get()->node())), 40) << "the winner's name";
-  tap(Child("Main Menu Button"));
+  Tap(Child("Main Menu Button"));
   ASSERT_TRUE(ReachPage(PageState::MAIN));
   EXPECT_TRUE(StepUntil([&] { return engine::SceneManager::Of(harness.world()).loadedSceneCount() == 0; }));
   Settle();

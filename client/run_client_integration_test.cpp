@@ -25,6 +25,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/testing/test_paths.h"
+
 namespace Skarnvald {
 namespace {
 
@@ -37,15 +39,8 @@ std::string ReadText(const fs::path& file) {
   return text.str();
 }
 
-fs::path SourceDir() {
-  const char* dir = std::getenv("SKV_SOURCE_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
-}
-
-fs::path BinaryDir() {
-  const char* dir = std::getenv("SKV_BINARY_DIR");
-  return dir ? fs::path(dir) : SourceDir() / "build/default";
-}
+using engine::testing::BinaryDir;
+using engine::testing::SourceDir;
 
 // The processes whose environment holds `marker`, by pid, with their command name.
 std::map<pid_t, std::string> ProcessesWith(const std::string& marker) {

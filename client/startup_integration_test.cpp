@@ -91,8 +91,7 @@ class StartupIntegrationTest : public ::testing::Test, protected testing_env::Cl
 
   // Runs the start-up until the connect flow has ended (or a generous bound).
   ClientStartup::Phase Run(const std::filesystem::path& contentRoot = SourceDir() / "content") {
-    std::string error;
-    EXPECT_NE(ClientStartup::Begin(harness.world(), contentRoot, &error), nullptr) << error;
+    StartClient(contentRoot);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     ClientStartup::Phase phase = ClientStartup::Phase::STARTING;
     while ((phase == ClientStartup::Phase::STARTING || phase == ClientStartup::Phase::CONNECTING) &&

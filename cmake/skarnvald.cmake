@@ -56,7 +56,12 @@ function(skv_add_tests target label)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} skv_test_support GTest::gmock GTest::gtest_main)
   target_compile_options(${target} PRIVATE ${SKV_WARNINGS})
-  gtest_discover_tests(${target}
+  # Where the test finds its trees when it runs outside CTest (engine/testing/test_paths.h).
+  target_compile_definitions(${target} PRIVATE SKV_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                               SKV_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # NO_PRETTY_VALUES: the name generators give the names; a printed parameter value would
+  # only be appended as bytes.
+  gtest_discover_tests(${target} NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     PROPERTIES LABELS ${label}

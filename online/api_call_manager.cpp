@@ -553,11 +553,11 @@ void APICallManager::CheckForbidden(const Request& request) {
   if (!body.IsObject() || !NotNull(body["status"])) return;
   if (body["status"].GetString() != "403") return;
   LoginManager::Instance().IsConnected(false);
-  if (IPageService* pages = IPageService::Current()) pages->ShowConnectingPage();
+  if (IPageService* pages = engine::Links::Get<IPageService>()) pages->ShowConnectingPage();
 }
 
 void APICallManager::HideLoadingOverlay() {
-  if (IPageService* pages = IPageService::Current()) pages->HideLoadingOverlay();
+  if (IPageService* pages = engine::Links::Get<IPageService>()) pages->HideLoadingOverlay();
 }
 
 // --- network state

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/content/content_store.h"
+#include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "game/helpers/content_address_helper.h"
 #include "game/helpers/util.h"
@@ -53,14 +54,14 @@ std::string RandomEntry(const std::vector<std::string>& list, std::mt19937& rand
 ArmyManager::ArmyManager() {
   if (!g_instance) {
     g_instance = this;
-    SetCurrent(this);
+    if (engine::Links* links = engine::Links::Current()) links->Provide<UnitCatalogue>(this);
   }
 }
 
 ArmyManager::~ArmyManager() {
   if (g_instance == this) {
     g_instance = nullptr;
-    SetCurrent(nullptr);
+    if (engine::Links* links = engine::Links::Current()) links->Withdraw<UnitCatalogue>(this);
   }
 }
 

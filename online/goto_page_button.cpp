@@ -1,5 +1,6 @@
 #include "online/goto_page_button.h"
 
+#include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "online/i_front_end_router.h"
@@ -16,7 +17,7 @@ void GotoPageButton::Start() {
 }
 
 void GotoPageButton::OnClick() {
-  if (IFrontEndRouter* router = IFrontEndRouter::Current())
+  if (IFrontEndRouter* router = engine::Links::Get<IFrontEndRouter>())
     router->ShowPage(page, nullptr, addToHistory);
   else
     engine::Log::Warning("No page framework to show the page");

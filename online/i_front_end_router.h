@@ -1,8 +1,8 @@
 #pragma once
 // What the sign-in and push routing ask of the front end: show a page, keep a page as
 // the first one after the next connect, and start the connect flow again. The game
-// manager and the page framework implement it and register it; tests register a
-// fake. With none registered the calls only log.
+// manager and the page framework implement it and provide it through engine::Links;
+// tests provide a fake. With none provided the calls only log.
 #include "game/helpers/page_options.h"
 #include "game/helpers/page_state.h"
 
@@ -15,12 +15,6 @@ class IFrontEndRouter {
   virtual void SetFirstPageAfterConnect(PageState page, PageOptionsPtr options) = 0;
   // Stores the resume time and shows the connecting page, which connects anew.
   virtual void Connect() = 0;
-
-  static IFrontEndRouter* Current() { return current_; }
-  static void SetCurrent(IFrontEndRouter* router) { current_ = router; }
-
- private:
-  static inline IFrontEndRouter* current_ = nullptr;
 };
 
 }  // namespace Skarnvald

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "engine/data/localization.h"
 #include "game/helpers/extension_methods.h"
@@ -54,7 +55,7 @@ void LoginManager::OnConnect(const engine::Json& reply) {
       OnUserData(data["user"], false);
       isNewUser = false;
     }
-    if (IGameStarter* starter = IGameStarter::Current()) starter->StartGame(isNewUser);
+    if (IGameStarter* starter = engine::Links::Get<IGameStarter>()) starter->StartGame(isNewUser);
     return;
   }
   Fail(NotNull(reply["error"]) ? reply["error"].GetString() : std::string(CONNECT_FAILED));
@@ -77,7 +78,7 @@ void LoginManager::OnUserData(const engine::Json& token, bool isNewUser) {
 }
 
 void LoginManager::OnFail(const std::string& error) {
-  if (IPageService* pages = IPageService::Current()) pages->HideLoadingOverlay();
+  if (IPageService* pages = engine::Links::Get<IPageService>()) pages->HideLoadingOverlay();
   Util::LogError("Connect Error", error);
   Fail(error);
 }

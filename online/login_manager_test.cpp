@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/scoped_link.h"
 #include "online/data_manager.h"
 #include "online/i_game_starter.h"
 
@@ -31,14 +32,15 @@ class OnConnectTest : public ::testing::TestWithParam<ConnectCase> {
   void SetUp() override {
     DataManager::Reset();
     LoginManager::ResetForTests();
-    IGameStarter::SetCurrent(&starter);
+    starterLink.emplace(&starter);
   }
   void TearDown() override {
-    IGameStarter::SetCurrent(nullptr);
+    starterLink.reset();
     LoginManager::ResetForTests();
     DataManager::Reset();
   }
   RecordingStarter starter;
+  std::optional<engine::testing::ScopedLink<IGameStarter>> starterLink;
 };
 
 TEST_P(OnConnectTest, ReadsTheEnvelope) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "game/helpers/extension_methods.h"
@@ -233,8 +234,8 @@ void Velkor_FirebaseSignIn::SignInWithToken(const std::string& token) {
     TokenStores::Instance().OnTokenSaved = nullptr;
     if (Velkor_FirebaseSignIn* m = self.Get())
       m->AfterSave(status == TokenStatus::SUCCESS);
-    else if (status == TokenStatus::SUCCESS && IFrontEndRouter::Current())
-      IFrontEndRouter::Current()->Connect();
+    else if (status == TokenStatus::SUCCESS && engine::Links::Get<IFrontEndRouter>())
+      engine::Links::Get<IFrontEndRouter>()->Connect();
   };
   stores.SaveToken(token);
 }
@@ -247,7 +248,7 @@ void Velkor_FirebaseSignIn::AfterSave(bool saved) {
   exchange_ = {};
   // The new identity takes effect through a full connect, also for a connected player.
   LoginManager::Instance().IsConnected(false);
-  if (IFrontEndRouter* router = IFrontEndRouter::Current())
+  if (IFrontEndRouter* router = engine::Links::Get<IFrontEndRouter>())
     router->Connect();
   else
     engine::Log::Warning("Signed in, but nothing restarts the connect");
@@ -309,7 +310,8 @@ void Velkor_FirebaseSignIn::ConnectPlatform(const std::string& userId, const std
 void Velkor_FirebaseSignIn::SendPasswordResetEmail(const std::string& email) {
   if (!isInitialized_) return;
   auth->SendPasswordResetEmail(email, [](const engine::IdentityTaskResult&) {
-    if (IFrontEndRouter* router = IFrontEndRouter::Current()) router->ShowPage(PageState::AUTH_SIGN_IN, nullptr, false);
+    if (IFrontEndRouter* router = engine::Links::Get<IFrontEndRouter>())
+      router->ShowPage(PageState::AUTH_SIGN_IN, nullptr, false);
   });
 }
 

@@ -3,10 +3,12 @@
 // failures that must keep the stored token, and the e-mail and reset controls.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/core/node.h"
 #include "engine/testing/log_capture.h"
+#include "engine/testing/scoped_link.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
@@ -60,11 +62,11 @@ class SignInNetTest : public testing_env::OnlineKeyringTest {
   void SetUp() override {
     OnlineKeyringTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    IFrontEndRouter::SetCurrent(&router);
+    routerLink.emplace(&router);
     Velkor_FirebaseSignIn::ResetForTests();
   }
   void TearDown() override {
-    IFrontEndRouter::SetCurrent(nullptr);
+    routerLink.reset();
     Velkor_FirebaseSignIn::ResetForTests();
     engine::IdentityService::Default().Configure({});
     OnlineKeyringTest::TearDown();
@@ -107,6 +109,7 @@ class SignInNetTest : public testing_env::OnlineKeyringTest {
   bool SettleUntil(const std::function<bool()>& done) { return RunUntil(done) && RunUntilIdle(); }
 
   FakeRouter router{calls};
+  std::optional<engine::testing::ScopedLink<IFrontEndRouter>> routerLink;
   bool served_ = false;
   Velkor_FirebaseSignIn* signIn = nullptr;
   std::vector<std::string> errors;

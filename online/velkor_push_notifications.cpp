@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/device_info.h"
+#include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "game/helpers/util.h"
@@ -301,7 +302,7 @@ void Velkor_PushNotifications::ProcessPushMessage(bool clicked, const std::optio
   bool clubLoaded = loginExists && LoginManager::Instance().IsClubLoaded();
   Util::Log("Push Clicked", loginExists, clubLoaded, engine::EnumName(page));
   PageOptionsPtr options = GetPageOptionsFromPushData(data);
-  IFrontEndRouter* router = IFrontEndRouter::Current();
+  IFrontEndRouter* router = engine::Links::Get<IFrontEndRouter>();
   if (!router) {
     engine::Log::Warning("No front end to route the push message to");
     return;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/testing/headless_harness.h"
+#include "engine/testing/scoped_link.h"
 #include "game/settings/config.h"
 #include "online/i_front_end_router.h"
 #include "online/login_manager.h"
@@ -35,13 +38,13 @@ class PushTest : public ::testing::Test {
   void SetUp() override {
     Velkor_PushNotifications::ResetForTests();
     LoginManager::ResetForTests();
-    IFrontEndRouter::SetCurrent(&router);
+    routerLink.emplace(&router);
     push = Velkor_PushNotifications::Instance();
     push->messaging = &messaging;
     push->Register("dummy-push-key", "user-5", "0.91.0000");
   }
   void TearDown() override {
-    IFrontEndRouter::SetCurrent(nullptr);
+    routerLink.reset();
     Velkor_PushNotifications::ResetForTests();
     LoginManager::ResetForTests();
     Config::Debug = false;
@@ -59,6 +62,7 @@ class PushTest : public ::testing::Test {
   engine::PushMessaging unavailable;
   engine::HeadlessHarness harness;
   RecordingRouter router;
+  std::optional<engine::testing::ScopedLink<IFrontEndRouter>> routerLink;
   Velkor_PushNotifications* push = nullptr;
 };
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the client and runs it.
 #
-#   tools/run_client.sh [--no-build] [client options, see skarnvald --help]
+#   tools/run_client.sh [--no-build] [--jobs N] [client options, see skarnvald --help]
 #
+# --jobs N sets the build's parallel jobs (default: all cores).
 # With an API address (--api-url, SKV_API_URL, or API_URL in the settings file) the client
 # runs against it and nothing else is started. Without one it runs against the bundled demo
 # server: test_server on loopback playing tools/test_server/testdata/demo.json, its CA
@@ -19,15 +20,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_step=1
 demo=1
+jobs=$(nproc)
 args=()
-for arg in "$@"; do
+while [ $# -gt 0 ]; do
+  arg=$1
+  shift
   case "$arg" in
     --no-build) build_step=0 ;;
+    --jobs) jobs=${1:?"--jobs needs a number"}; shift ;;
+    --jobs=*) jobs=${arg#--jobs=} ;;
     *) args+=("$arg") ;;
   esac
   # --help needs no server either.
   case "$arg" in --api-url | --help | -h) demo=0 ;; esac
 done
+case "$jobs" in '' | *[!0-9]* | 0) echo "run_client: --jobs takes a positive number, not '$jobs'" >&2; exit 2 ;; esac
 [ -n "${SKV_API_URL:-}" ] && demo=0
 settings=${SKV_SETTINGS_FILE:-content/settings.json}
 if [ "$demo" = 1 ] && [ -r "$settings" ] &&
@@ -41,7 +48,7 @@ targets=(skarnvald)
 if [ "$build_step" = 1 ]; then
   tools/install_deps.sh
   cmake --preset default >/dev/null
-  cmake --build --preset default -j"$(nproc)" --target "${targets[@]}"
+  cmake --build --preset default -j"$jobs" --target "${targets[@]}"
 fi
 build=build/default
 [ "$build_step" = 1 ] || build=${SKV_BUILD_DIR:-build/default}

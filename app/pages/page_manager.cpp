@@ -4,6 +4,7 @@
 #include "app/pages/gui_manager.h"
 #include "app/pages/i_background_manager.h"
 #include "app/pages/top_bar_manager.h"
+#include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas.h"
@@ -18,11 +19,13 @@ engine::Event<>& PageManager::OnPageChange() {
 
 void PageManager::Awake() {
   currentPageInfo_ = PageInfo{};
-  if (!IPageService::Current()) IPageService::SetCurrent(this);
+  // The first page manager serves the online services; a later copy leaves it in place.
+  if (engine::Links* links = engine::Links::Current(); links && !links->Has<IPageService>())
+    links->Provide<IPageService>(this);
 }
 
 void PageManager::OnDestroy() {
-  if (IPageService::Current() == this) IPageService::SetCurrent(nullptr);
+  if (engine::Links* links = engine::Links::Current()) links->Withdraw<IPageService>(this);
   handleLoadPage.Release();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/pages/top_bar_manager.h"
 #include "app/testdata/frame_test_fixture.h"
 #include "engine/ui/canvas_group.h"
@@ -158,8 +160,8 @@ TEST_F(PageManagerTest, PageChangeClearsPageInterceptions) {
 
 TEST_F(PageManagerTest, ConnectingPageServiceForTheOnlineLayer) {
   ASSERT_TRUE(MakeGui());
-  ASSERT_EQ(IPageService::Current(), &Pages());
-  IPageService::Current()->ShowConnectingPage();
+  ASSERT_EQ(engine::Links::Get<IPageService>(), &Pages());
+  engine::Links::Get<IPageService>()->ShowConnectingPage();
   Settle();
   EXPECT_EQ(Current(), PageState::CONNECTING);
   EXPECT_FALSE(Pages().HistoryExists());

@@ -5,6 +5,7 @@
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/startup/game_manager.h"
+#include "engine/core/links.h"
 #include "engine/core/log.h"
 
 namespace Skarnvald {
@@ -42,10 +43,12 @@ FrontEndRouter& FrontEndRouter::Shared() {
   return router;
 }
 
-void FrontEndRouter::Install() { IFrontEndRouter::SetCurrent(&Shared()); }
+void FrontEndRouter::Install() {
+  if (engine::Links* links = engine::Links::Current()) links->Provide<IFrontEndRouter>(&Shared());
+}
 
 void FrontEndRouter::Uninstall() {
-  if (IFrontEndRouter::Current() == &Shared()) IFrontEndRouter::SetCurrent(nullptr);
+  if (engine::Links* links = engine::Links::Current()) links->Withdraw<IFrontEndRouter>(&Shared());
 }
 
 }  // namespace Skarnvald

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/testdata/frame_test_fixture.h"
 #include "engine/services/push_messaging.h"
 #include "online/login_manager.h"
@@ -43,10 +45,10 @@ class FrontEndRouterTest : public FrameTest {
 };
 
 TEST_F(FrontEndRouterTest, TheGameManagerInstallsItWhileItLives) {
-  EXPECT_EQ(IFrontEndRouter::Current(), &FrontEndRouter::Shared());
+  EXPECT_EQ(engine::Links::Get<IFrontEndRouter>(), &FrontEndRouter::Shared());
   engine::Destroy(gm->node());
   h.StepFrame();
-  EXPECT_EQ(IFrontEndRouter::Current(), nullptr);
+  EXPECT_EQ(engine::Links::Get<IFrontEndRouter>(), nullptr);
   // Without the managers the calls only log.
   FrontEndRouter::Shared().Connect();
   FrontEndRouter::Shared().SetFirstPageAfterConnect(PageState::NEWS, nullptr);
@@ -55,7 +57,7 @@ TEST_F(FrontEndRouterTest, TheGameManagerInstallsItWhileItLives) {
 TEST_F(FrontEndRouterTest, ConnectStoresTheResumeTimeAndShowsTheConnectingPage) {
   ASSERT_TRUE(ShowAndWait(PageState::MAIN, false));
   engine::Prefs::Default().DeleteKey(GameManager::PLAYER_PREF_APP_RESUME);
-  IFrontEndRouter::Current()->Connect();
+  engine::Links::Get<IFrontEndRouter>()->Connect();
   ASSERT_TRUE(Settle());
   EXPECT_EQ(Current(), PageState::CONNECTING);
   EXPECT_EQ(GameManager::ReadResumeTime(), now);

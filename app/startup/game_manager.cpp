@@ -15,6 +15,7 @@
 #include "app/startup/manager_wiring.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/device_info.h"
+#include "engine/core/links.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/runtime_platform.h"
@@ -111,9 +112,24 @@ GameManager::Services GameManager::DefaultServices() {
   return s;
 }
 
+namespace {
+// The start-up's hooks belong to the world, like its links: each new world (each test)
+// starts from the defaults, and nothing set in one run leaks into the next.
+struct StartupServices final : engine::WorldService {
+  explicit StartupServices(engine::World&) : services(GameManager::DefaultServices()) {}
+  GameManager::Services services;
+};
+}  // namespace
+
 GameManager::Services& GameManager::services() {
-  static Services s = DefaultServices();
-  return s;
+  engine::World* world = engine::World::Current();
+  if (!world) {
+    // Without a world nothing else runs; a fresh set serves the caller alone.
+    thread_local Services detached;
+    detached = DefaultServices();
+    return detached;
+  }
+  return world->Service<StartupServices>().services;
 }
 
 std::int64_t GameManager::UtcNowFileTime() {
@@ -123,12 +139,12 @@ std::int64_t GameManager::UtcNowFileTime() {
 
 void GameManager::OnInstanceAwake() {
   Util::LogWithColor(Util::DebugColor::GREEN, "GameManager.Instance ready");
-  IGameStarter::SetCurrent(this);
+  if (engine::Links* links = engine::Links::Current()) links->Provide<IGameStarter>(this);
   FrontEndRouter::Install();
 }
 
 void GameManager::OnDestroy() {
-  if (IGameStarter::Current() == this) IGameStarter::SetCurrent(nullptr);
+  if (engine::Links* links = engine::Links::Current()) links->Withdraw<IGameStarter>(this);
   FrontEndRouter::Uninstall();
 }
 

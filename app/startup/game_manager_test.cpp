@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "app/testdata/frame_test_fixture.h"
 #include "engine/data/prefs.h"
@@ -48,7 +49,7 @@ TEST_F(GameManagerTest, StartsInItsFixedOrderAndReachesTheConnectingPage) {
   EXPECT_FALSE(Pages().HistoryExists());
   EXPECT_TRUE(h.LogContains("START CONNECT FLOW"));
   EXPECT_EQ(engine::Prefs::Default().GetString("appresume"), std::to_string(now));
-  EXPECT_EQ(IGameStarter::Current(), gm);
+  EXPECT_EQ(engine::Links::Get<IGameStarter>(), gm);
 }
 
 TEST_F(GameManagerTest, LandscapeRunPicksLandscapeVariantsAndNoTouchInput) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,8 +169,6 @@ class FrameTest : public ::testing::Test {
     TestPage::reply = TestPage::Reply::Success;
     TestPage::requests.clear();
     BackLogic::ClearStack(BackLogic::InterceptType::ALL);
-    IPageService::SetCurrent(nullptr);
-    IGameStarter::SetCurrent(nullptr);
     PageManager::OnPageChange().Clear();
     engine::Links::Of(h.world()).Provide<ICommonUISounds>(&sounds_);
     RegisterTestTypes();

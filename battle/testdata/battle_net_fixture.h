@@ -51,8 +51,9 @@ class BattleNetTest : public ::testing::Test {
   }
 
   // Steps frames (sleeping a little between them, so the socket threads get on) until
-  // `done` holds; false after `timeout` of real time.
-  bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  // `done` holds; false after `timeout` of real time. The bound only guards against a hang:
+  // a drawn test on a loaded machine takes many seconds for a few seconds of game time.
+  bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(90)) {
     return harness.StepUntilWithin(done, timeout);
   }
   // Steps `frames` frames with the same pauses.

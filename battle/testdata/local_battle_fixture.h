@@ -10,6 +10,7 @@
 
 #include "battle/battle_connection.h"
 #include "battle/battle_engine.h"
+#include "battle/battle_links.h"
 #include "battle/battle_manager.h"
 #include "battle/test_fixtures.h"
 #include "battle/testdata/engine_recorder.h"
@@ -64,7 +65,10 @@ class LocalBattleEnv {
   }
   ~LocalBattleEnv() { Config::Debug = false; }
 
-  LocalTestBattlefield* Battlefield() const { return LocalTestBattlefield::current; }
+  // The running battle's battlefield, as the match state finds it.
+  LocalTestBattlefield* Battlefield() const {
+    return dynamic_cast<LocalTestBattlefield*>(BattleLinks::GetBattlefieldController());
+  }
   BattleInfo& Info() const { return *engine->CurrentBattleInfo(); }
 
   // Starts a tutorial (or sandbox) battle and waits for its buy round with the players

@@ -33,7 +33,6 @@ class LocalBoardUnit : public IBoardUnit {
 
 class LocalTestBattlefield : public engine::Cloneable<LocalTestBattlefield>, public IBattlefieldController {
  public:
-  static inline LocalTestBattlefield* current = nullptr;
   static inline std::vector<std::string> journal;
 
   static void Register() {
@@ -108,13 +107,7 @@ class LocalTestBattlefield : public engine::Cloneable<LocalTestBattlefield>, pub
   }
 
  protected:
-  void Awake() override {
-    current = this;
-    OnBattlefieldControllerAwake.Invoke(this);
-  }
-  void OnDestroy() override {
-    if (current == this) current = nullptr;
-  }
+  void Awake() override { OnBattlefieldControllerAwake.Invoke(this); }
 
  private:
   std::vector<std::shared_ptr<LocalBoardUnit>> owned_;

@@ -192,6 +192,9 @@ class Http::Impl {
     t->extra_ca = NetSettings::ExtraCaFile();
     curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    // curl's own store cache lives in the multi handle and would outlast a change of the
+    // extra CA (a new test server, a new setting): the shared stores above are the cache.
+    curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &Impl::OnSslContext);
     curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, t);
     auto connect = req.connect_timeout.value_or(NetSettings::ConnectTimeout());

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"ws://127.0.0.1:8080", "ws", "127.0.0.1", 8080, "/", false, true, "127.0.0.1:8080"},
                       UrlCase{"HTTPS://[::1]:9443/a#frag", "https", "::1", 9443, "/a", true, true, "[::1]:9443"},
                       UrlCase{"http://host?q=1", "http", "host", 80, "/?q=1", false, false, "host"},
-                      UrlCase{"wss://h:443/p", "wss", "h", 443, "/p", true, false, "h"}));
+                      UrlCase{"wss://h:443/p", "wss", "h", 443, "/p", true, false, "h"}),
+    [](const auto& info) { return std::string(info.param.scheme) + std::to_string(info.index); });
 
 TEST(NetUrl, RejectsMalformedAddresses) {
   for (const char* bad : {"", "lobby.example.com/ws", "ftp://h/", "ws://", "ws://:80/", "ws://h:0/", "ws://h:70000/",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/test_fixtures.h"
+#include "engine/core/world.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {
@@ -11,7 +12,8 @@ namespace {
 class BattlePlayerReading : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(army_.ReadCatalogue(testing::LoadFixture("catalogue.json"))); }
-  ArmyManager army_;  // the process-wide catalogue while the test runs
+  engine::World world_;  // the catalogue is the world's link
+  ArmyManager army_;
 };
 
 TEST_F(BattlePlayerReading, SkipsNullEmptyAndPlainElements) {

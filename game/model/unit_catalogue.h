@@ -1,9 +1,9 @@
 #pragma once
 // What the data model asks of the unit and captain catalogue: reading a match unit or a
 // player's captain starts from a copy of its catalogue record. The catalogue itself
-// (ArmyManager, online/) fills and owns the records and registers itself here when it
-// becomes the process-wide one; until then there is no catalogue and readers skip what
-// needs it.
+// (ArmyManager, online/) fills and owns the records and provides itself through
+// engine::Links when it becomes the catalogue of the run; until then there is no catalogue
+// and readers skip what needs it.
 //
 // Main thread only, like every reader of the model.
 #include <cstdint>
@@ -22,15 +22,8 @@ class UnitCatalogue {
   virtual std::shared_ptr<Unit> CloneUnitData(std::int32_t typeID) const = 0;
   virtual std::shared_ptr<Captain> CloneCaptainData(Captain::CaptainType type) const = 0;
 
-  // The process-wide catalogue, or null.
-  static const UnitCatalogue* Current() { return current_; }
-
- protected:
-  // The catalogue that becomes the process-wide one registers and unregisters itself.
-  static void SetCurrent(const UnitCatalogue* catalogue) { current_ = catalogue; }
-
- private:
-  static inline const UnitCatalogue* current_ = nullptr;
+  // The current world's catalogue (through engine::Links), or null.
+  static const UnitCatalogue* Current();
 };
 
 }  // namespace Skarnvald

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "battle/test_fixtures.h"
+#include "engine/core/world.h"
 #include "engine/testing/log_capture.h"
 #include "online/army_manager.h"
 
@@ -24,6 +25,7 @@ class UnitTest : public ::testing::Test {
     ASSERT_EQ(ArmyManager::Instance(), &army_);
     ASSERT_TRUE(army_.ReadCatalogue(testing::LoadFixture("get_units.json")));
   }
+  engine::World world_;  // the catalogue is the world's link
   ArmyManager army_;
 };
 

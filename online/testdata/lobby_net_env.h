@@ -19,12 +19,13 @@ namespace Skarnvald::testing_env {
 class LobbyNetHarness {
  public:
   // Steps frames, sleeping a little between them so the socket threads get on, until
-  // `done` holds; false after `bound` of real time.
-  bool StepUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(15)) {
+  // `done` holds; false after `bound` of real time (a guard against a hang, which a loaded
+  // machine's slow frames must not reach).
+  bool StepUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(45)) {
     return harness.StepUntilWithin(done, bound);
   }
   // Waits in real time, stepping frames of no length (the world's clock stands still).
-  bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(15)) {
+  bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(45)) {
     const float saved = harness.frameTime();
     harness.SetFrameTime(0);
     const bool ok = StepUntil(done, bound);

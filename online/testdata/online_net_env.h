@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/net/credential_store.h"
 #include "engine/net/net_settings.h"
 #include "engine/testing/headless_harness.h"
+#include "engine/testing/scoped_link.h"
 #include "game/settings/config.h"
 #include "online/api_call_manager.h"
 #include "online/data_manager.h"
@@ -73,16 +75,16 @@ class OnlineNetTest : public ::testing::Test {
     LoginManager::ResetForTests();
     VelkorGames::TokenStores::ResetForTests();
     Config::Debug = false;
-    IPageService::SetCurrent(&pages);
-    IGameStarter::SetCurrent(&starter);
+    pagesLink.emplace(&pages);
+    starterLink.emplace(&starter);
     api = APICallManager::GetOrCreate("APICallManager");
     ASSERT_NE(api, nullptr);
   }
 
   void TearDown() override {
     Config::Debug = false;
-    IPageService::SetCurrent(nullptr);
-    IGameStarter::SetCurrent(nullptr);
+    starterLink.reset();
+    pagesLink.reset();
     VelkorGames::TokenStores::ResetForTests();
     LoginManager::ResetForTests();
     DataManager::Reset();
@@ -128,6 +130,8 @@ class OnlineNetTest : public ::testing::Test {
   Calls calls;
   FakePages pages{calls};
   FakeStarter starter{calls};
+  std::optional<engine::testing::ScopedLink<IPageService>> pagesLink;
+  std::optional<engine::testing::ScopedLink<IGameStarter>> starterLink;
   APICallManager* api = nullptr;
 };
 
