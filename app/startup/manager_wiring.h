@@ -26,6 +26,7 @@ class AssetManager;
 class BattleEngine;
 class SynergyConfig;
 class CaptainPictureConfig;
+class UnitPictureConfig;
 
 class ManagerWiring : public engine::Cloneable<ManagerWiring> {
  public:
@@ -42,6 +43,10 @@ class ManagerWiring : public engine::Cloneable<ManagerWiring> {
   static SynergyConfig* Synergies();
   // The captain pictures of the running catalogue (null before ProvideServices).
   static CaptainPictureConfig* CaptainPictures();
+  // The unit pictures the content names; null before the asset manager starts.
+  static const UnitPictureConfig* UnitPictures();
+  // A holder's unit pictures that its own content left empty take the shared ones.
+  static void FillUnitPictures(UnitPictureConfig& pictures);
 
   // The battle engine whose events are subscribed (null when none).
   BattleEngine* AttachedEngine() const;
