@@ -5,14 +5,14 @@
 // The look-up configs that name them come from tools/make_picture_configs.py.
 //
 //   picture_gen [--content DIR]      (DIR defaults to ./content)
-#include <stb_image_write.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <stb_image_write.h>
 
 #include "engine/content/component_registry.h"
 #include "engine/content/content_template.h"
