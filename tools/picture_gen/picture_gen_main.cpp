@@ -140,8 +140,9 @@ class Studio {
 // The picture kinds. All trim the filmed model to what it covers first.
 Image Illustration(const Image& film, const Box& body, Rgba tint) {
   constexpr int W = 240, H = 300;
-  Image card = VerticalGradient(W, H, Scaled(tint, 0.62f), Scaled(tint, 0.16f));
-  Glow(card, {1, 1, 1, 0.22f}, W * 0.62f);
+  // A light sky over a dark ground in the faction's colour: the model stands out of it.
+  Image card = VerticalGradient(W, H, Mix(Scaled(tint, 0.55f), {0.86f, 0.84f, 0.78f, 1}, 0.6f), Scaled(tint, 0.14f));
+  Glow(card, {1, 1, 0.92f, 0.35f}, W * 0.7f);
   // The whole model, its feet near the bottom, as large as the card allows.
   const float scale = std::min((W * 0.86f) / body.width(), (H * 0.86f) / body.height());
   const int w = std::max(1, int(body.width() * scale)), h = std::max(1, int(body.height() * scale));
@@ -152,10 +153,8 @@ Image Illustration(const Image& film, const Box& body, Rgba tint) {
 
 Image Icon(const Image& film, const Box& body, Rgba tint) {
   constexpr int S = 128;
-  Image badge(S, S, Scaled(tint, 0.3f));
-  badge.px.assign(badge.px.size(), Scaled(tint, 0.3f));
-  for (Rgba& p : badge.px) p.a = 1;
-  Glow(badge, {1, 1, 1, 0.25f}, S * 0.55f);
+  Image badge = VerticalGradient(S, S, Mix(Scaled(tint, 0.5f), {0.85f, 0.83f, 0.78f, 1}, 0.55f), Scaled(tint, 0.2f));
+  Glow(badge, {1, 1, 0.92f, 0.3f}, S * 0.6f);
   // The upper part: a square as wide as the model's top, from just above its head.
   const int side = std::max(body.width(), int(body.height() * 0.72f));
   const int cx = (body.x0 + body.x1) / 2, top = body.y0 - side / 6;
@@ -167,8 +166,10 @@ Image Icon(const Image& film, const Box& body, Rgba tint) {
 
 Image Tile(const Image& film, const Box& body, Rgba tint) {
   constexpr int S = 128;
-  Image tile = VerticalGradient(S, S, Scaled(tint, 0.25f), Scaled(tint, 0.08f));
-  Glow(tile, Mix(Scaled(tint, 1.6f), {1, 0.95f, 0.7f, 1}, 0.5f), S * 0.6f);
+  Image tile = VerticalGradient(S, S, Scaled(tint, 0.3f), Scaled(tint, 0.1f));
+  Rgba glow = Mix(Scaled(tint, 1.6f), {1, 0.95f, 0.7f, 1}, 0.6f);
+  glow.a = 0.9f;
+  Glow(tile, glow, S * 0.62f);
   const int side = std::max(body.width(), body.height());
   const int cx = (body.x0 + body.x1) / 2, cy = (body.y0 + body.y1) / 2;
   const int pad = side / 10;
