@@ -66,6 +66,18 @@ engine::Routine ReadPictureConfig(const char* address, std::function<void(const 
   asset.Release();
 }
 
+// The unit and captain pictures the content names, into the holder.
+engine::Routine ReadPictures(engine::Weak<SynergyConfigHolder> holder) {
+  engine::Routine units = ReadPictureConfig(UnitPictureConfig::ADDRESS, [holder](const engine::Json& json) {
+    if (SynergyConfigHolder* h = holder.Get()) h->unitPictures.Read(json);
+  });
+  co_await units;
+  engine::Routine captains = ReadPictureConfig(CaptainPictureConfig::ADDRESS, [holder](const engine::Json& json) {
+    if (SynergyConfigHolder* h = holder.Get()) h->captainPictures.Read(json);
+  });
+  co_await captains;
+}
+
 const char* OutcomeText(ArmyManager::CatalogueOutcome outcome) {
   switch (outcome) {
     case ArmyManager::CatalogueOutcome::SUCCESS: return "loaded";
@@ -94,14 +106,8 @@ engine::Routine SynergyArtThenCatalogue(engine::Weak<SynergyConfigHolder> holder
     }
     asset.Release();
   }
-  engine::Routine units = ReadPictureConfig(UnitPictureConfig::ADDRESS, [holder](const engine::Json& json) {
-    if (SynergyConfigHolder* h = holder.Get()) h->unitPictures.Read(json);
-  });
-  co_await units;
-  engine::Routine captains = ReadPictureConfig(CaptainPictureConfig::ADDRESS, [holder](const engine::Json& json) {
-    if (SynergyConfigHolder* h = holder.Get()) h->captainPictures.Read(json);
-  });
-  co_await captains;
+  engine::Routine pictures = ReadPictures(holder);
+  co_await pictures;
   engine::Routine catalogue = army->Init(std::move(onOutcome));
   co_await catalogue;
 }
@@ -210,6 +216,12 @@ const UnitPictureConfig* ManagerWiring::UnitPictures() {
   AssetManager* assets = AssetManager::Instance();
   SynergyConfigHolder* holder = assets ? assets->node()->GetComponent<SynergyConfigHolder>() : nullptr;
   return holder ? &holder->unitPictures : nullptr;
+}
+
+engine::Routine ManagerWiring::ReadPictures(AssetManager& assets) {
+  auto* holder = assets.node()->GetComponent<SynergyConfigHolder>();
+  if (!holder) holder = assets.node()->AddComponent<SynergyConfigHolder>();
+  return Skarnvald::ReadPictures(engine::Weak<SynergyConfigHolder>(holder));
 }
 
 void ManagerWiring::FillUnitPictures(UnitPictureConfig& pictures) {
