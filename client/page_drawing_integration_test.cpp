@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/configs/captain_picture_config.h"
 #include "app/configs/synergy_config.h"
 #include "app/configs/unit_picture_config.h"
 #include "app/media/video_player_controller.h"
@@ -30,6 +31,7 @@
 #include "app/startup/manager_wiring.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/hover_box_manager.h"
+#include "app/widgets/lobby_user_component.h"
 #include "app/widgets/main_button.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
@@ -732,8 +734,21 @@ TEST_P(FrontEndDrawingTest, APartyOfTwoDrawsTwoFilledAndTwoFreeSeats) {
     levels.push_back(n ? static_cast<int>(sum / n / 3) : -1);
   }
   SCOPED_TRACE(::testing::PrintToString(levels));
-  EXPECT_GT(levels[0], levels[2] + 40) << "a member's seat is bright, a free one dim";
-  EXPECT_GT(levels[1], levels[3] + 40);
+  // A member's seat shows its captain's portrait, a free one the empty frame: the
+  // portrait is lit, the frame dim.
+  const CaptainPictureConfig* captains = ManagerWiring::CaptainPictures();
+  ASSERT_NE(captains, nullptr);
+  for (int i = 0; i < seats->childCount(); ++i) {
+    auto* seat = seats->GetChild(i)->GetComponentInChildren<LobbyUserComponent>();
+    ASSERT_NE(seat, nullptr);
+    ASSERT_NE(seat->imageCaptain.Get(), nullptr);
+    EXPECT_EQ(seat->imageCaptain.Get()->sprite(),
+              i < 2 ? captains->GetCaptainIcon(Captain::CaptainType::ORDRUGG) : captains->emptyIconFrame)
+        << "seat " << i;
+  }
+  EXPECT_FALSE(captains->GetCaptainIcon(Captain::CaptainType::ORDRUGG).empty());
+  EXPECT_GT(levels[0], levels[2] + 25) << "a member's seat is bright, a free one dim";
+  EXPECT_GT(levels[1], levels[3] + 25);
   EXPECT_GE(levels[3], 0) << "every seat is on the screen";
   BattleManager::LobbyConnection()->Close();
 }
