@@ -19,15 +19,19 @@
 #include <thread>
 #include <vector>
 
+#include "app/configs/captain_picture_config.h"
 #include "app/configs/synergy_config.h"
+#include "app/configs/unit_picture_config.h"
 #include "app/media/video_player_controller.h"
 #include "app/pages/game_page.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/startup/game_manager.h"
+#include "app/startup/manager_wiring.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/hover_box_manager.h"
+#include "app/widgets/lobby_user_component.h"
 #include "app/widgets/main_button.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
@@ -36,6 +40,7 @@
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/bench/battle_ui_bench.h"
 #include "battle_ui/bench/battle_ui_bench_unit_holder.h"
+#include "battle_ui/info_box/battle_ui_info_box_unit.h"
 #include "battle_ui/intermission/battle_ui_intermission_card_object.h"
 #include "battle_ui/intermission/intermission_modal.h"
 #include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
@@ -48,6 +53,8 @@
 #include "battle_ui/shop/battle_ui_shop_unit_holder.h"
 #include "battle_ui/synergy_hover_box.h"
 #include "battle_ui/synergy_indicator.h"
+#include "battlefield/battlefield_cast.h"
+#include "battlefield/battlefield_controller.h"
 #include "client/client_startup.h"
 #include "client/testdata/client_test_bed.h"
 #include "engine/content/scene_manager.h"
@@ -533,6 +540,63 @@ TEST_P(PageDrawingTest, TheBoardsUnitsDrawTheirSynergiesWithIconsAndBarsAndATouc
   EXPECT_LT(changed(), 0.1) << "the box is gone, what it covered shows again";
 }
 
+// A filmed picture drawn in `r`: neither blank nor one flat colour (a missing sprite
+// draws a white square, a missing image nothing over the panel).
+struct PictureDrawn {
+  double white = 0;
+  int darkest = 765, lightest = 0;
+};
+
+// The selected unit's sheet: its illustration and the tile of its ultimate are the
+// pictures filmed from its model, named by the shipped picture config, with its names and
+// its ultimate's name beside them.
+TEST_P(PageDrawingTest, TheInfoBoxDrawsTheUnitsIllustrationAndAbilityIcon) {
+  const Format& f = GetParam();
+  if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
+  ASSERT_NO_FATAL_FAILURE(EnterBuyRound(BuyRound()));
+  auto* page = dynamic_cast<BattleUI_Page*>(GUIManager::Page()->CurrentPageInfo().page());
+  ASSERT_NE(page, nullptr);
+  const UnitPictureConfig* pictures = ManagerWiring::UnitPictures();
+  ASSERT_NE(pictures, nullptr);
+  ASSERT_EQ(pictures->GetUnitIllustration(Unit::UnitType::MIRETHANE), "units/unit_009_illustration");
+  auto* battlefield = AsBattlefieldController(BattleManager::Engine()->BattlefieldController());
+  ASSERT_NE(battlefield, nullptr);
+  auto it = battlefield->AllBoardUnitsByID().find("m1");
+  ASSERT_NE(it, battlefield->AllBoardUnitsByID().end());
+  page->UnitSelection(it->second);
+  for (int i = 0; i < 40; ++i) harness.StepFrame();  // slid in
+  BattleUI_InfoBoxUnit* box = page->infoBoxUnit.Get();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->IsVisible());
+  Draw(std::string("info_box_pictures_") + f.name);
+
+  EXPECT_EQ(box->unitPic.Get()->sprite(), pictures->GetUnitIllustration(Unit::UnitType::MIRETHANE));
+  EXPECT_EQ(box->ultIcon.Get()->sprite(), pictures->GetAbilityIcon(Unit::UnitType::MIRETHANE));
+  EXPECT_EQ(box->typeLabel.Get()->text(), "Mirethane");
+  EXPECT_EQ(box->nameLabel.Get()->text(), "The Mirethane");
+  EXPECT_EQ(box->ultHeader.Get()->text(), "Virulent Discharge");
+  const engine::UiRect screen = RectOf(*PageNode());
+  for (engine::Image* image : {box->unitPic.Get(), box->ultIcon.Get()}) {
+    SCOPED_TRACE(image->node()->name());
+    const engine::UiRect r = RectOf(*image->node());
+    EXPECT_GE(r.min.x, screen.min.x - 1);
+    EXPECT_LE(r.max.x, screen.max.x + 1);
+    EXPECT_GE(r.min.y, screen.min.y - 1);
+    EXPECT_LE(r.max.y, screen.max.y + 1);
+    PictureDrawn seen;
+    int n = 0;
+    ForEach(r, [&](Pixel p) {
+      ++n;
+      seen.white += p.r > 245 && p.g > 245 && p.b > 245;
+      seen.darkest = std::min(seen.darkest, p.r + p.g + p.b);
+      seen.lightest = std::max(seen.lightest, p.r + p.g + p.b);
+    });
+    ASSERT_GT(n, 200) << "the picture has room on the screen";
+    EXPECT_LT(seen.white / n, 0.2) << "not a blank white square";
+    EXPECT_GT(seen.lightest - seen.darkest, 120) << "a picture, not one flat colour";
+  }
+}
+
 }  // namespace
 }  // namespace Skarnvald
 
@@ -658,8 +722,21 @@ TEST_P(FrontEndDrawingTest, APartyOfTwoDrawsTwoFilledAndTwoFreeSeats) {
     levels.push_back(n ? static_cast<int>(sum / n / 3) : -1);
   }
   SCOPED_TRACE(::testing::PrintToString(levels));
-  EXPECT_GT(levels[0], levels[2] + 40) << "a member's seat is bright, a free one dim";
-  EXPECT_GT(levels[1], levels[3] + 40);
+  // A member's seat shows its captain's portrait, a free one the empty frame: the
+  // portrait is lit, the frame dim.
+  const CaptainPictureConfig* captains = ManagerWiring::CaptainPictures();
+  ASSERT_NE(captains, nullptr);
+  for (int i = 0; i < seats->childCount(); ++i) {
+    auto* seat = seats->GetChild(i)->GetComponentInChildren<LobbyUserComponent>();
+    ASSERT_NE(seat, nullptr);
+    ASSERT_NE(seat->imageCaptain.Get(), nullptr);
+    EXPECT_EQ(seat->imageCaptain.Get()->sprite(),
+              i < 2 ? captains->GetCaptainIcon(Captain::CaptainType::ORDRUGG) : captains->emptyIconFrame)
+        << "seat " << i;
+  }
+  EXPECT_FALSE(captains->GetCaptainIcon(Captain::CaptainType::ORDRUGG).empty());
+  EXPECT_GT(levels[0], levels[2] + 25) << "a member's seat is bright, a free one dim";
+  EXPECT_GT(levels[1], levels[3] + 25);
   EXPECT_GE(levels[3], 0) << "every seat is on the screen";
   BattleManager::LobbyConnection()->Close();
 }

@@ -2,6 +2,7 @@
 // Portrait and trait pictures of the captains. Sprites are content names ("" for none).
 #include <string>
 
+#include "engine/data/json.h"
 #include "game/model/captain.h"
 
 namespace Skarnvald {
@@ -18,6 +19,12 @@ class CaptainPictureConfig {
   const std::string& GetCaptainIcon(Captain::CaptainType captain) const;
   // ordruggOneTrait for ORDRUGG and any value outside 1-9.
   const std::string& GetCaptainTraitIcon(Captain::CaptainType captain) const;
+
+  // The content asset: one key per field ({"emptyIconFrame": ..., "vaelorinPrime": ...,
+  // "vaelorinPrimeTrait": ...}). An unknown key or a value that is not a sprite name is
+  // logged and left out; returns the number of fields read.
+  static constexpr const char* ADDRESS = "UI/Captain Picture Config";
+  int Read(const engine::Json& config);
 };
 
 }  // namespace Skarnvald

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/core/log.h"
+
 namespace Skarnvald {
 
 namespace {
@@ -49,6 +51,28 @@ bool UnitPictureConfig::SetByFieldName(std::string_view field, std::string sprit
     }
   }
   return false;
+}
+
+int UnitPictureConfig::Read(const engine::Json& config) {
+  if (!config.IsObject()) {
+    engine::Log::Error(std::string("UnitPictureConfig | '") + ADDRESS +
+                       "' is not an object: units are shown without pictures");
+    return 0;
+  }
+  int read = 0;
+  for (const auto& [key, value] : config.Members()) {
+    const char* error = nullptr;
+    if (!value.IsString() || value.GetStringView().empty())
+      error = "expected a sprite name";
+    else if (!SetByFieldName(key, value.GetString()))
+      error = "no unit type has this field";
+    if (error) {
+      engine::Log::Error(std::string("UnitPictureConfig | '") + ADDRESS + "' field '" + key + "': " + error);
+      continue;
+    }
+    ++read;
+  }
+  return read;
 }
 
 std::string UnitPictureConfig::Get(Unit::UnitType unit, Kind kind) const {

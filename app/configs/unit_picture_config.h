@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/json.h"
 #include "game/model/unit.h"
 
 namespace Skarnvald {
@@ -31,6 +32,12 @@ class UnitPictureConfig {
   static std::string FieldName(Unit::UnitType unit, Kind kind);
   // Sets the picture of a field name; false for a name no unit type has.
   bool SetByFieldName(std::string_view field, std::string sprite);
+
+  // The content asset: one key per field name, its value the sprite ({"ventrixIcon":
+  // "units/unit_001_icon", ...}). A key no unit has or a value that is not a sprite name
+  // is logged and left out; returns the number of fields read.
+  static constexpr const char* ADDRESS = "UI/Unit Picture Config";
+  int Read(const engine::Json& config);
 
  private:
   std::string Get(Unit::UnitType unit, Kind kind) const;

@@ -7,6 +7,7 @@
 #include "app/configs/captain_picture_config.h"
 #include "app/configs/model_scale_config.h"
 #include "app/configs/synergy_config.h"
+#include "app/configs/unit_picture_config.h"
 #include "app/device/quality_manager.h"
 #include "app/device/render_scale_quality_manager.h"
 #include "app/device/render_texture_quality_manager.h"
@@ -43,12 +44,39 @@ class ArmyManagerHolder : public engine::Component {
 };
 
 // The catalogue's settings records beside the asset manager: the synergy set built from
-// the catalogue and the captain pictures.
+// the catalogue, the unit and the captain pictures.
 class SynergyConfigHolder : public engine::Component {
  public:
   SynergyConfig config;
   CaptainPictureConfig captainPictures;
+  UnitPictureConfig unitPictures;
 };
+
+// Reads one picture config asset into `read`; a missing asset is logged and the pictures
+// stay empty (the pages show no picture, nothing else changes).
+engine::Routine ReadPictureConfig(const char* address, std::function<void(const engine::Json&)> read) {
+  engine::ContentStore* store = engine::ContentStore::Current();
+  if (!store) co_return;
+  engine::AssetHandle asset = store->LoadAssetAsync(address);
+  co_await asset;
+  if (auto loaded = asset.Result())
+    read(loaded->json);
+  else
+    engine::Log::Error(std::string("Pictures | '") + address + "' could not be loaded: shown without pictures");
+  asset.Release();
+}
+
+// The unit and captain pictures the content names, into the holder.
+engine::Routine ReadPictures(engine::Weak<SynergyConfigHolder> holder) {
+  engine::Routine units = ReadPictureConfig(UnitPictureConfig::ADDRESS, [holder](const engine::Json& json) {
+    if (SynergyConfigHolder* h = holder.Get()) h->unitPictures.Read(json);
+  });
+  co_await units;
+  engine::Routine captains = ReadPictureConfig(CaptainPictureConfig::ADDRESS, [holder](const engine::Json& json) {
+    if (SynergyConfigHolder* h = holder.Get()) h->captainPictures.Read(json);
+  });
+  co_await captains;
+}
 
 const char* OutcomeText(ArmyManager::CatalogueOutcome outcome) {
   switch (outcome) {
@@ -78,6 +106,8 @@ engine::Routine SynergyArtThenCatalogue(engine::Weak<SynergyConfigHolder> holder
     }
     asset.Release();
   }
+  engine::Routine pictures = ReadPictures(holder);
+  co_await pictures;
   engine::Routine catalogue = army->Init(std::move(onOutcome));
   co_await catalogue;
 }
@@ -180,6 +210,22 @@ CaptainPictureConfig* ManagerWiring::CaptainPictures() {
   AssetManager* assets = AssetManager::Instance();
   SynergyConfigHolder* holder = assets ? assets->node()->GetComponent<SynergyConfigHolder>() : nullptr;
   return holder ? &holder->captainPictures : nullptr;
+}
+
+const UnitPictureConfig* ManagerWiring::UnitPictures() {
+  AssetManager* assets = AssetManager::Instance();
+  SynergyConfigHolder* holder = assets ? assets->node()->GetComponent<SynergyConfigHolder>() : nullptr;
+  return holder ? &holder->unitPictures : nullptr;
+}
+
+engine::Routine ManagerWiring::ReadPictures(AssetManager& assets) {
+  auto* holder = assets.node()->GetComponent<SynergyConfigHolder>();
+  if (!holder) holder = assets.node()->AddComponent<SynergyConfigHolder>();
+  return Skarnvald::ReadPictures(engine::Weak<SynergyConfigHolder>(holder));
+}
+
+void ManagerWiring::FillUnitPictures(UnitPictureConfig& pictures) {
+  if (const UnitPictureConfig* shared = UnitPictures(); shared && pictures.pictures.empty()) pictures = *shared;
 }
 
 BattleEngine* ManagerWiring::AttachedEngine() const { return engine_.Get(); }

@@ -15,6 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 
 namespace engine {
 class World;
@@ -26,6 +27,7 @@ class AssetManager;
 class BattleEngine;
 class SynergyConfig;
 class CaptainPictureConfig;
+class UnitPictureConfig;
 
 class ManagerWiring : public engine::Cloneable<ManagerWiring> {
  public:
@@ -42,6 +44,13 @@ class ManagerWiring : public engine::Cloneable<ManagerWiring> {
   static SynergyConfig* Synergies();
   // The captain pictures of the running catalogue (null before ProvideServices).
   static CaptainPictureConfig* CaptainPictures();
+  // The unit pictures the content names; null before the asset manager starts.
+  static const UnitPictureConfig* UnitPictures();
+  // Reads the unit and captain picture configs of the content beside `assets` (the
+  // catalogue's start does it before its REST call; pages drawn without it call it).
+  static engine::Routine ReadPictures(AssetManager& assets);
+  // A holder's unit pictures that its own content left empty take the shared ones.
+  static void FillUnitPictures(UnitPictureConfig& pictures);
 
   // The battle engine whose events are subscribed (null when none).
   BattleEngine* AttachedEngine() const;

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/configs/captain_picture_config.h"
+#include "app/configs/unit_picture_config.h"
 #include "app/media/audio_manager.h"
 #include "app/startup/asset_manager.h"
 #include "app/testdata/quality_fixture.h"
@@ -134,6 +141,63 @@ TEST_F(ManagerWiringTest, AnAssetManagerWithoutServicesGetsThemAndTheCatalogueLi
   engine::Destroy(assets->node());
   h.StepFrame();
   EXPECT_EQ(ArmyManager::Instance(), nullptr);
+}
+
+// The shipped picture configs are read as the catalogue starts, before its REST call:
+// every unit type has its three pictures and every captain its icon and trait, each a
+// picture in the content; a holder whose content named none takes them.
+TEST_F(ManagerWiringTest, TheShippedPicturesAreReadBeforeTheCatalogueAndEveryTypeHasItsOwn) {
+  std::string error;
+  ASSERT_TRUE(engine::ContentStore::Of(h.world()).OpenDefault(&error)) << error;
+  auto* assets = engine::Node::Create("Asset Manager")->AddComponent<AssetManager>();
+  ManagerWiring::ProvideServices(*assets);
+  assets->StartRoutine(assets->armyInit([] {}));
+  auto loaded = [] {
+    const UnitPictureConfig* p = ManagerWiring::UnitPictures();
+    return p && !p->GetUnitIcon(Unit::UnitType::VINDICAR).empty() && ManagerWiring::CaptainPictures() &&
+           !ManagerWiring::CaptainPictures()->yllebrandTrait.empty();
+  };
+  for (int i = 0; i < 600 && !loaded(); ++i) h.StepFrame();
+  ASSERT_TRUE(loaded()) << "the picture configs were never read";
+  const UnitPictureConfig& units = *ManagerWiring::UnitPictures();
+  const char* root = std::getenv("SKV_SOURCE_DIR");
+  const std::filesystem::path sprites = std::filesystem::path(root ? root : ".") / "content" / "sprites";
+  std::set<std::string> seen;
+  for (int v = 0; v <= 90; ++v) {
+    const auto type = static_cast<Unit::UnitType>(v);
+    const bool isType = v != 0 && !Unit::GetTypeName(type).empty();
+    SCOPED_TRACE(v);
+    for (const std::string& sprite :
+         {units.GetUnitIcon(type), units.GetUnitIllustration(type), units.GetAbilityIcon(type)}) {
+      EXPECT_EQ(sprite.empty(), !isType) << "a picture exactly for each unit type";
+      if (sprite.empty()) continue;
+      EXPECT_TRUE(std::filesystem::exists(sprites / (sprite + ".png"))) << sprite;
+      EXPECT_TRUE(seen.insert(sprite).second) << sprite << " is named twice";
+    }
+  }
+  EXPECT_EQ(seen.size(), 69u * 3);
+  const CaptainPictureConfig& captains = *ManagerWiring::CaptainPictures();
+  for (int v = 0; v <= 10; ++v) {
+    SCOPED_TRACE(v);
+    const auto type = static_cast<Captain::CaptainType>(v);
+    const std::string& icon = captains.GetCaptainIcon(type);
+    const std::string& trait = captains.GetCaptainTraitIcon(type);
+    ASSERT_FALSE(icon.empty());
+    ASSERT_FALSE(trait.empty());
+    EXPECT_TRUE(std::filesystem::exists(sprites / (icon + ".png"))) << icon;
+    EXPECT_TRUE(std::filesystem::exists(sprites / (trait + ".png"))) << trait;
+    if (v < 1 || v > 9) {
+      EXPECT_EQ(icon, captains.emptyIconFrame) << "outside the captains: the empty frame";
+    }
+  }
+
+  UnitPictureConfig empty, own;
+  own.SetByFieldName("ventrixIcon", "mine");
+  ManagerWiring::FillUnitPictures(empty);
+  ManagerWiring::FillUnitPictures(own);
+  EXPECT_EQ(empty.GetUnitIllustration(Unit::UnitType::KESTRANE), units.GetUnitIllustration(Unit::UnitType::KESTRANE));
+  EXPECT_EQ(own.GetUnitIcon(Unit::UnitType::VENTRIX), "mine") << "a holder's own pictures stay";
+  EXPECT_EQ(own.GetUnitIcon(Unit::UnitType::KESTRANE), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/startup/manager_wiring.h"
 #include "battle_ui/battle_log/battle_log_object.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -11,6 +12,7 @@ namespace Skarnvald {
 
 void BattleUI_BattleLog::Awake() {
   BattleUIModule::Awake();
+  ManagerWiring::FillUnitPictures(Pictures);
   node()->SetActive(false);
 }
 

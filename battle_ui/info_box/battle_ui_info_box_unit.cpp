@@ -11,6 +11,7 @@
 #include "app/pages/game_page.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/gui_pool_manager.h"
+#include "app/startup/manager_wiring.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
@@ -70,6 +71,7 @@ bool BattleUI_InfoBoxUnit::Landscape() const {
 
 void BattleUI_InfoBoxUnit::Awake() {
   BattleUIModule::Awake();
+  ManagerWiring::FillUnitPictures(pictures);
   // Hidden at first: the portrait layout starts on the far side it never hides to again.
   if (frameHolder)
     frameHolder->anchoredPosition.x =

@@ -119,6 +119,7 @@ void BattleUI_IntermissionCardObject::DataSwitchProcess(const IntermissionData::
         const std::string name = LocalizeHelper::GetUnitNameFromID(typeID).value_or("");
         reward += name + " ";
         std::string icon;
+        if (!unitPictures) unitPictures = ManagerWiring::UnitPictures();
         if (army && unitPictures)
           if (auto unit = army->GetUnitFromTypeID(typeID)) icon = unitPictures->GetUnitIcon(unit->Type);
         if (!rightUnitSat) {

@@ -3,13 +3,21 @@
 // pick timer legible.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "app/configs/unit_picture_config.h"
+#include "app/startup/asset_manager.h"
+#include "app/startup/manager_wiring.h"
+#include "battle/testdata/parse_json.h"
 #include "battle_ui/intermission/battle_ui_intermission_card_object.h"
 #include "battle_ui/intermission/intermission_modal.h"
 #include "battle_ui/testdata/battle_page_drawn_fixture.h"
+#include "engine/core/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "online/army_manager.h"
 
 namespace Skarnvald {
 namespace {
@@ -72,6 +80,68 @@ TEST_P(IntermissionDrawnTest, TheCardsTheHeaderAndTheTimerAreDrawn) {
   const engine::UiRect header = RectOf(*modal->mainHeader.Get()->node());
   const Rgb panel = At({header.min.x - 20, header.center().y});
   EXPECT_LT(std::max({panel.r, panel.g, panel.b}), 60);
+}
+
+// A unit card shows the icons filmed from its two units' models, named by the shipped
+// picture config, beside their names.
+TEST_P(IntermissionDrawnTest, AUnitCardDrawsTheIconsOfItsUnits) {
+  // The catalogue the card finds its units in, and the pictures beside the asset manager.
+  ArmyManager army;
+  army.Sources.UnitAddress = [](Unit::UnitType) { return std::string(); };
+  army.Sources.CaptainAddress = [](Captain::CaptainType) { return std::string(); };
+  army.Sources.UnitModelScales = [](Unit::UnitType) { return ArmyManager::ModelScales{1, 1, 0}; };
+  army.Sources.CaptainModelScales = [](Captain::CaptainType) { return ArmyManager::ModelScales{}; };
+  army.Sources.SetupSynergies = [](const std::vector<Synergy>&) {};
+  army.Sources.HasCustomContentVersion = [] { return false; };
+  ASSERT_TRUE(army.ReadCatalogue(testing::ParseJson(R"({"data":{"synergies":[],"units":[)"
+                                                    R"({"id":9,"name":"Mirethane","alliance":"chaos","cost":3},)"
+                                                    R"({"id":2,"name":"Palladine","alliance":"order","cost":1}],)"
+                                                    R"("captains":[{"type":"ordrugg_one","name":"Ordrugg"}]}})")));
+  ASSERT_EQ(ArmyManager::Instance(), &army);
+  auto* assets = engine::Node::Create("Asset Manager")->AddComponent<AssetManager>();
+  assets->StartRoutine(ManagerWiring::ReadPictures(*assets));
+  ASSERT_TRUE(StepUntil([] {
+    const UnitPictureConfig* p = ManagerWiring::UnitPictures();
+    return p && !p->GetUnitIcon(Unit::UnitType::PALLADINE).empty();
+  }));
+  EnterMatch({testing::OnCommand("connect", {})});
+  BattleManager::ConnectionSettings()->timerSettings.catchupPick = 5000;
+  Push(R"({"action":"catchup-intermission","playerOrder":["p2","u-42"],"activePlayer":"p2","options":[)"
+       R"({"id":"o1","type":"unit","units":[9,2]},{"id":"o2","type":"health","health":10}]})",
+       [&] { return CurrentModal<Intermission_Modal>() != nullptr; });
+  Intermission_Modal* modal = CurrentModal<Intermission_Modal>();
+  ASSERT_NE(modal, nullptr);
+  StepSeconds(4.5f);  // dealt, flipped, at rest
+  Draw("intermission_unit_card");
+  BattleUI_IntermissionCardObject* card = nullptr;
+  for (const auto& c : modal->listOfCards)
+    if (c.Get() && c.Get()->UnitHolder.Get() && c.Get()->UnitHolder.Get()->activeInHierarchy()) card = c.Get();
+  ASSERT_NE(card, nullptr) << "no card shows units";
+  const UnitPictureConfig& pictures = *ManagerWiring::UnitPictures();
+  struct Expected {
+    engine::Image* image;
+    Unit::UnitType type;
+  };
+  for (const Expected& e : {Expected{card->rightImage.Get(), Unit::UnitType::MIRETHANE},
+                            Expected{card->leftImage.Get(), Unit::UnitType::PALLADINE}}) {
+    ASSERT_NE(e.image, nullptr);
+    SCOPED_TRACE(pictures.GetUnitIcon(e.type));
+    EXPECT_EQ(e.image->sprite(), pictures.GetUnitIcon(e.type));
+    const engine::UiRect r = RectOf(*e.image->node());
+    EXPECT_TRUE(OnScreen(r));
+    const int all = Count(r, [](Rgb) { return true; });
+    ASSERT_GT(all, 100) << "the icon has room on the screen";
+    // The filmed badge: neither a blank white square nor one flat colour.
+    EXPECT_LT(Count(r, [](Rgb p) { return p.r > 245 && p.g > 245 && p.b > 245; }), all / 5);
+    int darkest = 765, lightest = 0;
+    Count(r, [&](Rgb p) {
+      darkest = std::min(darkest, p.r + p.g + p.b);
+      lightest = std::max(lightest, p.r + p.g + p.b);
+      return true;
+    });
+    EXPECT_GT(lightest - darkest, 120);
+  }
+  engine::Destroy(assets->node());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, IntermissionDrawnTest,

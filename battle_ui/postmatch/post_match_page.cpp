@@ -4,6 +4,7 @@
 
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
+#include "app/startup/manager_wiring.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "battle_ui/page_element_synergy.h"
 #include "battle_ui/postmatch/post_match_participant.h"
@@ -33,6 +34,7 @@ engine::Routine PostMatch_Page::OnBeforeShow() {
   postMatchData = DataManager::LatestPostMatchData();
   if (postMatchData) {
     synergyConfig = PageElement_Synergy::ArmySynergyConfig();
+    ManagerWiring::FillUnitPictures(unitPictures);
     SetupPlayerObjects();
   }
   SetupButtons();

@@ -1,5 +1,6 @@
 #include "frontend/help/divider_script.h"
 
+#include "app/configs/synergy_config.h"
 #include "battle_ui/page_element_synergy.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/log.h"
@@ -29,8 +30,27 @@ std::optional<engine::Color> DividerScript::FactionColor(Faction::Type faction) 
   return std::nullopt;
 }
 
+std::shared_ptr<const Synergy> DividerScript::FactionHeader(const SynergyConfig& config, Synergy::SynergyType type) {
+  for (int f = 1; f <= 13; ++f) {
+    const auto faction = static_cast<Faction::Type>(f);
+    if (SynergyConfig::GetFactionSynergyType(faction) != type) continue;
+    auto header = std::make_shared<Synergy>();
+    header->Type = type;
+    header->IsFactionSynergy = true;
+    header->FactionType = faction;
+    header->SpriteIcon = config.GetSpriteFromType(type);
+    header->IndicatorColor = SynergyConfig::GetColorFromSynergyType(type);
+    return header;
+  }
+  return nullptr;
+}
+
 void DividerScript::OnEnable() {
-  synergyInfo = PageElement_Synergy::ArmySynergyConfig().GetSynergy(type);
+  const SynergyConfig& config = PageElement_Synergy::ArmySynergyConfig();
+  synergyInfo = config.GetSynergy(type);
+  // A faction the catalogue sent no synergy for still has its section: the header names
+  // it with its own title, icon and colour, without tiers.
+  if (!synergyInfo) synergyInfo = FactionHeader(config, type);
   if (!synergyInfo) {
     engine::Log::Warning("DividerScript | no configuration for synergy " + std::string(Synergy::GetName(type)) +
                          ": the header stays empty");

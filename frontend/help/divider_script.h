@@ -18,6 +18,7 @@ class Label;
 namespace Skarnvald {
 
 class PageElement_Synergy;
+class SynergyConfig;
 
 class DividerScript : public engine::Cloneable<DividerScript> {
  public:
@@ -31,6 +32,10 @@ class DividerScript : public engine::Cloneable<DividerScript> {
 
   // The bar colour of a faction; none for NONE and values outside the factions.
   static std::optional<engine::Color> FactionColor(Faction::Type faction);
+
+  // The header of a faction synergy the catalogue did not send: its type, faction, icon
+  // and colour, no tiers; null for a type that is no faction synergy.
+  static std::shared_ptr<const Synergy> FactionHeader(const SynergyConfig& config, Synergy::SynergyType type);
 
   static void RegisterComponentType();
 

@@ -3,6 +3,7 @@
 #include "app/pages/back_logic.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
+#include "app/startup/manager_wiring.h"
 #include "battle_ui/page_element_synergy.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
 #include "engine/core/log.h"
@@ -22,6 +23,7 @@ engine::Routine HowToSynergies_Page::OnBeforeShow() {
   if (HowTo_HeaderHolder* header = headerHolder.Get())
     if (PageManager* pages = GUIManager::Page()) header->Setup(pages->CurrentPageInfo().pageState);
   synergyConfig = PageElement_Synergy::ArmySynergyConfig();
+  ManagerWiring::FillUnitPictures(unitPictures);
   FillTheClassHolder();
   FillTheFactionHolder();
   engine::Weak<HowToSynergies_Page> self(this);

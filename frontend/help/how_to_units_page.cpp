@@ -2,6 +2,7 @@
 
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
+#include "app/startup/manager_wiring.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -38,6 +39,7 @@ const std::array<HowToUnits_Page::Section, 13>& HowToUnits_Page::Sections() {
 }
 
 engine::Routine HowToUnits_Page::OnBeforeShow() {
+  ManagerWiring::FillUnitPictures(unitPictures);
   if (HowTo_HeaderHolder* header = headerHolder.Get())
     if (PageManager* pages = GUIManager::Page()) header->Setup(pages->CurrentPageInfo().pageState);
   engine::Weak<HowToUnits_Page> self(this);

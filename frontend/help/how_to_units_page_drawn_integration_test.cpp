@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/configs/unit_picture_config.h"
+#include "app/startup/asset_manager.h"
 #include "app/startup/debug_gui_manager.h"
+#include "app/startup/manager_wiring.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "battle/testdata/parse_json.h"
 #include "battle_ui/testdata/battle_page_drawn_fixture.h"
+#include "engine/core/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_input.h"
@@ -161,6 +165,50 @@ TEST_P(HelpDrawnTest, TheUnitPageShowsTabsSectionsAndTheUnitSheet) {
     EXPECT_GT(LightIn(*r->statNameLabel.Get()->node()), 30) << "the stat's name";
     EXPECT_GT(LightIn(*r->label3.Get()->node()), 10) << "the level 3 value";
   }
+}
+
+// With the shipped pictures read as the client reads them, the unit cells show the icons
+// filmed from the units' models and the sheet's ability tab the tile of the ultimate.
+TEST_P(HelpDrawnTest, TheCellsAndTheSheetsAbilityTabShowTheFilmedPictures) {
+  auto* assets = engine::Node::Create("Asset Manager")->AddComponent<AssetManager>();
+  assets->StartRoutine(ManagerWiring::ReadPictures(*assets));
+  ASSERT_TRUE(StepUntil([] {
+    const UnitPictureConfig* p = ManagerWiring::UnitPictures();
+    return p && !p->GetUnitIcon(Unit::UnitType::VENTRIX).empty();
+  }));
+  const UnitPictureConfig& pictures = *ManagerWiring::UnitPictures();
+  ShowPage(PageState::HOW_TO_UNITS);
+  auto* page = dynamic_cast<HowToUnits_Page*>(GUIManager::Page()->CurrentPageInfo().page());
+  ASSERT_NE(page, nullptr);
+  engine::Node* holder = page->SectionHolder(Faction::Type::HALVAREN_ETERNALS);
+  ASSERT_NE(holder, nullptr);
+  ASSERT_EQ(holder->childCount(), 2);
+  auto* cell = holder->GetChild(0)->GetComponent<UnitScrollerCell>();
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->unitIcon.Get()->sprite(), pictures.GetUnitIcon(Unit::UnitType::VENTRIX));
+  EXPECT_EQ(holder->GetChild(1)->GetComponent<UnitScrollerCell>()->unitIcon.Get()->sprite(),
+            pictures.GetUnitIcon(Unit::UnitType::PALLADINE));
+
+  cell->buttonClick.Get()->OnButtonClick();
+  StepSeconds(0.5);
+  CloseDebugDialog();
+  HowTo_UnitFocusOverlay* sheet = page->unitOverlay.Get();
+  ASSERT_TRUE(sheet->node()->activeInHierarchy());
+  sheet->abilityButton.Get()->OnButtonClick();
+  StepSeconds(0.3);
+  Draw("help_unit_sheet_ability");
+  engine::Image* icon = sheet->abilityIcon.Get();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->sprite(), pictures.GetAbilityIcon(Unit::UnitType::VENTRIX));
+  EXPECT_EQ(sheet->abilityTextHeader.Get()->text(), "Tempest Charge");
+  const engine::UiRect r = RectOf(*icon->node());
+  EXPECT_TRUE(OnScreen(r));
+  const int all = Count(r, [](Rgb) { return true; });
+  ASSERT_GT(all, 100);
+  EXPECT_LT(Count(r, [](Rgb p) { return p.r > 245 && p.g > 245 && p.b > 245; }), all / 5) << "not a blank square";
+  EXPECT_GT(Count(r, [](Rgb p) { return p.r + p.g + p.b > 300; }), all / 20) << "the tile's glow";
+  EXPECT_GT(LightIn(*sheet->abilityTextHolder.Get()->node()), 100) << "the ultimate's description";
+  engine::Destroy(assets->node());
 }
 
 TEST_P(HelpDrawnTest, TheRulesAndSynergyPagesShowTheirTextsAndTheFocusLayer) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/configs/synergy_config.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "battle_ui/page_element_synergy.h"
 #include "engine/testing/log_capture.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/help/divider_script.h"
@@ -101,6 +104,37 @@ TEST_F(HowToUnitsPageTest, EachSectionHasItsOwnHolderAndDividerInTheTemplate) {
   EXPECT_EQ(order, 7);
 }
 
+// The catalogue sends three of the thirteen faction synergies; every section's header
+// still names its faction with its title, its icon and its colour.
+TEST_F(HowToUnitsPageTest, EveryFactionSectionHasAHeaderWhetherTheCatalogueSentItsSynergyOrNot) {
+  HowToUnits_Page* page = ShowUnits(GameFormatType::LANDSCAPE);
+  ASSERT_NE(page, nullptr);
+  const SynergyConfig& config = PageElement_Synergy::ArmySynergyConfig();
+  int sent = 0;
+  for (const auto& s : HowToUnits_Page::Sections()) {
+    SCOPED_TRACE(s.holderName);
+    engine::Node* divider = (page->*s.divider).Get();
+    ASSERT_NE(divider, nullptr);
+    divider->SetActive(false);  // shown again: the header fills itself anew
+    divider->SetActive(true);
+    auto* script = divider->GetComponent<DividerScript>();
+    ASSERT_NE(script, nullptr);
+    ASSERT_NE(script->synergyInfo, nullptr) << "a header for every faction";
+    sent += config.GetSynergy(script->type) != nullptr;
+    EXPECT_EQ(script->synergyInfo->FactionType, s.faction);
+    const std::string title = SynergyConfig::GetSynergyTitle(script->type);
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(Text(script->factionLabel), title);
+    ASSERT_NE(script->dividerColor.Get(), nullptr);
+    EXPECT_EQ(script->dividerColor.Get()->color(), *DividerScript::FactionColor(s.faction));
+    PageElement_Synergy* icon = script->synergyIcon.Get();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->imageIcon.Get()->sprite(), config.GetSpriteFromType(script->type));
+  }
+  EXPECT_EQ(sent, 3) << "the catalogue's own synergies are used where it sent them";
+  EXPECT_EQ(DividerScript::FactionHeader(config, ST::CLASS_GUARD), nullptr) << "a class names no faction section";
+}
+
 TEST_F(HowToUnitsPageTest, EachToggleFlipsItsOwnAllianceSectionsAndTwoPressesRestoreThem) {
   HowToUnits_Page* page = ShowUnits(GameFormatType::LANDSCAPE);
   ASSERT_NE(page, nullptr);
@@ -168,7 +202,9 @@ TEST_F(HowToUnitsPageTest, ACellOpensTheSheetAndTheArrowsWalkTheWholeCatalogueWr
     bool right;
     const char* unit;
   };
-  // Units without a model or faction are in the walk as well.
+  // Units without a model or faction are in the walk as well. The sheet names each by
+  // its name term, the catalogue by its own name.
+  const std::map<std::string, std::string> named = {{"Fiend Of Vessaline", "Fiend of Vessaline"}};
   const std::vector<Step> steps = {
       {true, "Mirethane"},  {true, "Fiend Of Vessaline"}, {true, "Ventrix"}, {false, "Fiend Of Vessaline"},
       {false, "Mirethane"}, {true, "Fiend Of Vessaline"}, {true, "Ventrix"}, {true, "Kestrane"}};
@@ -176,7 +212,7 @@ TEST_F(HowToUnitsPageTest, ACellOpensTheSheetAndTheArrowsWalkTheWholeCatalogueWr
     (s.right ? sheet->changeUnitRight : sheet->changeUnitLeft).Get()->OnButtonClick();
     SCOPED_TRACE(s.unit);
     EXPECT_EQ(shown(), s.unit);
-    EXPECT_EQ(Text(sheet->unitType), s.unit);
+    EXPECT_EQ(Text(sheet->unitType), named.count(s.unit) ? named.at(s.unit) : s.unit);
   }
 }
 
