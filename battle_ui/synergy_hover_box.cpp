@@ -9,6 +9,7 @@
 #include "engine/core/device_info.h"
 #include "engine/core/node.h"
 #include "engine/core/tween.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
@@ -109,9 +110,14 @@ engine::Vector2 Synergy_HoverBox::EdgeCorrection(const engine::UiRect& rect, flo
 
 void Synergy_HoverBox::TestScreenEdges() {
   const engine::Node* box = rt.Get() ? rt.Get() : node();
+  // The box's rectangle is in its canvas's units: the edges are the canvas's, not the
+  // window's pixels.
+  const engine::Node* root = box;
+  for (const engine::Node* n = box; n; n = n->parent())
+    if (n->GetComponent<engine::Canvas>()) root = n;
+  const engine::UiRect canvas = engine::PointerRouter::ScreenRect(*root);
   const engine::Vector2 correction =
-      EdgeCorrection(engine::PointerRouter::ScreenRect(*box), float(engine::DeviceInfo::ScreenWidth()),
-                     float(engine::DeviceInfo::ScreenHeight()));
+      EdgeCorrection(engine::PointerRouter::ScreenRect(*box), canvas.size().x, canvas.size().y);
   auto moveTo = [this](float x) {
     for (auto* part : {frameholder.Get(), contentHolder.Get()})
       if (part) part->anchoredPosition.x = x;

@@ -6,6 +6,7 @@
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "battle_ui/testdata/synergy_hover_box_fixture.h"
 #include "engine/core/device_info.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_transform.h"
@@ -85,6 +86,39 @@ TEST_F(SynergyHoverBoxTest, ABoxLeavingOnTheRightFlipsLeftAndBackWhenItWouldLeav
   EXPECT_FALSE(box->isLeftFlipped);
   EXPECT_EQ(X(box->frameholder), Synergy_HoverBox::UNFLIPPED_X);
   EXPECT_EQ(X(box->contentHolder), Synergy_HoverBox::UNFLIPPED_X);
+}
+
+// The window's pixels are not the canvas's units: a window smaller than the canvas must
+// not flip a box that fits, nor keep one that leaves the canvas.
+TEST_F(SynergyHoverBoxTest, TheEdgesAreTheCanvasesWhateverTheWindowSize) {
+  Synergy_HoverBox* box = ShowAt(0);
+  ASSERT_NE(box, nullptr);
+  harness.StepFrames(2);
+  const engine::Node* canvasNode = box->node();
+  for (const engine::Node* n = box->node(); n; n = n->parent())
+    if (n->GetComponent<engine::Canvas>()) canvasNode = n;
+  const float canvasWidth = engine::PointerRouter::ScreenRect(*canvasNode).size().x;
+  ASSERT_GT(canvasWidth, 0);
+  const int screenW = engine::DeviceInfo::ScreenWidth(), screenH = engine::DeviceInfo::ScreenHeight();
+  const float dpi = engine::DeviceInfo::ScreenDpi();
+  for (const auto& [w, h] : {std::pair{320, 240}, std::pair{7680, 4320}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::DeviceInfo::SetScreen(w, h, 96);
+    // Inside the canvas, right of its middle: no flip.
+    ShowAt(0);
+    harness.StepFrames(10);
+    const engine::UiRect at = engine::PointerRouter::ScreenRect(*box->node());
+    EXPECT_TRUE(engine::PointerRouter::ScreenRect(*box->node()).max.x <= canvasWidth);
+    EXPECT_FALSE(box->isLeftFlipped);
+    // Past the canvas's right edge: flipped.
+    ShowAt(canvasWidth - at.center().x + 0.6f * at.size().x);
+    harness.StepFrames(10);
+    EXPECT_TRUE(box->isLeftFlipped);
+    ShowAt(-at.center().x - 0.6f * at.size().x);
+    harness.StepFrames(10);
+    EXPECT_FALSE(box->isLeftFlipped);
+  }
+  engine::DeviceInfo::SetScreen(screenW, screenH, dpi);
 }
 
 TEST_F(SynergyHoverBoxTest, TheHeaderTakesTheWidthOfItsTitle) {

@@ -384,6 +384,20 @@ void BattlefieldController::AssignBoardsAndUnitsToPlayers(BattleInfo& info) {
   } else if (std::shared_ptr<BattlePlayer> selfPlayer = info.GetPlayerSelf()) {
     selfPlayer->CurrentBattleBoard = battleBoardPrimary;
   }
+  // Between fights the reports are last round's: after a bye none names the player, whose
+  // own board is still the one the buy round shows.
+  if (BattleEngine* engine = Engine(); engine && info.BattleReports) {
+    const BattleEngine::State state = engine->CurrentState();
+    if (state == BattleEngine::State::BUY_ROUND || state == BattleEngine::State::ROUND_END)
+      if (std::shared_ptr<BattlePlayer> selfPlayer = info.GetPlayerSelf(); selfPlayer && selfPlayer->IsAlive()) {
+        if (selfPlayer->CurrentBattleBoard != battleBoardPrimary)
+          for (auto& [id, player] : *info.Players)
+            if (player && player != selfPlayer && player->CurrentBattleBoard == battleBoardPrimary)
+              player->CurrentBattleBoard = battleBoardSecondary;
+        selfPlayer->CurrentBattleBoard = battleBoardPrimary;
+        selfPlayer->IsSouthTeam = true;
+      }
+  }
   for (BattleBoard* board : {battleBoardPrimary, battleBoardSecondary})
     if (board) board->CurrentPlayers.clear();
   for (auto& [id, player] : *info.Players)

@@ -198,6 +198,42 @@ TEST_F(BattlefieldPlaybackTest, TwoFightsPlayBackOnTheTwoBoardsAndTheBoardsComeB
   EXPECT_FALSE(e1->node()->activeSelf());
 }
 
+// A round that gives the own player a bye (no report names it): the next buy round still
+// shows the player's own units on the player's board.
+TEST_F(BattlefieldPlaybackTest, AfterAByeTheBuyRoundShowsTheOwnBoard) {
+  constexpr const char* kByeRound = R"({"action":"round","reports":[
+ {"id":"f2","time":800,"players":["p3","p4"],
+  "units":[{"id":"x1","pid":"p3","type":9,"x":2,"y":2},{"id":"x2","pid":"p4","type":9,"x":2,"y":3}],
+  "ticks":[{"t":200,"e":[{"uid":"x1","type":"attack","target":"x2","attackSpeed":1.0}]}]}]})";
+  StartMatchServer();
+  Send(kEnter, [&] { return engine->SceneIsReady(); });
+  BattlefieldController* bf = Battlefield();
+  ASSERT_NE(bf, nullptr);
+  const std::string buyRound = std::string(R"({"action":"buyround","countdown":30000,)") + kPlayers +
+                               R"(,"shopData":{"units":[],"isLocked":false,"rerollCost":2,"freeUnits":0},)"
+                               R"("bench":{"units":[]},)"
+                               R"("board":{"units":[{"id":"b1","pid":"u-42","type":9,"x":1,"y":1}]}})";
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Send(buyRound, [&] { return InState(State::BUY_ROUND); });
+    BoardUnit* m1 = Unit("b1");
+    ASSERT_NE(m1, nullptr);
+    EXPECT_EQ(Player("u-42")->CurrentBattleBoard, bf->battleBoardPrimary);
+    EXPECT_TRUE(StepUntil([&] {
+      return bf->battleBoardPrimary->BoardUnitOnPosition({1, 1}) == m1 && m1->node()->activeInHierarchy();
+    }));
+    Send(R"({"action":"buyroundend","countdown":1000})", [&] { return InState(State::BUY_ROUND_END); });
+    Send(kByeRound, [&] {
+      return engine->CurrentBattleInfo()->BattleReports && !engine->CurrentBattleInfo()->BattleReports->empty();
+    });
+    Send(R"({"action":"startround"})", [&] { return InState(State::PLAYBACK); });
+    // During the fight the watched fight has the primary board.
+    EXPECT_EQ(Player("p3")->CurrentBattleBoard, bf->battleBoardPrimary);
+    Send(std::string(R"({"action":"endround","countdown":2000,)") + kPlayers + "}",
+         [&] { return InState(State::ROUND_END); });
+  }
+}
+
 TEST_F(BattlefieldPlaybackTest, TheScriptedMatchWithTheSelfPlayerInNoFightLeavesItsUnitUnplaced) {
   const char* src = std::getenv("SKV_SOURCE_DIR");
   std::ifstream file(std::string(src ? src : ".") + "/tools/test_server/testdata/battle_match.json");

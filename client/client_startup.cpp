@@ -90,11 +90,14 @@ ClientStartup::Phase ClientStartup::Observe() {
   if (!gm->startupFinished() || !pages) return Phase::STARTING;
   if (!ConnectFailureText().empty()) return Phase::CONNECT_FAILED;
   const PageState state = pages->CurrentPageInfo().pageState;
+  auto pastConnecting = [](PageState s) {
+    return s != PageState::EMPTY && s != PageState::LOADING && s != PageState::CONNECTING;
+  };
   if (pages->IsShowing()) {
-    // The first page after the connect on its way still counts as connecting.
-    const bool beforeConnecting =
-        state == PageState::EMPTY || state == PageState::LOADING || state == PageState::CONNECTING;
-    return beforeConnecting ? Phase::STARTING : Phase::CONNECTING;
+    // Once a page after the connect was shown, every later page change stays signed in;
+    // the first page after the connect on its way still counts as connecting.
+    if (pastConnecting(pages->LastShownPageState())) return Phase::SIGNED_IN;
+    return pastConnecting(pages->ShowingPageState()) ? Phase::CONNECTING : Phase::STARTING;
   }
   switch (state) {
     case PageState::EMPTY:

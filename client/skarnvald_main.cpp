@@ -1,5 +1,5 @@
 // The Skarnvald client. With a display (and without --headless) it opens the desktop
-// window; otherwise it runs the same start-up headless at a fixed 60 Hz: the managers from
+// window; otherwise it runs the same start-up headless at 60 Hz: the managers from
 // content, the loading page, the remote content, the catalogues, the sound banks and the
 // connect flow, then the page it leads to. Either way it runs until Quit is chosen, the
 // window is closed, SIGINT or SIGTERM arrives (each asks the world to quit, so the run
@@ -29,6 +29,7 @@
 #include "client/client_startup.h"
 #include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/audio_sdl/sdl_audio_device_opener.h"
+#include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/desktop/desktop_window.h"
@@ -172,6 +173,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnStopSignal);
     using Clock = std::chrono::steady_clock;
     const auto frameDuration = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameTime));
+    // Play advances by the real time of each frame; a --frames run steps 1/60 s a frame, so
+    // its screenshot shows the same moment however loaded the machine is.
+    engine::FrameClock frameClock(frameLimit ? std::optional<double>(kFrameTime) : std::nullopt);
     auto nextFrame = Clock::now();
     auto lastFrame = nextFrame;
     const auto loopStart = nextFrame;
@@ -199,7 +203,7 @@ int main(int argc, char** argv) {
       // make those waits most of the start. Then the 60 Hz pace.
       const bool startingUp = last == Phase::STARTING;
       if (window && frame == 0) window->SetVsync(false);
-      double dt = kFrameTime;
+      double dt = frameClock.Tick(Clock::now(), kFrameTime);
       if (startingUp) {
         // The start's first second runs back to back: its steps are local work, or requests
         // whose pump waits on their sockets. A start that takes longer waits on something
@@ -214,6 +218,7 @@ int main(int argc, char** argv) {
           since = std::chrono::duration<double>(now - lastFrame).count();
         }
         dt = frame == 0 ? kFrameTime : std::min<double>(since, kFrameTime);
+        frameClock.Tick(now, kFrameTime);
       }
       if (window && frameLimit && !screenshot.empty() && elapsed + dt + kLimitSlack >= frameLimitSeconds)
         window->RequestScreenshot(screenshot);

@@ -121,6 +121,29 @@ class StartupIntegrationTest : public ::testing::Test, protected testing_env::Cl
   std::shared_ptr<engine::CredentialStore> storage;
 };
 
+// Once signed in, a page change is no new start-up: every frame of it reads signed in (the
+// executable logs each change of this reading).
+TEST_F(StartupIntegrationTest, PageChangesAfterSigningInStaySignedIn) {
+  Serve(StartupScript());
+  ASSERT_EQ(Run(), ClientStartup::Phase::SIGNED_IN) << ClientStartup::ConnectFailureText();
+  PageManager* pages = GUIManager::Page();
+  ASSERT_NE(pages, nullptr);
+  for (PageState state : {PageState::SETTINGS, PageState::MAIN}) {
+    SCOPED_TRACE(std::string(engine::EnumName(state)));
+    pages->Show(state, true);
+    ASSERT_TRUE(pages->IsShowing());
+    std::vector<ClientStartup::Phase> seen;
+    EXPECT_TRUE(harness.StepUntilWithin(
+        [&] {
+          seen.push_back(ClientStartup::Observe());
+          return !pages->IsShowing();
+        },
+        std::chrono::seconds(30)));
+    EXPECT_EQ(pages->CurrentPageInfo().pageState, state);
+    for (ClientStartup::Phase phase : seen) EXPECT_EQ(phase, ClientStartup::Phase::SIGNED_IN);
+  }
+}
+
 TEST_F(StartupIntegrationTest, ANewDeviceReachesTheMainPageWithItsTokenStored) {
   Serve(StartupScript());
   ASSERT_EQ(Run(), ClientStartup::Phase::SIGNED_IN) << ClientStartup::ConnectFailureText();

@@ -21,7 +21,7 @@ void ConnectFlow::Begin() {
     if (ConnectFlow* flow = self.Get()) flow->ShowFail(message);
   };
   if (DataManager::BuildWithForcedToken() && !DataManager::APIToken().empty()) {
-    tokenReady_ = true;
+    TokenFound();
     return;
   }
   DataManager::APIToken("");
@@ -52,6 +52,7 @@ void ConnectFlow::OnTokenLoaded(TokenStatus status, const std::string& token) {
       }
       TokenStores::GenerateToken(
           [self](const std::string& generated) {
+            Util::Log("New Token Generated..");
             if (ConnectFlow* flow = self.Get()) flow->SaveNewToken(generated);
           },
           [self](const std::string& message) {
@@ -65,7 +66,7 @@ void ConnectFlow::OnTokenLoaded(TokenStatus status, const std::string& token) {
         if (saved != TokenStatus::SUCCESS) engine::Log::Warning("The loaded API token could not be saved again");
       };
       TokenStores::Instance().SaveToken(token);
-      tokenReady_ = true;
+      TokenFound();
       return;
     case TokenStatus::SAVE_ERROR: return;
   }
@@ -74,6 +75,7 @@ void ConnectFlow::OnTokenLoaded(TokenStatus status, const std::string& token) {
 void ConnectFlow::SaveNewToken(const std::string& token) {
   unsavedToken_ = token;
   DataManager::APIToken(token);
+  Util::Log("New Token Saved..");
   engine::Weak<ConnectFlow> self(this);
   TokenStores::Instance().OnTokenSaved = [self](TokenStatus status, const std::string&) {
     ConnectFlow* flow = self.Get();
@@ -84,10 +86,16 @@ void ConnectFlow::SaveNewToken(const std::string& token) {
       flow->ShowFail(SAVE_ERROR_MESSAGE);
       return;
     }
+    Util::Log("New Token Saved To TokenStore..");
     flow->unsavedToken_.clear();
-    flow->tokenReady_ = true;
+    flow->TokenFound();
   };
   TokenStores::Instance().SaveToken(token);
+}
+
+void ConnectFlow::TokenFound() {
+  Util::Log("Token Found");
+  tokenReady_ = true;
 }
 
 void ConnectFlow::ShowFail(const std::string& message) {

@@ -33,6 +33,7 @@ class ConnectFlow : public engine::Component {
  private:
   void OnTokenLoaded(VelkorGames::TokenStatus status, const std::string& token);
   void SaveNewToken(const std::string& token);
+  void TokenFound();
   void ShowFail(const std::string& message);
 
   double enabledAt_ = 0;

@@ -245,6 +245,14 @@ TEST_F(ConnectFlowNetTest, TheTokenAppearsInNoLogLine) {
   ASSERT_FALSE(log.lines().empty());
   EXPECT_TRUE(log.Contains("Generating new token..."));
   EXPECT_TRUE(log.Contains("OnConnect:"));
+  // Each stage of a new token, in order, named without the token.
+  std::vector<std::string> stages;
+  for (const auto& [level, line] : log.lines())
+    for (const char* stage :
+         {"New Token Generated..", "New Token Saved..", "New Token Saved To TokenStore..", "Token Found"})
+      if (line.find(stage) != std::string::npos) stages.push_back(stage);
+  EXPECT_EQ(stages, (std::vector<std::string>{"New Token Generated..", "New Token Saved..",
+                                              "New Token Saved To TokenStore..", "Token Found"}));
   for (const auto& [level, line] : log.lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
   // The plain preferences never held it.
   EXPECT_FALSE(engine::Prefs::Default().HasKey(DeviceTokenStore::KEY));

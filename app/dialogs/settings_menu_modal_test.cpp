@@ -189,6 +189,9 @@ TEST_F(SettingsMenuTest, QuitQuestionGoesBackToTheMenuBeforeItCloses) {
     EXPECT_EQ(Text("Header"), "Quit Game?");
     EXPECT_EQ(Text("Description"), "Are you sure you want to quit the game?");
     EXPECT_EQ(ButtonText("Confirm Button"), "CONFIRM");
+    // One close button: the question's, not the menu's beside it.
+    EXPECT_TRUE(Active("Close Button"));
+    EXPECT_FALSE(Active("Back Button"));
     if (std::string(way) == "back action")
       BackLogic::GoBack();
     else
@@ -196,6 +199,7 @@ TEST_F(SettingsMenuTest, QuitQuestionGoesBackToTheMenuBeforeItCloses) {
     Settle();
     EXPECT_TRUE(Active("Menu"));
     EXPECT_FALSE(Active("Confirmation"));
+    EXPECT_TRUE(Active("Back Button"));
     EXPECT_TRUE(Modals().ModalIsVisible());
   }
   BackLogic::GoBack();

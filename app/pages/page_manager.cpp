@@ -1,5 +1,7 @@
 #include "app/pages/page_manager.h"
 
+#include <utility>
+
 #include "app/pages/back_logic.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/i_background_manager.h"
@@ -27,6 +29,7 @@ void PageManager::Awake() {
 void PageManager::OnDestroy() {
   if (engine::Links* links = engine::Links::Current()) links->Withdraw<IPageService>(this);
   handleLoadPage.Release();
+  handlePendingPage_.Release();
 }
 
 void PageManager::Show(PageState state, bool addCurrentPageToHistory) {
@@ -76,22 +79,29 @@ void PageManager::ReleaseCurrentPage() {
   if (handleLoadPage.IsValid()) handleLoadPage.Release();
 }
 
+engine::Node* PageManager::StagingNode() {
+  if (!staging_) {
+    engine::Node* holder = engine::Node::Create("Page Staging");
+    holder->SetParent(node(), false);
+    holder->SetActive(false);
+    staging_ = engine::Weak<engine::Node>(holder);
+  }
+  return staging_.Get();
+}
+
 engine::Routine PageManager::SetupPage(PageState state, PageOptionsPtr opts, bool addCurrentPageToHistory) {
   const std::uint64_t serial = ++showSerial_;
   if (!opts) opts = PageOptions::GetInstance();
+  showingState_ = state;
+  // A page of a sequence that a later Show stopped.
+  if (handlePendingPage_.IsValid()) handlePendingPage_.Release();
 
-  ReleaseCurrentPage();
-  HideHolder();
-  currentPageInfo_ = PageInfo{};
-  BackLogic::ClearStack(BackLogic::InterceptType::PAGE);
-  if (addCurrentPageToHistory) HistoryAdd(state, opts);
-  currentPageInfo_.pageState = state;
-  currentPageInfo_.pageOptions = opts;
-
+  // The new page loads under an inactive holder while the current one stays on screen:
+  // a page that fails to load leaves the player where they were.
   const std::string address = pageConfig ? pageConfig->GetPageAddress(state) : std::string();
   engine::ContentStore& store = engine::ContentStore::Of(*node()->world());
-  handleLoadPage = store.InstantiateAsync(address, pageHolder.Get());
-  engine::InstanceHandle handle = handleLoadPage;
+  handlePendingPage_ = store.InstantiateAsync(address, StagingNode());
+  engine::InstanceHandle handle = handlePendingPage_;
   co_await handle;
   if (serial != showSerial_) co_return;
 
@@ -100,11 +110,23 @@ engine::Routine PageManager::SetupPage(PageState state, PageOptionsPtr opts, boo
   if (!page) {
     engine::Log::Error("Failed to load pagestate: " + std::string(engine::EnumName(state)));
     // A content without a page component is of no use either.
-    if (pageNode) handleLoadPage.Release();
+    handlePendingPage_.Release();
+    showingState_ = PageState::EMPTY;
     co_return;
   }
+
+  ReleaseCurrentPage();
+  HideHolder();
+  currentPageInfo_ = PageInfo{};
+  BackLogic::ClearStack(BackLogic::InterceptType::PAGE);
+  if (addCurrentPageToHistory) HistoryAdd(state, opts);
+  currentPageInfo_.pageState = state;
+  currentPageInfo_.pageOptions = opts;
+  handleLoadPage = std::exchange(handlePendingPage_, engine::InstanceHandle{});
   engine::Weak<GamePage> weakPage(page);
   currentPageInfo_.Page = weakPage;
+  // Awake and OnEnable of the new page run here, with the old page's hooks done.
+  pageNode->SetParent(pageHolder.Get(), false);
 
   if (IBackgroundManager* background = GUIManager::Background()) {
     co_await background->Set(page->backgroundType);
@@ -124,6 +146,8 @@ engine::Routine PageManager::SetupPage(PageState state, PageOptionsPtr opts, boo
   co_await weakPage.Get()->RunOnShow();
   if (serial != showSerial_) co_return;
   co_await engine::NextFrame();
+  lastShownState_ = state;
+  showingState_ = PageState::EMPTY;
 }
 
 void PageManager::HistoryAdd(PageState state, PageOptionsPtr opts) {

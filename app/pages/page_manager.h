@@ -1,5 +1,7 @@
 #pragma once
 // Loads, shows, hides and releases the pages (one at a time) and keeps the back history.
+// The current page stays until the next one has loaded; a page that fails to load leaves
+// the current one on screen.
 // Lives in the UI manager content.
 //
 // A Show issued while another show sequence runs cancels that sequence: the later
@@ -72,6 +74,10 @@ class PageManager : public engine::Component, public IPageService {
   // The show sequence itself.
   engine::Routine SetupPage(PageState state, PageOptionsPtr opts, bool addCurrentPageToHistory);
   bool IsShowing() const { return showRoutine_.IsRunning(); }
+  // The page the running show sequence brings (EMPTY when none runs).
+  PageState ShowingPageState() const { return IsShowing() ? showingState_ : PageState::EMPTY; }
+  // The page of the last show sequence that ran to its end.
+  PageState LastShownPageState() const { return lastShownState_; }
 
   bool HistoryExists() const { return !historyStack_.empty(); }
   void HistoryGoBack();
@@ -102,6 +108,7 @@ class PageManager : public engine::Component, public IPageService {
 
  private:
   void HideHolder();
+  engine::Node* StagingNode();
   void FadeIn(engine::Weak<GamePage> page);
 
   PageInfo currentPageInfo_;
@@ -110,6 +117,10 @@ class PageManager : public engine::Component, public IPageService {
   std::vector<HistoryElement> historyStack_;
   std::optional<HistoryElement> currentHistoryElement_;
   engine::InstanceHandle handleLoadPage;
+  engine::InstanceHandle handlePendingPage_;
+  engine::Weak<engine::Node> staging_;
+  PageState showingState_ = PageState::EMPTY;
+  PageState lastShownState_ = PageState::EMPTY;
   engine::RoutineRef showRoutine_;
   std::uint64_t showSerial_ = 0;
 };

@@ -128,9 +128,15 @@ TEST_F(PageManagerTest, LaterShowCancelsTheRunningSequence) {
   EXPECT_EQ(Pages().pageHolder->childCount(), 1);
 }
 
-TEST_F(PageManagerTest, FailedPageLeavesTheHolderHiddenAndTouchesNothing) {
+// A page that fails to load leaves the player on the page they were on: still shown, with
+// its history, its bar and its background, and no hook of it run.
+TEST_F(PageManagerTest, FailedPageLeavesTheCurrentPageOnScreen) {
   ASSERT_TRUE(MakeGui());
+  ASSERT_TRUE(ShowAndWait(PageState::NEWS, true));
   ASSERT_TRUE(ShowAndWait(PageState::MAIN, true));
+  GamePage* main = Pages().CurrentPageInfo().page();
+  ASSERT_NE(main, nullptr);
+  const PageOptionsPtr options = Pages().GetPageOptions();
   for (PageState state : {PageState::SETTINGS, PageState::EMPTY, PageState::INVENTORY_HUB}) {
     SCOPED_TRACE(std::string(engine::EnumName(state)));
     int pageChanges = 0;
@@ -139,13 +145,50 @@ TEST_F(PageManagerTest, FailedPageLeavesTheHolderHiddenAndTouchesNothing) {
     Events().clear();
     ASSERT_TRUE(ShowAndWait(state, true));
     EXPECT_TRUE(h.LogContains("Failed to load pagestate: " + std::string(engine::EnumName(state))));
-    EXPECT_EQ(Current(), state);
-    EXPECT_EQ(Pages().CurrentPageInfo().page(), nullptr);
-    EXPECT_FLOAT_EQ(Pages().mainCanvasGroup->alpha(), 0.0f);
+    EXPECT_EQ(Current(), PageState::MAIN);
+    EXPECT_EQ(Pages().CurrentPageInfo().page(), main);
+    EXPECT_EQ(Pages().GetPageOptions(), options);
+    EXPECT_TRUE(main->node()->activeInHierarchy());
+    EXPECT_FLOAT_EQ(Pages().mainCanvasGroup->alpha(), 1.0f);
+    EXPECT_TRUE(GUIManager::TopBar()->TopBar()->node()->activeSelf());
+    EXPECT_EQ(HistoryStates(Pages()), std::vector<PageState>{PageState::NEWS});
     EXPECT_EQ(pageChanges, 0);
-    EXPECT_FALSE(Recorded("background:NONE"));
+    // Only the error shows (the debug overlay's dialog opens with the run's first one).
+    for (const std::string& e : Events()) EXPECT_EQ(e, "errorSetup") << Joined(Events());
+    EXPECT_EQ(Pages().pageHolder->childCount(), 1);
     handle.Reset();
   }
+  // The way back still leads where it led.
+  Pages().HistoryGoBack();
+  Settle();
+  EXPECT_EQ(Current(), PageState::NEWS);
+}
+
+// The bar shown by a page after the page change still shows the back button its history asks.
+TEST_F(PageManagerTest, BarShownByTheNewPageShowsTheBackButton) {
+  ASSERT_TRUE(MakeGui());
+  ASSERT_TRUE(ShowAndWait(PageState::NEWS, true));
+  ASSERT_FALSE(GUIManager::TopBar()->TopBar()->node()->activeSelf());
+  ASSERT_TRUE(ShowAndWait(PageState::FRIENDS, true));
+  TopBarController* bar = GUIManager::TopBar()->TopBar();
+  ASSERT_TRUE(bar->node()->activeSelf());
+  EXPECT_TRUE(bar->buttonBack->node()->activeSelf());
+}
+
+// While a page loads, the one on screen is still the current page; the sequence names the
+// page it brings, and the last page that was shown whole.
+TEST_F(PageManagerTest, ShowingAndShownPageStates) {
+  ASSERT_TRUE(MakeGui());
+  ASSERT_TRUE(ShowAndWait(PageState::NEWS, true));
+  EXPECT_EQ(Pages().LastShownPageState(), PageState::NEWS);
+  EXPECT_EQ(Pages().ShowingPageState(), PageState::EMPTY);
+  Pages().Show(PageState::MAIN, true);
+  EXPECT_EQ(Pages().ShowingPageState(), PageState::MAIN);
+  EXPECT_EQ(Current(), PageState::NEWS);
+  EXPECT_EQ(Pages().LastShownPageState(), PageState::NEWS);
+  Settle();
+  EXPECT_EQ(Pages().LastShownPageState(), PageState::MAIN);
+  EXPECT_EQ(Pages().ShowingPageState(), PageState::EMPTY);
 }
 
 TEST_F(PageManagerTest, PageChangeClearsPageInterceptions) {

@@ -26,6 +26,8 @@ void TopBarController::UpdateBackButtonVisibility() {
 }
 
 void TopBarController::OnEnable() {
+  // The bar is shown after the page change was raised: catch up on the history now.
+  UpdateBackButtonVisibility();
   engine::Weak<TopBarController> self(this);
   pageChangeHandle_ = PageManager::OnPageChange().Add([self] {
     if (TopBarController* c = self.Get()) c->UpdateBackButtonVisibility();

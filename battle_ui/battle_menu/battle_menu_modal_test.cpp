@@ -88,9 +88,13 @@ TEST_F(BattleMenuTest, TheLeaveQuestionReturnsToTheMenuUntilConfirmed) {
   EXPECT_FALSE(Active("Menu"));
   EXPECT_EQ(Text("Header"), "Leave Match?");
   EXPECT_EQ(Text("Description"), "Are you sure you want to leave the match?");
+  // One close button: the question's, not the menu's beside it.
+  EXPECT_TRUE(Active("Close Button"));
+  EXPECT_FALSE(Active("Back Button"));
   EXPECT_TRUE(Click("Cancel Button").clicked);
   Settle();
   EXPECT_TRUE(Active("Menu"));
+  EXPECT_TRUE(Active("Back Button"));
   EXPECT_TRUE(Modals().ModalIsVisible());
   EXPECT_EQ(quits, 0);
 

@@ -34,17 +34,30 @@ void BattleUI_MatchPlacementEndScreen::Setup() {
 }
 
 void BattleUI_MatchPlacementEndScreen::StartWhenStandingsStored(float waited) {
-  if (!DataManager::LatestPostMatchData() && waited < STANDINGS_WAIT) {
-    engine::Weak<BattleUI_MatchPlacementEndScreen> self(this);
-    Tweens::DelayedCall(this, STANDINGS_POLL, [self, waited] {
-      if (auto* s = self.Get()) s->StartWhenStandingsStored(waited + STANDINGS_POLL);
-    });
+  if (DataManager::LatestPostMatchData()) {
+    StartSequence();
     return;
   }
-  if (!DataManager::LatestPostMatchData())
-    engine::Log::Error("BattleUI_MatchPlacementEndScreen | no standings after " + std::to_string(int(STANDINGS_WAIT)) +
-                       " s: the screen goes on without them");
-  StartSequence();
+  // No place is shown before the standings say it: a player knocked out must not read
+  // "1st" because the reply is late. Past the wait the screen offers the way out, and
+  // the place still follows when the reply comes.
+  if (waited >= STANDINGS_WAIT && !neutralShown_) ShowNeutral();
+  engine::Weak<BattleUI_MatchPlacementEndScreen> self(this);
+  Tweens::DelayedCall(this, STANDINGS_POLL, [self, waited] {
+    if (auto* s = self.Get()) s->StartWhenStandingsStored(waited + STANDINGS_POLL);
+  });
+}
+
+void BattleUI_MatchPlacementEndScreen::ShowNeutral() {
+  neutralShown_ = true;
+  engine::Log::Error("BattleUI_MatchPlacementEndScreen | no standings after " + std::to_string(int(STANDINGS_WAIT)) +
+                     " s: the exit without a place");
+  node()->SetActive(true);
+  if (engine::Node* g = graphics.Get()) g->SetActive(false);
+  isCloudsActive = true;
+  FadeInBackdrop();
+  showSpectateButton = false;
+  EnableButton();
 }
 
 void BattleUI_MatchPlacementEndScreen::StartSequence() {

@@ -7,7 +7,8 @@
 //
 // The standings are read from the session when the sequence starts: stored by the
 // server's finish, or by the status reply the page asked for when the player was knocked
-// out. The sequence waits for them, at most STANDINGS_WAIT seconds.
+// out. The sequence waits for them; after STANDINGS_WAIT seconds without them the screen
+// shows the exit alone (no place art), and the place still follows if they come.
 #include <functional>
 #include <memory>
 
@@ -83,12 +84,14 @@ class BattleUI_MatchPlacementEndScreen : public engine::Cloneable<BattleUI_Match
  private:
   // Step 2 once the standings are there (or the wait is over).
   void StartWhenStandingsStored(float waited);
+  void ShowNeutral();
   void StartSequence();
   void ShowArt(const engine::TemplateRef& art, const engine::AnimatorControllerPtr& controller);
   void FadeInBackdrop();
   void IntroAfter(float delay);
 
   int place_ = 0;
+  bool neutralShown_ = false;
 };
 
 }  // namespace Skarnvald

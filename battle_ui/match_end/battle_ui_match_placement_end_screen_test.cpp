@@ -95,6 +95,40 @@ TEST_F(EndScreenTemplateTest, ASecondSetupDoesNothingAndTheButtonsComeAfterThePl
   EXPECT_EQ(screen->graphics.Get()->childCount(), 1);
 }
 
+// A knocked-out player whose standings are late is never told a place they did not get:
+// past the wait the screen offers the exit alone, and the place follows the late reply.
+TEST_F(EndScreenTemplateTest, WithoutStandingsNoPlaceIsShownAndTheExitComes) {
+  DataManager::LatestPostMatchData(nullptr);
+  int exits = 0;
+  screen->OnButtonExitClick = [&] { ++exits; };
+  screen->Setup();
+  Seconds(BattleUI_MatchPlacementEndScreen::SETUP_DELAY + 5);
+  EXPECT_FALSE(screen->node()->activeSelf());
+  EXPECT_FALSE(ButtonShown());
+  Seconds(BattleUI_MatchPlacementEndScreen::STANDINGS_WAIT);
+  ASSERT_TRUE(screen->node()->activeSelf());
+  EXPECT_EQ(screen->Place(), 0);
+  EXPECT_EQ(screen->graphics.Get()->childCount(), 0);
+  EXPECT_FALSE(screen->graphics.Get()->activeSelf());
+  ASSERT_TRUE(ButtonShown());
+  EXPECT_FALSE(screen->spectateButton.Get()->node()->activeSelf());
+  EXPECT_TRUE(harness.LogContains("no standings after"));
+  screen->nextScreenButton.Get()->clickBehaviour.Get()->OnButtonClick();
+  EXPECT_EQ(exits, 1);
+
+  auto standings = std::make_shared<PostMatchData>();
+  standings->Players = std::vector<std::shared_ptr<BattlePlayer>>{};
+  auto me = std::make_shared<BattlePlayer>();
+  me->Stats.ID = "u-42";
+  me->Stats.Place = 4;
+  standings->Players->push_back(me);
+  DataManager::LatestPostMatchData(standings);
+  Seconds(1.5f);
+  EXPECT_EQ(screen->Place(), 4);
+  EXPECT_EQ(screen->graphics.Get()->childCount(), 1);
+  EXPECT_TRUE(screen->graphics.Get()->activeSelf());
+}
+
 TEST_F(EndScreenTemplateTest, TheTutorialVariantShowsVictoryAndAnAwesomeButtonThatRaisesExit) {
   int exits = 0;
   screen->OnButtonExitClick = [&] { ++exits; };

@@ -37,6 +37,7 @@
 #include "game/helpers/util.h"
 #include "game/model/battle_player.h"
 #include "game/model/battle_realm.h"
+#include "text/translated_term.h"
 
 namespace Skarnvald {
 
@@ -139,6 +140,26 @@ void BattleTutorial::ClearAllNextStepTriggers() {
   }
 }
 
+void BattleTutorial::OnFightFailed(const std::string& error) {
+  PageElement_TutorialSpeak* narrator = tutorialSpeak.Get();
+  if (!narrator) return;
+  ToggleUIModule(UIModule::TUTORIAL_SPEAK, true);
+  narrator->Show(TranslatedTerm::Tutorial::battleSpeakFightFailed() + "\n" + error);
+  engine::Weak<BattleTutorial> self(this);
+  // The round's end stays the gate; continue asks for the fight again.
+  narrator->OnContinueClicked = [self] {
+    engine::IfAlive(self, [](BattleTutorial& t) {
+      if (PageElement_TutorialSpeak* n = t.tutorialSpeak.Get()) {
+        n->OnContinueClicked = nullptr;
+        Interactable(n->continueButton, false);
+      }
+      t.ToggleUIModule(UIModule::TUTORIAL_SPEAK, false);
+      t.DataPlayBattle();
+    });
+  };
+  Interactable(narrator->continueButton, true);
+}
+
 void BattleTutorial::SetNextStepTrigger(TriggerType type) {
   BattleUI_Page* page = battleUI.Get();
   BattleUI_Shop* shop = page ? page->shopController.Get() : nullptr;
@@ -150,6 +171,13 @@ void BattleTutorial::SetNextStepTrigger(TriggerType type) {
   switch (type) {
     case TriggerType::BATTLE_ENGINE_ROUND_END:
       onEngine([](BattleEngine& e) -> engine::Event<>& { return e.OnLocalBattleEnd; });
+      // A fight that could not be played would leave the step waiting for ever.
+      if (engine) {
+        engine::Weak<BattleTutorial> self(this);
+        armedEvents_ += engine->OnLocalBattleFightFailed.Add([self](const std::string& error) {
+          engine::IfAlive(self, [&error](BattleTutorial& t) { t.OnFightFailed(error); });
+        });
+      }
       break;
     case TriggerType::BATTLE_ENGINE_BENCH_EMPTY:
       onEngine([](BattleEngine& e) -> engine::Event<>& { return e.OnLocalBenchIsEmpty; });

@@ -133,6 +133,8 @@ class BattleTutorial : public engine::Cloneable<BattleTutorial> {
   void IncrementStepAndExecute();
   void ClearAllNextStepTriggers();
   void SetNextStepTrigger(TriggerType type);
+  // A fight request that failed: the narrator says so and continue asks again.
+  void OnFightFailed(const std::string& error);
   void OnSynergyControllerClicked(const Synergy& syn);
 
   // Page operations.

@@ -36,9 +36,10 @@ void BattleTutorial::InitializeSteps() {
   auto shop = [this](bool open) { ToggleUIModule(M::SHOP, open); };
   auto captainAI = [this](bool on) { ToggleCaptains(PlayerID::AI, on); };
   auto opponent = [this](const BattleInfo::UnitList& units) { DataAddUnitsToBoard(units); };
+  // The captain leaves first, then its team.
   auto removeOpponent = [this] {
-    DataRemoveTeamFromBoard(PlayerID::AI);
     ToggleCaptains(PlayerID::AI, false);
+    DataRemoveTeamFromBoard(PlayerID::AI);
   };
   auto gate = [this](G trigger) { SetNextStepTrigger(trigger); };
   auto next = [gate] { gate(G::UI_TUTORIAL_MESSAGE_CONTINUE_CLICKED); };
@@ -59,8 +60,9 @@ void BattleTutorial::InitializeSteps() {
   const BattleInfo::UnitList secondOpponents = {At(UT::COBALTIMP, 2, 4), At(UT::FANGCHIEF, 3, 4)};
   const BattleInfo::UnitList thirdOpponents = {At(UT::COBALTIMP, 2, 4), At(UT::FANGCHIEF, 3, 4),
                                                At(UT::AVIZOR_SKYFIRE, 1, 4)};
+  // The board's rows are 0-5: the back-row caster stands at (3, 5), on the opponent's half.
   const BattleInfo::UnitList lastOpponents = {At(UT::COBALTIMP, 2, 4), At(UT::FANGCHIEF, 3, 4),
-                                              At(UT::AVIZOR_SKYFIRE, 3, 6), At(UT::MIRETHANE, 4, 5)};
+                                              At(UT::AVIZOR_SKYFIRE, 3, 5), At(UT::MIRETHANE, 4, 5)};
 
   // 0-4: the narrator, the captain, its stats and the players.
   step([=, this] {

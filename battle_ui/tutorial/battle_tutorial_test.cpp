@@ -205,5 +205,30 @@ TEST_F(BattleTutorialTest, TheScriptHasSixtyStepsAndItsFirstGreetsWithTheIntro) 
                 TranslatedTerm::Tutorial::battleSpeakWelcome() + "\n" + TranslatedTerm::Tutorial::battleSpeakGuide())));
 }
 
+// A fight request that fails does not leave the step waiting for ever: the narrator shows
+// the failure, continue asks for the fight again, and the round's end still advances.
+TEST_F(BattleTutorialTest, AFailedFightIsShownAndContinueAsksAgain) {
+  tutorial->Steps.clear();
+  int played = 0;
+  tutorial->Steps.emplace_back([this] { tutorial->SetNextStepTrigger(Trigger::BATTLE_ENGINE_ROUND_END); });
+  tutorial->Steps.emplace_back([&played] { ++played; });
+  tutorial->ExecuteCurrentStep();
+  BattleEngine* engine = BattleManager::Engine();
+  ASSERT_NE(engine, nullptr);
+  engine->OnLocalBattleFightFailed.Invoke("502 Bad Gateway");
+  EXPECT_TRUE(narrator->isVisible);
+  EXPECT_NE(narrator->labelDescription.Get()->text().find("502 Bad Gateway"), std::string::npos);
+  ASSERT_TRUE(narrator->continueButton.Get()->isInteractable());
+  harness.ClearLog();
+  Call(narrator->OnContinueClicked);
+  // Asked again: without a REST client here it fails again at once, and says so again.
+  EXPECT_TRUE(harness.LogContains("Local battle: fight request failed"));
+  EXPECT_TRUE(narrator->isVisible);
+  EXPECT_EQ(tutorial->CurrentStep, 0);
+  engine->OnLocalBattleEnd.Invoke();
+  EXPECT_EQ(tutorial->CurrentStep, 1);
+  EXPECT_EQ(played, 1);
+}
+
 }  // namespace
 }  // namespace Skarnvald
