@@ -222,6 +222,18 @@ TEST_P(HelpDrawnTest, TheRulesAndSynergyPagesShowTheirTextsAndTheFocusLayer) {
     EXPECT_GT(LightIn(*label->Get()->node()), 100) << "a rules text";
   }
   EXPECT_FALSE(Overlap(RectOf(*rules->winningText.Get()->node()), RectOf(*rules->chooseCaptainHeader.Get()->node())));
+  // Every text wraps inside the scrolled view: none runs past its edges.
+  engine::Node* view = rules->node()->Find("Scroll View");
+  ASSERT_NE(view, nullptr);
+  const engine::UiRect viewRect = RectOf(*view);
+  for (const auto* label :
+       {&rules->winningText, &rules->chooseCaptainText, &rules->buildYourArmyText, &rules->recruitUnitText,
+        &rules->rerollText, &rules->armySizeText, &rules->strongerText, &rules->upgradeText, &rules->synergiesText}) {
+    SCOPED_TRACE(label->Get()->text());
+    const engine::UiRect r = RectOf(*label->Get()->node());
+    EXPECT_GE(r.min.x, viewRect.min.x - 0.5f);
+    EXPECT_LE(r.max.x, viewRect.max.x + 0.5f);
+  }
 
   ShowPage(PageState::HOW_TO_SYNERGIES);
   auto* page = dynamic_cast<HowToSynergies_Page*>(GUIManager::Page()->CurrentPageInfo().page());
