@@ -47,7 +47,7 @@ def main_button(path, r):
 def hud(r):
     root = "Debug Mode"
     w = r["sizeDelta"][0]
-    speed_w = (w - (SPEEDS - 1) * 10) // SPEEDS
+    speed_w = (w - 20 - (SPEEDS - 1) * 10) // SPEEDS
     speeds = [main_button(f"{root}/Speeds/Speed{i}",
                           rect([0, 0], [0, 0], [0, 0], [i * (speed_w + 10), 0], [speed_w, 60])) for i in range(SPEEDS)]
     return node(root, r, [
@@ -78,9 +78,9 @@ def picker():
 
 def blocks(landscape):
     if landscape:
-        r = rect([0, 0], [0, 0], [0, 0], [20, 20], [400, 240])
+        r = rect([0, 0], [0, 0], [0, 0], [16, 20], [360, 240])
     else:
-        r = rect([0, 1], [0, 1], [0, 1], [20, -380], [400, 240])
+        r = rect([0, 1], [0, 1], [0, 1], [20, -100], [400, 240])
     return [hud(r), picker()]
 
 

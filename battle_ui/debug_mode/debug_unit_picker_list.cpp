@@ -25,7 +25,9 @@ void DebugUnitPickerList::Open(const ArmyManager::UnitMap& units, Faction::Type,
   ClearButtons();
   engine::Node* holder = listHolder.Get() ? listHolder.Get() : node();
   float width = 1200;
-  if (auto* rect = holder->GetComponent<engine::RectTransform>()) width = std::max(rect->size().x, BUTTON_WIDTH);
+  // A holder not laid out yet reads narrower than one button: the default width then.
+  if (auto* rect = holder->GetComponent<engine::RectTransform>(); rect && rect->size().x >= 2 * BUTTON_WIDTH)
+    width = rect->size().x;
   const int columns = std::max(1, static_cast<int>((width + GAP) / (BUTTON_WIDTH + GAP)));
   const float left = -(columns * (BUTTON_WIDTH + GAP) - GAP) / 2 + BUTTON_WIDTH / 2;
   engine::Weak<DebugUnitPickerList> self(this);
