@@ -165,6 +165,21 @@ TEST_F(CollectionPagesTest, TheUnitSheetShowsTheSameUnitOnEveryVisitOfARun) {
   EXPECT_GE(shown.size(), 2u);
 }
 
+TEST_F(CollectionPagesTest, AModelAddressWithoutACatalogueRecordStillShowsACatalogueUnit) {
+  army->AllUnitAddresses = {"Units/Glyphcaller"};  // in the content, not in this catalogue
+  engine::LogCapture log;
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE(run);
+    InventoryUnits_Page::unitHolder.reset();
+    UseFormat(Format::LANDSCAPE);
+    Show(PageState::INVENTORY_UNITS);
+    ASSERT_NE(InventoryUnits_Page::unitHolder, nullptr);
+    EXPECT_FALSE(InventoryUnits_Page::unitHolder->ContentAddress.empty());
+    EXPECT_FALSE(Current<InventoryUnits_Page>()->unitNameLabel.Get()->text().empty());
+  }
+  EXPECT_TRUE(log.Contains("has no catalogue record"));
+}
+
 TEST_F(CollectionPagesTest, EachTabShowsItsContentAndSelectedLookAlone) {
   UseFormat(Format::PORTRAIT);
   Show(PageState::INVENTORY_UNITS);

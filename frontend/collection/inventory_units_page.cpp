@@ -1,5 +1,6 @@
 #include "frontend/collection/inventory_units_page.h"
 
+#include <random>
 #include <string>
 
 #include "app/pages/back_logic.h"
@@ -20,14 +21,7 @@ namespace Skarnvald {
 engine::Routine InventoryUnits_Page::OnBeforeShow() {
   SetupTabFunctionality();
   SetupInfoBar();
-  if (!unitHolder)
-    if (ArmyManager* army = ArmyManager::Instance()) {
-      const std::string address = army->GetRandomUnitAddress();
-      if (address.empty())
-        engine::Log::Warning("InventoryUnits_Page | the catalogue has no unit address: the sheet shows no unit");
-      else
-        unitHolder = army->GetNewUnitFromAddress(address);
-    }
+  if (!unitHolder) unitHolder = DrawUnit();
   if (unitHolder) {
     if (engine::Label* name = unitNameLabel.Get()) name->SetText(unitHolder->Name);
     if (engine::Label* faction = factionLabel.Get())
@@ -41,6 +35,29 @@ engine::Routine InventoryUnits_Page::OnBeforeShow() {
     SetupCharacterCamera();
   }
   co_return;
+}
+
+std::shared_ptr<Unit> InventoryUnits_Page::DrawUnit() {
+  ArmyManager* army = ArmyManager::Instance();
+  const ArmyManager::UnitMap* units = army ? army->AllUnits() : nullptr;
+  if (!units) return nullptr;
+  const std::string address = army->GetRandomUnitAddress();
+  std::vector<std::string> known;
+  for (const auto& [id, unit] : units->Entries())
+    if (unit && !unit->ContentAddress.empty()) {
+      if (unit->ContentAddress == address) return army->GetNewUnitFromAddress(address);
+      known.push_back(unit->ContentAddress);
+    }
+  if (known.empty()) {
+    engine::Log::Warning("InventoryUnits_Page | no catalogue unit has a model address: the sheet shows no unit");
+    return nullptr;
+  }
+  // The content holds models the catalogue has no record for: one of the catalogue's units instead.
+  engine::Log::Warning("InventoryUnits_Page | the drawn unit address '" + address +
+                       "' has no catalogue record: a catalogue unit is shown");
+  std::uniform_int_distribution<std::size_t> pick(0, known.size() - 1);
+  static std::mt19937 random{std::random_device{}()};
+  return army->GetNewUnitFromAddress(known[pick(random)]);
 }
 
 std::vector<engine::Node*> InventoryUnits_Page::TabContents() const {

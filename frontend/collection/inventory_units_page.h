@@ -53,6 +53,8 @@ class InventoryUnits_Page : public engine::Cloneable<InventoryUnits_Page, GamePa
   // Opens the tab at `index` (a tab button's place among its siblings).
   void OpenTab(int index);
   const ModelStage& Stage() const { return stage_; }
+  // A catalogue unit drawn by a random model address; null when the catalogue has none.
+  static std::shared_ptr<Unit> DrawUnit();
 
   static void RegisterComponentType();
 
