@@ -245,7 +245,7 @@ def tab1(root, w):
     return [
         synergy_entry(p + "/Class", rect([0, 1], [0, 1], [0, 1], [0, 0], [half, 100]), "Class"),
         synergy_entry(p + "/Faction", rect([1, 1], [1, 1], [1, 1], [0, 0], [half, 100]), "Faction"),
-        node("Abilities", rect([0, 1], [1, 1], [0.5, 1], [0, -120], [0, 200])),
+        node("Abilities", rect([0, 1], [1, 1], [0.5, 1], [0, -120], [0, 200]), children=abilities),
         pop]
 
 
@@ -310,7 +310,9 @@ def inventory_units(landscape):
         sheet, bar]
     if landscape:
         fields.update(STATUE_FIELDS)
-        kids.append(statue(True, "", [600, 20], [560, 700]))
+        s = statue(True, "", [600, 20], [560, 700])
+        s["children"] = [c for c in s["children"] if c["name"] not in ("Shine", "Caption")]
+        kids.append(s)
     return page_root("InventoryUnits_Page", landscape, "InventoryUnits_Page", fields, kids)
 
 
@@ -352,7 +354,7 @@ def mission():
         {"type": "Image", "color": PANEL, "sprite": "ui/panel", "imageType": "Sliced", "raycastTarget": False},
         {"type": "MissionObject", "progressBar": "Bar/Fill", "questName": "Name", "questProgress": "Progress",
          "questionMark": "Question"}], [
-        label("Name", "Win 3 matches", rect([0, 1], [1, 1], [0.5, 1], [0, -12], [-100, 44]), 30, TITLE, "Left"),
+        label("Name", "Win 3 matches", rect([0, 1], [1, 1], [0.5, 1], [-30, -12], [-100, 44]), 30, TITLE, "Left", 16),
         label("Progress", "1 / 3", rect([0, 0], [1, 0], [0.5, 0], [0, 46], [-100, 36]), 26, DIM, "Left"),
         node("Bar", rect([0, 0], [1, 0], [0.5, 0], [-30, 16], [-100, 18]),
              [{"type": "Image", "color": SMALL, "raycastTarget": False}],
@@ -411,26 +413,26 @@ def battlepass_reward(landscape):
 # --- friends
 
 def friend_row():
-    return node("Friend Row", rect([0.5, 1], [0.5, 1], [0.5, 1], [0, 0], [900, 84]), [
+    return node("Friend Row", rect([0.5, 1], [0.5, 1], [0.5, 1], [0, 0], [900, 64]), [
         {"type": "Image", "color": PANEL, "sprite": "ui/panel", "imageType": "Sliced", "raycastTarget": False},
         {"type": "FriendObject", "nameLabel": "Name", "levelLabel": "Level Badge/Level", "gameStatusLabel": "Status",
          "profilePicture": "Picture", "activityButton": "Activity", "joinImage": "ui/button",
          "spectateGameImage": "ui/coin", "addFriendImage": "ui/panel"}], [
-        node("Picture", rect([0, 0.5], [0, 0.5], [0, 0.5], [12, 0], [64, 64]),
+        node("Picture", rect([0, 0.5], [0, 0.5], [0, 0.5], [12, 0], [48, 48]),
              [{"type": "Image", "color": TILE, "raycastTarget": False}]),
-        label("Name", "", rect([0, 1], [0, 1], [0, 1], [92, -6], [360, 44]), 34, TITLE, "Left"),
-        label("Status", "", rect([0, 0], [0, 0], [0, 0], [92, 6], [420, 34]), 26, DIM, "Left"),
-        node("Level Badge", rect([1, 0.5], [1, 0.5], [1, 0.5], [-150, 0], [80, 60]),
+        label("Name", "", rect([0, 1], [0, 1], [0, 1], [76, -2], [360, 36]), 28, TITLE, "Left"),
+        label("Status", "", rect([0, 0], [0, 0], [0, 0], [76, 2], [420, 28]), 22, DIM, "Left"),
+        node("Level Badge", rect([1, 0.5], [1, 0.5], [1, 0.5], [-150, 0], [80, 48]),
              [{"type": "Image", "color": SMALL, "sprite": "ui/panel", "imageType": "Sliced", "raycastTarget": False}],
              [label("Level", "", {"stretch": True}, 30)]),
-        icon_main_button("Activity", rect([1, 0.5], [1, 0.5], [1, 0.5], [-14, 0], [110, 64]))])
+        icon_main_button("Activity", rect([1, 0.5], [1, 0.5], [1, 0.5], [-14, 0], [110, 52]))])
 
 
 def friends(landscape):
     if landscape:
-        list_r = rect([0, 1], [0, 1], [0, 1], [60, -260], [900, 10 * 92])
+        list_r = rect([0, 1], [0, 1], [0, 1], [60, -250], [900, 10 * 70])
     else:
-        list_r = rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -260], [900, 10 * 92])
+        list_r = rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -260], [900, 10 * 70])
     bar, bar_fields = info_bar(rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 24], [1400, 80]))
     if not landscape:
         for i, b in enumerate(bar["children"]):
@@ -443,7 +445,7 @@ def friends(landscape):
     fields.update(bar_fields)
     kids = [title("Friends", landscape), back_button(),
             main_button("Add Friend", rect([0, 1], [0, 1], [0, 1], [60 if landscape else 90, -140], [420, 90])),
-            node("List", list_r, [{"type": "GridLayoutGroup", "cellSize": [900, 84], "spacing": [0, 8],
+            node("List", list_r, [{"type": "GridLayoutGroup", "cellSize": [900, 64], "spacing": [0, 6],
                                    "constraintCount": 1}]), bar]
     if landscape:
         s = statue(True, "Vethrisa", [560, 0], [560, 700])
