@@ -515,8 +515,8 @@ def global_buffs(landscape):
         t["components"][3]["icon"] = f"Grid/Buff {i}/Icon"
         t["components"][3]["buffNameLabel"] = f"Grid/Buff {i}/Name"
         tiles.append(t)
-    grid_r = (rect([0, 0.5], [0, 0.5], [0, 0.5], [60, 0], [cols * 280, 440]) if landscape
-              else rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 100], [cols * 300, 660]))
+    grid_r = (rect([0, 0.5], [0, 0.5], [0, 0.5], [60, 0], [cols * 280 - 20, 440]) if landscape
+              else rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 100], [cols * 280 - 20, 660]))
     grid = node("Grid", grid_r, [{"type": "GridLayoutGroup", "cellSize": [260, 200], "spacing": [20, 20],
                                   "constraintCount": cols}], tiles)
     pop = node("Pop Up", centre([0, 0], [460, 330]), [
