@@ -13,6 +13,7 @@
 #include "battle_ui/battle_ui_synergy_controller.h"
 #include "battle_ui/bench/battle_ui_bench.h"
 #include "battle_ui/bench/battle_ui_board_unit_counter.h"
+#include "battle_ui/debug_mode/battle_ui_debug_mode.h"
 #include "battle_ui/info_box/battle_ui_info_box_unit.h"
 #include "battle_ui/intermission/intermission_modal.h"
 #include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
@@ -70,7 +71,10 @@ engine::Routine BattleUI_Page::OnBeforeShow() {
   } else if (kind_ == BattleKind::SANDBOX) {
     SetUIState(UIState::DEBUG);
     engine->LocalInitCustomBattle([self] {
-      if (BattleUI_Page* p = self.Get()) p->OnBattleEngineInit(nullptr);
+      BattleUI_Page* p = self.Get();
+      if (!p) return;
+      p->OnBattleEngineInit(nullptr);
+      p->SetupDebugMode();
     });
   } else {
     SetUIState(UIState::PLAYING);
@@ -183,6 +187,24 @@ void BattleUI_Page::SetupBattleGUI() {
   if (BattleUI_CountdownController* countdown = countdownController.Get()) countdown->node()->SetActive(true);
   if (!ContentFormatIsLandscape())
     if (BattleUI_ContextButtons* buttons = contextButtons.Get()) buttons->Setup(this);
+}
+
+void BattleUI_Page::SetupDebugMode() {
+  BattleUI_DebugMode* debug = debugMode.Get();
+  if (!debug) {
+    engine::Log::Error("BattleUI_Page | the page template has no BattleUI_DebugMode: the sandbox has no HUD");
+    return;
+  }
+  engine::Weak<BattleUI_Page> self(this);
+  debug->OnBattleReset = [self] {
+    if (BattleUI_Page* p = self.Get())
+      if (BattleUI_BattleLog* log = p->battleLogController.Get()) log->Clear();
+  };
+  debug->OnToggleUI = [self](bool toggle) {
+    if (BattleUI_Page* p = self.Get())
+      if (BattleUI_InfoBoxUnit* box = p->infoBoxUnit.Get()) box->ToggleShow(toggle);
+  };
+  debug->Init();
 }
 
 // --- handlers
@@ -498,7 +520,8 @@ void BattleUI_Page::RegisterComponentType() {
       .Field("goldGainSignController", &BattleUI_Page::goldGainSignController)
       .Field("contextButtons", &BattleUI_Page::contextButtons)
       .Field("endScreenController", &BattleUI_Page::endScreenController)
-      .Field("placementController", &BattleUI_Page::placementController);
+      .Field("placementController", &BattleUI_Page::placementController)
+      .Field("debugMode", &BattleUI_Page::debugMode);
 }
 
 }  // namespace Skarnvald

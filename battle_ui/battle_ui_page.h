@@ -28,6 +28,7 @@ class BattleUI_ShopButton;
 class BattleUI_BattleLog;
 class BattleUI_ContextButtons;
 class BattleUI_CountdownController;
+class BattleUI_DebugMode;
 class BattleUI_FightingCaptainsController;
 class BattleUI_GoldGainSignController;
 class BattleUI_ParticipantsController;
@@ -74,6 +75,8 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   // The open intermission dialog; dead once the dialog is gone.
   engine::Weak<Intermission_Modal> intermissionModal;
   engine::Weak<BattlePlacementController> placementController;
+  // The sandbox HUD; set up only in sandbox battles.
+  engine::Weak<BattleUI_DebugMode> debugMode;
   // The bench module the placement input moves units on and off.
   IPlacementBench* placementBench() const;
 
@@ -89,6 +92,8 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   void SetUIState(UIState state);
   void LeaveBattle();
   void SetupBattleGUI();
+  // Sandbox: the HUD, its reset clearing the battle log and its F1 hiding the info box.
+  void SetupDebugMode();
   void AddExitConfirmAction();
   void UpdateUnitCount();
 

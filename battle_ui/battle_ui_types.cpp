@@ -6,6 +6,8 @@
 #include "battle_ui/battle_menu/battle_menu_modal.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
+#include "battle_ui/debug_mode/battle_ui_debug_mode.h"
+#include "battle_ui/debug_mode/debug_unit_picker_list.h"
 #include "battle_ui/info_box/battle_ui_info_box_unit.h"
 #include "battle_ui/intermission/battle_ui_intermission_card_object.h"
 #include "battle_ui/intermission/battle_ui_intermission_controller.h"
@@ -58,6 +60,8 @@ void RegisterBattleUIComponentTypes() {
   BattleUI_InfoBoxUnit::RegisterComponentType();
   RegisterShopAndBenchComponentTypes();
   BattleUI_BattleLog::RegisterComponentType();
+  BattleUI_DebugMode::RegisterComponentType();
+  DebugUnitPickerList::RegisterComponentType();
   BattleLogObject::RegisterComponentType();
   BattleUI_GlobalBuffsController::RegisterComponentTypes();
   BattleUI_CountdownController::RegisterComponentType();

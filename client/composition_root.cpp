@@ -11,10 +11,12 @@
 #include "battle/battle_debug_log.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
+#include "battle/debug_mode_unit_hooks.h"
 #include "battle/i_battle_host.h"
 #include "battle/i_battle_page.h"
 #include "battle/i_vfx_pool.h"
 #include "battle_ui/battle_page_link.h"
+#include "battle_ui/debug_mode/battle_ui_debug_mode.h"
 #include "battlefield/effects/effect_manager.h"
 #include "battlefield/effects/vfx_pool.h"
 #include "engine/content/content_store.h"
@@ -127,6 +129,13 @@ bool CompositionRoot::Connect(engine::World& world, std::string* error) {
   links.Need<IEffectManager>("the battlefield's effect manager, started by the asset manager");
   links.Provide<IVfxPool>(&own.vfxPool);
   links.Need<IVfxPool>("the effect pool on the battle manager's content");
+  // The sandbox HUD's picked units go to the sandbox battle's engine.
+  BattleUI_DebugMode::OnUnitAddressAddedToBench = [](const std::string& address) {
+    if (DebugModeUnitHooks::OnUnitAddressAddedToBench) DebugModeUnitHooks::OnUnitAddressAddedToBench(address);
+  };
+  BattleUI_DebugMode::OnUnitAddressAddedToBoard = [](const std::string& address, engine::Vector2 cell) {
+    if (DebugModeUnitHooks::OnUnitAddressAddedToBoard) DebugModeUnitHooks::OnUnitAddressAddedToBoard(address, cell);
+  };
   if (!links.Has<engine::IUrlHandler>())
     links.Absent<engine::IUrlHandler>("no desktop backend: outside links are recorded, not opened");
 

@@ -198,6 +198,22 @@ TEST_F(RunClientIntegrationTest, WithoutAnAddressTheClientSignsInAtTheDemoServer
   EXPECT_EQ(leftFiles, std::vector<std::string>{});
 }
 
+TEST_F(RunClientIntegrationTest, TheSandboxOptionIsListedAndGoesStraightIntoTheSandboxWithoutSigningIn) {
+  const Run help = RunScript({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("--sandbox"), std::string::npos) << help.output;
+
+  const Run run = RunScript({"--sandbox", "--headless", "--seconds", "6"});
+  SCOPED_TRACE(run.output);
+  EXPECT_EQ(run.status, 0);
+  // The catalogue is read from the configured server, then the battle page: no connect flow.
+  EXPECT_EQ(run.output.find("START CONNECT FLOW"), std::string::npos);
+  EXPECT_NE(run.output.find("Start-up: signed in"), std::string::npos);  // a page past the start-up
+  EXPECT_EQ(ErrorLines(run.output), std::vector<std::string>{});
+  EXPECT_NE(run.output.find("Skarnvald client exiting"), std::string::npos);
+  EXPECT_TRUE(run.left.empty()) << "still running:" << Names(run.left);
+}
+
 TEST_F(RunClientIntegrationTest, AStopSignalEndsAnUnlimitedRunCleanly) {
   struct Case {
     const char* name;

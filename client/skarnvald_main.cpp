@@ -53,13 +53,14 @@ extern "C" void OnStopSignal(int) { g_stopSignal.store(true); }
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: skarnvald [--api-url URL] [--frames N] [--seconds S] [--headless]\n"
-               "                 [--screenshot FILE.png] [--size WxH] [--help]\n"
+               "                 [--screenshot FILE.png] [--size WxH] [--sandbox] [--help]\n"
                "  --api-url URL      REST base address (ends in /api); else SKV_API_URL or content/settings.json\n"
                "  --frames N         stop after N frames (60 per second)\n"
                "  --seconds S        stop after S seconds\n"
                "  --headless         no window even when a display exists\n"
                "  --screenshot FILE  write the window's pixels as PNG after the last frame (with --frames)\n"
                "  --size WxH         the window's size in pixels (default 1280x720)\n"
+               "  --sandbox          developer sandbox: testing mode, a custom battle fought by the server\n"
                "Other settings come from the environment (SKV_EXTRA_CA_FILE, SKV_CONNECTIVITY_CHECK_URL,\n"
                "SKV_CONTENT_ROOT, ...); see README.md, \"Running against the test server\".\n");
 }
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   std::optional<long> frameLimit;
   std::optional<double> secondsLimit;
   bool headless = false;
+  bool sandbox = false;
   std::string screenshot;
   int windowWidth = 1280, windowHeight = 720;
   for (int i = 1; i < argc; ++i) {
@@ -90,6 +92,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--frames" && hasValue && ParsePositive(argv[i + 1], value)) {
       frameLimit = static_cast<long>(value);
       ++i;
+    } else if (arg == "--sandbox") {
+      sandbox = true;
     } else if (arg == "--headless") {
       headless = true;
     } else if (arg == "--screenshot" && hasValue) {
@@ -165,10 +169,12 @@ int main(int argc, char** argv) {
         engine::Log::Warning("No sound: " + opened->error);
     };
     error.clear();
-    if (!Skarnvald::ClientStartup::Begin(world, contentRoot, &error)) {
+    Skarnvald::GameManager* game = Skarnvald::ClientStartup::Begin(world, contentRoot, &error);
+    if (!game) {
       engine::Log::Error("Start-up failed: " + error);
       return 1;
     }
+    if (sandbox) game->isInTestingMode = game->isCustomBattleMode = true;
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     using Clock = std::chrono::steady_clock;

@@ -12,6 +12,7 @@
 #include "frontend/auth_create_account_page.h"
 #include "frontend/auth_reset_password_page.h"
 #include "frontend/auth_sign_in_page.h"
+#include "frontend/collection/collection_page_types.h"
 #include "frontend/connecting_page.h"
 #include "frontend/create_user_page.h"
 #include "frontend/help/help_page_types.h"
@@ -44,6 +45,7 @@ void RegisterFrontendPageTypes() {
   AchievementInspection_Modal::RegisterComponentType();
   Rewards_Modal::RegisterComponentType();
   RegisterHelpPageTypes();
+  RegisterCollectionPageTypes();
 }
 
 }  // namespace Skarnvald

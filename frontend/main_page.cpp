@@ -103,7 +103,16 @@ void Main_Page::SetupButtons() {
         page->OpenLobbyDialog();
       page->AnimateLobbyButton();
     };
-  if (ButtonClickBehaviour* b = buttonShop.Get()) b->OnButtonClick = [] {};
+  if (ButtonClickBehaviour* b = buttonShop.Get())
+    b->OnButtonClick = [] {
+      if (PageManager* pages = GUIManager::Page()) pages->Show(PageState::SHOP, true);
+    };
+  Hover(buttonShop, hoverEffectShop);
+  if (ButtonClickBehaviour* b = buttonInventory.Get())
+    b->OnButtonClick = [] {
+      if (PageManager* pages = GUIManager::Page()) pages->Show(PageState::INVENTORY_HUB, true);
+    };
+  Hover(buttonInventory, hoverEffectInventory);
   if (ButtonClickBehaviour* b = buttonHelp.Get())
     b->OnButtonClick = [] {
       if (PageManager* pages = GUIManager::Page()) pages->Show(PageState::HOW_TO, true);

@@ -649,6 +649,11 @@ void ContentStore::TrackInstance(Node* instance, std::shared_ptr<ContentOperatio
   if (instance && op) instances_.emplace_back(Weak<Node>(instance), std::move(op));
 }
 
+std::size_t ContentStore::liveInstanceCount() const {
+  return static_cast<std::size_t>(std::count_if(
+      instances_.begin(), instances_.end(), [](const auto& i) { return i.first.IsAlive() && !i.second->released; }));
+}
+
 bool ContentStore::ReleaseInstance(Node* instance) {
   if (!instance) return false;
   for (auto it = instances_.begin(); it != instances_.end(); ++it) {

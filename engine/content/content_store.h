@@ -138,6 +138,8 @@ class ContentStore : public WorldService {
 
   std::size_t pendingCount() const { return pending_.size(); }
   std::size_t cachedTemplateCount() const;
+  // Instances made by InstantiateAsync that still live and were not released.
+  std::size_t liveInstanceCount() const;
 
   // --- for the operations
   struct Entry {

@@ -47,6 +47,9 @@ const char* KeyPath(SDL_Keycode key) {
     case SDLK_1: return "<Keyboard>/1";
     case SDLK_2: return "<Keyboard>/2";
     case SDLK_3: return "<Keyboard>/3";
+    case SDLK_F1: return "<Keyboard>/f1";
+    case SDLK_F3: return "<Keyboard>/f3";
+    case SDLK_F4: return "<Keyboard>/f4";
     default: return nullptr;
   }
 }
