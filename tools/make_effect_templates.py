@@ -233,7 +233,7 @@ def with_parts(name, made, color):
     elif name == "ULTIMATE_ORLUM_RUNEMASTER_VOLCANOS_CALL":
         # The pile rises along its node's z, turned to point up.
         pile = {"name": "Lava Pile", "layer": BOARD_LAYER, "rotation": [-90, 0, 0], "components": [
-            {"type": "LavaPileVFXBehaviour", "meshRenderer": "Mound", "timeUntilFadingAway": 2.0,
+            {"type": "LavaPileVFXBehaviour", "meshRenderer": "Lava Pile/Mound", "timeUntilFadingAway": 2.0,
              "materialOpacityPropertyName": "_Opacity"}],
                 "children": [mesh("Mound", "Sphere", [1.0, 0.35, 0.05], [0, 0, 0], [0.9, 0.9, 0.5])]}
         made["children"].append(pile)

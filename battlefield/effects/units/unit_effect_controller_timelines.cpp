@@ -83,20 +83,23 @@ void UnitEffectController::ThrowBounty(const std::shared_ptr<SpellEffectInfo>& i
       vfx->node()->SetPosition(from->position());
       vfx->node()->SetRotation(from->rotation());
     }
+    // Every step asks whether the head is still this play's: gathered back into the pool (or
+    // out again for another play) it is left alone.
     const VfxRef landed(vfx);
-    const engine::TweenId flight =
-        engine::Tweens::MoveLocal(vfx->node(), info->BoardTarget + engine::Vector3{0, 0.5f, 0}, kHeadFlightSeconds)
-            .SetEase(engine::Ease::Linear)
-            .OnComplete([self, landed, info] {
-              VFX* h = landed.Get();
-              if (!h) return;
-              h->OnComplete = nullptr;
-              h->StopAndClear();
-              if (UnitEffectController* c = self.Get()) c->BeginStep(1, info, nullptr);
-            })
-            .id();
-    // Gathered back before it lands: its flight ends with it, the next user's head stays put.
-    vfx->OnComplete = [flight] { engine::Tweens::Cancel(flight); };
+    const engine::Vector3 from = vfx->node()->localPosition();
+    const engine::Vector3 aim = info->BoardTarget + engine::Vector3{0, 0.5f, 0};
+    engine::Tweens::Value(me, 0, 1, kHeadFlightSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnUpdate([landed, from, aim](float t) {
+          if (VFX* h = landed.Get()) h->node()->SetLocalPosition(engine::Vector3::LerpUnclamped(from, aim, t));
+        })
+        .OnComplete([self, landed, aim, info] {
+          VFX* h = landed.Get();
+          if (!h) return;
+          h->node()->SetLocalPosition(aim);
+          h->StopAndClear();
+          if (UnitEffectController* c = self.Get()) c->BeginStep(1, info, nullptr);
+        });
   });
 }
 
