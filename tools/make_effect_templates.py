@@ -256,6 +256,12 @@ def with_parts(name, made, color):
                         "states": [{"name": "FALL", "clip": "FALL"}, {"name": "LAND", "clip": "LAND"}]}]}})
         made["components"].append({"type": "MaggotVFXBehaviour", "timeUntilLanding": 1.0, "maggotVisual": "Maggot",
                                    "splatEffect": "Splat"})
+    elif has(name, "BOUNTY_HEAD"):
+        # A head big enough to follow in flight: a pale skull with two dark eyes.
+        skull = mesh("Skull", "Sphere", [0.92, 0.88, 0.78], [0, 0, 0], [0.34, 0.3, 0.32])
+        skull["children"] = [mesh(f"Eye {i}", "Sphere", [0.15, 0.05, 0.2], [0.22 * dx, 0.1, 0.42], [0.25, 0.25, 0.2])
+                             for i, dx in enumerate([-1, 1])]
+        made["children"] = [c for c in made["children"] if c["name"] != "Core"] + [skull]
     elif name == "ULTIMATE_AVIZOR_SHAMAN_BOON_OF_MUTATION":
         frog = mesh("Frog", "Sphere", [0.15, 0.55, 0.35], [0, 0.25, 0], [0.55, 0.35, 0.6], active=False)
         frog["children"] = [mesh(f"Eye {i}", "Sphere", [0.95, 0.9, 0.3], [0.25 * dx, 0.55, 0.35],
