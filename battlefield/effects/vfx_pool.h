@@ -47,9 +47,7 @@ class VfxPool : public engine::Singleton<VfxPool>, public IVfxPool {
   void CleanAll(std::function<void()> callback) { CleanAllPools(false, std::move(callback)); }
   // One sub-pool, as the walks clean each; a type without one only calls back.
   void Clean(EffectType type, std::function<void()> callback) { CleanPool(type, false, std::move(callback)); }
-  void CleanToMinimum(EffectType type, std::function<void()> callback) {
-    CleanPool(type, true, std::move(callback));
-  }
+  void CleanToMinimum(EffectType type, std::function<void()> callback) { CleanPool(type, true, std::move(callback)); }
   void Prewarm(EffectType type, int startSize, int minimumSize);
   VfxPoolObject* GetOrCreatePoolObject(EffectType type);
 

@@ -1,7 +1,6 @@
 #include "battlefield/effects/vfx_pool_object.h"
 
 #include <algorithm>
-
 #include <utility>
 
 #include "battlefield/effects/effect_manager.h"

@@ -77,8 +77,7 @@ constexpr Single kDroolfluter{{OnUnit("vfxDiseaseOfMirth", H::ULTIMATE_START, 72
 constexpr Single kGuisewalker{{At("vfxMissAoe", H::ULTIMATE_FIRE, 100, P::AT_BOARD_TARGET)}, false};
 constexpr Single kHevrik{{At("vfxChokinFug", H::ULTIMATE_FIRE, 78, P::AT_NODE)}};
 constexpr Single kHornbrute{{OnUnit("vfxMysticShield", H::ULTIMATE_FIRE, 84)}};
-constexpr Single kChronsentry{
-    {At("vfxColdFerocity", H::ULTIMATE_FIRE, 74, P::AT_NODE_TURNED, S::MODEL_TRANSFORM)}};
+constexpr Single kChronsentry{{At("vfxColdFerocity", H::ULTIMATE_FIRE, 74, P::AT_NODE_TURNED, S::MODEL_TRANSFORM)}};
 constexpr Single kEmberscale{{At("vfxEraguard", H::ULTIMATE_FIRE, 73, P::AT_NODE_TURNED, S::MODEL_TRANSFORM)}};
 constexpr Single kLeafcrone{{OnUnit("vfxReleaseSpirits", H::ULTIMATE_FIRE, 77, true)}};
 constexpr Single kVaelorinMounted{{OnNode("vfxLightning", H::ULTIMATE_START, 10, S::MODEL_TRANSFORM, true)}};
@@ -92,28 +91,37 @@ constexpr Single kVeilmara{{OnUnit("vfxStaffOfMaskCharge", H::ULTIMATE_START, 87
 constexpr Single kWrathhorn{{OnUnit("vfxStampedeOwnBuff", H::ULTIMATE_START, 86)}, true, true, true};
 
 // Several instances per ultimate.
-constexpr Step kForgebrute[] = {At("vfxBlood", H::ULTIMATE_FIRE, 32, P::AT_BOARD_TARGET),
-                                {.field = "vfxBloodGround", .type = T(33), .place = P::AT_BOARD_TARGET,
-                                 .afterPrevious = true}};
-constexpr Step kRotcantor[] = {
-    {.field = "vfxPestilence", .type = T(82), .place = P::AT_BOARD_TARGET, .list = true}};
-constexpr Step kGlyphcaller[] = {
-    {.field = "vfxAstralHerealdHeal", .type = T(76), .place = P::ON_TARGET, .list = true}};
+constexpr Step kForgebrute[] = {
+    At("vfxBlood", H::ULTIMATE_FIRE, 32, P::AT_BOARD_TARGET),
+    {.field = "vfxBloodGround", .type = T(33), .place = P::AT_BOARD_TARGET, .afterPrevious = true}};
+constexpr Step kRotcantor[] = {{.field = "vfxPestilence", .type = T(82), .place = P::AT_BOARD_TARGET, .list = true}};
+constexpr Step kGlyphcaller[] = {{.field = "vfxAstralHerealdHeal", .type = T(76), .place = P::ON_TARGET, .list = true}};
 constexpr Step kVindicar[] = {At("vfxOradunite", H::ULTIMATE_FIRE, 53, P::AT_TARGET)};
-constexpr Step kWavebinder[] = {
-    {.field = "vfxCrushing", .type = T(91), .place = P::AT_BOARD_TARGETS, .list = true}};
+constexpr Step kWavebinder[] = {{.field = "vfxCrushing", .type = T(91), .place = P::AT_BOARD_TARGETS, .list = true}};
 
 // Timed and multi-part ultimates around the caster.
 constexpr Step kAdmiral[] = {OnNode("vfxUltimateJetPack", H::ULTIMATE_START, 102, S::JETPACK_TRANSFORM),
                              At("vfxUltimateGunfire", H::ULTIMATE_START, 103, P::AT_NODE_TURNED, S::GUN_FIRE_SPOT)};
 constexpr Step kVentrix[] = {OnUnit("vfxTempest", H::ULTIMATE_START, 70, true),
-                             {.field = "vfxTempestProjectile", .type = T(71), .place = P::AT_NODE_TURNED,
-                              .afterPrevious = true, .delay = Cat::Delay::DELAY_TIME, .resetsMover = true}};
+                             {.field = "vfxTempestProjectile",
+                              .type = T(71),
+                              .place = P::AT_NODE_TURNED,
+                              .afterPrevious = true,
+                              .delay = Cat::Delay::DELAY_TIME,
+                              .resetsMover = true}};
 constexpr Step kVorgrath[] = {OnUnit("vfxRuneShield", H::ULTIMATE_FIRE, 88),
-                              {.field = "vfxRuneShieldShockwave", .type = T(89), .place = P::ON_NODE,
-                               .afterPrevious = true, .delay = Cat::Delay::PREVIOUS_DURATION}};
-constexpr Step kOssavis[] = {{.field = "vfxGutter", .hook = H::ULTIMATE_START, .type = T(45), .place = P::AT_NODE,
-                              .offsetY = 2.25f, .delay = Cat::Delay::SECONDS, .seconds = 0.8f},
+                              {.field = "vfxRuneShieldShockwave",
+                               .type = T(89),
+                               .place = P::ON_NODE,
+                               .afterPrevious = true,
+                               .delay = Cat::Delay::PREVIOUS_DURATION}};
+constexpr Step kOssavis[] = {{.field = "vfxGutter",
+                              .hook = H::ULTIMATE_START,
+                              .type = T(45),
+                              .place = P::AT_NODE,
+                              .offsetY = 2.25f,
+                              .delay = Cat::Delay::SECONDS,
+                              .seconds = 0.8f},
                              OnUnit("vfxDescend", H::ULTIMATE_FIRE, 48)};
 constexpr Step kDrainskulk[] = {
     {.field = "sneakyVFX_One", .hook = H::ULTIMATE_START, .type = T(45), .place = P::AT_NODE, .scaled = true},
@@ -124,20 +132,33 @@ constexpr Step kElderbough[] = {
 constexpr Step kWanconjurer[] = {OnUnit("vfxSummoning", H::ULTIMATE_START, 93),
                                  OnNode("vfxSummoningBook", H::ULTIMATE_START, 94, S::BOOK_TRANSFORM),
                                  At("vfxSummoningGate", H::ULTIMATE_START, 95, P::AT_BOARD_TARGET)};
-constexpr Step kAshwrought[] = {{.field = "vfxDeadButNoDefeated", .type = T(46), .place = P::ON_NODE,
-                                 .node = S::MODEL_TRANSFORM, .scaled = true, .closingBurst = true}};
+constexpr Step kAshwrought[] = {{.field = "vfxDeadButNoDefeated",
+                                 .type = T(46),
+                                 .place = P::ON_NODE,
+                                 .node = S::MODEL_TRANSFORM,
+                                 .scaled = true,
+                                 .closingBurst = true}};
 
 // Thrown from the caster.
 constexpr Step kZapwright[] = {
     {.field = "vfxWarpGlobe", .type = T(92), .place = P::ON_NODE, .node = S::ARROW_SPAWN_OBJ, .needsTargets = true},
-    {.field = "vfxProjectile", .type = T(5), .place = P::AT_NODE, .node = S::ARROW_SPAWN_OBJ, .afterPrevious = true,
-     .flies = true, .arrival = Cat::Arrival::IMPACT_BURST}};
-constexpr Step kSorrowmaw[] = {{.field = "vfxShoot", .type = T(37), .place = P::AT_NODE, .node = S::FIRE_POINT,
-                                .needsTargets = true},
-                               // Where the head lands; requested by the throw, not by the hook.
-                               {.field = "vfxHit", .type = T(38), .place = P::AT_BOARD_TARGET, .afterPrevious = true}};
-constexpr Step kAshprophet[] = {{.field = "scurrywaveProjectileVfx", .type = T(4), .place = P::AT_NODE,
-                                 .node = S::PROJECTILE_SPAWN_OBJ_ULT, .needsTargets = true, .flies = true}};
+    {.field = "vfxProjectile",
+     .type = T(5),
+     .place = P::AT_NODE,
+     .node = S::ARROW_SPAWN_OBJ,
+     .afterPrevious = true,
+     .flies = true,
+     .arrival = Cat::Arrival::IMPACT_BURST}};
+constexpr Step kSorrowmaw[] = {
+    {.field = "vfxShoot", .type = T(37), .place = P::AT_NODE, .node = S::FIRE_POINT, .needsTargets = true},
+    // Where the head lands; requested by the throw, not by the hook.
+    {.field = "vfxHit", .type = T(38), .place = P::AT_BOARD_TARGET, .afterPrevious = true}};
+constexpr Step kAshprophet[] = {{.field = "scurrywaveProjectileVfx",
+                                 .type = T(4),
+                                 .place = P::AT_NODE,
+                                 .node = S::PROJECTILE_SPAWN_OBJ_ULT,
+                                 .needsTargets = true,
+                                 .flies = true}};
 
 constexpr Cat::Ultimate Steps(std::span<const Step> steps, std::span<const std::uint8_t> death = {},
                               std::span<const std::uint8_t> stop = {}, bool spawnFlag = false) {
@@ -162,7 +183,8 @@ const std::array<Cat::ControllerClass, 53> kClasses{{
     {"Chitlan_Astromane_EffectController", kTypes<2, 51>, Arrow, kAstromane.ultimate()},
     {"Cinderax_EffectController", kTypes<65>, std::nullopt, kCinderax.ultimate()},
     {"Drainskulk_EffectController", kTypes<45>, std::nullopt, Steps(kDrainskulk)},
-    {"ElderboughAncient_EffectController", kTypes<80, 81>, std::nullopt, Steps(kElderbough, kSecondFirst, kSecondFirst)},
+    {"ElderboughAncient_EffectController", kTypes<80, 81>, std::nullopt,
+     Steps(kElderbough, kSecondFirst, kSecondFirst)},
     {"FesterkinSorcerer_EffectController", kTypes<4>, Magic, {}},
     {"FiendsOfVessaline_EffectController", kTypes<>, std::nullopt, {}},
     {"Forgebrute_EffectController", kTypes<32, 33>, std::nullopt, Steps(kForgebrute)},
@@ -190,7 +212,10 @@ const std::array<Cat::ControllerClass, 53> kClasses{{
     {"Rotcantor_EffectController", kTypes<82, 4>, Magic, Steps(kRotcantor, {}, kFirst)},
     {"Sanguir_Medusa_EffectController", kTypes<>, std::nullopt, Own(Cat::Timeline::AURA)},
     {"Serpessa_EffectController", kTypes<2>, Arrow, {}},
-    {"Sorrowmaw_EffectController", kTypes<38, 37, 39, 40, 41, 42, 43>, std::nullopt, {kSorrowmaw, {}, {}, false, std::nullopt, Cat::Timeline::BOUNTY_THROW}},
+    {"Sorrowmaw_EffectController",
+     kTypes<38, 37, 39, 40, 41, 42, 43>,
+     std::nullopt,
+     {kSorrowmaw, {}, {}, false, std::nullopt, Cat::Timeline::BOUNTY_THROW}},
     {"TheVeilmara_EffectController", kTypes<87, 4>, Magic, kVeilmara.ultimate()},
     {"ThalassorKing_EffectController", kTypes<96>, std::nullopt, kThalassor.ultimate()},
     {"UlvashiReaver_EffectController", kTypes<2>, Arrow, {}},

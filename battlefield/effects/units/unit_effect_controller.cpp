@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "app/media/audio_manager.h"
+#include "app/media/bank_container.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/board_unit.h"
-#include "app/media/audio_manager.h"
-#include "app/media/bank_container.h"
 #include "battlefield/effects/behaviours/move_forward_forever.h"
 #include "battlefield/effects/vfx_particle_system.h"
 #include "engine/content/component_registry.h"

@@ -19,9 +19,9 @@
 #include "battlefield/effects/effect_controller.h"
 #include "battlefield/effects/units/unit_effect_catalogue.h"
 #include "battlefield/effects/vfx.h"
-#include "game/model/spell_effect_info.h"
 #include "engine/core/node.h"
 #include "engine/core/tween.h"
+#include "game/model/spell_effect_info.h"
 
 namespace engine {
 class LineRenderer;

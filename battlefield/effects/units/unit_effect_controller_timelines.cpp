@@ -212,9 +212,9 @@ void UnitEffectController::CallChainLightning(const std::shared_ptr<SpellEffectI
   auto waves = std::make_shared<std::vector<ChainLightningTargets>>();
   for (std::size_t j = 0; j < info->Targets.size(); ++j) {
     const auto& target = info->Targets[j];
-    const bool newWave = waves->empty() || (target && waves->back().listOfTargtets.front() &&
-                                            target->SpellHitTickTime !=
-                                                waves->back().listOfTargtets.front()->SpellHitTickTime);
+    const bool newWave =
+        waves->empty() || (target && waves->back().listOfTargtets.front() &&
+                           target->SpellHitTickTime != waves->back().listOfTargtets.front()->SpellHitTickTime);
     if (newWave) waves->push_back({target ? target->HitDelayInSeconds(now) : 0, {}, 0});
     waves->back().listOfTargtets.push_back(target);
     waves->back().targetIndexCount = static_cast<int>(j + 1);

@@ -335,7 +335,8 @@ TEST_F(UnitUltimateTest, TheFirstStepsFollowTheirTargetsAndBoardPositions) {
     VFX* ground = Arrived(c, "vfxBloodGround");
     VFX* blood = c->Remembered("vfxBlood");
     ASSERT_TRUE(blood && ground);
-    for (VFX* v : {blood, ground}) EXPECT_TRUE(engine::Vector3::Approximately(v->node()->localPosition(), kBoardTarget));
+    for (VFX* v : {blood, ground})
+      EXPECT_TRUE(engine::Vector3::Approximately(v->node()->localPosition(), kBoardTarget));
     c->OnUnitDeath();
     c->OnStop();
     EXPECT_FALSE(Stopped(blood) || Stopped(ground));
@@ -444,8 +445,8 @@ TEST_F(UnitUltimateTest, OssavisStepsComeAtTheirDelaysAndADeathCancelsThePending
   caster->node()->SetLocalPosition({3, 0, 2});
   VFX* gutter = Arrived(c, "vfxGutter");
   ASSERT_NE(gutter, nullptr);
-  EXPECT_TRUE(engine::Vector3::Approximately(gutter->node()->position(), c->node()->position() + engine::Vector3{0, 2.25f, 0},
-                                             1e-3f));
+  EXPECT_TRUE(engine::Vector3::Approximately(gutter->node()->position(),
+                                             c->node()->position() + engine::Vector3{0, 2.25f, 0}, 1e-3f));
 
   c->OnUltimateStart(Info());
   harness.StepFrames(10);
@@ -511,7 +512,8 @@ TEST_F(UnitUltimateTest, BountyHeadsAreDrawnFromTheFiveHeadsAndLandOnTheBoardTar
     ++drawn[head->type];
     const VfxRef flying(head);
     ASSERT_TRUE(harness.StepUntil([&] { return !flying; }, 120)) << "cleared when it lands";
-    EXPECT_TRUE(engine::Vector3::Approximately(head->node()->localPosition(), {2, 0.5f, 4}, 1e-3f) || !head->isOutOfPool());
+    EXPECT_TRUE(engine::Vector3::Approximately(head->node()->localPosition(), {2, 0.5f, 4}, 1e-3f) ||
+                !head->isOutOfPool());
     VFX* hit = Arrived(c, "vfxHit", hitBefore);
     ASSERT_NE(hit, nullptr);
     EXPECT_TRUE(engine::Vector3::Approximately(hit->node()->localPosition(), kBoardTarget, 1e-4f));
@@ -559,8 +561,8 @@ TEST_F(UnitUltimateTest, TheWarpGlobesOrbReachesItsAimOnTheFirstStepWithAZeroTim
   harness.StepFrames(3);
   const engine::Vector3 p = orb->node()->localPosition();
   EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
-  EXPECT_TRUE(engine::Vector3::Approximately(p, target->node()->localPosition() + target->GetProjectileTargetOffset(),
-                                             1e-3f));
+  EXPECT_TRUE(
+      engine::Vector3::Approximately(p, target->node()->localPosition() + target->GetProjectileTargetOffset(), 1e-3f));
   auto* particles = dynamic_cast<VFX_ParticleSystem*>(orb);
   ASSERT_NE(particles->endParticleSystem, nullptr);
   EXPECT_TRUE(particles->endParticleSystem->isPlaying()) << "the impact burst";
@@ -593,8 +595,10 @@ TEST_F(RootBindLaserTest, TheLineRunsBetweenTheFirstTwoTargetsAndItsTilingLagsOn
   harness.StepFrame();
   EXPECT_TRUE(line->enabled());
   ASSERT_EQ(line->positionCount(), 2);
-  EXPECT_TRUE(engine::Vector3::Approximately(line->GetPosition(0), start->node()->position() + engine::Vector3{0, 0.3f, 0}));
-  EXPECT_TRUE(engine::Vector3::Approximately(line->GetPosition(1), end->node()->position() + engine::Vector3{0, 0.3f, 0}));
+  EXPECT_TRUE(
+      engine::Vector3::Approximately(line->GetPosition(0), start->node()->position() + engine::Vector3{0, 0.3f, 0}));
+  EXPECT_TRUE(
+      engine::Vector3::Approximately(line->GetPosition(1), end->node()->position() + engine::Vector3{0, 0.3f, 0}));
   auto* vine = dynamic_cast<VFX_ParticleSystem*>(hunter->Remembered("vfxSnarlvine"));
   ASSERT_TRUE(vine && vine->endParticleSystem && vine->loopParticleSystem);
   const engine::Vector3 a = start->node()->position();
@@ -609,7 +613,8 @@ TEST_F(RootBindLaserTest, TheLineRunsBetweenTheFirstTwoTargetsAndItsTilingLagsOn
   EXPECT_FLOAT_EQ(MainScale().x, before) << "the scale of the frame before";
   harness.StepFrame();
   EXPECT_NEAR(MainScale().x, 2 * d, 1e-4f);
-  EXPECT_TRUE(engine::Vector3::Approximately(line->GetPosition(1), end->node()->position() + engine::Vector3{0, 0.3f, 0}));
+  EXPECT_TRUE(
+      engine::Vector3::Approximately(line->GetPosition(1), end->node()->position() + engine::Vector3{0, 0.3f, 0}));
   Done();
 }
 
