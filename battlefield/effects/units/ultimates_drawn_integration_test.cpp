@@ -154,5 +154,33 @@ TEST_F(UltimatesDrawnTest, EachKindIsDrawnOnTheBoard) {
   }
 }
 
+class UltimatesDrawnPortraitTest : public UltimatesDrawnTest {
+ protected:
+  UltimatesDrawnPortraitTest() {
+    width_ = kHeight;
+    height_ = kWidth;
+  }
+};
+
+TEST_F(UltimatesDrawnPortraitTest, TheLaserAndTheChainAreDrawnInPortrait) {
+  BecomeClass("VelmoorHunter_EffectController");
+  effects->OnUltimateFire(Info({targets[0], targets[2]}));
+  ASSERT_TRUE(StepUntil([&] { return effects->showLazer(); }));
+  harness.StepFrames(2);
+  Draw("skv_ultimate_root_bind_laser_portrait.png");
+  engine::LineRenderer* line = effects->Laser();
+  ASSERT_NE(line, nullptr);
+  const Rgb vine{89, 242, 51};
+  // A quarter along: the middle unit stands over the half-way point.
+  EXPECT_GT(CountNear(engine::Vector3::LerpUnclamped(line->GetPosition(0), line->GetPosition(1), 0.3f), 3, vine, 90),
+            0);
+
+  BecomeClass("Aegant_EffectController");
+  auto info = Info({targets[0], targets[1], targets[2]});
+  effects->OnUltimateStart(info);
+  harness.StepSeconds(0.55);
+  Draw("skv_ultimate_chain_lightning_portrait.png");
+}
+
 }  // namespace
 }  // namespace Skarnvald
