@@ -511,9 +511,16 @@ TEST_F(UnitUltimateTest, BountyHeadsAreDrawnFromTheFiveHeadsAndLandOnTheBoardTar
     ASSERT_NE(head, nullptr);
     ++drawn[head->type];
     const VfxRef flying(head);
-    ASSERT_TRUE(harness.StepUntil([&] { return !flying; }, 120)) << "cleared when it lands";
-    EXPECT_TRUE(engine::Vector3::Approximately(head->node()->localPosition(), {2, 0.5f, 4}, 1e-3f) ||
-                !head->isOutOfPool());
+    // Last seen a frame before it was cleared: one frame's step (of 30) short of its landing point.
+    engine::Vector3 last = head->node()->localPosition();
+    ASSERT_TRUE(harness.StepUntil(
+        [&] {
+          if (flying) last = head->node()->localPosition();
+          return !flying;
+        },
+        120))
+        << "cleared when it lands";
+    EXPECT_LT((last - engine::Vector3{2, 0.5f, 4}).magnitude(), 0.15f) << last.x << ", " << last.y << ", " << last.z;
     VFX* hit = Arrived(c, "vfxHit", hitBefore);
     ASSERT_NE(hit, nullptr);
     EXPECT_TRUE(engine::Vector3::Approximately(hit->node()->localPosition(), kBoardTarget, 1e-4f));
