@@ -8,6 +8,15 @@
 #include "battlefield/board_unit.h"
 #include "battlefield/captain_controller.h"
 #include "battlefield/effects/battle_effect_events_controller.h"
+#include "battlefield/effects/behaviours/enable_delayed.h"
+#include "battlefield/effects/behaviours/lava_pile_vfx_behaviour.h"
+#include "battlefield/effects/behaviours/maggot_vfx_behaviour.h"
+#include "battlefield/effects/behaviours/mesh_set_vertex_color.h"
+#include "battlefield/effects/behaviours/move_forward_forever.h"
+#include "battlefield/effects/behaviours/offset_material_forever.h"
+#include "battlefield/effects/behaviours/simple_rotate_forever_y.h"
+#include "battlefield/effects/behaviours/sorrowmaws_demo2_behaviour.h"
+#include "battlefield/effects/behaviours/whirlpool_vfx_behaviour.h"
 #include "battlefield/effects/coins.h"
 #include "battlefield/effects/effect_manager.h"
 #include "battlefield/effects/fluid_firing_style_arrows.h"
@@ -47,6 +56,15 @@ void BattlefieldComponents::RegisterComponentTypes() {
   Coins::RegisterComponentType();
   FluidFiringStyleArrows::RegisterComponentType();
   PettyParticles::RegisterComponentType();
+  MoveForwardForever::RegisterComponentType();
+  OffsetMaterialForever::RegisterComponentType();
+  SimpleRotateForeverY::RegisterComponentType();
+  Mesh_SetVertexColor::RegisterComponentType();
+  EnableDelayed::RegisterComponentType();
+  LavaPileVFXBehaviour::RegisterComponentType();
+  WhirlpoolVFXBehaviour::RegisterComponentType();
+  MaggotVFXBehaviour::RegisterComponentType();
+  SorrowmawsDemo2Behaviour::RegisterComponentType();
   VfxPool::RegisterComponentType();
   EffectManager::RegisterComponentType();
   UnitEffectController::RegisterComponentType();

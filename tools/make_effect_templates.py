@@ -124,6 +124,8 @@ def ripple(name, color):
 
 # Shots that end in a burst of their own when they hit.
 IMPACTS = ["GENERAL_ZAPWRIGHT_ORB"]
+# Effects that run until their controller stops them: the vine of the root-bind laser.
+LOOPING = ["ULTIMATE_VELMOOR_HUNTER_SNARLVINE"]
 
 
 def impact(name, color):
@@ -140,9 +142,10 @@ def impact(name, color):
 
 def template(name, family, color, shape, role):
     # Buffs and debuffs play their clean-up time and fade: nothing lingers into the buy round.
-    # A shot with an impact burst is not released on its hit: it ends by its clean-up.
-    looping = (role == "projectile" and name not in IMPACTS) or name == "GENERAL_FACTION_GNASHCROWN_SHADOW_STEP"
-    clean_up = 3.0 if name in IMPACTS else {"stun": 2.0, "burst": 1.2, "ground": 1.5}.get(role, 5.0)
+    # A shot with an impact burst is not released on its hit: it ends by its clean-up. Shots
+    # do not loop either: one whose target is gone ends by its own clean-up.
+    looping = name == "GENERAL_FACTION_GNASHCROWN_SHADOW_STEP" or name in LOOPING
+    clean_up = 3.0 if name in IMPACTS else {"stun": 2.0, "burst": 1.2, "ground": 1.5, "projectile": 4.0}.get(role, 5.0)
     rate = {"projectile": 30, "burst": 0, "stun": 12, "ground": 20}.get(role, 8)
     system = {"type": "ParticleSystem", "playOnAwake": False, "loop": True, "duration": clean_up,
               "startLifetime": 0.6 if role == "projectile" else 1.0,
@@ -194,6 +197,71 @@ def with_parts(name, made, color):
         end["name"] = "End"
         made["children"].append(end)
         root["endParticleSystem"] = "End"
+    elif name == "PASSIVE_ASHWROUGHT_BEZERKER_DEAD_BUT_NO_DEFEATED":
+        # The closing burst as the unit falls.
+        end = burst_system([1.0, 0.55, 0.2], 40, [0, 0.8, 0], active=False, speed=2.0)
+        end["name"] = "End"
+        made["children"].append(end)
+        root["endParticleSystem"] = "End"
+    elif name == "ULTIMATE_VENTRIX_TEMPEST_PROJECTILE":
+        # The tempest flies with its main system: the marker rides on it.
+        main = made["children"][0]
+        main["position"] = [0, 0.6, 0]
+        main["children"] = [mesh("Core", "Sphere", color, [0, 0, 0], [0.35, 0.35, 0.35])]
+        made["children"] = [main]
+        main["components"].append({"type": "MoveForwardForever", "startDelay": 0.1, "movementSpeed": 3.0})
+        root["cleanUpTime"] = 2.0
+    elif name == "ULTIMATE_VELMOOR_HUNTER_SNARLVINE":
+        # A vine line between the two bound units, a marker at each end.
+        main = made["children"][0]
+        main["components"].append({"type": "LineRenderer", "startWidth": 0.12, "endWidth": 0.12,
+                                   "useWorldSpace": True, "positions": [[0, 0.3, 0], [0, 0.3, 0]],
+                                   "enabled": False, "startColor": [0.35, 0.95, 0.2, 1.0],
+                                   "endColor": [0.6, 1.0, 0.3, 1.0],
+                                   "material": {"name": "VFX Snarlvine", "shader": "Unlit/Color"}})
+        made["children"] = [main]
+        for part, ps_color in (("End", [0.5, 1.0, 0.3]), ("Loop", [0.3, 0.8, 0.15])):
+            marker_node = {"name": part, "layer": BOARD_LAYER, "position": [0, 0.2, 0], "components": [
+                {"type": "ParticleSystem", "playOnAwake": False, "loop": True, "duration": 1.0, "startLifetime": 0.7,
+                 "startSpeed": 0.5, "startSize": 0.22, "startColor": ps_color + [1.0], "endSizeFactor": 0.3,
+                 "rateOverTime": 18, "shape": "Sphere", "shapeRadius": 0.2, "simulationSpace": "Local",
+                 "maxParticles": 48, "material": {"name": "VFX Particles", "shader": "Particles/Additive"}}],
+                "children": [mesh("Knot", "Sphere", ps_color, [0, 0, 0], [0.18, 0.18, 0.18])]}
+            made["children"].append(marker_node)
+        root["endParticleSystem"] = "End"
+        root["loopParticleSystem"] = "Loop"
+    elif name == "ULTIMATE_ORLUM_RUNEMASTER_VOLCANOS_CALL":
+        # The pile rises along its node's z, turned to point up.
+        pile = {"name": "Lava Pile", "layer": BOARD_LAYER, "rotation": [-90, 0, 0], "components": [
+            {"type": "LavaPileVFXBehaviour", "meshRenderer": "Lava Pile/Mound", "timeUntilFadingAway": 2.0,
+             "materialOpacityPropertyName": "_Opacity"}],
+                "children": [mesh("Mound", "Sphere", [1.0, 0.35, 0.05], [0, 0, 0], [0.9, 0.9, 0.5])]}
+        made["children"].append(pile)
+    elif name == "ULTIMATE_NEREVAI_WAVEBINDER_CRUSHING_DEPTH":
+        disc = mesh("Disc", "Cylinder", [0.3, 0.6, 1.0], [0, 0, 0], [1.4, 0.02, 0.9])
+        disc["components"].append({"type": "SimpleRotateForeverY", "rotationSpeed": 6})
+        made["children"].append({"name": "Whirlpool", "layer": BOARD_LAYER, "position": [0, 0.03, 0],
+                                 "children": [disc]})
+        made["components"].append({"type": "WhirlpoolVFXBehaviour", "whirlpoolModel": "Whirlpool",
+                                   "timeUntilFadingAway": 4.0})
+    elif name == "ULTIMATE_ROTCANTOR_PESTILENCE":
+        maggot = mesh("Maggot", "Capsule", [0.85, 0.9, 0.6], [0, 0.25, 0], [0.2, 0.12, 0.35])
+        splat = mesh("Splat", "Cylinder", [0.45, 0.7, 0.15], [0, 0.02, 0], [0.8, 0.01, 0.8], active=False)
+        made["children"] += [maggot, splat]
+        made["components"].append({"type": "Animator", "controller": {
+            "name": "Maggot", "clips": [{"name": "FALL", "length": 1.0, "loop": True},
+                                        {"name": "LAND", "length": 0.5, "loop": False}],
+            "parameters": [{"name": "landing", "type": "Trigger"}, {"name": "reset", "type": "Trigger"}],
+            "layers": [{"name": "Base Layer", "default": "FALL",
+                        "states": [{"name": "FALL", "clip": "FALL"}, {"name": "LAND", "clip": "LAND"}]}]}})
+        made["components"].append({"type": "MaggotVFXBehaviour", "timeUntilLanding": 1.0, "maggotVisual": "Maggot",
+                                   "splatEffect": "Splat"})
+    elif has(name, "BOUNTY_HEAD"):
+        # A head big enough to follow in flight: a pale skull with two dark eyes.
+        skull = mesh("Skull", "Sphere", [0.92, 0.88, 0.78], [0, 0, 0], [0.34, 0.3, 0.32])
+        skull["children"] = [mesh(f"Eye {i}", "Sphere", [0.15, 0.05, 0.2], [0.22 * dx, 0.1, 0.42], [0.25, 0.25, 0.2])
+                             for i, dx in enumerate([-1, 1])]
+        made["children"] = [c for c in made["children"] if c["name"] != "Core"] + [skull]
     elif name == "ULTIMATE_AVIZOR_SHAMAN_BOON_OF_MUTATION":
         frog = mesh("Frog", "Sphere", [0.15, 0.55, 0.35], [0, 0.25, 0], [0.55, 0.35, 0.6], active=False)
         frog["children"] = [mesh(f"Eye {i}", "Sphere", [0.95, 0.9, 0.3], [0.25 * dx, 0.55, 0.35],

@@ -38,7 +38,10 @@ void FluidFiringStyle_EffectController::OnGeneralEffectPlay(const SpellEffectInf
 }
 
 void FluidFiringStyle_EffectController::StopArrows() {
-  if (VFX* vfx = fluidVFX.Get()) vfx->Stop();
+  // Back in the pool its arrows may be another unit's by now.
+  VFX* vfx = fluidVFX.Get();
+  if (!vfx) return;
+  vfx->Stop();
   if (Arrows.size() != ARROW_COUNT) return;
   for (const auto& a : Arrows)
     if (engine::Node* arrow = a.Get()) arrow->SetActive(false);

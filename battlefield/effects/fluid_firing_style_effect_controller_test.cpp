@@ -58,5 +58,23 @@ TEST_F(FluidFiringStyleTest, TheUnitsDeathStopsTheEffectAndHidesEveryArrow) {
   EXPECT_TRUE(vfx->stopCalled());
 }
 
+TEST_F(FluidFiringStyleTest, ADeathAfterTheInstanceWentBackLeavesItsNextUsersArrowsAlone) {
+  auto play = Play(kFluid, Info(0, 0, 3));
+  VFX* vfx = Arrived(unit->rotationHolder, kFluid);
+  ASSERT_NE(vfx, nullptr);
+  vfx->StopAndClear();
+  ASSERT_FALSE(vfx->isOutOfPool());
+  // The same instance, out again for another unit, showing all four arrows.
+  VFX* reused = nullptr;
+  VfxPool::Instance()->Take(kFluid, [&reused](VFX* v) { reused = v; });
+  ASSERT_EQ(reused, vfx);
+  for (const auto& arrow : reused->node()->GetComponent<FluidFiringStyleArrows>()->arrows) arrow.Get()->SetActive(true);
+  reused->Play();
+  play->OnUnitDeath();
+  EXPECT_EQ(Shown(reused), "1111");
+  EXPECT_FALSE(dynamic_cast<VFX_ParticleSystem*>(reused)->stopCalled());
+  reused->StopAndClear();
+}
+
 }  // namespace
 }  // namespace Skarnvald

@@ -194,28 +194,45 @@ void VfxPool::CleanAllPools(bool toMinimum, std::function<void()> callback) {
       return false;
     }
     const int type = me->PoolIndexes_[*index];
-    VfxPoolObject* pool = me->Pools_[type];
-    auto afterSizing = [self, index, type, next = std::move(next)] {
-      VfxPool* p = self.Get();
-      if (!p) return;
-      VfxPoolObject* sub = p->PoolOf(static_cast<EffectType>(type));
-      if (sub && sub->GetTotalPoolCount() == 0) {
-        // The next sub-pool moves into this place: the index stays.
-        p->Pools_.erase(type);
-        p->PoolIndexes_.erase(p->PoolIndexes_.begin() + static_cast<std::ptrdiff_t>(*index));
-        engine::Destroy(sub->node());
-      } else {
-        ++*index;
-      }
+    me->SizeAndRelease(type, toMinimum, [index, next = std::move(next)](bool released) {
+      // After a release the next sub-pool moves into this place: the index stays.
+      if (!released) ++*index;
       next();
-    };
-    if (toMinimum)
-      pool->SetPoolSize(0, std::move(afterSizing));
-    else
-      pool->SizePool(std::move(afterSizing));
+    });
     return true;
   });
   walk->Run();
+}
+
+void VfxPool::SizeAndRelease(int type, bool toMinimum, std::function<void(bool)> done) {
+  VfxPoolObject* pool = Pools_[type];
+  engine::Weak<VfxPool> self(this);
+  auto afterSizing = [self, type, done = std::move(done)] {
+    VfxPool* p = self.Get();
+    if (!p) return;
+    VfxPoolObject* sub = p->PoolOf(static_cast<EffectType>(type));
+    const bool release = sub && sub->GetTotalPoolCount() == 0;
+    if (release) {
+      p->Pools_.erase(type);
+      std::erase(p->PoolIndexes_, type);
+      engine::Destroy(sub->node());
+    }
+    done(release);
+  };
+  if (toMinimum)
+    pool->SetPoolSize(0, std::move(afterSizing));
+  else
+    pool->SizePool(std::move(afterSizing));
+}
+
+void VfxPool::CleanPool(EffectType type, bool toMinimum, std::function<void()> callback) {
+  if (!PoolOf(type)) {
+    if (callback) callback();
+    return;
+  }
+  SizeAndRelease(static_cast<int>(type), toMinimum, [callback = std::move(callback)](bool) {
+    if (callback) callback();
+  });
 }
 
 void VfxPool::Prewarm(EffectType type, int startSize, int minimumSize) {

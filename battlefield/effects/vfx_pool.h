@@ -45,6 +45,9 @@ class VfxPool : public engine::Singleton<VfxPool>, public IVfxPool {
   // minimum) before `callback`; in the buy round only `callback`.
   void RetrieveAndCleanAll(BattleEngine::State state, std::function<void()> callback);
   void CleanAll(std::function<void()> callback) { CleanAllPools(false, std::move(callback)); }
+  // One sub-pool, as the walks clean each; a type without one only calls back.
+  void Clean(EffectType type, std::function<void()> callback) { CleanPool(type, false, std::move(callback)); }
+  void CleanToMinimum(EffectType type, std::function<void()> callback) { CleanPool(type, true, std::move(callback)); }
   void Prewarm(EffectType type, int startSize, int minimumSize);
   VfxPoolObject* GetOrCreatePoolObject(EffectType type);
 
@@ -67,6 +70,9 @@ class VfxPool : public engine::Singleton<VfxPool>, public IVfxPool {
   bool IsQueuedForRetrieval(const engine::Weak<VFX>& effect) const;
   void ContinueRetrieval();
   void CleanAllPools(bool toMinimum, std::function<void()> callback);
+  // Sizes the sub-pool and releases it when it is left with none; `done` says whether it was.
+  void CleanPool(EffectType type, bool toMinimum, std::function<void()> callback);
+  void SizeAndRelease(int type, bool toMinimum, std::function<void(bool released)> done);
   void ContinueCleaning(std::size_t index, bool toMinimum, std::function<void()> callback);
 
   std::map<int, VfxPoolObject*> Pools_;

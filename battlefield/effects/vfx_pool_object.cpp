@@ -1,5 +1,6 @@
 #include "battlefield/effects/vfx_pool_object.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "battlefield/effects/effect_manager.h"
@@ -150,6 +151,25 @@ void VfxPoolObject::SetPoolSize(int size, std::function<void()> done) {
   if (done) done();
 }
 
-void VfxPoolObject::SizePool(std::function<void()> done) { SetPoolSize(requestCounter_ > 0 ? 1 : 0, std::move(done)); }
+void VfxPoolObject::SizePool(std::function<void()> done) { SetPoolSize(GetAutoSizedPoolCount(), std::move(done)); }
+
+int VfxPoolObject::GetAutoSizedPoolCount() const {
+  const int size = requestCounter_ > 0 ? 1 : 0;
+  return minimumPoolCount > 0 && size < minimumPoolCount ? minimumPoolCount : size;
+}
+
+void VfxPoolObject::ShrinkPool(int times) {
+  if (times <= 0) return;
+  const int floor = std::max(minimumPoolCount, 0);
+  Shrink(std::min(times, std::max(poolCounter_ - floor, 0)));
+}
+
+void VfxPoolObject::Release(std::function<void()> done) {
+  if (poolCounter_ > 0) {
+    SetPoolSize(0, std::move(done));
+    return;
+  }
+  if (done) done();
+}
 
 }  // namespace Skarnvald

@@ -38,6 +38,13 @@ class VfxPoolObject : public engine::Component {
   void SetPoolSize(int size, std::function<void()> done = nullptr);
   // One instance when it has served a request, else none (or the minimum).
   void SizePool(std::function<void()> done = nullptr);
+  void SizePool(int size, std::function<void()> done = nullptr) { SetPoolSize(size, std::move(done)); }
+  // Cuts `times` idle instances, never below the minimum.
+  void ShrinkPool(int times);
+  // Down to none (or the minimum) when it owns instances.
+  void Release(std::function<void()> done = nullptr);
+  // The size a clean not to the minimum leaves.
+  int GetAutoSizedPoolCount() const;
   void SetMinimumPoolSize(int size) { minimumPoolCount = size; }
   // A new instance of the type under this node, or none.
   void CreateInstance(std::function<void(VFX*)> done);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "battlefield/effects/effect_type_names.h"
@@ -260,6 +261,57 @@ TEST_F(VfxPoolTest, CleaningReleasesAdjacentUnusedSubPoolsAndCutsUsedOnesToOne) 
   EXPECT_EQ(CountsOf(Type::GENERAL_POISON), PoolCounts{});
   EXPECT_EQ(CountsOf(Type::GENERAL_HEAL), (PoolCounts{1, 1}));
   EXPECT_EQ(pool->PoolIndexes(), std::vector<int>{int(Type::GENERAL_HEAL)});
+}
+
+// The operations on one sub-pool that the walks do to all of them.
+TEST_F(VfxPoolTest, OneSubPoolIsCleanedShrunkAndReleasedOnItsOwn) {
+  // Four owned after serving requests: cleaned to one, the other type untouched.
+  std::vector<VFX*> taken;
+  for (int i = 0; i < 4; ++i) taken.push_back(TakeNow(Type::GENERAL_HEAL));
+  for (VFX* v : taken) v->ReturnToPool();
+  pool->Prewarm(Type::GENERAL_STUN, 3, 0);
+  ASSERT_TRUE(harness.StepUntil([] { return CountsOf(Type::GENERAL_STUN).idle == 3; }, 200));
+  VfxPoolObject* heal = pool->PoolOf(Type::GENERAL_HEAL);
+  EXPECT_EQ(heal->GetAutoSizedPoolCount(), 1);
+  EXPECT_EQ(pool->PoolOf(Type::GENERAL_STUN)->GetAutoSizedPoolCount(), 0) << "never asked for";
+  bool done = false;
+  pool->Clean(Type::GENERAL_HEAL, [&done] { done = true; });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(CountsOf(Type::GENERAL_HEAL), (PoolCounts{1, 1}));
+  EXPECT_EQ(CountsOf(Type::GENERAL_STUN), (PoolCounts{3, 3}));
+
+  // Cleaned to the minimum, a sub-pool without one is released; with one it keeps it.
+  done = false;
+  pool->CleanToMinimum(Type::GENERAL_HEAL, [&done] { done = true; });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(pool->PoolOf(Type::GENERAL_HEAL), nullptr);
+  EXPECT_EQ(std::count(pool->PoolIndexes().begin(), pool->PoolIndexes().end(), int(Type::GENERAL_HEAL)), 0);
+  pool->PoolOf(Type::GENERAL_STUN)->SetMinimumPoolSize(2);
+  pool->CleanToMinimum(Type::GENERAL_STUN, nullptr);
+  EXPECT_EQ(CountsOf(Type::GENERAL_STUN), (PoolCounts{2, 2}));
+  done = false;
+  pool->Clean(Type::GENERAL_FIRE, [&done] { done = true; });
+  EXPECT_TRUE(done) << "a type without a sub-pool only calls back";
+  EXPECT_EQ(pool->PoolOf(Type::GENERAL_FIRE), nullptr);
+
+  // Shrinking and releasing never cut below the minimum.
+  VfxPoolObject* stun = pool->PoolOf(Type::GENERAL_STUN);
+  stun->SizePool(5);
+  ASSERT_TRUE(harness.StepUntil([] { return CountsOf(Type::GENERAL_STUN).idle == 5; }, 200));
+  struct Case {
+    int shrink;
+    int left;
+  };
+  for (const Case& c : {Case{1, 4}, Case{0, 4}, Case{-2, 4}, Case{10, 2}}) {
+    SCOPED_TRACE(c.shrink);
+    stun->ShrinkPool(c.shrink);
+    EXPECT_EQ(CountsOf(Type::GENERAL_STUN), (PoolCounts{c.left, c.left}));
+  }
+  stun->SetMinimumPoolSize(0);
+  done = false;
+  stun->Release([&done] { done = true; });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(CountsOf(Type::GENERAL_STUN), (PoolCounts{0, 0}));
 }
 
 }  // namespace

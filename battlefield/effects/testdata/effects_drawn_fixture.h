@@ -35,13 +35,15 @@ inline float Distance(Rgb a, Rgb b) {
 class EffectsDrawnTest : public BattlefieldMatchTest {
  protected:
   static constexpr int kWidth = 960, kHeight = 540;
+  // A subclass may draw another format (portrait) by setting these in its constructor.
+  int width_ = kWidth, height_ = kHeight;
 
   void SetUp() override {
     BattlefieldMatchTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(StartEffects(harness, false));
     std::string error;
-    pass_ = engine::testing::OpenOffscreenSceneWindow(window_, harness.world(), kWidth, kHeight,
+    pass_ = engine::testing::OpenOffscreenSceneWindow(window_, harness.world(), width_, height_,
                                                       "skv_effects_drawn_fixture_cache", false, &error);
     if (!pass_) GTEST_SKIP() << "no GL context: " << error;
   }
@@ -52,7 +54,7 @@ class EffectsDrawnTest : public BattlefieldMatchTest {
   }
 
   void Draw(const char* name) {
-    Battlefield()->battlefieldCamera->SetupCamera(float(kWidth) / float(kHeight));
+    Battlefield()->battlefieldCamera->SetupCamera(float(width_) / float(height_));
     harness.StepFrame();
     pixels_ = window_.renderer().ReadPixels(window_.drawableWidth(), window_.drawableHeight());
     window_.renderer().WriteScreenshot(std::filesystem::temp_directory_path() / name, window_.drawableWidth(),

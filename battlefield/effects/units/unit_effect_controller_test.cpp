@@ -247,6 +247,23 @@ TEST_F(ProjectileShotTest, AShotWithoutItsTargetStaysAtTheSpawnNodeAndAVanishedT
   EXPECT_FALSE(flying.Get()->isFlying());
 }
 
+TEST_F(ProjectileShotTest, AShotWithoutItsTargetEndsByItsOwnCleanUp) {
+  for (UT type : {UT::HERDCALLER_SHAMAN, UT::SERPESSA, UT::AEROLANT}) {
+    SCOPED_TRACE(int(type));
+    UnitEffectController* c = Shooter(type);
+    Fire(c, Info(nullptr, 0.2f));
+    auto* shot = dynamic_cast<VFX_ParticleSystem*>(c->vfxProjectile());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_FALSE(shot->isLoopingEffect) << "a shot does not loop";
+    const VfxRef ref(shot);
+    const int frames = FramesUntilReturned(ref, int((shot->cleanUpTime + shot->particleFadeoutTimer + 1) / kFrame));
+    EXPECT_GE(frames, int(shot->cleanUpTime / kFrame)) << "not before its clean-up time";
+    EXPECT_GE(frames, 0) << "back in the pool by itself";
+    engine::Destroy(caster->node());
+    harness.StepFrame();
+  }
+}
+
 TEST_F(ProjectileShotTest, TheAdmiralsMuzzleFlashShowsAtTheGunEvenWhenTheTargetVanishes) {
   UnitEffectController* admiral = Shooter(UT::AEROLANT_ADMIRAL);
   engine::Node* gun = admiral->gunFireSpot.Get();
