@@ -163,17 +163,21 @@ TEST(TweenCallbacks, OnKillRunsOnceForACancelWithoutCompletion) {
     bool completed;
   } cases[] = {
       {"cancelled", [](TweenScene&, TweenId id) { Tweens::Cancel(id); }, 1, false},
-      {"cancelled twice", [](TweenScene&, TweenId id) {
+      {"cancelled twice",
+       [](TweenScene&, TweenId id) {
          Tweens::Cancel(id);
          Tweens::Cancel(id);
-       }, 1, false},
+       },
+       1, false},
       {"owner's tweens cancelled", [](TweenScene& s, TweenId) { Tweens::CancelAll(s.node); }, 1, false},
       {"cancelled with its completion", [](TweenScene&, TweenId id) { Tweens::Cancel(id, true); }, 0, true},
       {"ran to its end", [](TweenScene& s, TweenId) { s.h.StepFrames(8); }, 0, true},
-      {"owner destroyed", [](TweenScene& s, TweenId) {
+      {"owner destroyed",
+       [](TweenScene& s, TweenId) {
          Destroy(s.node);
          s.h.StepFrames(8);
-       }, 0, false},
+       },
+       0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
