@@ -73,7 +73,8 @@ void BattleEngine::ConnectToMatch(const ConnectionSettings& settings) {
   }
   connection->OnOpen = [connection] { connection->ConnectToMatch(connection->CurrentConnectionSettings().MatchID); };
   connection->OnDisconnected = [] {};
-  connection->OnMessage = [this](const std::string& text) { connectionMessageQueue.Push(text); };
+  // The socket's thread reads each message as it arrives; the main loop takes it read.
+  connection->OnMessage = [this](const std::string& text) { EnqueueMessage(text); };
   // Messages of an earlier match must not reach this one.
   connectionMessageQueue.Clear();
   HookConnectionEvents();
@@ -91,12 +92,10 @@ void BattleEngine::HookConnectionEvents() {
 void BattleEngine::Update() {
   if (!holdQueueForScene_) {
     if (auto message = connectionMessageQueue.TryPop()) {
-      std::string error;
-      engine::Json token = engine::Json::Parse(*message, &error);
-      if (token.IsMissing()) {
-        engine::Log::Error("BattleEngine | dropped a server message that is not JSON: " + error);
+      if (message->token.IsMissing()) {
+        engine::Log::Error("BattleEngine | dropped a server message that is not JSON: " + message->error);
       } else {
-        MessageActionController(token);
+        MessageActionController(*message);
       }
     }
   }
@@ -115,6 +114,13 @@ void BattleEngine::OnDestroy() {
 }
 
 void BattleEngine::MessageActionController(const engine::Json& token) {
+  BattleParser::ReadMessage read;
+  read.token = token;
+  MessageActionController(read);
+}
+
+void BattleEngine::MessageActionController(BattleParser::ReadMessage& read) {
+  const engine::Json& token = read.token;
   const MessageActionType action = BattleParser::ParseWSMessage(token);
   if (action == MessageActionType::NONE) {
     Util::Log("BattleEngine | dropped a message without a known action");
@@ -154,7 +160,7 @@ void BattleEngine::MessageActionController(const engine::Json& token) {
     case MessageActionType::BUY_ROUND_END: SetEngineState(State::BUY_ROUND_END); break;
     case MessageActionType::ROUND:
       info->ResetForNewRound();
-      parser_->ParseActionRound(token, *info, [this, info] {
+      parser_->AdoptRound(read, *info, [this, info] {
         if (IBattlefieldController* bf = Battlefield("round unit pool")) {
           bf->UpdateBoardUnitPool(*info);
           bf->AssignBoardsAndUnitsToPlayers(*info);

@@ -119,12 +119,17 @@ class BattleEngine : public engine::Component, public ILocalBattleCommands {
 
   // --- match
   void ConnectToMatch(const ConnectionSettings& settings);
-  // Any thread: appends to the inbound queue.
-  void EnqueueMessage(std::string message) { connectionMessageQueue.Push(std::move(message)); }
+  // Any thread: reads the message there (its document, and a round's reports) and
+  // appends it to the inbound queue.
+  void EnqueueMessage(std::string_view message) {
+    connectionMessageQueue.Push(BattleParser::ReadServerMessage(message));
+  }
   std::size_t QueuedMessageCount() const { return connectionMessageQueue.Size(); }
   bool InboundQueueHeld() const { return holdQueueForScene_; }
 
   void MessageActionController(const engine::Json& token);
+  // A message as the inbound queue holds it: a round read beforehand is adopted.
+  void MessageActionController(BattleParser::ReadMessage& read);
   void SetEngineState(State state);
   void UpdateData(const engine::Json& token, BattleInfo& info, bool forceBoardUpdate);
 
@@ -267,7 +272,7 @@ class BattleEngine : public engine::Component, public ILocalBattleCommands {
   void LocalFightFailed(const std::string& error);
   bool localFightRunning_ = false;
 
-  engine::ThreadSafeQueue<std::string> connectionMessageQueue;
+  engine::ThreadSafeQueue<BattleParser::ReadMessage> connectionMessageQueue;
   State CurrentState_ = State::NONE;
   std::shared_ptr<BattleInfo> CurrentBattleInfo_;
   IBattlefieldController* BattlefieldController_ = nullptr;

@@ -136,7 +136,7 @@ void BattleEngine::LocalStart(bool custom) {
 
 void BattleEngine::LocalInitCustomBattle(std::function<void()> OnBattleSceneSetupComplete) {
   LocalStart(true);
-  connectionMessageQueue.Push(LocalCustomCreatePlayers());
+  EnqueueMessage(LocalCustomCreatePlayers());
   engine::Weak<BattleEngine> self(this);
   DebugModeUnitHooks::OnUnitAddressAddedToBench = [self](const std::string& address) {
     if (BattleEngine* e = self.Get()) e->LocalAddNewUnitToBench(address);
@@ -149,7 +149,7 @@ void BattleEngine::LocalInitCustomBattle(std::function<void()> OnBattleSceneSetu
 
 void BattleEngine::LocalInitTutorialBattle(std::function<void()> OnBattleSceneSetupComplete) {
   LocalStart(false);
-  connectionMessageQueue.Push(TutorialPlayersData.empty() ? LocalTutorialPlayersData() : TutorialPlayersData);
+  EnqueueMessage(TutorialPlayersData.empty() ? LocalTutorialPlayersData() : TutorialPlayersData);
   LocalInit(std::move(OnBattleSceneSetupComplete));
 }
 
@@ -184,7 +184,7 @@ void BattleEngine::LocalInit(std::function<void()> OnBattleSceneSetupComplete) {
 
 // --- the update message
 
-void BattleEngine::LocalQueueUpdate() { connectionMessageQueue.Push(LocalCreateUpdateData()); }
+void BattleEngine::LocalQueueUpdate() { EnqueueMessage(LocalCreateUpdateData()); }
 
 std::string BattleEngine::LocalCreateUpdateData() {
   BattleInfo& info = *CurrentBattleInfo_;

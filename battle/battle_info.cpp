@@ -31,6 +31,15 @@ void BattleInfo::ResetForNewRound() {
   CurrentEffectControllers.emplace();
 }
 
+void BattleInfo::TakeRoundFrom(BattleInfo& read) {
+  BattleReports = std::move(read.BattleReports);
+  UnitsOnBoard = std::move(read.UnitsOnBoard);
+  SpellEffectInfoDic = std::move(read.SpellEffectInfoDic);
+  SpellTargets = std::move(read.SpellTargets);
+  spellTargetIndex_ = std::move(read.spellTargetIndex_);
+  EffectTickEvents = std::move(read.EffectTickEvents);
+}
+
 void BattleInfo::UpdateBattlePlayers(const std::vector<std::shared_ptr<BattlePlayer>>& players) {
   for (const auto& player : players) UpdateBattlePlayer(player);
 }

@@ -60,6 +60,10 @@ class BattleInfo {
   // New empty reports, board units, spells, spell targets, effect events and effect
   // controllers; the shortest report goes with the old reports. The rest stays.
   void ResetForNewRound();
+  // Takes what reading a round into `read` (a state of its own, reset for the round)
+  // left: the reports, board units, spells, spell targets and effect events. The same
+  // state as reading the round here right after ResetForNewRound.
+  void TakeRoundFrom(BattleInfo& read);
   void UpdateBattlePlayers(const std::vector<std::shared_ptr<BattlePlayer>>& players);
   // An unknown id stores the object; a known id keeps the stored one and takes only
   // the new Stats.

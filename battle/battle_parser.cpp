@@ -284,6 +284,30 @@ void BattleParser::ParseActionRound(const engine::Json& token, BattleInfo& info,
   }
 }
 
+BattleParser::ReadMessage BattleParser::ReadServerMessage(std::string_view text) {
+  ReadMessage read;
+  read.token = engine::Json::Parse(text, &read.error);
+  if (read.token.IsMissing() || ParseWSMessage(read.token) != MessageActionType::ROUND) return read;
+  if (!read.token["reports"].NotNull()) return read;
+  read.round = std::make_shared<BattleInfo>();
+  read.round->ResetForNewRound();
+  BattleParser parser;
+  parser.ParseActionRound(read.token, *read.round, nullptr);
+  read.reportCount = parser.reportsParsedThisRound_;
+  return read;
+}
+
+void BattleParser::AdoptRound(ReadMessage& read, BattleInfo& info, const std::function<void()>& onAllReportsParsed) {
+  if (!read.round) {
+    ParseActionRound(read.token, info, onAllReportsParsed);
+    return;
+  }
+  info.TakeRoundFrom(*read.round);
+  read.round.reset();
+  reportsParsedThisRound_ = read.reportCount;
+  if (read.reportCount > 0 && onAllReportsParsed) onAllReportsParsed();
+}
+
 std::shared_ptr<BattleReport> BattleParser::ParseBattleReport(const engine::Json& reportToken, BattleInfo& info,
                                                               const ReportAction& onReport) {
   auto report = std::make_shared<BattleReport>();

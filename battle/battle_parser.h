@@ -50,6 +50,16 @@ class BattleParser {
 
   using ReportAction = std::function<void(const std::shared_ptr<BattleReport>&)>;
 
+  // A server message read as it arrives, before the main loop takes it: its document
+  // (missing, with the reason, when the text is not JSON) and, for a "round" with
+  // reports, the round read into a match state of its own.
+  struct ReadMessage {
+    engine::Json token;
+    std::string error;
+    std::shared_ptr<BattleInfo> round;
+    int reportCount = 0;  // the round's present reports
+  };
+
   BattleParser() = default;
   ~BattleParser();
   BattleParser(const BattleParser&) = delete;
@@ -82,6 +92,12 @@ class BattleParser {
   // Reads every present report of "reports" within this call and then calls
   // onAllReportsParsed once; without reports it is not called.
   void ParseActionRound(const engine::Json& token, BattleInfo& info, const std::function<void()>& onAllReportsParsed);
+  // Reads the text and what of it needs no match state. Any thread; the unit catalogue
+  // is the only shared thing it reads.
+  static ReadMessage ReadServerMessage(std::string_view text);
+  // Takes a round ReadServerMessage read into `info`, just reset for the round: the same
+  // state and the same one completion call as ParseActionRound of its document.
+  void AdoptRound(ReadMessage& read, BattleInfo& info, const std::function<void()>& onAllReportsParsed);
   // Reads one report: its units, its effect events into the match state, and every
   // unit's merged, framed and sorted tick events; then hands it to onReport.
   std::shared_ptr<BattleReport> ParseBattleReport(const engine::Json& reportToken, BattleInfo& info,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "battle/battle_info.h"
 #include "battle/test_fixtures.h"
 #include "battle/testdata/fake_battlefield.h"
@@ -336,6 +338,92 @@ TEST_F(BattleParserTest, LocalFightReply) {
   EXPECT_TRUE(log.Contains("Battle Report is null or error"));
   parser.GetBattleReportDebug(J(R"({"data":{"report":{"id":"local","units":[{"id":"u"}]}}})"), info, count);
   EXPECT_EQ(calls, 1);
+}
+
+std::string DumpInfoRound(const BattleInfo& round) {
+  std::vector<DumpedReport> dumped;
+  if (round.BattleReports) {
+    for (const auto& report : *round.BattleReports) {
+      DumpedReport d{report->BattleID, report->LastReportTickTime, {}};
+      for (const auto& [id, unit] : report->AllUnits) {
+        d.units.emplace_back(id, std::shared_ptr<TickEventList>(unit, &unit->TickEvents));
+      }
+      dumped.push_back(std::move(d));
+    }
+  }
+  std::string out = DumpRound(dumped, round) + "board";
+  for (const auto& unit : round.UnitsOnBoard) out += " " + unit->BattleID;
+  return out;
+}
+
+// A round read on another thread as it arrives and then adopted gives the golden dump,
+// also into a match state that held an earlier round.
+TEST_F(BattleParserTest, GoldenRoundsReadOnAnotherThreadAndAdopted) {
+  BattleInfo state;
+  state.ResetForNewRound();
+  parser.ParseActionRound(J(ListGoldenRounds().back().message), state, [] {});
+  for (const auto& golden : ListGoldenRounds()) {
+    SCOPED_TRACE(golden.name);
+    BattleParser::ReadMessage read;
+    std::thread reader([&] { read = BattleParser::ReadServerMessage(golden.message); });
+    reader.join();
+    ASSERT_NE(read.round, nullptr);
+    state.ResetForNewRound();
+    int calls = 0;
+    parser.AdoptRound(read, state, [&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(read.round, nullptr);
+    BattleInfo direct;
+    direct.ResetForNewRound();
+    BattleParser().ParseActionRound(J(golden.message), direct, nullptr);
+    EXPECT_EQ(DumpInfoRound(state), DumpInfoRound(direct));
+    std::string dump = DumpInfoRound(state);
+    CheckGolden(golden, dump.substr(0, dump.rfind("board")));
+  }
+}
+
+// Messages at the edges: the read-ahead path leaves the same match state, the same
+// completion calls and the same log lines as reading the document on the main loop.
+TEST_F(BattleParserTest, ReadAheadMatchesTheMainLoopReadAtTheEdges) {
+  const char* cases[] = {
+      R"({"action":"round"})",
+      R"({"action":"round","reports":null})",
+      R"({"action":"round","reports":[]})",
+      R"({"action":"round","reports":[null,null]})",
+      R"({"action":"round","reports":{"id":"f"}})",
+      R"({"action":"round","reports":[3,{"id":"f","units":[{"id":"a"},{"id":"a"},{"id":"b","type":999}]}]})",
+      R"({"action":"round","reports":[{"id":"f","units":[{"id":"a"}],"ticks":[{"t":10,"e":[{"uid":"a","type":"ultimate_start","spellId":4},{"uid":"b","type":"hit","spellId":4}]}],"effects":[{"effect":"heal","uid":"a"}]}]})",
+      R"({"action":"update-data","reports":[{"id":"f","units":[{"id":"a"}]}]})",
+      R"({"action":"round","reports":[{"id":"f","units":[{"id":"a"}]})",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    std::string direct, ahead;
+    int directCalls = 0, aheadCalls = 0;
+    std::vector<std::pair<engine::LogLevel, std::string>> directLog, aheadLog;
+    {
+      engine::LogCapture log;
+      BattleInfo round;
+      round.ResetForNewRound();
+      std::string error;
+      engine::Json token = engine::Json::Parse(text, &error);
+      if (!token.IsMissing()) BattleParser().ParseActionRound(token, round, [&] { ++directCalls; });
+      direct = DumpInfoRound(round) + error;
+      directLog = log.lines();
+    }
+    {
+      engine::LogCapture log;
+      BattleInfo round;
+      round.ResetForNewRound();
+      BattleParser::ReadMessage read = BattleParser::ReadServerMessage(text);
+      if (!read.token.IsMissing()) BattleParser().AdoptRound(read, round, [&] { ++aheadCalls; });
+      ahead = DumpInfoRound(round) + read.error;
+      aheadLog = log.lines();
+    }
+    EXPECT_EQ(ahead, direct);
+    EXPECT_EQ(aheadCalls, directCalls);
+    EXPECT_EQ(aheadLog, directLog);
+  }
 }
 
 // The same golden rounds as the merger's test, read the way the engine reads them.

@@ -408,6 +408,52 @@ void BM_RoundReportsRead(benchmark::State& state, const std::string& (*message)(
 BENCHMARK_CAPTURE(BM_RoundReportsRead, mixed, &Message)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RoundReportsRead, effects, &EffectHeavyMessage)->Unit(benchmark::kMillisecond);
 
+// The reading a round message gets as it arrives, beside the main loop: its document
+// and its reports into a match state of their own.
+void BM_ReadServerMessage(benchmark::State& state, const std::string& (*message)()) {
+  const std::string& text = message();
+  Catalogue();
+  for (auto _ : state) {
+    BattleParser::ReadMessage read = BattleParser::ReadServerMessage(text);
+    benchmark::DoNotOptimize(read.reportCount);
+    state.PauseTiming();
+    read = BattleParser::ReadMessage();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK_CAPTURE(BM_ReadServerMessage, mixed, &Message)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadServerMessage, effects, &EffectHeavyMessage)->Unit(benchmark::kMillisecond);
+
+// What is left of a round message on the main loop once it was read beside it: the
+// players, the round reset (which frees the previous round) and the adoption of the
+// read round, then the message dropped. The target is at most one BM_RawSimdjsonParse
+// of the same message.
+void BM_RoundMainLoopShare(benchmark::State& state, const std::string& (*message)()) {
+  const std::string& text = message();
+  Catalogue();
+  BattleParser parser;
+  BattleInfo info;
+  info.ResetForNewRound();
+  std::size_t reports = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto read = std::make_unique<BattleParser::ReadMessage>(BattleParser::ReadServerMessage(text));
+    state.ResumeTiming();
+    parser.ParsePlayersData(read->token, info, [] {});
+    info.ResetForNewRound();
+    int done = 0;
+    parser.AdoptRound(*read, info, [&] { ++done; });
+    benchmark::DoNotOptimize(done);
+    read.reset();
+    reports = info.BattleReports ? info.BattleReports->size() : 0;
+  }
+  state.counters["reports"] = static_cast<double>(reports);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK_CAPTURE(BM_RoundMainLoopShare, mixed, &Message)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RoundMainLoopShare, effects, &EffectHeavyMessage)->Unit(benchmark::kMillisecond);
+
 // The least a walk of the ticks over the parsed document costs: every member of every
 // event object visited with its kind, nothing decoded or built.
 void BM_DomEventWalk(benchmark::State& state, const std::string& (*message)()) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -212,6 +213,42 @@ TEST_F(RunClientIntegrationTest, TheSandboxOptionIsListedAndGoesStraightIntoTheS
   EXPECT_EQ(ErrorLines(run.output), std::vector<std::string>{});
   EXPECT_NE(run.output.find("Skarnvald client exiting"), std::string::npos);
   EXPECT_TRUE(run.left.empty()) << "still running:" << Names(run.left);
+}
+
+TEST_F(RunClientIntegrationTest, FrameStatsHoldEveryFrameOfTheRun) {
+  const fs::path stats = dir_ / "frames.txt";
+  const Run run = RunScript({"--headless", "--frames", "120", "--frame-stats", stats.string()});
+  SCOPED_TRACE(run.output);
+  EXPECT_EQ(run.status, 0);
+  const std::size_t ran = run.output.find("World ran ");
+  ASSERT_NE(ran, std::string::npos);
+  const long frames = std::strtol(run.output.c_str() + ran + 10, nullptr, 10);
+  EXPECT_GE(frames, 120);
+  std::ifstream in(stats);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(line, "frame interval_ms work_ms state");
+  long lines = 0;
+  while (std::getline(in, line)) {
+    long index = -1;
+    double interval = -1, work = -1;
+    char state[32] = {};
+    ASSERT_EQ(std::sscanf(line.c_str(), "%ld %lf %lf %31s", &index, &interval, &work, state), 4) << line;
+    EXPECT_EQ(index, lines);
+    EXPECT_GE(interval, work);
+    EXPECT_GE(work, 0);
+    EXPECT_STREQ(state, "NONE");  // no match in this run
+    ++lines;
+  }
+  EXPECT_EQ(lines, frames);
+  EXPECT_NE(run.output.find("Frame stats all: " + std::to_string(frames) + " frames"), std::string::npos);
+}
+
+TEST_F(RunClientIntegrationTest, FrameStatsToAFileThatCannotBeWrittenIsABadCommandLine) {
+  const Run run = RunScript({"--headless", "--frames", "10", "--frame-stats", "/nonexistent-folder/frames.txt"});
+  SCOPED_TRACE(run.output);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find("--frame-stats: cannot write /nonexistent-folder/frames.txt"), std::string::npos);
 }
 
 TEST_F(RunClientIntegrationTest, AStopSignalEndsAnUnlimitedRunCleanly) {

@@ -26,7 +26,10 @@
 
 #include "app/pages/back_logic.h"
 #include "app/startup/game_manager.h"
+#include "battle/battle_engine.h"
+#include "battle/battle_manager.h"
 #include "client/client_startup.h"
+#include "client/frame_stats.h"
 #include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/audio_sdl/sdl_audio_device_opener.h"
 #include "engine/core/frame_clock.h"
@@ -53,7 +56,8 @@ extern "C" void OnStopSignal(int) { g_stopSignal.store(true); }
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: skarnvald [--api-url URL] [--frames N] [--seconds S] [--headless]\n"
-               "                 [--screenshot FILE.png] [--size WxH] [--sandbox] [--help]\n"
+               "                 [--screenshot FILE.png] [--size WxH] [--sandbox] [--frame-stats FILE]\n"
+               "                 [--help]\n"
                "  --api-url URL      REST base address (ends in /api); else SKV_API_URL or content/settings.json\n"
                "  --frames N         stop after N frames (60 per second)\n"
                "  --seconds S        stop after S seconds\n"
@@ -61,6 +65,7 @@ void Usage(std::FILE* out) {
                "  --screenshot FILE  write the window's pixels as PNG after the last frame (with --frames)\n"
                "  --size WxH         the window's size in pixels (default 1280x720)\n"
                "  --sandbox          developer sandbox: testing mode, a custom battle fought by the server\n"
+               "  --frame-stats FILE every frame's duration, its own work and the match state, one line a frame\n"
                "Other settings come from the environment (SKV_EXTRA_CA_FILE, SKV_CONNECTIVITY_CHECK_URL,\n"
                "SKV_CONTENT_ROOT, ...); see README.md, \"Running against the test server\".\n");
 }
@@ -79,6 +84,7 @@ int main(int argc, char** argv) {
   bool headless = false;
   bool sandbox = false;
   std::string screenshot;
+  std::string frameStatsPath;
   int windowWidth = 1280, windowHeight = 720;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -98,6 +104,8 @@ int main(int argc, char** argv) {
       headless = true;
     } else if (arg == "--screenshot" && hasValue) {
       screenshot = argv[++i];
+    } else if (arg == "--frame-stats" && hasValue) {
+      frameStatsPath = argv[++i];
     } else if (arg == "--size" && hasValue && std::sscanf(argv[i + 1], "%dx%d", &windowWidth, &windowHeight) == 2 &&
                windowWidth > 0 && windowHeight > 0) {
       ++i;
@@ -109,6 +117,11 @@ int main(int argc, char** argv) {
       Usage(stderr);
       return 2;
     }
+  }
+  Skarnvald::FrameStats frameStats;
+  if (std::string error; !frameStatsPath.empty() && !frameStats.Open(frameStatsPath, &error)) {
+    std::fprintf(stderr, "skarnvald: --frame-stats: cannot write %s\n", error.c_str());
+    return 2;
   }
   Skarnvald::Config::ReloadSettings();
 
@@ -192,7 +205,23 @@ int main(int argc, char** argv) {
         frameLimit ? static_cast<double>(*frameLimit) * kFrameTime : std::numeric_limits<double>::infinity();
     bool failureLogged = false;
     Phase last = Phase::STARTING;
+    // A frame is recorded once the next one starts: its interval is known then.
+    auto statsFrameStart = Clock::now();
+    double statsWorkMs = -1;
+    std::string_view statsState;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    auto endFrameWork = [&] {
+      if (!frameStats.IsOpen()) return;
+      statsWorkMs = ms(Clock::now() - statsFrameStart);
+      const Skarnvald::BattleEngine* battle = Skarnvald::BattleManager::Engine();
+      statsState = battle ? engine::EnumName(battle->CurrentState()) : std::string_view("NONE");
+    };
     while (true) {
+      if (frameStats.IsOpen()) {
+        const auto now = Clock::now();
+        if (statsWorkMs >= 0) frameStats.Record(ms(now - statsFrameStart), statsWorkMs, statsState);
+        statsFrameStart = now;
+      }
       if (g_stopSignal.exchange(false)) {
         engine::Log::Info("Stop signal received");
         world.RequestQuit();
@@ -255,6 +284,7 @@ int main(int argc, char** argv) {
         engine::Log::Error("Connect failed: " + Skarnvald::ClientStartup::ConnectFailureText());
       failureLogged = phase == Phase::CONNECT_FAILED;
 
+      endFrameWork();
       if (startingUp) {
         nextFrame = Clock::now();
         continue;
@@ -268,6 +298,13 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("World ran " + std::to_string(world.frameCount()) +
                       (window ? " frames in the window" : " frames headless"));
+    for (const auto& [state, summary] : frameStats.Close()) {
+      char line[200];
+      std::snprintf(line, sizeof line,
+                    "Frame stats %s: %zu frames, median %.2f ms, 99th percentile %.2f ms, longest %.2f ms",
+                    state.c_str(), summary.frames, summary.median, summary.p99, summary.longest);
+      engine::Log::Info(line);
+    }
     if (window) {
       if (!screenshot.empty() && !frameLimit && window->WriteScreenshot(screenshot))
         engine::Log::Info("Screenshot written to " + screenshot);

@@ -106,9 +106,11 @@ class BattleParserSession {
  public:
   BattleParserSession() { parser_.OnEnable(roundEnd_); }
 
-  // One server message; returns what is wrong afterwards (empty when nothing).
+  // One server message, read as the battle engine reads it (the round ahead of the
+  // main loop, then adopted); returns what is wrong afterwards (empty when nothing).
   std::string Feed(std::string_view text) {
-    engine::Json token = engine::Json::Parse(text);
+    BattleParser::ReadMessage read = BattleParser::ReadServerMessage(text);
+    const engine::Json token = read.token;
     if (token.IsMissing()) return {};
     if (auto reply = token["data"]; reply.NotNull()) {
       info_->ResetForNewRound();
@@ -140,7 +142,7 @@ class BattleParserSession {
         int expected = 0;
         token["reports"].ForEachElement([&](const engine::Json& r) { expected += r.IsObject() ? 1 : 0; });
         int calls = 0;
-        parser_.ParseActionRound(token, *info_, [&] { ++calls; });
+        parser_.AdoptRound(read, *info_, [&] { ++calls; });
         if (calls != (expected > 0 ? 1 : 0)) problem = "all-reports-parsed called " + std::to_string(calls) + " times";
         afterRound = true;
         break;

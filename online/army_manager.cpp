@@ -211,6 +211,7 @@ void ArmyManager::ReadUnits(const engine::Json& units) {
                          "; keeping the first entry.");
     }
   }
+  std::lock_guard<std::mutex> lock(catalogueMutex_);
   allUnits_ = std::move(map);
 }
 
@@ -232,6 +233,7 @@ void ArmyManager::ReadCaptains(const engine::Json& captains) {
       engine::Log::Error("Captain catalogue repeats captain '" + captain->TypeStringID + "'; keeping the first entry.");
     }
   }
+  std::lock_guard<std::mutex> lock(catalogueMutex_);
   allCaptains_ = std::move(map);
 }
 
@@ -243,10 +245,22 @@ std::shared_ptr<const Captain> ArmyManager::GetCaptainFromType(Captain::CaptainT
   return allCaptains_ ? allCaptains_->Find(type) : nullptr;
 }
 
-std::shared_ptr<Unit> ArmyManager::CloneUnitData(std::int32_t typeID) const { return CopyOf<Unit>(AllUnits(), typeID); }
+std::shared_ptr<Unit> ArmyManager::CloneUnitData(std::int32_t typeID) const {
+  std::shared_ptr<const UnitMap> units;
+  {
+    std::lock_guard<std::mutex> lock(catalogueMutex_);
+    units = allUnits_;
+  }
+  return CopyOf<Unit>(units.get(), typeID);
+}
 
 std::shared_ptr<Captain> ArmyManager::CloneCaptainData(Captain::CaptainType type) const {
-  return CopyOf<Captain>(AllCaptains(), type);
+  std::shared_ptr<const CaptainMap> captains;
+  {
+    std::lock_guard<std::mutex> lock(catalogueMutex_);
+    captains = allCaptains_;
+  }
+  return CopyOf<Captain>(captains.get(), type);
 }
 
 std::shared_ptr<Unit> ArmyManager::GetNewUnitFromAddress(std::string_view address) const {

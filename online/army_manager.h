@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -199,6 +200,9 @@ class ArmyManager : public UnitCatalogue {
 
   std::shared_ptr<const UnitMap> allUnits_;
   std::shared_ptr<const CaptainMap> allCaptains_;
+  // The maps are never changed once stored; the battle socket's reader clones from them
+  // on its own thread, so a store and those clones take this lock.
+  mutable std::mutex catalogueMutex_;
   std::shared_ptr<const std::vector<Synergy>> synergies_;
   std::mt19937 random_{std::random_device{}()};
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/content/content_store.h"
 #include "engine/core/log.h"
@@ -35,8 +36,6 @@ constexpr const char* kBankNames[] = {"MUSIC",
                                       "FACTION_HALVAREN",
                                       "FACTION_FERROWYN",
                                       "FACTION_ULVEXIS"};
-
-void RemoveId(std::vector<engine::TweenId>& ids, engine::TweenId id) { std::erase(ids, id); }
 
 // A volume tween's step; a source that died meanwhile is left alone.
 std::function<void(float)> VolumeSetter(engine::Weak<engine::AudioSource> source) {
@@ -276,8 +275,7 @@ void AudioManager::PlayClipWithDelay(engine::AudioSource* source, engine::AudioC
                                      float timeDelay, bool usePitchVariation, MixerChannel channel,
                                      PlaybackDone OnPlaybackDone) {
   if (!source) return;
-  // Hold the source meanwhile (looping, so a delay longer than the silence still holds;
-  // ReleaseStaleReservations ends the hold when the call goes without firing).
+  // Hold the source meanwhile (looping, so a delay longer than the silence still holds).
   source->SetClip(reservationSilence);
   source->SetLoop(true);
   source->Play();
@@ -287,14 +285,32 @@ void AudioManager::PlayClipWithDelay(engine::AudioSource* source, engine::AudioC
   *id = engine::Tweens::DelayedCall(this, timeDelay,
                                     [this, weakSource, clip, volume, usePitchVariation, channel,
                                      done = std::move(OnPlaybackDone), music, id]() mutable {
-                                      std::erase_if(reservations_, [&](const Reservation& r) { return r.call == *id; });
+                                      EndReservation(*id, false);
+                                      (music ? delayedMusicCallIDs : delayedSoundCallIDs).erase(*id);
                                       if (engine::AudioSource* s = weakSource.Get())
                                         PlayClip(s, clip, volume, usePitchVariation, channel, done);
-                                      RemoveId(music ? delayedMusicCallIDs : delayedSoundCallIDs, *id);
                                     })
+            .OnKill([this, music, id] {
+              EndReservation(*id, true);
+              (music ? delayedMusicCallIDs : delayedSoundCallIDs).erase(*id);
+            })
             .id();
-  (music ? delayedMusicCallIDs : delayedSoundCallIDs).push_back(*id);
-  reservations_.push_back({weakSource, *id});
+  if (*id == 0) return;  // no tween service: nothing will fire
+  (music ? delayedMusicCallIDs : delayedSoundCallIDs).insert(*id);
+  reservations_.emplace(*id, weakSource);
+  ++holds_[source->id()];
+}
+
+void AudioManager::EndReservation(engine::TweenId call, bool stop) {
+  auto it = reservations_.find(call);
+  if (it == reservations_.end()) return;
+  const engine::Weak<engine::AudioSource> weak = it->second;
+  reservations_.erase(it);
+  auto held = holds_.find(weak.id());
+  if (held == holds_.end() || --held->second > 0) return;
+  holds_.erase(held);
+  engine::AudioSource* s = weak.Get();
+  if (stop && s && s->clip() == reservationSilence && s->isPlaying()) s->Stop();
 }
 
 void AudioManager::PlayClipWithFadeOut(engine::AudioSource* source, engine::AudioClipPtr clip, float volume,
@@ -328,25 +344,7 @@ void AudioManager::PlayClipWithFadeIn(engine::AudioSource* source, engine::Audio
   if (source == musicSource) musicFadeTweenId = id;
 }
 
-void AudioManager::ReleaseStaleReservations() {
-  if (reservations_.empty()) return;
-  std::vector<engine::Weak<engine::AudioSource>> ended;
-  std::erase_if(reservations_, [&](const Reservation& r) {
-    if (engine::Tweens::IsRunning(r.call)) return false;
-    ended.push_back(r.source);
-    return true;
-  });
-  for (const auto& weak : ended) {
-    engine::AudioSource* s = weak.Get();
-    if (!s || s->clip() != reservationSilence || !s->isPlaying()) continue;
-    bool stillHeld = std::any_of(reservations_.begin(), reservations_.end(),
-                                 [&](const Reservation& r) { return r.source.Get() == s; });
-    if (!stillHeld) s->Stop();
-  }
-}
-
 engine::AudioSource* AudioManager::GetFreeAudioSource() {
-  ReleaseStaleReservations();
   for (engine::AudioSource* s : soundSources)
     if (s && !s->isPlaying()) return s;
   return soundSources.empty() ? nullptr : soundSources.front();
@@ -380,13 +378,12 @@ void AudioManager::StopSoundPlayback() {
 }
 
 void AudioManager::CancelDelayedPlaysSound() {
-  for (engine::TweenId id : delayedSoundCallIDs) engine::Tweens::Cancel(id);
-  delayedSoundCallIDs.clear();
+  // Each cancel takes its id out of the set: walk a copy.
+  for (engine::TweenId id : std::exchange(delayedSoundCallIDs, {})) engine::Tweens::Cancel(id);
 }
 
 void AudioManager::CancelDelayedPlaysMusic() {
-  for (engine::TweenId id : delayedMusicCallIDs) engine::Tweens::Cancel(id);
-  delayedMusicCallIDs.clear();
+  for (engine::TweenId id : std::exchange(delayedMusicCallIDs, {})) engine::Tweens::Cancel(id);
 }
 
 void AudioManager::CancelAllDelayedPlays() {

@@ -15,6 +15,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/media/audio_containers.h"
@@ -53,8 +55,9 @@ class AudioManager : public engine::Singleton<AudioManager> {
   bool IsSoundMuted = false;
   bool IsMusicMuted = false;
   engine::TweenId musicFadeTweenId = 0;
-  std::vector<engine::TweenId> delayedMusicCallIDs;
-  std::vector<engine::TweenId> delayedSoundCallIDs;
+  // Sets: a fired call leaves its own in constant time, however many are pending.
+  std::unordered_set<engine::TweenId> delayedMusicCallIDs;
+  std::unordered_set<engine::TweenId> delayedSoundCallIDs;
   std::unique_ptr<BankContainer> soundbanks = std::make_unique<BankContainer>();
 
   // A persistent node "Audio Manager" with a mixer (three volumes, six groups), the
@@ -92,7 +95,6 @@ class AudioManager : public engine::Singleton<AudioManager> {
                            float fadeOutTime, MixerChannel channel, PlaybackDone OnPlaybackDone);
   void PlayClipWithFadeIn(engine::AudioSource* source, engine::AudioClipPtr clip, float targetVolume, float fadeInTime,
                           MixerChannel channel, PlaybackDone OnPlaybackDone);
-  // Also frees the sources whose delayed play was cancelled before it fired.
   engine::AudioSource* GetFreeAudioSource();
   void FadeOutMusic(float fadeDuration, std::function<void()> OnComplete = nullptr);
   void AlterMusicVolume(float fadeOutTime, float fadeToThisLevel);
@@ -106,16 +108,11 @@ class AudioManager : public engine::Singleton<AudioManager> {
 
  protected:
   void OnInstanceAwake() override;
-  void LateUpdate() override { ReleaseStaleReservations(); }
 
  private:
-  struct Reservation {
-    engine::Weak<engine::AudioSource> source;
-    engine::TweenId call;
-  };
-  // A source held for a delayed play whose call no longer runs (cancelled, or its owner
-  // gone) stops holding the silence, so it is free again.
-  void ReleaseStaleReservations();
+  // A delayed play holds its source from the call until it fires or is cancelled; a
+  // source held by no call any more stops its silence (when `stop`), so it is free again.
+  void EndReservation(engine::TweenId call, bool stop);
   engine::AudioClipPtr ReadClip(const engine::Json& record, const std::filesystem::path& bankFolder,
                                 const std::string& bankName);
   void SetVolume(const char* parameter, float value);
@@ -126,7 +123,14 @@ class AudioManager : public engine::Singleton<AudioManager> {
 
   bool initDone_ = false;
   int banksLoaded_ = 0;
-  std::vector<Reservation> reservations_;
+  // The pending delayed plays' sources, and how many calls hold each source.
+  std::unordered_map<engine::TweenId, engine::Weak<engine::AudioSource>> reservations_;
+  struct IdHash {
+    std::size_t operator()(engine::ObjectId id) const {
+      return std::hash<std::uint64_t>()((std::uint64_t(id.generation) << 32) | id.index);
+    }
+  };
+  std::unordered_map<engine::ObjectId, int, IdHash> holds_;
   // Decoded files of this Init's banks, by path.
   std::map<std::filesystem::path, engine::AudioClipPtr> decodedClips_;
   // Decodes the banks' files after Init; stopped and joined with the manager.

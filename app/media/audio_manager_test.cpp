@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "engine/content/content_store.h"
 #include "engine/data/prefs.h"
@@ -239,6 +241,34 @@ TEST_F(AudioPlayTest, ADelayedPlayCancelledWithoutAStopFreesItsSource) {
     h.StepSeconds(3);
     EXPECT_NE(held->clip(), attack.clips[0]);  // and the cancelled play never comes
   }
+}
+
+// With every source busy, later delayed plays share the first source: it stays held
+// while any of its calls is pending, and goes free when the last one is cancelled.
+TEST_F(AudioPlayTest, ASourceHeldByManyDelayedPlaysIsFreedByTheLastCancel) {
+  const AudioContainerSoundArray& attack = banks->Attacks->lightAttack;
+  std::vector<engine::AudioSource*> held;
+  for (int i = 0; i < 6; ++i) held.push_back(attack.PlayWithDelay(0, 5.0f + float(i), nullptr));
+  const std::size_t pool = audio->soundSources.size();
+  for (std::size_t i = 0; i < pool; ++i) EXPECT_EQ(held[i], audio->soundSources[i]);
+  for (std::size_t i = pool; i < held.size(); ++i) EXPECT_EQ(held[i], audio->soundSources[0]);
+  ASSERT_EQ(audio->delayedSoundCallIDs.size(), held.size());
+  std::vector<engine::TweenId> calls(audio->delayedSoundCallIDs.begin(), audio->delayedSoundCallIDs.end());
+  std::sort(calls.begin(), calls.end());
+  // Source 0 holds calls 0, 3, 4 and 5; source 1 holds call 1.
+  for (engine::TweenId call : {calls[3], calls[4], calls[1]}) engine::Tweens::Cancel(call);
+  EXPECT_TRUE(audio->soundSources[0]->isPlaying());
+  EXPECT_FALSE(audio->soundSources[1]->isPlaying());
+  EXPECT_EQ(audio->GetFreeAudioSource(), audio->soundSources[1]);
+  engine::Tweens::Cancel(calls[0]);
+  EXPECT_TRUE(audio->soundSources[0]->isPlaying());  // call 5 still holds it
+  engine::Tweens::Cancel(calls[5]);
+  EXPECT_FALSE(audio->soundSources[0]->isPlaying());
+  EXPECT_EQ(audio->delayedSoundCallIDs.size(), 1u);  // call 2, on source 2, fires
+  h.StepSeconds(8);
+  EXPECT_EQ(audio->soundSources[2]->clip(), attack.clips[0]);
+  EXPECT_NE(audio->soundSources[0]->clip(), attack.clips[0]);
+  EXPECT_TRUE(audio->delayedSoundCallIDs.empty());
 }
 
 TEST_F(AudioPlayTest, TheDefaultMixerFeedsEachVolumeIntoItsOwnSources) {

@@ -67,6 +67,10 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
   if (auto* r = Record()) r->onComplete = std::move(fn);
   return *this;
 }
+Tween& Tween::OnKill(std::function<void()> fn) {
+  if (auto* r = Record()) r->onKill = std::move(fn);
+  return *this;
+}
 
 // --- manager
 
@@ -101,10 +105,14 @@ TweenRecord* TweenManager::Find(TweenId id) {
 void TweenManager::Cancel(TweenId id, bool callComplete) {
   TweenRecord* r = Find(id);
   if (!r) return;
-  const bool call = callComplete && r->onComplete && Alive(*r);
+  const bool alive = Alive(*r);
+  const bool call = callComplete && r->onComplete && alive;
   r->done = true;
   if (call) {
     auto fn = std::move(r->onComplete);
+    fn();
+  } else if (alive && r->onKill) {
+    auto fn = std::move(r->onKill);
     fn();
   }
 }

@@ -53,6 +53,7 @@ struct TweenRecord {
   std::function<void()> onStart;
   std::function<void(float)> onUpdate;
   std::function<void()> onComplete;
+  std::function<void()> onKill;  // cancelled without its completion, owner alive
   std::function<void()> onLoop;  // at the end of every play but the last
   float loopDelay = 0;           // waited again before every further play
 };
@@ -74,6 +75,9 @@ class Tween {
   // Value tweens report their value; the others their eased fraction.
   Tween& OnUpdate(std::function<void(float)> fn);
   Tween& OnComplete(std::function<void()> fn);
+  // Called once when the tween is cancelled without its completion running (not when
+  // its owner dies): lets an owner keep no list it has to poll.
+  Tween& OnKill(std::function<void()> fn);
 
  private:
   TweenRecord* Record() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,46 @@ TEST(TweenOwners, DeadOwnerCancelsWithoutCallbacks) {
   EXPECT_FALSE(completed);
   EXPECT_FALSE(Tweens::IsRunning(id));
   EXPECT_FALSE(Tweens::IsRunning(call));
+}
+
+// OnKill tells of a cancel that skipped the completion, and of nothing else.
+TEST(TweenCallbacks, OnKillRunsOnceForACancelWithoutCompletion) {
+  struct Case {
+    const char* how;
+    std::function<void(TweenScene&, TweenId)> end;
+    int kills;
+    bool completed;
+  } cases[] = {
+      {"cancelled", [](TweenScene&, TweenId id) { Tweens::Cancel(id); }, 1, false},
+      {"cancelled twice",
+       [](TweenScene&, TweenId id) {
+         Tweens::Cancel(id);
+         Tweens::Cancel(id);
+       },
+       1, false},
+      {"owner's tweens cancelled", [](TweenScene& s, TweenId) { Tweens::CancelAll(s.node); }, 1, false},
+      {"cancelled with its completion", [](TweenScene&, TweenId id) { Tweens::Cancel(id, true); }, 0, true},
+      {"ran to its end", [](TweenScene& s, TweenId) { s.h.StepFrames(8); }, 0, true},
+      {"owner destroyed",
+       [](TweenScene& s, TweenId) {
+         Destroy(s.node);
+         s.h.StepFrames(8);
+       },
+       0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    TweenScene s;
+    int kills = 0;
+    bool completed = false;
+    const TweenId id = Tweens::DelayedCall(s.node, 1.0f, [&] { completed = true; }).OnKill([&] { ++kills; }).id();
+    s.h.StepFrame();
+    c.end(s, id);
+    s.h.StepFrames(2);
+    EXPECT_EQ(kills, c.kills);
+    EXPECT_EQ(completed, c.completed);
+    EXPECT_FALSE(Tweens::IsRunning(id));
+  }
 }
 
 TEST(TweenOwners, CancelAllOnANodeReachesItsComponentsTweens) {

@@ -1,0 +1,43 @@
+#pragma once
+// Frame statistics for --frame-stats FILE: one line per frame with the time from its start
+// to the next frame's start (what a player sees), the part of it the frame's own work took
+// (both in milliseconds) and the match state it ran in; at the end a summary per state
+// (frames, median, 99th percentile, longest interval) goes to the log.
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Skarnvald {
+
+class FrameStats {
+ public:
+  struct Summary {
+    std::size_t frames = 0;
+    double median = 0;
+    double p99 = 0;
+    double longest = 0;
+  };
+
+  FrameStats() = default;
+  ~FrameStats();
+  FrameStats(const FrameStats&) = delete;
+  FrameStats& operator=(const FrameStats&) = delete;
+
+  bool Open(const std::filesystem::path& path, std::string* error);
+  bool IsOpen() const { return file_ != nullptr; }
+  void Record(double intervalMs, double workMs, std::string_view state);
+  // Writes the file out and closes it; the summaries by state ("all" for every frame).
+  std::map<std::string, Summary> Close();
+
+  // Nearest-rank percentiles of the given durations.
+  static Summary Summarize(std::vector<double> ms);
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::map<std::string, std::vector<double>, std::less<>> intervals_;
+};
+
+}  // namespace Skarnvald
