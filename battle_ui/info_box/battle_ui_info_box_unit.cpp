@@ -15,6 +15,7 @@
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "battle_ui/battle_ui_page.h"
+#include "battle_ui/page_element_synergy.h"
 #include "battle_ui/status/battle_ui_unit_status_bar.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/board_unit.h"
@@ -146,10 +147,9 @@ void BattleUI_InfoBoxUnit::AddSynergy(int type) {
   PoolableUIObject* obj =
       pool->GetAndParentObject(UIPoolObjectsConfig::UIPoolObjectType::SYNERGY, holder, SYNERGY_ICON_SCALE);
   if (!obj) return;
-  // Until the synergy element has its own set-up, its icon and title are written here.
+  // The element sets its icon (and its hover box) from the catalogue's synergy art.
   const auto synergy = static_cast<Synergy::SynergyType>(type);
-  if (engine::Node* icon = obj->node()->Find("Icon"))
-    if (auto* image = icon->GetComponent<engine::Image>()) image->SetSprite(SynergyConfig{}.GetSpriteFromType(synergy));
+  if (auto* element = dynamic_cast<PageElement_Synergy*>(obj)) element->Setup(synergy);
   if (engine::Node* title = obj->node()->Find("Label"))
     ExtensionMethods::Setup(title->GetComponent<engine::Label>(), SynergyConfig::GetSynergyTitle(synergy));
   synergyObjects_.emplace_back(obj);
