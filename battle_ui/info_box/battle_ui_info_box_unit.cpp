@@ -16,6 +16,7 @@
 #include "battle/battle_manager.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/page_element_synergy.h"
+#include "battle_ui/shop/battle_ui_shop.h"
 #include "battle_ui/status/battle_ui_unit_status_bar.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/board_unit.h"
@@ -125,8 +126,10 @@ void BattleUI_InfoBoxUnit::ToggleShow(bool toggle) {
   } else if (!toggle) {
     node()->SetActive(false);
   }
-  // The portrait shop and the box share the screen's side: the shop is closed by the
-  // shop module itself once it exists.
+  // The portrait shop and the box share the screen's side: showing the box closes it.
+  if (toggle && !landscape)
+    if (BattleUI_Page* page = mainPage_.Get() ? mainPage_.Get() : node()->GetComponentInParent<BattleUI_Page>())
+      if (BattleUI_Shop* shop = page->shopController.Get(); shop && shop->IsVisible) shop->ToggleShow();
   PlaySound(SoundTypeBattle::UNIT_INFOBOX_TOGGLE);
 }
 
