@@ -114,9 +114,8 @@ TEST_F(EndScreenMatchTest, FinishShowsThePlaceAndExitLeavesTheMatchWithTheSceneU
   Press(results->Find("Main Menu Button"));
   // The main page is the front end's (its type is not registered here): the way out asks for
   // it, and a page that cannot load leaves the results on screen.
-  ASSERT_TRUE(StepUntil([&] {
-    return CurrentPage() == PageState::MAIN || harness.LogContains("Failed to load pagestate: MAIN");
-  }));
+  ASSERT_TRUE(StepUntil(
+      [&] { return CurrentPage() == PageState::MAIN || harness.LogContains("Failed to load pagestate: MAIN"); }));
   EXPECT_TRUE(SceneUnloaded());
 }
 
