@@ -1,5 +1,7 @@
 #include "battle_ui/battle_ui_page.h"
 
+#include "app/media/audio_manager.h"
+#include "app/media/bank_container.h"
 #include "app/pages/back_logic.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/modal_manager.h"
@@ -101,6 +103,9 @@ engine::Routine BattleUI_Page::OnBeforeShow() {
 }
 
 engine::Routine BattleUI_Page::OnShow() {
+  // The match has its own music: the menu's stops here.
+  if (BankContainer* banks = AudioManager::SoundBanks())
+    if (banks->Music) banks->Music->battle.Play();
   if (BattlePageLink* link = BattlePageLink::Provided()) link->PageShown();
   co_await engine::NextFrame();
 }
@@ -246,6 +251,8 @@ void BattleUI_Page::OnStateBuyRoundEnd() {
 
 void BattleUI_Page::OnStatePlayback() {
   if (BattleUI_ParticipantsController* players = participantController.Get()) players->InitiateCombatMode();
+  if (BankContainer* banks = AudioManager::SoundBanks())
+    banks->GetBattleUISound(UIBattle_SoundBank::SoundTypeBattle::BATTLE_STARTS_NOW).Play();
   if (isFirstPlayback) {
     if (BattleUI_BattleLog* log = battleLogController.Get()) log->Setup(this);
     isFirstPlayback = false;

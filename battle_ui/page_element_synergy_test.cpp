@@ -5,6 +5,7 @@
 #include "app/pages/gui_manager.h"
 #include "app/pages/gui_pool_manager.h"
 #include "app/widgets/button_click_behaviour.h"
+#include "battle_ui/info_box/battle_ui_info_box_unit.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "battle_ui/testdata/synergy_hover_box_fixture.h"
@@ -103,6 +104,23 @@ TEST_F(PageElementSynergyTest, TheBoxIsHiddenWhenTheIconGoes) {
   engine::Destroy(icon->node());
   harness.StepFrame();
   EXPECT_EQ(testing::ShownSynergyBox(*boxes), nullptr);
+}
+
+// The unit info box's synergy icons are these elements, set up with their synergy's art.
+TEST_F(PageElementSynergyTest, TheInfoBoxShowsEachSynergysOwnIcon) {
+  page = MakePage(GameFormatType::LANDSCAPE);
+  ASSERT_NE(page, nullptr);
+  BattleUI_InfoBoxUnit* box = page->infoBoxUnit.Get();
+  ASSERT_NE(box, nullptr);
+  for (ST type : {ST::FACTION_HALVAREN, ST::CLASS_FIGHTER}) {
+    SCOPED_TRACE(std::string(Synergy::GetName(type)));
+    box->AddSynergy(static_cast<int>(type));
+    auto* element = dynamic_cast<PageElement_Synergy*>(box->synergyObjects().back().Get());
+    ASSERT_NE(element, nullptr);
+    ASSERT_NE(element->thisElementsSynergy, nullptr);
+    EXPECT_EQ(element->thisElementsSynergy->Type, type);
+    EXPECT_EQ(element->imageIcon.Get()->sprite(), element->thisElementsSynergy->SpriteIcon);
+  }
 }
 
 }  // namespace

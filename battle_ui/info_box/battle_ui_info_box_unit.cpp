@@ -16,6 +16,8 @@
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "battle_ui/battle_ui_page.h"
+#include "battle_ui/page_element_synergy.h"
+#include "battle_ui/shop/battle_ui_shop.h"
 #include "battle_ui/status/battle_ui_unit_status_bar.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/board_unit.h"
@@ -126,8 +128,10 @@ void BattleUI_InfoBoxUnit::ToggleShow(bool toggle) {
   } else if (!toggle) {
     node()->SetActive(false);
   }
-  // The portrait shop and the box share the screen's side: the shop is closed by the
-  // shop module itself once it exists.
+  // The portrait shop and the box share the screen's side: showing the box closes it.
+  if (toggle && !landscape)
+    if (BattleUI_Page* page = mainPage_.Get() ? mainPage_.Get() : node()->GetComponentInParent<BattleUI_Page>())
+      if (BattleUI_Shop* shop = page->shopController.Get(); shop && shop->IsVisible) shop->ToggleShow();
   PlaySound(SoundTypeBattle::UNIT_INFOBOX_TOGGLE);
 }
 
@@ -148,10 +152,9 @@ void BattleUI_InfoBoxUnit::AddSynergy(int type) {
   PoolableUIObject* obj =
       pool->GetAndParentObject(UIPoolObjectsConfig::UIPoolObjectType::SYNERGY, holder, SYNERGY_ICON_SCALE);
   if (!obj) return;
-  // Until the synergy element has its own set-up, its icon and title are written here.
+  // The element sets its icon (and its hover box) from the catalogue's synergy art.
   const auto synergy = static_cast<Synergy::SynergyType>(type);
-  if (engine::Node* icon = obj->node()->Find("Icon"))
-    if (auto* image = icon->GetComponent<engine::Image>()) image->SetSprite(SynergyConfig{}.GetSpriteFromType(synergy));
+  if (auto* element = dynamic_cast<PageElement_Synergy*>(obj)) element->Setup(synergy);
   if (engine::Node* title = obj->node()->Find("Label"))
     ExtensionMethods::Setup(title->GetComponent<engine::Label>(), SynergyConfig::GetSynergyTitle(synergy));
   synergyObjects_.emplace_back(obj);

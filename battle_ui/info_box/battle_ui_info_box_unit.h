@@ -68,6 +68,8 @@ class BattleUI_InfoBoxUnit : public engine::Cloneable<BattleUI_InfoBoxUnit, Batt
   // Shown or sliding in.
   bool IsVisible() const { return IsVisible_; }
   const std::vector<engine::Weak<PoolableUIObject>>& synergyObjects() const { return synergyObjects_; }
+  // A pooled synergy icon of `type` (a Synergy::SynergyType value) in the trait holder.
+  void AddSynergy(int type);
 
   void UpdateInfo(BoardUnit* selectedUnit, BattleUI_Page* parentPage);
   void ToggleShow(bool toggle);
@@ -88,7 +90,6 @@ class BattleUI_InfoBoxUnit : public engine::Cloneable<BattleUI_InfoBoxUnit, Batt
  private:
   bool Landscape() const;
   void ReturnSynergies();
-  void AddSynergy(int type);
   void ShowStars(int level);
 
   engine::Weak<BoardUnit> CurrentUnit_;

@@ -14,6 +14,7 @@
 #include "battle/battle_manager.h"
 #include "battle/i_local_battle_commands.h"
 #include "battle_ui/bench/battle_ui_board_unit_counter.h"
+#include "battle_ui/info_box/battle_ui_info_box_unit.h"
 #include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "battle_ui/shop/battle_ui_shop_unit_holder.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
@@ -105,6 +106,27 @@ TEST_F(ShopTest, SlidesInAndOutOfItsLayoutPositionInBothLayouts) {
     EXPECT_FALSE(shop->IsVisible);
     EXPECT_FALSE(shop->node()->activeSelf());
     EXPECT_EQ(rect->anchoredPosition, closed);
+    engine::Destroy(page->node());
+    harness.StepFrame();
+  }
+}
+
+// Portrait: the unit info box and the shop share the screen's side; showing the box closes
+// an open shop. Landscape: both stay.
+TEST_F(ShopTest, ThePortraitInfoBoxClosesTheOpenShop) {
+  for (GameFormatType format : {GameFormatType::PORTRAIT, GameFormatType::LANDSCAPE}) {
+    const bool portrait = format == GameFormatType::PORTRAIT;
+    SCOPED_TRACE(portrait ? "portrait" : "landscape");
+    ASSERT_NO_FATAL_FAILURE(Make(format));
+    shop->Init(page);
+    shop->Show(true);
+    ASSERT_NO_FATAL_FAILURE(FinishSlide());
+    ASSERT_TRUE(shop->IsVisible);
+    BattleUI_InfoBoxUnit* box = page->infoBoxUnit.Get();
+    ASSERT_NE(box, nullptr);
+    box->ToggleShow(true);
+    ASSERT_NO_FATAL_FAILURE(FinishSlide());
+    EXPECT_EQ(shop->IsVisible, !portrait);
     engine::Destroy(page->node());
     harness.StepFrame();
   }

@@ -144,7 +144,8 @@ void BattleTutorial::OnFightFailed(const std::string& error) {
   PageElement_TutorialSpeak* narrator = tutorialSpeak.Get();
   if (!narrator) return;
   ToggleUIModule(UIModule::TUTORIAL_SPEAK, true);
-  narrator->Show(TranslatedTerm::Tutorial::battleSpeakFightFailed() + "\n" + error);
+  // The request's own error text (the catalogue has no line for it); continue retries.
+  narrator->Show(error);
   engine::Weak<BattleTutorial> self(this);
   // The round's end stays the gate; continue asks for the fight again.
   narrator->OnContinueClicked = [self] {
