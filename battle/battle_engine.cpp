@@ -74,7 +74,9 @@ void BattleEngine::ConnectToMatch(const ConnectionSettings& settings) {
   connection->OnOpen = [connection] { connection->ConnectToMatch(connection->CurrentConnectionSettings().MatchID); };
   connection->OnDisconnected = [] {};
   // The socket's thread reads each message as it arrives; the main loop takes it read.
-  connection->OnMessage = [this](const std::string& text) { EnqueueMessage(text); };
+  connection->OnMessage = [this, catalogue = UnitCatalogue::Current()](const std::string& text) {
+    EnqueueMessage(text, catalogue);
+  };
   // Messages of an earlier match must not reach this one.
   connectionMessageQueue.Clear();
   HookConnectionEvents();

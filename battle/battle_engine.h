@@ -33,6 +33,7 @@
 #include "game/model/bench_data.h"
 #include "game/model/shop_data.h"
 #include "game/model/unit.h"
+#include "game/model/unit_catalogue.h"
 
 namespace Skarnvald {
 
@@ -119,11 +120,13 @@ class BattleEngine : public engine::Component, public ILocalBattleCommands {
 
   // --- match
   void ConnectToMatch(const ConnectionSettings& settings);
-  // Any thread: reads the message there (its document, and a round's reports) and
-  // appends it to the inbound queue.
-  void EnqueueMessage(std::string_view message) {
-    connectionMessageQueue.Push(BattleParser::ReadServerMessage(message));
+  // Any thread: reads the message there (its document, and a round's reports, with the
+  // catalogue the main loop handed over) and appends it to the inbound queue.
+  void EnqueueMessage(std::string_view message, const UnitCatalogue* catalogue) {
+    connectionMessageQueue.Push(BattleParser::ReadServerMessage(message, catalogue));
   }
+  // The main loop's form, with the current catalogue.
+  void EnqueueMessage(std::string_view message) { EnqueueMessage(message, UnitCatalogue::Current()); }
   std::size_t QueuedMessageCount() const { return connectionMessageQueue.Size(); }
   bool InboundQueueHeld() const { return holdQueueForScene_; }
 

@@ -284,7 +284,8 @@ void BattleParser::ParseActionRound(const engine::Json& token, BattleInfo& info,
   }
 }
 
-BattleParser::ReadMessage BattleParser::ReadServerMessage(std::string_view text) {
+BattleParser::ReadMessage BattleParser::ReadServerMessage(std::string_view text, const UnitCatalogue* catalogue) {
+  const UnitCatalogue::ReaderScope scope(catalogue);
   ReadMessage read;
   read.token = engine::Json::Parse(text, &read.error);
   if (read.token.IsMissing() || ParseWSMessage(read.token) != MessageActionType::ROUND) return read;

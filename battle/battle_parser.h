@@ -12,6 +12,7 @@
 #include "engine/data/json.h"
 #include "game/model/bench_data.h"
 #include "game/model/shop_data.h"
+#include "game/model/unit_catalogue.h"
 
 namespace Skarnvald {
 
@@ -93,8 +94,8 @@ class BattleParser {
   // onAllReportsParsed once; without reports it is not called.
   void ParseActionRound(const engine::Json& token, BattleInfo& info, const std::function<void()>& onAllReportsParsed);
   // Reads the text and what of it needs no match state. Any thread; the unit catalogue
-  // is the only shared thing it reads.
-  static ReadMessage ReadServerMessage(std::string_view text);
+  // (handed over from the main loop, which owns the links) is the only shared thing it reads.
+  static ReadMessage ReadServerMessage(std::string_view text, const UnitCatalogue* catalogue);
   // Takes a round ReadServerMessage read into `info`, just reset for the round: the same
   // state and the same one completion call as ParseActionRound of its document.
   void AdoptRound(ReadMessage& read, BattleInfo& info, const std::function<void()>& onAllReportsParsed);

@@ -13,6 +13,7 @@
 #include "game/model/battle_player.h"
 #include "game/model/battle_report.h"
 #include "game/model/unit.h"
+#include "game/model/unit_catalogue.h"
 #include "game/settings/config.h"
 #include "online/army_manager.h"
 #include "online/data_manager.h"
@@ -365,7 +366,9 @@ TEST_F(BattleParserTest, GoldenRoundsReadOnAnotherThreadAndAdopted) {
   for (const auto& golden : ListGoldenRounds()) {
     SCOPED_TRACE(golden.name);
     BattleParser::ReadMessage read;
-    std::thread reader([&] { read = BattleParser::ReadServerMessage(golden.message); });
+    std::thread reader([&, catalogue = UnitCatalogue::Current()] {
+      read = BattleParser::ReadServerMessage(golden.message, catalogue);
+    });
     reader.join();
     ASSERT_NE(read.round, nullptr);
     state.ResetForNewRound();
@@ -415,7 +418,7 @@ TEST_F(BattleParserTest, ReadAheadMatchesTheMainLoopReadAtTheEdges) {
       engine::LogCapture log;
       BattleInfo round;
       round.ResetForNewRound();
-      BattleParser::ReadMessage read = BattleParser::ReadServerMessage(text);
+      BattleParser::ReadMessage read = BattleParser::ReadServerMessage(text, UnitCatalogue::Current());
       if (!read.token.IsMissing()) BattleParser().AdoptRound(read, round, [&] { ++aheadCalls; });
       ahead = DumpInfoRound(round) + read.error;
       aheadLog = log.lines();

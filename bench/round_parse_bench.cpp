@@ -18,6 +18,7 @@
 #include "battle/tick_event_merger.h"
 #include "engine/data/json.h"
 #include "game/model/battle_report.h"
+#include "game/model/unit_catalogue.h"
 #include "online/army_manager.h"
 
 namespace {
@@ -414,7 +415,7 @@ void BM_ReadServerMessage(benchmark::State& state, const std::string& (*message)
   const std::string& text = message();
   Catalogue();
   for (auto _ : state) {
-    BattleParser::ReadMessage read = BattleParser::ReadServerMessage(text);
+    BattleParser::ReadMessage read = BattleParser::ReadServerMessage(text, UnitCatalogue::Current());
     benchmark::DoNotOptimize(read.reportCount);
     state.PauseTiming();
     read = BattleParser::ReadMessage();
@@ -438,7 +439,8 @@ void BM_RoundMainLoopShare(benchmark::State& state, const std::string& (*message
   std::size_t reports = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto read = std::make_unique<BattleParser::ReadMessage>(BattleParser::ReadServerMessage(text));
+    auto read =
+        std::make_unique<BattleParser::ReadMessage>(BattleParser::ReadServerMessage(text, UnitCatalogue::Current()));
     state.ResumeTiming();
     parser.ParsePlayersData(read->token, info, [] {});
     info.ResetForNewRound();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/data/json.h"
 #include "fuzz/battle_parser_fuzz_entry.h"
 #include "online/army_manager.h"
@@ -13,9 +14,11 @@
 namespace {
 
 // Shop, bench and board units are read from catalogue records: without a catalogue
-// every one of them is dropped and their merging is never exercised.
+// every one of them is dropped and their merging is never exercised. The catalogue is a
+// link of its world, which lives as long as the process too.
 Skarnvald::ArmyManager& Catalogue() {
-  static Skarnvald::ArmyManager* army = new Skarnvald::ArmyManager();  // lives as long as the process
+  static engine::World* world = new engine::World();
+  static Skarnvald::ArmyManager* army = (static_cast<void>(world), new Skarnvald::ArmyManager());
   return *army;
 }
 

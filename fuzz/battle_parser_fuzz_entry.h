@@ -22,6 +22,7 @@
 #include "game/model/intermission_data.h"
 #include "game/model/post_match_data.h"
 #include "game/model/unit.h"
+#include "game/model/unit_catalogue.h"
 
 namespace Skarnvald::fuzzing {
 
@@ -109,7 +110,7 @@ class BattleParserSession {
   // One server message, read as the battle engine reads it (the round ahead of the
   // main loop, then adopted); returns what is wrong afterwards (empty when nothing).
   std::string Feed(std::string_view text) {
-    BattleParser::ReadMessage read = BattleParser::ReadServerMessage(text);
+    BattleParser::ReadMessage read = BattleParser::ReadServerMessage(text, UnitCatalogue::Current());
     const engine::Json token = read.token;
     if (token.IsMissing()) return {};
     if (auto reply = token["data"]; reply.NotNull()) {

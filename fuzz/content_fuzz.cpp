@@ -1,11 +1,11 @@
 // libFuzzer target: arbitrary bytes as content files: a template (layouts, pages, dialogs)
 // and the content catalogue that lists the addresses and the remote content's sizes and
 // checksums (the content-delivery manifest).
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "engine/content/content_store.h"
 #include "engine/content/content_template.h"

@@ -1,10 +1,10 @@
 // libFuzzer target: arbitrary bytes as the preferences file, read as the client reads it
 // at start-up.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "engine/data/prefs.h"
 #include "fuzz/fuzz_support.h"

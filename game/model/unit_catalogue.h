@@ -22,8 +22,23 @@ class UnitCatalogue {
   virtual std::shared_ptr<Unit> CloneUnitData(std::int32_t typeID) const = 0;
   virtual std::shared_ptr<Captain> CloneCaptainData(Captain::CaptainType type) const = 0;
 
-  // The current world's catalogue (through engine::Links), or null.
+  // The catalogue of the read running on this thread: the one a ReaderScope names, else
+  // (the main loop) the current world's link; null when there is none.
   static const UnitCatalogue* Current();
+
+  // The links belong to the main loop: a reader on another thread (the battle socket's)
+  // names the catalogue it was handed there for the length of its read.
+  class ReaderScope {
+   public:
+    explicit ReaderScope(const UnitCatalogue* catalogue);
+    ~ReaderScope();
+    ReaderScope(const ReaderScope&) = delete;
+    ReaderScope& operator=(const ReaderScope&) = delete;
+
+   private:
+    const UnitCatalogue* previous_;
+    bool previousInScope_;
+  };
 };
 
 }  // namespace Skarnvald
