@@ -211,7 +211,7 @@ void BattlefieldController::OnParticipantClicked(const std::shared_ptr<BattlePla
   std::shared_ptr<BattleInfo> info = engine->CurrentBattleInfo();
   std::shared_ptr<BattlePlayer> known = (info && player) ? info->GetPlayerFromID(player->Stats.ID) : nullptr;
   // A participant without a board (no fight this round) has nothing to show.
-  if (known && known->IsAlive() && known->CurrentBattleBoard) ShowBoardInFocus(known->CurrentBattleBoard, false);
+  if (known && known->IsAlive() && known->CurrentBattleBoard) ShowBoardInFocus(known->CurrentBattleBoard.Get(), false);
   BoardCaptainsVisibilityController();
 }
 
@@ -420,7 +420,7 @@ void BattlefieldController::PlaceBoardUnitsOnBoard(BattleInfo& info, bool onlyPl
     if (!player || !player->IsAlive()) continue;
     if (onlyPlaceOwnUnits && id != self) continue;
     if (!player->Units) continue;
-    BattleBoard* board = player->CurrentBattleBoard;
+    BattleBoard* board = player->CurrentBattleBoard.Get();
     if (!board) {
       // No report names this player this round: its units stay hidden in the pool.
       if (unplacedLogged_.insert(id).second)

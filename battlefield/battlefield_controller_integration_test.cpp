@@ -222,8 +222,20 @@ TEST_F(BattlefieldPlaybackTest, TheScriptedMatchWithTheSelfPlayerInNoFightLeaves
                     [](const std::string& l) { return l.find("player 'u-42' has no board") != std::string::npos; }),
       1);
   ASSERT_TRUE(StepUntil([&] { return InState(State::FINISH); }, std::chrono::seconds(30)));
+  std::shared_ptr<BattleInfo> kept = engine->CurrentBattleInfo();
+  ASSERT_TRUE(kept->GetPlayerFromID("p2")->CurrentBattleBoard);
   engine->CloseScene();
   ASSERT_TRUE(StepUntil([&] { return engine->BattlefieldController() == nullptr; }));
+  harness.StepFrame();
+  // The match data outlives the scene: its players find no board any more (ASan would
+  // catch a read through a board of the destroyed scene).
+  ASSERT_TRUE(kept->Players);
+  for (const auto& [id, player] : *kept->Players) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(player);
+    EXPECT_FALSE(player->CurrentBattleBoard);
+    EXPECT_EQ(player->CurrentBattleBoard.Get(), nullptr);
+  }
 }
 
 TEST_F(BattlefieldPlaybackTest, AnUnknownRealmSetsUpWithTheDefaultRealmAndTheMatchGoesOn) {

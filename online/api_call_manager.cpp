@@ -172,9 +172,6 @@ void APICallManager::OnInstanceAwake() {
   DEBUG = Config::Debug ? 1 : 0;
   connectivityCheckUrl = Config::CONNECTIVITY_CHECK_URL();
   Util::LogWithColor(Util::DebugColor::GREEN, "APICallManager.Instance ready");
-  // Up to 2 ms of a frame wait for running requests, so a request to a near server
-  // does not take one frame per round trip.
-  http_->SetPumpBudget(std::chrono::milliseconds(2));
   if (engine::World* world = engine::World::Current()) pumpHook_ = world->AddNetworkPump([this] { http_->Pump(); });
 }
 
