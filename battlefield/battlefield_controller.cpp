@@ -31,6 +31,8 @@ namespace {
 
 using Mirror = BattleBoard::BoardMirrorDirection;
 
+constexpr float kBoardTiles = 6;  // a board is 6 x 6 tiles
+
 BattleEngine* Engine() { return BattleManager::Engine(); }
 
 bool Contains(const std::vector<std::string>& ids, const std::string& id) {
@@ -432,6 +434,15 @@ void BattlefieldController::PlaceBoardUnitsOnBoard(BattleInfo& info, bool onlyPl
       if (!boardUnit) continue;
       boardUnit->SetBattleBoard(board);
       if (unit->CurrentPlayState != Unit::Location::BOARD) continue;
+      // A tile outside the board is a server fault: such a unit is not placed (a unit
+      // that enters the board later is off it at the start by design).
+      const engine::Vector2 tile = unit->BoardPosition;
+      if (!unit->StartOffBoard && !(tile.x >= 0 && tile.x < kBoardTiles && tile.y >= 0 && tile.y < kBoardTiles)) {
+        Util::LogError("BattlefieldController | unit '" + unit->BattleID + "' of player '" + id +
+                       "' is off the board at (" + std::to_string(tile.x) + ", " + std::to_string(tile.y) +
+                       "); it is not placed.");
+        continue;
+      }
       boardUnit->UnitData()->BoardPosition = unit->BoardPosition;
       board->PlaceBoardUnit(boardUnit);
       boardUnit->node()->SetActive(false);

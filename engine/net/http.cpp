@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <ctime>
 #include <deque>
 #include <future>
 #include <map>
@@ -253,6 +254,9 @@ class Http::Impl {
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Skarnvald");
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     if (share) curl_easy_setopt(e, CURLOPT_SHARE, share);
+    // No certificate store cached by libcurl: one cached for an earlier extra CA file would
+    // be used for a later one. The system's store is read once by TrustStores instead.
+    curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     // A burst of requests at start-up waits for the first connection and multiplexes
     // over it instead of opening one connection each.
     curl_easy_setopt(e, CURLOPT_PIPEWAIT, 1L);
@@ -549,6 +553,19 @@ void Http::Pump(std::chrono::milliseconds wait) {
     until = budget_end;
   }
   s.pumping = false;
+}
+
+std::optional<std::chrono::seconds> Http::ParseRetryAfter(std::string_view value) {
+  value = Trim(value);
+  if (value.empty()) return std::nullopt;
+  if (std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (value.size() > 9) return std::chrono::seconds(999999999);
+    return std::chrono::seconds(std::stol(std::string(value)));
+  }
+  const std::string text(value);
+  const time_t when = curl_getdate(text.c_str(), nullptr);
+  if (when == -1) return std::nullopt;
+  return std::chrono::seconds(std::max<long long>(0, static_cast<long long>(when - std::time(nullptr))));
 }
 
 std::string Http::UrlEncode(std::string_view text) {

@@ -92,6 +92,10 @@ class Http {
   // that step without frames). 0, the default and the frame loop's: no waiting.
   void SetPumpBudget(std::chrono::milliseconds budget) { budget_ = budget; }
 
+  // The wait a Retry-After value asks for: delta-seconds or an HTTP date (a date in the
+  // past: zero). None for anything else.
+  static std::optional<std::chrono::seconds> ParseRetryAfter(std::string_view value);
+
   // Percent-encoding of everything but the unreserved characters (RFC 3986).
   static std::string UrlEncode(std::string_view text);
   // "k=v&k2=v2", keys and values encoded.
