@@ -136,6 +136,7 @@ class Http::Impl {
   std::vector<std::pair<Id, HttpRequest>> inbox;
   std::vector<Id> cancels;
   std::deque<Done> outbox;
+  std::vector<std::string> released;  // large bodies the callbacks are done with, freed here
   bool stopping = false;
 
   // --- main loop only
@@ -350,6 +351,7 @@ class Http::Impl {
   }
 
   static constexpr int kMaxRedirects = 8;
+  static constexpr std::size_t kReleaseOffLoop = 256 * 1024;
 
   static void Finish(Transfer* t, CURLcode code) {
     if (t->response.transfer_failed) return;  // refused redirect
@@ -396,12 +398,15 @@ class Http::Impl {
     for (;;) {
       std::vector<std::pair<Id, HttpRequest>> starting;
       std::vector<Id> stopping_ids;
+      std::vector<std::string> to_free;
       {
         std::lock_guard<std::mutex> lock(mutex);
         if (stopping) return;
         starting.swap(inbox);
         stopping_ids.swap(cancels);
+        to_free.swap(released);
       }
+      to_free.clear();
       for (Id id : stopping_ids) {
         auto it = transfers.find(id);
         if (it == transfers.end()) continue;
@@ -546,6 +551,14 @@ void Http::Pump(std::chrono::milliseconds wait) {
         Log::Error(std::string("Http: completion handler failed: ") + e.what());
       } catch (...) {
         Log::Error("Http: completion handler failed");
+      }
+      // Returning megabytes to the system takes a while: the network thread does it.
+      if (d.response.body.capacity() >= Impl::kReleaseOffLoop && s.multi) {
+        {
+          std::lock_guard<std::mutex> lock(s.mutex);
+          s.released.push_back(std::move(d.response.body));
+        }
+        curl_multi_wakeup(s.multi);
       }
     }
     // Within the budget, go on waiting for the requests still running.
