@@ -328,7 +328,7 @@ void BattleUI_Page::PlayerSelfLost() {
 void BattleUI_Page::OnActionIntermissionStart(const IntermissionData& data) {
   // Nothing to pick from: an empty bonus round would only block the match.
   if (!data.Options || data.Options->empty()) {
-    engine::Log::Error("BattleUI_Page | an intermission without options: no bonus round is shown");
+    engine::Log::Warning("BattleUI_Page | an intermission without options: no bonus round is shown");
     return;
   }
   SetUIState(UIState::INTERMISSION);

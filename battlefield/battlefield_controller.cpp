@@ -16,6 +16,7 @@
 #include "battlefield/effects/battle_effect_events_controller.h"
 #include "battlefield/effects/vfx_pool.h"
 #include "battlefield/placement/placement_grid.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "game/helpers/util.h"
 #include "game/model/battle_player.h"
@@ -438,9 +439,10 @@ void BattlefieldController::PlaceBoardUnitsOnBoard(BattleInfo& info, bool onlyPl
       // that enters the board later is off it at the start by design).
       const engine::Vector2 tile = unit->BoardPosition;
       if (!unit->StartOffBoard && !(tile.x >= 0 && tile.x < kBoardTiles && tile.y >= 0 && tile.y < kBoardTiles)) {
-        Util::LogError("BattlefieldController | unit '" + unit->BattleID + "' of player '" + id +
-                       "' is off the board at (" + std::to_string(tile.x) + ", " + std::to_string(tile.y) +
-                       "); it is not placed.");
+        // A warning, not an error: the match goes on, and no error dialog opens over it.
+        engine::Log::Warning("BattlefieldController | unit '" + unit->BattleID + "' of player '" + id +
+                             "' is off the board at (" + std::to_string(tile.x) + ", " + std::to_string(tile.y) +
+                             "); it is not placed.");
         continue;
       }
       boardUnit->UnitData()->BoardPosition = unit->BoardPosition;
