@@ -46,8 +46,7 @@ class LobbyManager : public engine::Component, public ILobbyService, public ILob
   // the current lobby is no longer queued and the player is told (OnErrorMessage, with
   // QUEUE_LOST_MESSAGE). A play dialog returns to its idle state.
   engine::Event<> OnQueueLost;
-  static constexpr const char* QUEUE_LOST_MESSAGE =
-      "The connection to the lobby was lost and the search stopped. Press play to search again.";
+  static constexpr const char* QUEUE_LOST_MESSAGE = "Connection to the lobby lost. Press Play to search again.";
 
   std::string MatchID;
   bool LobbyIsactive = false;
