@@ -225,9 +225,17 @@ TEST_F(BattleConnectionNetTest, OpensThatDropAtOnceKeepTheBackOffGrowing) {
   EXPECT_GT(delays[2], delays[0]);
 }
 
-TEST_F(BattleConnectionNetTest, ASilentServerIsNoticedAndTheConnectionReopens) {
+struct SilenceCase {
+  const char* name;
+  const char* on_open;
+};
+
+class BattleConnectionSilenceTest : public BattleConnectionNetTest,
+                                    public ::testing::WithParamInterface<SilenceCase> {};
+
+TEST_P(BattleConnectionSilenceTest, ASilentServerIsNoticedAndTheConnectionReopens) {
   engine::NetSettings::SetWebSocketIdleTimeout(std::chrono::milliseconds(400));
-  StartServer(R"({"ws": [{"path": "/match/*", "on_open": [{"silent": true}]}]})");
+  StartServer(std::string(R"({"ws": [{"path": "/match/*", "on_open": )") + GetParam().on_open + "}]}");
   Start();
   ASSERT_TRUE(WaitConnected());
   // The server neither sends nor answers pings: the idle limit ends the connection and
@@ -243,6 +251,14 @@ TEST_F(BattleConnectionNetTest, ASilentServerIsNoticedAndTheConnectionReopens) {
       },
       std::chrono::seconds(10)));
 }
+
+// Silent from the opening, and silent after a first frame (while the server's read is
+// pending, which used to go on answering pings).
+INSTANTIATE_TEST_SUITE_P(When, BattleConnectionSilenceTest,
+                         ::testing::Values(SilenceCase{"from_the_opening", R"([{"silent": true}])"},
+                                           SilenceCase{"after_a_first_frame",
+                                                       R"([{"send": {"action": "hello"}}, {"silent": true}])"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BattleConnectionNetTest, CloseWhileFailedKeepsFailedAndStopsRetrying) {
   StartServer(R"({"ws":[{"path":"/match/*","refuse":true}]})");

@@ -133,6 +133,15 @@ void BattleEngine::MessageActionController(BattleParser::ReadMessage& read) {
     return;
   }
 
+  // A finished match is over for good: a late round message would start playback again
+  // under the end screen. Only a new battle's enter leaves FINISH.
+  if (CurrentState_ == State::FINISH && action != MessageActionType::ENTER && action != MessageActionType::STATUS &&
+      action != MessageActionType::FINISH) {
+    engine::Log::Warning("BattleEngine | the match has finished: dropped a late \"" + token["action"].GetString() +
+                         "\" message");
+    return;
+  }
+
   if (action == MessageActionType::ENTER && (!BattlefieldController_ || closing_)) {
     if (startupRunning_) {
       Util::Log("BattleEngine | enter while the battle scene starts up: no second start-up");

@@ -237,6 +237,32 @@ TEST_F(BattleEngineTest, UnchangedPlayersRaiseNoPlayersEvents) {
   EXPECT_EQ(recorder->Count("PlayersUpdated 1 u-42"), 1);
 }
 
+TEST_F(BattleEngineTest, AFinishedMatchTakesNoFurtherRoundMessages) {
+  Feed(RoundMessage({{"f1", 3000, {"u-42", "p2"}}}));
+  Feed(R"({"action":"finish","statusData":{"players":[{"id":"u-42","place":1}]}})");
+  ASSERT_TRUE(harness.StepUntil([&] { return engine->CurrentState() == State::FINISH; }, 50));
+  const std::vector<std::string> late = {
+      R"({"action":"startround","countdown":20000})",
+      R"({"action":"buyround","board":{"units":[]}})",
+      R"({"action":"buyroundend"})",
+      RoundMessage({{"f2", 3000, {"u-42", "p2"}}}),
+      R"({"action":"endround"})",
+      R"({"action":"start"})",
+  };
+  for (const auto& text : late) {
+    SCOPED_TRACE(text);
+    recorder->entries.clear();
+    Feed(text);
+    ASSERT_TRUE(harness.StepUntil([&] { return engine->QueuedMessageCount() == 0; }, 50));
+    harness.StepFrame();
+    EXPECT_EQ(engine->CurrentState(), State::FINISH);
+    EXPECT_FALSE(engine->PlaybackIsRunning());
+    EXPECT_TRUE(recorder->entries.empty()) << "a late message raised " << recorder->Texts().front();
+  }
+  EXPECT_TRUE(Logged("BattleEngine | the match has finished: dropped a late \"startround\" message"));
+  EXPECT_TRUE(Logged("BattleEngine | the match has finished: dropped a late \"round\" message"));
+}
+
 TEST_F(BattleEngineTest, MessagesThatAreNotJsonOrHaveNoKnownActionAreDropped) {
   Feed("{not json");
   Feed(R"({"action":"dance","countdown":100})");

@@ -355,6 +355,11 @@ void BattleUI_Page::PlayerSelfLost() {
 // --- intermission and end screen
 
 void BattleUI_Page::OnActionIntermissionStart(const IntermissionData& data) {
+  // Nothing to pick from: an empty bonus round would only block the match.
+  if (!data.Options || data.Options->empty()) {
+    engine::Log::Warning("BattleUI_Page | an intermission without options: no bonus round is shown");
+    return;
+  }
   SetUIState(UIState::INTERMISSION);
   ModalManager* modals = GUIManager::Page() ? GUIManager::Modal() : nullptr;
   if (!modals) {

@@ -16,6 +16,7 @@
 #include "battlefield/effects/battle_effect_events_controller.h"
 #include "battlefield/effects/vfx_pool.h"
 #include "battlefield/placement/placement_grid.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "game/helpers/util.h"
 #include "game/model/battle_player.h"
@@ -30,6 +31,8 @@ namespace Skarnvald {
 namespace {
 
 using Mirror = BattleBoard::BoardMirrorDirection;
+
+constexpr float kBoardTiles = 6;  // a board is 6 x 6 tiles
 
 BattleEngine* Engine() { return BattleManager::Engine(); }
 
@@ -211,7 +214,7 @@ void BattlefieldController::OnParticipantClicked(const std::shared_ptr<BattlePla
   std::shared_ptr<BattleInfo> info = engine->CurrentBattleInfo();
   std::shared_ptr<BattlePlayer> known = (info && player) ? info->GetPlayerFromID(player->Stats.ID) : nullptr;
   // A participant without a board (no fight this round) has nothing to show.
-  if (known && known->IsAlive() && known->CurrentBattleBoard) ShowBoardInFocus(known->CurrentBattleBoard, false);
+  if (known && known->IsAlive() && known->CurrentBattleBoard) ShowBoardInFocus(known->CurrentBattleBoard.Get(), false);
   BoardCaptainsVisibilityController();
 }
 
@@ -434,7 +437,7 @@ void BattlefieldController::PlaceBoardUnitsOnBoard(BattleInfo& info, bool onlyPl
     if (!player || !player->IsAlive()) continue;
     if (onlyPlaceOwnUnits && id != self) continue;
     if (!player->Units) continue;
-    BattleBoard* board = player->CurrentBattleBoard;
+    BattleBoard* board = player->CurrentBattleBoard.Get();
     if (!board) {
       // No report names this player this round: its units stay hidden in the pool.
       if (unplacedLogged_.insert(id).second)
@@ -446,6 +449,16 @@ void BattlefieldController::PlaceBoardUnitsOnBoard(BattleInfo& info, bool onlyPl
       if (!boardUnit) continue;
       boardUnit->SetBattleBoard(board);
       if (unit->CurrentPlayState != Unit::Location::BOARD) continue;
+      // A tile outside the board is a server fault: such a unit is not placed (a unit
+      // that enters the board later is off it at the start by design).
+      const engine::Vector2 tile = unit->BoardPosition;
+      if (!unit->StartOffBoard && !(tile.x >= 0 && tile.x < kBoardTiles && tile.y >= 0 && tile.y < kBoardTiles)) {
+        // A warning, not an error: the match goes on, and no error dialog opens over it.
+        engine::Log::Warning("BattlefieldController | unit '" + unit->BattleID + "' of player '" + id +
+                             "' is off the board at (" + std::to_string(tile.x) + ", " + std::to_string(tile.y) +
+                             "); it is not placed.");
+        continue;
+      }
       boardUnit->UnitData()->BoardPosition = unit->BoardPosition;
       board->PlaceBoardUnit(boardUnit);
       boardUnit->node()->SetActive(false);

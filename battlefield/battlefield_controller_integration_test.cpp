@@ -258,8 +258,48 @@ TEST_F(BattlefieldPlaybackTest, TheScriptedMatchWithTheSelfPlayerInNoFightLeaves
                     [](const std::string& l) { return l.find("player 'u-42' has no board") != std::string::npos; }),
       1);
   ASSERT_TRUE(StepUntil([&] { return InState(State::FINISH); }, std::chrono::seconds(30)));
+  std::shared_ptr<BattleInfo> kept = engine->CurrentBattleInfo();
+  ASSERT_TRUE(kept->GetPlayerFromID("p2")->CurrentBattleBoard);
   engine->CloseScene();
   ASSERT_TRUE(StepUntil([&] { return engine->BattlefieldController() == nullptr; }));
+  harness.StepFrame();
+  // The match data outlives the scene: its players find no board any more (ASan would
+  // catch a read through a board of the destroyed scene).
+  ASSERT_TRUE(kept->Players);
+  for (const auto& [id, player] : *kept->Players) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(player);
+    EXPECT_FALSE(player->CurrentBattleBoard);
+    EXPECT_EQ(player->CurrentBattleBoard.Get(), nullptr);
+  }
+}
+
+TEST_F(BattlefieldPlaybackTest, UnitsOnTilesOutsideTheBoardAreLoggedAndNotPlaced) {
+  StartMatchServer();
+  Send(kEnter, [&] { return engine->SceneIsReady(); });
+  Send(BuyRound(), [&] { return InState(State::BUY_ROUND); });
+  Send(R"({"action":"round","reports":[{"id":"f1","time":1000,"players":["u-42","p2"],"units":[
+        {"id":"ok","pid":"u-42","type":9,"x":2,"y":1},
+        {"id":"far","pid":"u-42","type":9,"x":999,"y":1},
+        {"id":"below","pid":"p2","type":9,"x":1,"y":-5},
+        {"id":"huge","pid":"p2","type":9,"x":1e9,"y":-1e9},
+        {"id":"edge","pid":"p2","type":9,"x":6,"y":0}],"ticks":[]}]})",
+       [&] {
+         return engine->CurrentBattleInfo()->BattleReports && !engine->CurrentBattleInfo()->BattleReports->empty();
+       });
+  Send(R"({"action":"startround"})", [&] { return InState(State::PLAYBACK); });
+  BattleBoard* primary = Battlefield()->battleBoardPrimary;
+  std::vector<std::string> placed;
+  for (const auto& [tile, unit] : primary->CurrentBoardUnits)
+    if (unit && unit->UnitData()) placed.push_back(unit->UnitData()->BattleID);
+  EXPECT_EQ(placed, std::vector<std::string>{"ok"});
+  for (const char* id : {"far", "below", "huge", "edge"}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(harness.LogContains(std::string("unit '") + id + "' of player")) << "no error logged";
+    if (BoardUnit* unit = Unit(id)) {
+      EXPECT_FALSE(unit->node()->activeInHierarchy());
+    }
+  }
 }
 
 TEST_F(BattlefieldPlaybackTest, AnUnknownRealmSetsUpWithTheDefaultRealmAndTheMatchGoesOn) {

@@ -106,6 +106,13 @@ void PlayGame_Modal::OnEnable() {
     lobbySubscriptions_ += lobbies->OnErrorMessage.Add([self](const std::string& message) {
       if (PlayGame_Modal* modal = self.Get()) modal->ShowErrorMessage(message);
     });
+    // The search is over: back to idle, so play starts a new one.
+    lobbySubscriptions_ += lobbies->OnQueueLost.Add([self] {
+      PlayGame_Modal* modal = self.Get();
+      if (!modal) return;
+      modal->soloLobbyFound = false;
+      if (PageElement_PlayButton* play = modal->playButtonController.Get()) play->TogglePlayButtonCancelState(false);
+    });
   }
   FrontEndSounds::Battle(UIBattle_SoundBank::SoundTypeBattle::PLAY_CLICK);
 }

@@ -52,9 +52,27 @@ LobbyManager* LobbyManager::Instance() { return g_instance; }
 void LobbyManager::Awake() {
   wsConnection_ = node()->GetComponent<LobbyWSConnection>();
   if (!wsConnection_) wsConnection_ = node()->AddComponent<LobbyWSConnection>();
+  // Runs on the socket's thread: only a flag for the main loop. A close that was asked
+  // for forbids retries first, so it does not count as a drop.
+  LobbyWSConnection* connection = wsConnection_;
+  disconnectHandle_ = wsConnection_->OnDisconnected.Add([connection, dropped = socketDropped_] {
+    if (connection->AllowReconnect()) *dropped = true;
+  });
 }
 
-void LobbyManager::OnDestroy() { service_.reset(); }
+void LobbyManager::OnDestroy() {
+  if (wsConnection_) wsConnection_->OnDisconnected.Remove(disconnectHandle_);
+  service_.reset();
+}
+
+void LobbyManager::OnSocketDropped() {
+  if (!currentLobby || !currentLobby->IsQueued || currentLobby->MatchFound) return;
+  engine::Log::Warning("LobbyManager | the lobby socket dropped while queued for lobby '" + currentLobby->Id +
+                       "': the search stopped");
+  currentLobby->IsQueued = false;
+  OnQueueLost.Invoke();
+  OnErrorMessage.Invoke(std::string(QUEUE_LOST_MESSAGE));
+}
 
 void LobbyManager::CurrentLobby(std::optional<Skarnvald::Lobby> lobby) {
   currentLobby = std::move(lobby);
@@ -195,6 +213,7 @@ void LobbyManager::ConnectToMatch(const LobbyMessage& message) {
 }
 
 void LobbyManager::Update() {
+  if (socketDropped_->exchange(false)) OnSocketDropped();
   if (!service_ || !LobbyIsactive) return;
   auto* queue = service_->IncomingMessages();
   if (!queue) return;

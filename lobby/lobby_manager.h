@@ -8,6 +8,7 @@
 // Unlike the bare protocol, a failed look-up or catalogue reload is reported through
 // the caller's failure callback, and a server address that would carry the API token
 // anywhere but to a plain host and path is refused.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,11 @@ class LobbyManager : public engine::Component, public ILobbyService, public ILob
   engine::Event<const Skarnvald::Lobby&> OnLobbyUpdated;
   engine::Event<const LobbyMessage&> OnMatchFound;
   engine::Event<const std::string&> OnErrorMessage;
+  // The lobby socket dropped while the lobby was queued: the server forgot the queue, so
+  // the current lobby is no longer queued and the player is told (OnErrorMessage, with
+  // QUEUE_LOST_MESSAGE). A play dialog returns to its idle state.
+  engine::Event<> OnQueueLost;
+  static constexpr const char* QUEUE_LOST_MESSAGE = "Connection to the lobby lost. Press Play to search again.";
 
   std::string MatchID;
   bool LobbyIsactive = false;
@@ -103,10 +109,14 @@ class LobbyManager : public engine::Component, public ILobbyService, public ILob
  private:
   void OpenService(const std::string& lobbyURL);
   void HandleMessage(LobbyMessage message);
+  void OnSocketDropped();
 
   std::optional<Skarnvald::Lobby> currentLobby;
   std::unique_ptr<ILobbyService> service_;
   LobbyWSConnection* wsConnection_ = nullptr;
+  engine::EventHandle disconnectHandle_ = 0;
+  // Set on the socket's thread when the socket dropped without being asked to close.
+  std::shared_ptr<std::atomic<bool>> socketDropped_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace Skarnvald

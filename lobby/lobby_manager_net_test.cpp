@@ -292,5 +292,53 @@ TEST_F(LobbyManagerNetTest, CaptainChangeReachesTheCurrentLobby) {
   EXPECT_EQ(LobbyFrames().size(), 2u);
 }
 
+TEST_F(LobbyManagerNetTest, ALobbySocketGoneSilentWhileQueuedTellsThePlayerAndLeavesTheQueue) {
+  engine::NetSettings::SetWebSocketIdleTimeout(std::chrono::milliseconds(600));
+  // The server takes the queue start, says so, and then hears and answers nothing more.
+  std::string script = Replace(Script("1.17"), R"({"send": {"action": "lobby-ready", "matchId": "m-77",
+                    "server": {"domain": "${HOST}:${HTTPS_PORT}", "path": "/match/{0}", "version": "1.17"}}})",
+                               R"({"silent": true})");
+  ASSERT_NE(script, Script("1.17"));
+  Start(script);
+  int lost = 0;
+  lobbyManager->OnQueueLost.Add([&] { ++lost; }).Detach();
+  lobbyManager->OnLobbyUpdated
+      .Add([this](const Lobby& lobby) {
+        if (!lobby.IsQueued && updates.size() == 1) lobbyManager->StartQueue();
+      })
+      .Detach();
+  ConnectionSettings& settings = *BattleManager::ConnectionSettings();
+  settings.QueueType = ConnectionSettings::Type::BOTS;
+  lobbyManager->GetLobbyAndCreate(settings, [this](const std::string& e) { failures.push_back(e); });
+  ASSERT_TRUE(StepUntil([&] { return lobbyManager->CurrentLobby() && lobbyManager->CurrentLobby()->IsQueued; }));
+  ASSERT_TRUE(StepUntil([&] { return lost > 0; }, std::chrono::seconds(45)));
+  EXPECT_EQ(lost, 1);
+  ASSERT_NE(lobbyManager->CurrentLobby(), nullptr);
+  EXPECT_FALSE(lobbyManager->CurrentLobby()->IsQueued);
+  EXPECT_EQ(errors, std::vector<std::string>{LobbyManager::QUEUE_LOST_MESSAGE});
+  EXPECT_TRUE(found.empty());
+}
+
+TEST_F(LobbyManagerNetTest, ClosingTheLobbyWhileQueuedIsNoLostQueue) {
+  Start(Script("1.17"));
+  int lost = 0;
+  lobbyManager->OnQueueLost.Add([&] { ++lost; }).Detach();
+  ConnectionSettings& settings = *BattleManager::ConnectionSettings();
+  settings.QueueType = ConnectionSettings::Type::BOTS;
+  lobbyManager->OnLobbyUpdated
+      .Add([this](const Lobby& lobby) {
+        if (lobby.IsQueued)
+          lobbyManager->Close();
+        else if (updates.size() == 1)
+          lobbyManager->StartQueue();
+      })
+      .Detach();
+  lobbyManager->GetLobbyAndCreate(settings, [this](const std::string& e) { failures.push_back(e); });
+  ASSERT_TRUE(StepUntil([&] { return updates.size() >= 2; }));
+  EXPECT_FALSE(StepUntil([&] { return lost > 0; }, std::chrono::seconds(2)));
+  EXPECT_EQ(lost, 0);
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace Skarnvald

@@ -1,6 +1,7 @@
 #include "online/api_call_manager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <exception>
 #include <random>
@@ -172,9 +173,6 @@ void APICallManager::OnInstanceAwake() {
   DEBUG = Config::Debug ? 1 : 0;
   connectivityCheckUrl = Config::CONNECTIVITY_CHECK_URL();
   Util::LogWithColor(Util::DebugColor::GREEN, "APICallManager.Instance ready");
-  // Up to 2 ms of a frame wait for running requests, so a request to a near server
-  // does not take one frame per round trip.
-  http_->SetPumpBudget(std::chrono::milliseconds(2));
   if (engine::World* world = engine::World::Current()) pumpHook_ = world->AddNetworkPump([this] { http_->Pump(); });
 }
 
@@ -481,9 +479,21 @@ void APICallManager::OnRequestError(const RequestPtr& request) {
   }
   Util::Log("Recall", r.count);
   ++r.count;
-  const float wait = RESEND_BACKOFF_SECONDS * static_cast<float>(1 << std::min(r.count - 1, 8));
   pending_.push_back(request);
-  StartRoutine(ResendAfter(request, wait));
+  StartRoutine(ResendAfter(request, ResendWait(r)));
+}
+
+float APICallManager::ResendWait(const Request& r) {
+  float wait = RESEND_BACKOFF_SECONDS * static_cast<float>(1 << std::clamp(r.count - 1, 0, 8));
+  for (const auto& [name, value] : r.headers) {
+    if (name.size() != 11 || !std::equal(name.begin(), name.end(), "retry-after", [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == b;
+        }))
+      continue;
+    if (auto asked = engine::Http::ParseRetryAfter(value))
+      wait = std::max(wait, std::min(static_cast<float>(asked->count()), RETRY_AFTER_CAP_SECONDS));
+  }
+  return wait;
 }
 
 engine::Routine APICallManager::ResendAfter(RequestPtr request, float seconds) {

@@ -69,6 +69,10 @@ class APICallManager : public engine::Singleton<APICallManager> {
   // A re-send waits this long, doubled for each further one (0.25 s, 0.5 s, 1 s), so a
   // server that fails at once is not asked again in the same breath.
   static constexpr float RESEND_BACKOFF_SECONDS = 0.25f;
+  // A busy server's Retry-After (429, 503) is honoured for a re-send, up to this long.
+  static constexpr float RETRY_AFTER_CAP_SECONDS = 30.0f;
+  // The wait before the next re-send of a call that failed (`count` attempts so far).
+  static float ResendWait(const Request& request);
   // Debug-mode failure texts keep at most this much of an HTML error page.
   static constexpr std::size_t MAX_REDUCED_HTML = 4096;
   // The text of an HTML error page (head dropped, tags removed, lines left-trimmed,

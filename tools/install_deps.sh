@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libepoxy-dev libegl1 libegl-mesa0 libgl1-mesa-dri xvfb xauth
   libfreetype-dev libharfbuzz-dev libfribidi-dev libstb-dev fonts-dejavu-core fonts-noto-core
   libsdl2-mixer-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
+  nginx python3-websockets
 )
 missing=()
 for p in "${packages[@]}"; do

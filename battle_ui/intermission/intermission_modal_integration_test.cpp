@@ -194,6 +194,22 @@ TEST_F(IntermissionMatchTest, OptionsBeyondTheCardSlotsAreLeftOutWithAnError) {
   EXPECT_EQ(SentCommands("pick-catchup").front(), R"({"cmd":"pick-catchup","id":"x4"})");
 }
 
+TEST_F(IntermissionMatchTest, AnIntermissionWithoutOptionsShowsNoEmptyBonusRound) {
+  EnterMatch();
+  for (const char* message :
+       {R"({"action":"catchup-intermission","playerOrder":["u-42","p2"],"activePlayer":"u-42","options":[]})",
+        R"({"action":"catchup-intermission","playerOrder":["u-42","p2"],"activePlayer":"u-42"})"}) {
+    SCOPED_TRACE(message);
+    Push(message);
+    StepSeconds(1.0f);
+    EXPECT_EQ(CurrentModal<Intermission_Modal>(), nullptr);
+    EXPECT_NE(BattleUI_Page::CurrentUIState(), UIState::INTERMISSION);
+  }
+  EXPECT_TRUE(LogHas("an intermission without options: no bonus round is shown"));
+  // A later intermission with options is dealt as usual.
+  ASSERT_NE(StartIntermission(kFourOptions), nullptr);
+}
+
 TEST_F(IntermissionMatchTest, BackClosesTheDialogAndItsEndLeavesTheNextDialogOpen) {
   EnterMatch();
   ASSERT_NE(StartIntermission(kFourOptions), nullptr);

@@ -63,7 +63,7 @@ class EndScreenMatchTest : public testing::BattlePageMatchFixture {
     return button.Get() && button.Get()->buttonLabel.Get() ? button.Get()->buttonLabel.Get()->text() : "<none>";
   }
   // Steps until the screen's buttons are set up; the world time from the screen's show to
-  // the status request comes back in `statusAfter`.
+  // the status request's start comes back in `statusAfter`.
   void WaitForButtons(double* statusAfter = nullptr) {
     BattleUI_MatchPlacementEndScreen* screen = Screen();
     double shownAt = -1, requestAt = -1;
@@ -71,7 +71,9 @@ class EndScreenMatchTest : public testing::BattlePageMatchFixture {
         [&] {
           const double now = harness.world().time();
           if (shownAt < 0 && screen->node()->activeSelf()) shownAt = now;
-          if (requestAt < 0 && StatusRequests() > 0) requestAt = now;
+          // The client's clock when it asked (the call is in flight), not when the server
+          // got it: the network's latency is no part of the screen's timing.
+          if (requestAt < 0 && (api->PendingCount() > 0 || StatusRequests() > 0)) requestAt = now;
           return Shown(screen->nextScreenButton);
         },
         std::chrono::seconds(20)));

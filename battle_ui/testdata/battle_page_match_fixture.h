@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/back_logic.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
@@ -53,6 +54,9 @@ class BattlePageMatchFixture : public BattleNetTest {
  protected:
   void SetUp() override {
     BattleNetTest::SetUp();
+    // The back key's interceptions are process-wide: an earlier test's page leaves its own.
+    BackLogic::ClearStack(BackLogic::InterceptType::PAGE);
+    BackLogic::ClearStack(BackLogic::InterceptType::MODAL);
     RegisterAppComponentTypes();
     RegisterBattleUIComponentTypes();
     TestBattlefield::Register();

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
+#include <ctime>
+#include <deque>
 #include <future>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
-#include <unordered_set>
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>
@@ -97,6 +100,7 @@ std::string HttpResponse::Header(std::string_view name) const {
 
 class Http::Impl {
  public:
+  // One request as the network thread drives it.
   struct Transfer {
     Id id = 0;
     CURL* easy = nullptr;
@@ -106,10 +110,13 @@ class Http::Impl {
     std::string status_line;
     char error_buffer[CURL_ERROR_SIZE] = {};
     HttpResponse response;
-    Callback callback;
     std::string early_error;  // set when the request could not start
     HttpRequest request;      // as sent, for following a redirect
     int redirects = 0;
+    std::chrono::milliseconds stall{0};
+    std::chrono::steady_clock::time_point last_activity;
+    curl_off_t last_up = 0;
+    bool stalled = false;
 
     ~Transfer() {
       if (easy) curl_easy_cleanup(easy);
@@ -117,21 +124,72 @@ class Http::Impl {
     }
   };
 
-  CURLM* multi = nullptr;
+  struct Done {
+    Id id = 0;
+    HttpResponse response;
+    std::string warning;  // logged on the main loop
+  };
+
+  // --- shared between the threads (under `mutex`)
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::vector<std::pair<Id, HttpRequest>> inbox;
+  std::vector<Id> cancels;
+  std::deque<Done> outbox;
+  std::vector<std::string> released;  // large bodies the callbacks are done with, freed here
+  bool stopping = false;
+
+  // --- main loop only
   Id next_id = 0;
-  std::unordered_map<Id, std::unique_ptr<Transfer>> transfers;  // running in `multi`
-  std::vector<std::unique_ptr<Transfer>> failed_early;          // reported on the next Pump
-  std::unordered_set<Id> dispatching;                           // finished, callback due
+  std::unordered_map<Id, Callback> callbacks;  // requests whose callback is still due
   bool pumping = false;
+
+  // --- network thread only
+  CURLM* multi = nullptr;
+  CURLSH* share = nullptr;
+  std::unordered_map<Id, std::unique_ptr<Transfer>> transfers;
+  std::thread thread;
+
+  Impl() {
+    multi = curl_multi_init();
+    share = curl_share_init();
+    if (share) {
+      // One thread uses the share, so it needs no lock callbacks.
+      curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+      curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+      curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    }
+    if (multi) {
+      curl_multi_setopt(multi, CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
+      thread = std::thread([this] { Run(); });
+    }
+  }
+
+  ~Impl() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stopping = true;
+    }
+    if (multi) curl_multi_wakeup(multi);
+    if (thread.joinable()) thread.join();
+    for (auto& [id, t] : transfers) curl_multi_remove_handle(multi, t->easy);
+    transfers.clear();
+    if (multi) curl_multi_cleanup(multi);
+    if (share) curl_share_cleanup(share);
+  }
+
+  static void Touch(Transfer* t) { t->last_activity = std::chrono::steady_clock::now(); }
 
   static size_t OnBody(char* data, size_t size, size_t n, void* user) {
     auto* t = static_cast<Transfer*>(user);
     t->response.body.append(data, size * n);
+    Touch(t);
     return size * n;
   }
 
   static size_t OnHeader(char* data, size_t size, size_t n, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    Touch(t);
     std::string_view line(data, size * n);
     if (line.rfind("HTTP/", 0) == 0) {
       // A new response (after a redirect or 100 Continue): keep only the last one's.
@@ -142,6 +200,19 @@ class Http::Impl {
                                        std::string(Trim(line.substr(colon + 1))));
     }
     return size * n;
+  }
+
+  // Ends a transfer that has moved no bytes either way for its stall limit.
+  static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow) {
+    auto* t = static_cast<Transfer*>(user);
+    if (ulnow != t->last_up) {
+      t->last_up = ulnow;
+      Touch(t);
+    }
+    if (t->stall.count() <= 0) return 0;
+    if (std::chrono::steady_clock::now() - t->last_activity < t->stall) return 0;
+    t->stalled = true;
+    return 1;
   }
 
   // curl is told to read no CA file itself: the handshake gets the shared store.
@@ -183,6 +254,13 @@ class Http::Impl {
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Skarnvald");
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    if (share) curl_easy_setopt(e, CURLOPT_SHARE, share);
+    // No certificate store cached by libcurl: one cached for an earlier extra CA file would
+    // be used for a later one. The system's store is read once by TrustStores instead.
+    curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    // A burst of requests at start-up waits for the first connection and multiplexes
+    // over it instead of opening one connection each.
+    curl_easy_setopt(e, CURLOPT_PIPEWAIT, 1L);
     // Requests carry tokens: redirects are followed here, and only on the origin.
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, url->secure ? "https" : "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
@@ -199,17 +277,23 @@ class Http::Impl {
     curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, t);
     auto connect = req.connect_timeout.value_or(NetSettings::ConnectTimeout());
     auto total = req.total_timeout.value_or(NetSettings::HttpTotalTimeout());
+    t->stall = req.stall_timeout.value_or(NetSettings::HttpStallTimeout());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(total.count()));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(0, total.count())));
+    Touch(t);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t);
 
-    bool has_body = req.method == HttpMethod::Post || req.method == HttpMethod::Put;
+    bool has_body = req.method == HttpMethod::Post || req.method == HttpMethod::Put ||
+                    (req.method == HttpMethod::Delete && !req.body.empty());
     std::string content_type = req.content_type;
     if (has_body) {
       if (req.body.empty() && !req.form.empty()) {
         t->payload = EncodeFields(req.form);
         if (content_type.empty()) content_type = "application/x-www-form-urlencoded";
       } else {
-        t->payload = std::move(req.body);
+        t->payload = req.body;
       }
       curl_easy_setopt(e, CURLOPT_POST, 1L);
       curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->payload.data());
@@ -229,7 +313,7 @@ class Http::Impl {
 
   // The request to send for a redirect answer of `t`, if it is one to follow. A redirect
   // off the origin (scheme, host, port) fails the transfer instead.
-  std::optional<HttpRequest> Redirect(Transfer* t) {
+  std::optional<HttpRequest> Redirect(Transfer* t, std::string* warning) {
     long status = 0;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
     if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return std::nullopt;
@@ -239,18 +323,21 @@ class Http::Impl {
     auto from = NetUrl::Parse(t->request.url);
     auto to = NetUrl::Parse(location);
     if (!from || !to || from->scheme != to->scheme || !EqualsNoCase(from->host, to->host) || from->port != to->port) {
-      Fail(t, "redirect to another origin refused");
+      Fail(t, "redirect to another origin refused", warning);
       return std::nullopt;
     }
     if (t->redirects >= kMaxRedirects) {
-      Fail(t, "too many redirects");
+      Fail(t, "too many redirects", warning);
       return std::nullopt;
     }
     HttpRequest next = t->request;
     next.url = location;
     next.query.clear();  // already part of the resolved address
-    // 307 and 308 repeat the request as it was; the others go on as a GET.
-    if (status != 307 && status != 308 && next.method != HttpMethod::Get) {
+    // 303 goes on as a GET, and so does a POST on 301 and 302 (what servers expect of
+    // a form post); every other redirect repeats the request with its method and body.
+    const bool to_get = next.method != HttpMethod::Get &&
+                        (status == 303 || ((status == 301 || status == 302) && next.method == HttpMethod::Post));
+    if (to_get) {
       next.method = HttpMethod::Get;
       next.body.clear();
       next.form.clear();
@@ -259,40 +346,121 @@ class Http::Impl {
     return next;
   }
 
-  static void Fail(Transfer* t, const std::string& error) {
-    Log::Warning("Http: " + error);
+  static void Fail(Transfer* t, const std::string& error, std::string* warning) {
+    *warning = "Http: " + error;
     t->response = {};
     t->response.transfer_failed = true;
     t->response.error = error;
   }
 
   static constexpr int kMaxRedirects = 8;
+  static constexpr std::size_t kReleaseOffLoop = 256 * 1024;
 
-  void Finish(Transfer* t, CURLcode code) {
+  static void Finish(Transfer* t, CURLcode code) {
     if (t->response.transfer_failed) return;  // refused redirect
     long status = 0;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
     t->response.status = status;
     if (code != CURLE_OK) {
+      std::string error = t->error_buffer[0] ? std::string(t->error_buffer) : curl_easy_strerror(code);
+      if (t->stalled) error = "transfer stalled: nothing received for " + std::to_string(t->stall.count()) + " ms";
+      // A failed transfer hands back nothing of what arrived before it failed.
+      t->response = {};
       t->response.transfer_failed = true;
-      t->response.status = 0;
-      t->response.error = t->error_buffer[0] ? std::string(t->error_buffer) : curl_easy_strerror(code);
+      t->response.error = std::move(error);
     } else if (status >= 400) {
       t->response.error = t->status_line.empty() ? "HTTP " + std::to_string(status) : t->status_line;
     }
   }
+
+  void Complete(Id id, HttpResponse response, std::string warning) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      outbox.push_back(Done{id, std::move(response), std::move(warning)});
+    }
+    finished.notify_all();
+  }
+
+  void Start(Id id, HttpRequest request, int redirects) {
+    auto t = std::make_unique<Transfer>();
+    t->id = id;
+    t->redirects = redirects;
+    if (!Prepare(t.get(), request) || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+      HttpResponse failed;
+      failed.transfer_failed = true;
+      failed.error = t->early_error.empty() ? "request could not start" : t->early_error;
+      Complete(id, std::move(failed), {});
+      return;
+    }
+    transfers[id] = std::move(t);
+  }
+
+  // The network thread: takes new requests and cancels, drives the transfers, hands
+  // finished ones to the main loop.
+  void Run() {
+    for (;;) {
+      std::vector<std::pair<Id, HttpRequest>> starting;
+      std::vector<Id> stopping_ids;
+      std::vector<std::string> to_free;
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stopping) return;
+        starting.swap(inbox);
+        stopping_ids.swap(cancels);
+        to_free.swap(released);
+      }
+      to_free.clear();
+      for (Id id : stopping_ids) {
+        auto it = transfers.find(id);
+        if (it == transfers.end()) continue;
+        curl_multi_remove_handle(multi, it->second->easy);
+        transfers.erase(it);
+      }
+      for (auto& [id, request] : starting) Start(id, std::move(request), 0);
+      int running = 0;
+      curl_multi_perform(multi, &running);
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Transfer* raw = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+        CURLcode code = msg->data.result;
+        curl_multi_remove_handle(multi, msg->easy_handle);
+        auto it = transfers.find(raw->id);
+        if (it == transfers.end()) continue;
+        std::unique_ptr<Transfer> t = std::move(it->second);
+        transfers.erase(it);
+        std::string warning;
+        if (code == CURLE_OK) {
+          if (auto next = Redirect(t.get(), &warning)) {
+            Start(t->id, std::move(*next), t->redirects + 1);
+            continue;
+          }
+        }
+        Finish(t.get(), code);
+        Complete(t->id, std::move(t->response), std::move(warning));
+      }
+      // Woken early by Send, Cancel and the destructor.
+      curl_multi_poll(multi, nullptr, 0, transfers.empty() ? 1000 : 100, nullptr);
+    }
+  }
+
+  // Finished requests, oldest first; waits up to `wait` for the first.
+  std::deque<Done> Take(std::chrono::steady_clock::time_point until) {
+    std::unique_lock<std::mutex> lock(mutex);
+    finished.wait_until(lock, until, [this] { return !outbox.empty(); });
+    std::deque<Done> out;
+    out.swap(outbox);
+    return out;
+  }
 };
 
-Http::Http() : impl_(std::make_unique<Impl>()) {
+Http::Http() {
   GlobalInit();
-  impl_->multi = curl_multi_init();
+  impl_ = std::make_unique<Impl>();
 }
 
-Http::~Http() {
-  for (auto& [id, t] : impl_->transfers) curl_multi_remove_handle(impl_->multi, t->easy);
-  impl_->transfers.clear();
-  if (impl_->multi) curl_multi_cleanup(impl_->multi);
-}
+Http::~Http() = default;
 
 Http& Http::Main() {
   static Http instance;
@@ -300,16 +468,21 @@ Http& Http::Main() {
 }
 
 Http::Id Http::Send(HttpRequest request, Callback callback) {
-  auto t = std::make_unique<Impl::Transfer>();
-  t->id = ++impl_->next_id;
-  t->callback = std::move(callback);
-  Id id = t->id;
-  if (!impl_->Prepare(t.get(), request) || !impl_->multi || curl_multi_add_handle(impl_->multi, t->easy) != CURLM_OK) {
-    if (t->early_error.empty()) t->early_error = "request could not start";
-    impl_->failed_early.push_back(std::move(t));
+  Impl& s = *impl_;
+  const Id id = ++s.next_id;
+  s.callbacks.emplace(id, std::move(callback));
+  if (!s.multi) {
+    HttpResponse failed;
+    failed.transfer_failed = true;
+    failed.error = "request could not start";
+    s.Complete(id, std::move(failed), {});
     return id;
   }
-  impl_->transfers.emplace(id, std::move(t));
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.inbox.emplace_back(id, std::move(request));
+  }
+  curl_multi_wakeup(s.multi);
   return id;
 }
 
@@ -342,99 +515,73 @@ Http::Id Http::Download(const std::string& url, const HttpFields& query, Callbac
 }
 
 bool Http::Cancel(Id id) {
-  auto it = impl_->transfers.find(id);
-  if (it != impl_->transfers.end()) {
-    curl_multi_remove_handle(impl_->multi, it->second->easy);
-    impl_->transfers.erase(it);
-    return true;
+  Impl& s = *impl_;
+  if (!s.callbacks.erase(id)) return false;
+  if (s.multi) {
+    {
+      std::lock_guard<std::mutex> lock(s.mutex);
+      s.cancels.push_back(id);
+    }
+    curl_multi_wakeup(s.multi);
   }
-  auto& early = impl_->failed_early;
-  auto e = std::find_if(early.begin(), early.end(), [id](const auto& t) { return t->id == id; });
-  if (e != early.end()) {
-    early.erase(e);
-    return true;
-  }
-  return impl_->dispatching.erase(id) > 0;
+  return true;
 }
 
-bool Http::IsPending(Id id) const {
-  if (impl_->transfers.count(id) || impl_->dispatching.count(id)) return true;
-  return std::any_of(impl_->failed_early.begin(), impl_->failed_early.end(),
-                     [id](const auto& t) { return t->id == id; });
-}
+bool Http::IsPending(Id id) const { return impl_->callbacks.count(id) > 0; }
 
-std::size_t Http::PendingCount() const {
-  return impl_->transfers.size() + impl_->failed_early.size() + impl_->dispatching.size();
-}
+std::size_t Http::PendingCount() const { return impl_->callbacks.size(); }
 
 void Http::Pump(std::chrono::milliseconds wait) {
   Impl& s = *impl_;
   if (s.pumping) return;  // a callback pumping again
   s.pumping = true;
-  std::vector<std::unique_ptr<Impl::Transfer>> done;
-  for (auto& t : s.failed_early) {
-    t->response.transfer_failed = true;
-    t->response.error = t->early_error;
-    done.push_back(std::move(t));
-  }
-  s.failed_early.clear();
-  auto drive = [&] {
-    int running = 0;
-    curl_multi_perform(s.multi, &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      Impl::Transfer* raw = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
-      CURLcode code = msg->data.result;
-      curl_multi_remove_handle(s.multi, msg->easy_handle);
-      auto it = s.transfers.find(raw->id);
-      if (it == s.transfers.end()) continue;
-      if (code == CURLE_OK) {
-        if (auto next = s.Redirect(raw)) {
-          auto follow = std::make_unique<Impl::Transfer>();
-          follow->id = raw->id;
-          follow->callback = std::move(raw->callback);
-          follow->redirects = raw->redirects + 1;
-          if (s.Prepare(follow.get(), *next) && curl_multi_add_handle(s.multi, follow->easy) == CURLM_OK) {
-            it->second = std::move(follow);
-            continue;
-          }
-          raw->callback = std::move(follow->callback);
-          Impl::Fail(raw, follow->early_error.empty() ? "redirect could not start" : follow->early_error);
-        }
+  const auto start = std::chrono::steady_clock::now();
+  auto until = start;
+  if (wait.count() > 0 && !s.callbacks.empty()) until = start + wait;
+  const auto budget_end = start + budget_;
+  for (;;) {
+    std::deque<Impl::Done> done = s.Take(until);
+    for (auto& d : done) {
+      if (!d.warning.empty()) Log::Warning(d.warning);
+      auto it = s.callbacks.find(d.id);
+      if (it == s.callbacks.end()) continue;  // cancelled, also by an earlier callback
+      Callback callback = std::move(it->second);
+      s.callbacks.erase(it);
+      if (!callback) continue;
+      try {
+        callback(d.response);
+      } catch (const std::exception& e) {
+        Log::Error(std::string("Http: completion handler failed: ") + e.what());
+      } catch (...) {
+        Log::Error("Http: completion handler failed");
       }
-      s.Finish(raw, code);
-      done.push_back(std::move(it->second));
-      s.transfers.erase(it);
+      // Returning megabytes to the system takes a while: the network thread does it.
+      if (d.response.body.capacity() >= Impl::kReleaseOffLoop && s.multi) {
+        {
+          std::lock_guard<std::mutex> lock(s.mutex);
+          s.released.push_back(std::move(d.response.body));
+        }
+        curl_multi_wakeup(s.multi);
+      }
     }
-  };
-  if (!s.transfers.empty()) {
-    if (wait.count() > 0 && done.empty()) curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
-    drive();
-    // Within the budget, wait for the sockets and go on driving the transfers.
-    const auto deadline = std::chrono::steady_clock::now() + budget_;
-    while (budget_.count() > 0 && !s.transfers.empty()) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-      if (left <= 0) break;
-      curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(left), nullptr);
-      drive();
-    }
-  }
-  for (auto& t : done) s.dispatching.insert(t->id);
-  for (auto& t : done) {
-    if (!s.dispatching.erase(t->id)) continue;  // cancelled by an earlier callback
-    if (!t->callback) continue;
-    try {
-      t->callback(t->response);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Http: completion handler failed: ") + e.what());
-    } catch (...) {
-      Log::Error("Http: completion handler failed");
-    }
+    // Within the budget, go on waiting for the requests still running.
+    if (s.callbacks.empty() || std::chrono::steady_clock::now() >= budget_end) break;
+    until = budget_end;
   }
   s.pumping = false;
+}
+
+std::optional<std::chrono::seconds> Http::ParseRetryAfter(std::string_view value) {
+  value = Trim(value);
+  if (value.empty()) return std::nullopt;
+  if (std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (value.size() > 9) return std::chrono::seconds(999999999);
+    return std::chrono::seconds(std::stol(std::string(value)));
+  }
+  const std::string text(value);
+  const time_t when = curl_getdate(text.c_str(), nullptr);
+  if (when == -1) return std::nullopt;
+  return std::chrono::seconds(std::max<long long>(0, static_cast<long long>(when - std::time(nullptr))));
 }
 
 std::string Http::UrlEncode(std::string_view text) {

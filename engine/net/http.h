@@ -1,14 +1,19 @@
 #pragma once
-// HTTP client over libcurl's multi interface. Main loop only: requests start at once,
-// and Pump() (called once per frame) drives them and runs the completion callbacks, so
-// a callback never runs inside Send() and never on another thread.
+// HTTP client over libcurl's multi interface. The public methods are main-loop only.
+// Each Http runs one network thread that drives its transfers (TLS, HTTP/2, inflating,
+// body assembly) and shares connections, TLS sessions and DNS among them; Pump() (once
+// per frame, in the network phase) runs the callbacks of finished requests in the order
+// they finished. A callback never runs inside Send() and never on another thread, and a
+// Pump never waits on the network unless asked to (`wait`, the pump budget).
 //
 // Certificates are checked against the system trust store plus
 // NetSettings::ExtraCaFile(), host names included. An https:// request never goes
 // over plain HTTP: not as a retry, not through a redirect. Requests carry tokens, so a
 // redirect is followed only on the request's origin (scheme, host and port); one to
-// another origin fails the request. Time-outs (connect and whole
-// transfer) are transfer failures like any other.
+// another origin fails the request. POST becomes a GET on 301/302/303, other methods
+// keep their method and body except on 303. A transfer that fails hands back no partial
+// body. Time-outs (connect, stall: no bytes for a while, and a whole-transfer limit where
+// a request sets one) are transfer failures like any other.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -47,7 +52,8 @@ struct HttpRequest {
   std::string content_type;                                  // header for `body`
   HttpFields headers;                                        // extra request headers
   std::optional<std::chrono::milliseconds> connect_timeout;  // default 10 s (NetSettings)
-  std::optional<std::chrono::milliseconds> total_timeout;    // default 60 s (NetSettings)
+  std::optional<std::chrono::milliseconds> stall_timeout;    // no bytes for this long fails; default 30 s
+  std::optional<std::chrono::milliseconds> total_timeout;    // whole transfer; default none (NetSettings)
 };
 
 class Http {
@@ -79,14 +85,16 @@ class Http {
   bool IsPending(Id id) const;
   std::size_t PendingCount() const;
 
-  // Drives the transfers and runs the callbacks of finished ones. With `wait` > 0 it
-  // first waits up to that long for network activity (for loops outside a frame).
+  // Runs the callbacks of finished requests. With `wait` > 0 and none finished yet, it
+  // first waits up to that long for one (for loops outside a frame).
   void Pump(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
-  // How long one Pump may wait for the sockets of running transfers and drive them on
-  // (a near server: a TLS handshake and its request finish in one frame instead of
-  // one step per frame). A Pump with transfers still running spends the whole budget.
-  // 0 (the default): one pass per Pump.
+  // How long one Pump goes on waiting for running requests to finish (tools and tests
+  // that step without frames). 0, the default and the frame loop's: no waiting.
   void SetPumpBudget(std::chrono::milliseconds budget) { budget_ = budget; }
+
+  // The wait a Retry-After value asks for: delta-seconds or an HTTP date (a date in the
+  // past: zero). None for anything else.
+  static std::optional<std::chrono::seconds> ParseRetryAfter(std::string_view value);
 
   // Percent-encoding of everything but the unreserved characters (RFC 3986).
   static std::string UrlEncode(std::string_view text);

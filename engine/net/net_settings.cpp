@@ -9,7 +9,8 @@ namespace {
 
 constexpr std::size_t kDefaultMaxMessage = 16u * 1024u * 1024u;
 constexpr std::chrono::milliseconds kDefaultConnectTimeout{10000};
-constexpr std::chrono::milliseconds kDefaultHttpTotalTimeout{60000};
+constexpr std::chrono::milliseconds kDefaultHttpTotalTimeout{0};
+constexpr std::chrono::milliseconds kDefaultHttpStallTimeout{30000};
 constexpr std::chrono::milliseconds kDefaultWebSocketIdleTimeout{30000};
 
 struct State {
@@ -18,6 +19,7 @@ struct State {
   std::size_t max_message = kDefaultMaxMessage;
   std::chrono::milliseconds connect_timeout = kDefaultConnectTimeout;
   std::chrono::milliseconds http_total_timeout = kDefaultHttpTotalTimeout;
+  std::chrono::milliseconds http_stall_timeout = kDefaultHttpStallTimeout;
   std::chrono::milliseconds ws_idle_timeout = kDefaultWebSocketIdleTimeout;
 };
 
@@ -70,6 +72,16 @@ std::chrono::milliseconds NetSettings::HttpTotalTimeout() {
   return S().http_total_timeout;
 }
 
+void NetSettings::SetHttpStallTimeout(std::chrono::milliseconds timeout) {
+  std::lock_guard<std::mutex> lock(S().mutex);
+  S().http_stall_timeout = timeout;
+}
+
+std::chrono::milliseconds NetSettings::HttpStallTimeout() {
+  std::lock_guard<std::mutex> lock(S().mutex);
+  return S().http_stall_timeout;
+}
+
 void NetSettings::SetWebSocketIdleTimeout(std::chrono::milliseconds timeout) {
   std::lock_guard<std::mutex> lock(S().mutex);
   S().ws_idle_timeout = timeout;
@@ -86,6 +98,7 @@ void NetSettings::Reset() {
   S().max_message = kDefaultMaxMessage;
   S().connect_timeout = kDefaultConnectTimeout;
   S().http_total_timeout = kDefaultHttpTotalTimeout;
+  S().http_stall_timeout = kDefaultHttpStallTimeout;
   S().ws_idle_timeout = kDefaultWebSocketIdleTimeout;
 }
 

@@ -24,9 +24,15 @@ class NetSettings {
   static void SetConnectTimeout(std::chrono::milliseconds timeout);
   static std::chrono::milliseconds ConnectTimeout();
 
-  // Whole-transfer limit of an HTTP request (default 60 s; 0 = none).
+  // Whole-transfer limit of an HTTP request (default 0 = none: a slow download that
+  // still flows finishes).
   static void SetHttpTotalTimeout(std::chrono::milliseconds timeout);
   static std::chrono::milliseconds HttpTotalTimeout();
+
+  // An HTTP transfer that receives and sends nothing for this long fails (default 30 s;
+  // 0 = never).
+  static void SetHttpStallTimeout(std::chrono::milliseconds timeout);
+  static std::chrono::milliseconds HttpStallTimeout();
 
   // How long an open WebSocket may hear nothing from its peer: pings go out after half of
   // it, and the connection ends (1006, then the owner's reconnect) after all of it.

@@ -259,23 +259,41 @@ class Session final : public SessionBase {
     ws_->set_option(websocket::stream_base::decorator(
         [](websocket::request_type& req) { req.set(beast::http::field::user_agent, "Skarnvald"); }));
     auto self = shared_from_this();
-    ws_->async_handshake(config_.url.HostHeader(), config_.url.target, [this, self](beast::error_code ec) {
-      if (finished_ || Abandoned()) return;
-      if (ec) return FailConnect("WebSocket handshake failed: " + ec.message());
-      deadline_.cancel();
-      opened_ = true;
-      // Keep-alive: a ping after half the idle time without a frame from the peer, and the
-      // connection ends (1006) when the whole idle time passes without any.
-      const bool keepAlive = config_.idle_timeout.count() > 0;
-      websocket::stream_base::timeout opt{
-          kCloseHandshakeTimeout,
-          keepAlive ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(config_.idle_timeout)
-                    : websocket::stream_base::none(),
-          keepAlive};
-      ws_->set_option(opt);
-      core_->FireOpen();
-      DoRead();
-    });
+    ws_->async_handshake(
+        handshake_response_, config_.url.HostHeader(), config_.url.target, [this, self](beast::error_code ec) {
+          if (finished_ || Abandoned()) return;
+          if (ec == websocket::error::upgrade_declined) return FailConnect(DeclinedText());
+          if (ec) return FailConnect("WebSocket handshake failed: " + ec.message());
+          // This client asks for no extension and no subprotocol, so a server that picks one
+          // speaks something else on this socket.
+          for (auto field :
+               {beast::http::field::sec_websocket_extensions, beast::http::field::sec_websocket_protocol}) {
+            auto chosen = handshake_response_[field];
+            if (chosen.empty()) continue;
+            return FailConnect(
+                "WebSocket handshake failed: the server chose " +
+                std::string(field == beast::http::field::sec_websocket_extensions ? "an extension" : "a subprotocol") +
+                " the client did not ask for (" + std::string(chosen.substr(0, 64)) + ")");
+          }
+          handshake_response_ = {};
+          deadline_.cancel();
+          // A received close frame decides the reported code, whatever the TLS teardown after it does.
+          ws_->control_callback([this](websocket::frame_type kind, beast::string_view) {
+            if (kind == websocket::frame_type::close) peer_close_seen_ = true;
+          });
+          opened_ = true;
+          // Keep-alive: a ping after half the idle time without a frame from the peer, and the
+          // connection ends (1006) when the whole idle time passes without any.
+          const bool keepAlive = config_.idle_timeout.count() > 0;
+          websocket::stream_base::timeout opt{
+              kCloseHandshakeTimeout,
+              keepAlive ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(config_.idle_timeout)
+                        : websocket::stream_base::none(),
+              keepAlive};
+          ws_->set_option(opt);
+          core_->FireOpen();
+          DoRead();
+        });
   }
 
   // Reads in bounded pieces and counts the message's size itself, so an oversized
@@ -285,7 +303,8 @@ class Session final : public SessionBase {
     ws_->async_read_some(buffer_, kReadChunk, [this, self](beast::error_code ec, std::size_t) {
       if (finished_) return;
       if (ec) {
-        if (ec == websocket::error::closed || close_sent_) return FinishWithPeerReason(close_code_, close_reason_);
+        if (ec == websocket::error::closed || close_sent_ || peer_close_seen_)
+          return FinishWithPeerReason(close_code_, close_reason_);
         if (ec == beast::error::timeout)
           return Finish(1006, "the peer was silent for " + std::to_string(config_.idle_timeout.count()) + " ms");
         return Finish(1006, ec.message());
@@ -345,6 +364,15 @@ class Session final : public SessionBase {
     return Finish(1005, {});  // a close frame without a status
   }
 
+  // A refused upgrade's status and Retry-After, for the owner's error (a 503 means later).
+  std::string DeclinedText() const {
+    std::string text = "WebSocket handshake failed: the server declined the upgrade (HTTP " +
+                       std::to_string(handshake_response_.result_int());
+    auto retry = handshake_response_[beast::http::field::retry_after];
+    if (!retry.empty()) text += "; Retry-After: " + std::string(retry.substr(0, 64));
+    return text + ")";
+  }
+
   void FailConnect(const std::string& text) {
     if (finished_) return;
     finished_ = true;
@@ -394,6 +422,8 @@ class Session final : public SessionBase {
   bool timed_out_ = false;
   bool close_requested_ = false;
   bool close_sent_ = false;
+  bool peer_close_seen_ = false;
+  websocket::response_type handshake_response_;
   int close_code_ = 1000;
   std::string close_reason_;
 };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/data/json.h"
 #include "game/model/achievement.h"
 #include "game/model/player_stats.h"
@@ -32,8 +33,9 @@ class BattlePlayer {
   static constexpr int FEATURED_SLOTS = 3;
 
   PlayerStats Stats;
-  // Set by the battlefield for the current round; not owned here.
-  BattleBoard* CurrentBattleBoard = nullptr;
+  // Set by the battlefield for the current round; not owned here. The kept match data
+  // outlives the battle scene, so this reads as null once the board is gone.
+  engine::Weak<BattleBoard> CurrentBattleBoard;
   // Set by the battlefield for the current round; absent before.
   std::optional<UnitList> Units;
   Skarnvald::Rank Rank;

@@ -166,6 +166,7 @@ class WsSession final : public WsSessionBase {
     if (silent_) return;  // a peer that hangs: pings go unanswered
     auto self = std::static_pointer_cast<WsSession>(shared_from_this());
     ws_.async_read(buffer_, [self](beast::error_code ec, std::size_t) {
+      if (ec && self->silent_) return;  // the read cancelled by silence: the session stays open
       if (ec) return self->End(ec);
       WsEvent e = self->Event(WsEvent::Kind::Message);
       e.text = beast::buffers_to_string(self->buffer_.data());
@@ -251,6 +252,11 @@ class WsSession final : public WsSessionBase {
         return;
       case WsAction::Kind::Silent:
         silent_ = true;
+        // A read still pending would go on answering pings: cancel it.
+        {
+          beast::error_code ignored;
+          beast::get_lowest_layer(ws_).socket().cancel(ignored);
+        }
         // Nothing is pending any more: a wait that never ends keeps the session open.
         timer_.expires_at(net::steady_timer::time_point::max());
         timer_.async_wait([self](beast::error_code) {});
