@@ -93,8 +93,8 @@ class Fight {
     for (std::size_t i = 0; i < fighters_.size(); ++i) {
       const Fighter& f = fighters_[i];
       if (i) out += ",";
-      out += "{\"id\":" + Quote(f.unit.id) + ",\"pid\":" + Quote(f.unit.pid) + ",\"type\":" +
-             std::to_string(f.unit.type) + ",\"level\":" + std::to_string(f.unit.level) +
+      out += "{\"id\":" + Quote(f.unit.id) + ",\"pid\":" + Quote(f.unit.pid) +
+             ",\"type\":" + std::to_string(f.unit.type) + ",\"level\":" + std::to_string(f.unit.level) +
              ",\"x\":" + std::to_string(start_[i].first) + ",\"y\":" + std::to_string(start_[i].second) +
              ",\"health\":" + std::to_string(f.stats->Health(f.unit.level)) +
              ",\"armor\":" + std::to_string(f.stats->Armor(f.unit.level)) +

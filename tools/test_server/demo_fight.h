@@ -20,8 +20,8 @@ struct DemoFighter {
 };
 
 struct DemoFightResult {
-  std::string report;  // the report object as JSON text
-  int winner = -1;     // 0: the first team, 1: the second, -1: nobody (a draw or no units)
+  std::string report;       // the report object as JSON text
+  int winner = -1;          // 0: the first team, 1: the second, -1: nobody (a draw or no units)
   int survivor_levels = 0;  // the winners' standing units, counted by level
   int duration_ms = 0;
   std::vector<std::string> unknown;  // ids of units whose type the catalogue lacks (left out)

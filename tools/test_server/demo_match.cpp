@@ -12,8 +12,8 @@ namespace {
 
 using engine::json_writer::Quote;
 
-const char* const kBotNames[] = {"Grelbo", "Mossvane", "Tarrow", "Quillet", "Brannoc", "Ysolde", "Dunmere",
-                                 "Harlith", "Corvane", "Ettrik", "Saphine"};
+const char* const kBotNames[] = {"Grelbo",  "Mossvane", "Tarrow",  "Quillet", "Brannoc", "Ysolde",
+                                 "Dunmere", "Harlith",  "Corvane", "Ettrik",  "Saphine"};
 
 std::string Int(int v) { return std::to_string(v); }
 
@@ -40,7 +40,9 @@ DemoMatch::Options DemoMatch::Options::FromJson(const engine::Json& spec) {
 }
 
 DemoMatch::DemoMatch(std::shared_ptr<const DemoCatalogue> catalogue, Options options, std::function<void()> on_finish)
-    : catalogue_(std::move(catalogue)), options_(std::move(options)), on_finish_(std::move(on_finish)),
+    : catalogue_(std::move(catalogue)),
+      options_(std::move(options)),
+      on_finish_(std::move(on_finish)),
       random_(options_.seed) {}
 
 // --- timeline helpers
@@ -451,7 +453,7 @@ std::vector<WsAction> DemoMatch::Fight() {
     if (k == 0) selfFight = r.duration_ms;
     reports += (k ? "," : "") + r.report;
     for (Player* p : {&a, &b}) ++p->played;
-    const int hurt = 2 * round_ + 2 * r.survivor_levels;
+    const int hurt = 2 + 3 * round_ + 2 * r.survivor_levels;
     auto settle = [&](Player& winner, std::size_t loserIndex) {
       Player& loser = players_[loserIndex];
       ++winner.won, ++winner.win_streak, winner.loss_streak = 0;
@@ -483,9 +485,9 @@ std::vector<WsAction> DemoMatch::Fight() {
   std::vector<WsAction> out;
   out.push_back(Send("{\"action\":\"round\",\"reports\":[" + reports + "]}"));
   out.push_back(Send("{\"action\":\"startround\"}", options_.pace_ms / 2));
-  out.push_back(Send("{\"action\":\"endround\",\"countdown\":" + Int(2 * options_.pace_ms) +
-                         ",\"players\":" + PlayersJson(true) + "}",
-                     selfFight + options_.pace_ms / 2));
+  out.push_back(Send(
+      "{\"action\":\"endround\",\"countdown\":" + Int(2 * options_.pace_ms) + ",\"players\":" + PlayersJson(true) + "}",
+      selfFight + options_.pace_ms / 2));
   out.push_back(Later(5 * options_.pace_ms / 2, &DemoMatch::AfterRound));
   return out;
 }
@@ -523,10 +525,14 @@ std::vector<WsAction> DemoMatch::Finish() {
 std::vector<WsAction> DemoMatch::BeginBonusRound() {
   ++generation_;
   phase_ = Phase::Bonus;
+  // A catch-up for the weakest: the three weakest opponents and, so that the demo shows
+  // the pick, the player; the weakest picks first, one card each of the four.
   std::vector<const Player*> order;
   for (const Player& p : players_)
-    if (p.Alive()) order.push_back(&p);
-  // The weakest pick first.
+    if (p.Alive() && p.bot) order.push_back(&p);
+  std::stable_sort(order.begin(), order.end(), [](const Player* a, const Player* b) { return a->health < b->health; });
+  if (order.size() > kBonusCards - 1) order.resize(kBonusCards - 1);
+  order.push_back(&Self());
   std::stable_sort(order.begin(), order.end(), [](const Player* a, const Player* b) { return a->health < b->health; });
   pick_order_.clear();
   for (const Player* p : order) pick_order_.push_back(p->id);
@@ -576,12 +582,9 @@ std::vector<WsAction> DemoMatch::NextPicker() {
 }
 
 std::vector<WsAction> DemoMatch::BotPick() {
-  // Opponents take the first card still on offer.
-  for (const auto& o : options_on_offer_)
-    if (o.picked_by.empty()) {
-      std::vector<WsAction> out = Pick(o.id, false);
-      return out;
-    }
+  // Opponents take the last card still on offer.
+  for (auto o = options_on_offer_.rbegin(); o != options_on_offer_.rend(); ++o)
+    if (o->picked_by.empty()) return Pick(o->id, false);
   ++picker_;
   return NextPicker();
 }
@@ -639,9 +642,9 @@ std::string DemoMatch::ShopJson(const Player& p) const {
     const MatchUnit& s = p.shop[i];
     int same = 0;
     for (const auto& u : p.units) same += u.type == s.type && u.level == s.level;
-    out += (i ? "," : "") + std::string("{\"id\":") + Quote(s.id) + ",\"type\":" + Int(s.type) + ",\"level\":" +
-           Int(s.level) + ",\"cost\":" + Int(CostOf(s.type)) + ",\"willUpgrade\":" + (same >= 2 ? "true" : "false") +
-           "}";
+    out += (i ? "," : "") + std::string("{\"id\":") + Quote(s.id) + ",\"type\":" + Int(s.type) +
+           ",\"level\":" + Int(s.level) + ",\"cost\":" + Int(CostOf(s.type)) +
+           ",\"willUpgrade\":" + (same >= 2 ? "true" : "false") + "}";
   }
   return out + "],\"isLocked\":" + (p.shop_locked ? "true" : "false") + ",\"rerollCost\":" + Int(kRerollCost) +
          ",\"freeUnits\":0}";
@@ -651,7 +654,8 @@ std::string DemoMatch::BenchJson(const Player& p) const {
   std::vector<const MatchUnit*> bench;
   for (const auto& u : p.units)
     if (u.slot >= 0) bench.push_back(&u);
-  std::stable_sort(bench.begin(), bench.end(), [](const MatchUnit* a, const MatchUnit* b) { return a->slot < b->slot; });
+  std::stable_sort(bench.begin(), bench.end(),
+                   [](const MatchUnit* a, const MatchUnit* b) { return a->slot < b->slot; });
   std::string out = "{\"units\":[";
   for (std::size_t i = 0; i < bench.size(); ++i)
     out += (i ? "," : "") + std::string("{\"id\":") + Quote(bench[i]->id) + ",\"pid\":" + Quote(p.id) +
@@ -664,9 +668,8 @@ std::string DemoMatch::BoardJson(const Player& p) const {
   std::vector<const MatchUnit*> board;
   for (const auto& u : p.units)
     if (u.slot < 0) board.push_back(&u);
-  std::stable_sort(board.begin(), board.end(), [](const MatchUnit* a, const MatchUnit* b) {
-    return a->x != b->x ? a->x < b->x : a->y < b->y;
-  });
+  std::stable_sort(board.begin(), board.end(),
+                   [](const MatchUnit* a, const MatchUnit* b) { return a->x != b->x ? a->x < b->x : a->y < b->y; });
   std::string out = "{\"units\":[";
   for (std::size_t i = 0; i < board.size(); ++i)
     out += (i ? "," : "") + std::string("{\"id\":") + Quote(board[i]->id) + ",\"pid\":" + Quote(p.id) +
@@ -705,10 +708,10 @@ std::string DemoMatch::StatusJson(const std::string& action) const {
     }
     out += (i ? "," : "") + std::string("{\"id\":") + Quote(p.id) + ",\"name\":" + Quote(p.name) +
            ",\"place\":" + Int(p.place) + ",\"health\":" + Int(p.health) + ",\"netWorth\":" + Int(worth) +
-           ",\"maxBoardUnits\":" + Int(p.max_board) + ",\"roundsWon\":" + Int(p.won) + ",\"roundsLost\":" +
-           Int(p.lost) + ",\"roundsPlayed\":" + Int(p.played) + ",\"finalRound\":" + Int(round_) +
-           ",\"isBot\":" + (p.bot ? "true" : "false") + ",\"captain\":{\"type\":" + Quote(p.captain) +
-           "},\"units\":[" + units + "]}";
+           ",\"maxBoardUnits\":" + Int(p.max_board) + ",\"roundsWon\":" + Int(p.won) +
+           ",\"roundsLost\":" + Int(p.lost) + ",\"roundsPlayed\":" + Int(p.played) + ",\"finalRound\":" + Int(round_) +
+           ",\"isBot\":" + (p.bot ? "true" : "false") + ",\"captain\":{\"type\":" + Quote(p.captain) + "},\"units\":[" +
+           units + "]}";
   }
   return out + "]}}";
 }
@@ -718,7 +721,8 @@ std::string DemoMatch::OptionJson(const Option& o) const {
   if (o.type == "gold") out += ",\"gold\":" + Int(o.amount);
   if (o.type == "health") out += ",\"health\":" + Int(o.amount);
   if (o.type == "armySize") out += ",\"armySizeUpgrade\":" + Int(o.amount);
-  if (!o.picked_by.empty()) out += ",\"pickedBy\":" + Quote(o.picked_by) + ",\"wasRandom\":" + (o.random ? "true" : "false");
+  if (!o.picked_by.empty())
+    out += ",\"pickedBy\":" + Quote(o.picked_by) + ",\"wasRandom\":" + (o.random ? "true" : "false");
   return out + "}";
 }
 

@@ -24,7 +24,7 @@ class DemoMatch : public std::enable_shared_from_this<DemoMatch> {
     std::string player_id = "demo-1";  // until "connect" names the player
     std::string player_name = "Demo Player";
     std::string captain;  // the player's captain type; empty: the catalogue's first
-    int players = 8;
+    int players = 4;  // the match-end screen has places 1-4, the bonus round four cards
     int rounds = 6;             // the match ends after this round at the latest
     int bonus_after_round = 2;  // the bonus round follows this round (0: none)
     int start_gold = 5;
@@ -41,9 +41,9 @@ class DemoMatch : public std::enable_shared_from_this<DemoMatch> {
   static constexpr int kBoardSize = 6;
   static constexpr int kRerollCost = 2;
   static constexpr int kShopSize = 3;
+  static constexpr std::size_t kBonusCards = 4;  // the client's bonus dialog has four card slots
 
-  DemoMatch(std::shared_ptr<const DemoCatalogue> catalogue, Options options,
-            std::function<void()> on_finish = {});
+  DemoMatch(std::shared_ptr<const DemoCatalogue> catalogue, Options options, std::function<void()> on_finish = {});
 
   // The answer to one frame of the player; delayed parts of it come as Apart timelines.
   std::vector<WsAction> OnMessage(const std::string& text);
@@ -65,7 +65,7 @@ class DemoMatch : public std::enable_shared_from_this<DemoMatch> {
     bool shop_locked = false;
     std::vector<MatchUnit> shop, units;
     int won = 0, lost = 0, played = 0, win_streak = 0, loss_streak = 0;
-    int place = 0;  // set when out or at the finish
+    int place = 0;           // set when out or at the finish
     std::string post_round;  // "postRoundData" of the last round's end
     bool Alive() const { return health > 0; }
   };

@@ -49,7 +49,7 @@ class DemoServer {
 
   std::shared_ptr<DemoCatalogue> catalogue_;
   std::map<int, std::shared_ptr<DemoMatch>> matches_;
-  std::map<std::string, std::string> featured_;  // slot ("slot1") -> achievement type
+  std::map<std::string, std::string> featured_;       // slot ("slot1") -> achievement type
   std::shared_ptr<std::atomic<int>> finished_count_;  // shared with the matches' finish callbacks
   int fights_ = 0;
 };

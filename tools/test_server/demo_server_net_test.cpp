@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -14,6 +15,7 @@
 #include "engine/net/http.h"
 #include "engine/net/net_settings.h"
 #include "engine/net/web_socket.h"
+#include "game/model/captain.h"
 #include "tools/test_server/test_server.h"
 
 namespace test_server {
@@ -31,7 +33,8 @@ std::string Catalogue(const std::map<int, int>& costs) {
              R"("attackRange":)" +
              std::string(type % 2 ? "3" : "1") + R"(,"movementSpeed":2.5,"manaMax":60,"damageType":"normal"})";
   }
-  return R"({"units":[)" + units + R"(],"captains":[{"type":"ordrugg_one","name":"Ordrugg","health":100,"commander_id":2}]})";
+  return R"({"units":[)" + units +
+         R"(],"captains":[{"type":"ordrugg_one","name":"Ordrugg","health":100,"commander_id":2}]})";
 }
 
 std::string Script(const std::string& catalogue, const std::string& match_options) {
@@ -305,8 +308,7 @@ TEST_F(DemoServerTest, RefusedCommandsAreAnsweredWithTheStateAsItWas) {
   }
   ASSERT_EQ(state["board"]["units"].size(), 3u);
   ASSERT_GT(state["bench"]["units"].size(), 0u);
-  refuse(R"({"cmd":"place-unit-board","unitId":")" + state["bench"]["units"][0]["id"].GetString() +
-             R"(","x":5,"y":0})",
+  refuse(R"({"cmd":"place-unit-board","unitId":")" + state["bench"]["units"][0]["id"].GetString() + R"(","x":5,"y":0})",
          "the board is full");
 
   // Fill the bench, then buy a unit that merges with nothing.
@@ -338,9 +340,9 @@ TEST_F(DemoServerTest, APurchaseWithoutTheGoldIsRefused) {
   Peer peer;
   engine::Json round = Join(peer);
   ASSERT_TRUE(round.IsObject());
-  for (const std::string& command : {R"({"cmd":"buy-unit","unitId":")" + ShopUnit(round) + R"("})",
-                                     std::string(R"({"cmd":"refresh-shop"})"),
-                                     std::string(R"({"cmd":"buy-board-unit-slot"})")}) {
+  for (const std::string& command :
+       {R"({"cmd":"buy-unit","unitId":")" + ShopUnit(round) + R"("})", std::string(R"({"cmd":"refresh-shop"})"),
+        std::string(R"({"cmd":"buy-board-unit-slot"})")}) {
     SCOPED_TRACE(command);
     engine::Json update = peer.Command(command);
     ASSERT_TRUE(update.IsObject());
@@ -355,8 +357,7 @@ TEST_F(DemoServerTest, TheFightsReportHoldsThePlayersBoardUnitsWhereTheyStand) {
   engine::Json round = Join(peer);
   ASSERT_TRUE(round.IsObject());
   const std::string fielded = round["bench"]["units"][0]["id"].GetString();
-  ASSERT_FALSE(
-      peer.Command(R"({"cmd":"place-unit-board","unitId":")" + fielded + R"(","x":3,"y":1})").Has("error"));
+  ASSERT_FALSE(peer.Command(R"({"cmd":"place-unit-board","unitId":")" + fielded + R"(","x":3,"y":1})").Has("error"));
   engine::Json update = peer.Command(R"({"cmd":"buy-unit","unitId":")" + ShopUnit(round) + R"("})");
   ASSERT_TRUE(update.IsObject());
   const std::string benched = update["bench"]["units"][0]["id"].GetString();
@@ -405,6 +406,7 @@ TEST_F(DemoServerTest, AWholeMatchPlaysItsRoundsBonusRoundEliminationsAndFinish)
   engine::Json bonus = peer.Next("catchup-intermission", 60s);
   ASSERT_TRUE(bonus.IsObject()) << "the bonus round after round 2";
   EXPECT_EQ(bonus["playerOrder"].size(), bonus["options"].size()) << "a card for every picker";
+  EXPECT_EQ(bonus["options"].size(), 4u) << "the four cards the client's dialog holds";
   engine::Json own;
   for (engine::Json pick; !own.IsObject() && (pick = peer.Next("catchup-pick", 30s)).IsObject();)
     if (pick["option"]["pickedBy"].GetString() == "me") own = pick;
@@ -494,6 +496,31 @@ TEST_F(DemoServerTest, BadFramesAreDroppedAndTheMatchGoesOn) {
   update = peer.Command(R"({"cmd":"toggle-shop-lock"})");
   ASSERT_TRUE(update.IsObject()) << "still answering";
   EXPECT_TRUE(update["shopData"]["isLocked"].GetBool());
+}
+
+// The bundled demo transcript itself, as the client's captain page asks it.
+TEST_F(DemoServerTest, TheDemoTranscriptListsTheCaptainsForTheCaptainPage) {
+  const char* src = std::getenv("SKV_SOURCE_DIR");
+  ASSERT_NE(src, nullptr);
+  TestServer::Options options;
+  options.transcript_file = std::string(src) + "/tools/test_server/testdata/demo.json";
+  std::string error;
+  ASSERT_TRUE(server.Start(options, &error)) << error;
+  server.TrustTestCa();
+  auto [status, body] = Post("/api/user/get-captains", {{"version", "1"}, {"platform", "linux"}});
+  EXPECT_EQ(status, 200);
+  const engine::Json captains = engine::Json::Parse(body)["data"]["captains"];
+  ASSERT_TRUE(captains.IsArray()) << body;
+  const auto read = Skarnvald::Captain::CaptainsFromToken(captains);
+  ASSERT_EQ(read.size(), 7u);
+  std::set<Skarnvald::Captain::CaptainType> types;
+  for (const auto& c : read) {
+    types.insert(c->Type);
+    EXPECT_FALSE(c->Name.empty());
+    EXPECT_GT(c->Health, 0);
+  }
+  types.erase(Skarnvald::Captain::CaptainType::NONE);
+  EXPECT_EQ(types.size(), 7u) << "seven captains the client knows, each once";
 }
 
 }  // namespace
