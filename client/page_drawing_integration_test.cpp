@@ -64,6 +64,7 @@
 #include "engine/content/scene_manager.h"
 #include "engine/core/device_info.h"
 #include "engine/core/node.h"
+#include "engine/data/prefs.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/desktop/gl_renderer.h"
 #include "engine/desktop/offscreen_gl.h"
@@ -81,7 +82,6 @@
 #include "frontend/lobby_modal.h"
 #include "frontend/page_element_play_button.h"
 #include "frontend/play_game_modal.h"
-#include "engine/data/prefs.h"
 #include "game/helpers/localize_helper.h"
 #include "game/helpers/prefs_bool.h"
 #include "game/model/battle_player.h"
@@ -1110,7 +1110,8 @@ TEST_F(DemoTutorialDrawingTest, ANewPlayerPlaysTheWholeTutorialAgainstTheDemoSer
     BattleBoard* board = battlefield->battleBoardPrimary;
     const engine::Vector3 s =
         battlefield->battlefieldCamera->cam->WorldToScreenPoint(board->BoardPositionToWorldSpace(boardPosition));
-    return engine::Vector2{s.x, s.y};
+    // The camera's pixels count from the bottom; the window's from the top.
+    return window.WindowToCanvas(s.x, static_cast<float>(window.drawableHeight()) - s.y);
   };
   auto benchSlot = [&](int slot) {
     const float x = BattleConfig::BenchPositionOffset() + (float(slot) + 0.5f) * BattleConfig::BenchPositionInterval() -

@@ -23,8 +23,8 @@ class DemoMatch : public std::enable_shared_from_this<DemoMatch> {
   struct Options {
     std::string player_id = "demo-1";  // until "connect" names the player
     std::string player_name = "Demo Player";
-    std::string captain;  // the player's captain type; empty: the catalogue's first
-    int players = 4;  // the match-end screen has places 1-4, the bonus round four cards
+    std::string captain;        // the player's captain type; empty: the catalogue's first
+    int players = 4;            // the match-end screen has places 1-4, the bonus round four cards
     int rounds = 6;             // the match ends after this round at the latest
     int bonus_after_round = 2;  // the bonus round follows this round (0: none)
     int start_gold = 5;

@@ -55,9 +55,8 @@ TEST(DemoTranscript, TheCatalogueHoldsEveryUnitTypeEveryFactionAndClassAndEveryS
     const auto faction = Skarnvald::Faction::GetTypeFromString(u["faction"].GetString());
     EXPECT_NE(faction, Skarnvald::Faction::Type::NONE);
     factions.insert(faction);
-    EXPECT_EQ(u["alliance"].GetString(), (Skarnvald::Faction::GetAlliance(faction) == Skarnvald::Alliance::Type::ORDER
-                                              ? "order"
-                                              : "chaos"));
+    EXPECT_EQ(u["alliance"].GetString(),
+              (Skarnvald::Faction::GetAlliance(faction) == Skarnvald::Alliance::Type::ORDER ? "order" : "chaos"));
     for (const auto& c : u["classes"].Elements()) classes.insert(Skarnvald::Class::GetTypeFromString(c.GetString()));
     EXPECT_EQ(u["health"].size(), 3u);
     EXPECT_EQ(u["attackDamage"].size(), 3u);
