@@ -806,204 +806,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, AchievementsDrawingTest, ::testing::Values(kLa
 namespace Skarnvald {
 namespace {
 
-// The bundled demo server's match played in the window as a person plays it: Play on the
-// main page, the found match's buy round with a purchase, the fight, the bonus round's
-// cards and the placement screen, then back to the main page. The demo's own script with
-// shorter buy rounds and four rounds, so this takes about two minutes.
-using DemoMatchDrawingTest = PageDrawingTest;
-
-// demo.json with some of its match's settings changed ("key": value as the file writes them).
-std::string DemoScript(const std::vector<std::pair<std::string, std::string>>& settings) {
-  std::string script = ReadText(SourceDir() / "tools/test_server/testdata/demo.json");
-  for (const auto& [key, value] : settings) {
-    const std::string name = "\"" + key + "\": ";
-    const auto at = script.find(name);
-    if (at == std::string::npos) {
-      ADD_FAILURE() << "demo.json has no " << key;
-      continue;
-    }
-    const auto end = script.find_first_of(",}", at);
-    script.replace(at + name.size(), end - at - name.size(), value);
-  }
-  return script;
-}
-
-TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen) {
-  if (!OpenWindow(kLandscape)) GTEST_SKIP() << "no GL context: " << windowError;
-  ASSERT_NO_FATAL_FAILURE(
-      ServeScript(DemoScript({{"first_buy_round_ms", "15000"}, {"buy_round_ms", "3000"}, {"rounds", "4"}})));
-  ASSERT_TRUE(Begin());
-  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
-  Settle();
-  auto tap = [&](engine::Node* node) {
-    ASSERT_NE(node, nullptr);
-    const engine::ClickResult click = engine::PointerInput::Tap(engine::PointerInput::CenterOf(*node));
-    EXPECT_TRUE(click.clicked) << node->name() << ": " << click.reason;
-    for (int i = 0; i < 10; ++i) harness.StepFrame();
-  };
-  auto page = [] {
-    const PageInfo& info = GUIManager::Page()->CurrentPageInfo();
-    return info.pageState == PageState::BATTLE_UI ? dynamic_cast<BattleUI_Page*>(info.page()) : nullptr;
-  };
-  BattleEngine* engine = BattleManager::Engine();
-  ASSERT_NE(engine, nullptr);
-  auto inState = [&](BattleEngine::State s) { return engine->CurrentState() == s; };
-  // Share of sampled pixels that differ from the screen's centre: a drawn scene, not a flat colour.
-  auto busy = [&] {
-    const Pixel centre = PixelAt(window.drawableWidth() / 2, window.drawableHeight() / 2);
-    int differing = 0, samples = 0;
-    for (int y = 0; y < window.drawableHeight(); y += 16)
-      for (int x = 0; x < window.drawableWidth(); x += 16, ++samples) differing += Distance(PixelAt(x, y), centre) > 24;
-    return static_cast<double>(differing) / samples;
-  };
-
-  tap(Child("Play Button"));
-  PlayGame_Modal* play = nullptr;
-  ASSERT_TRUE(StepUntil([&] {
-    play = dynamic_cast<PlayGame_Modal*>(GUIManager::Modal()->CurrentModal());
-    return play && !GUIManager::Modal()->IsAnimating();
-  }));
-  tap(play->playButtonController.Get()->node());
-  ASSERT_TRUE(StepUntil([&] { return page() && inState(BattleEngine::State::BUY_ROUND); }, std::chrono::seconds(30)))
-      << "the demo's queue finds its match";
-  BattleUI_Page* battle = page();
-  ASSERT_TRUE(StepUntil([&] {
-    BattleUI_Shop* shop = battle->shopController.Get();
-    return shop && shop->IsVisible && !shop->isTweening;
-  }));
-  for (int i = 0; i < 30; ++i) harness.StepFrame();
-  Draw("demo_buy_round");
-  EXPECT_GT(busy(), 0.05) << "the battlefield and the shop are drawn";
-  const engine::UiRect slot = RectOf(*Child("Shop/Slots/Slot2"));
-  EXPECT_GT(TextPixels(slot), 20) << "the offered unit's name and price";
-
-  // The third offer bought (round 1 offers only what the starting gold pays): the demo answers
-  // at once, and the unit leaves the shop for the bench, beside the captain's own unit.
-  tap(Child("Shop/Slots/Slot2"));
-  ASSERT_TRUE(StepUntil(
-      [&] {
-        BattleUI_ShopUnitHolder* offer = battle->shopController.Get()->unitHolders[2].Get();
-        BattleUI_BenchUnitHolder* benchSlot = battle->benchController.Get()->Slot(1);
-        return offer && !offer->IsOccupied() && benchSlot && benchSlot->IsOccupied();
-      },
-      std::chrono::seconds(5)))
-      << "the bought unit is on the bench";
-  for (int i = 0; i < 30; ++i) harness.StepFrame();
-  Draw("demo_bought");
-
-  ASSERT_TRUE(StepUntil([&] { return inState(BattleEngine::State::PLAYBACK); }, std::chrono::seconds(45)))
-      << "the buy round ends and the fight plays";
-  for (int i = 0; i < 20; ++i) harness.StepFrame();
-  Draw("demo_fight");
-  EXPECT_GT(busy(), 0.05);
-
-  Intermission_Modal* bonus = nullptr;
-  ASSERT_TRUE(StepUntil(
-      [&] {
-        bonus = dynamic_cast<Intermission_Modal*>(GUIManager::Modal()->CurrentModal());
-        return bonus && bonus->CurrentPickingPlayer == "demo-1" && bonus->timerIsActive;
-      },
-      std::chrono::seconds(90)))
-      << "the bonus round comes to the own turn";
-  BattleUI_IntermissionCardObject* card = nullptr;
-  // The cards are dealt face down and turn over one after another; the opponents take the
-  // last cards, so the first is still on offer.
-  ASSERT_TRUE(StepUntil(
-      [&] {
-        card = bonus->listOfCards.empty() ? nullptr : bonus->listOfCards[0].Get();
-        return card && card->cardFront.Get() && card->cardFront.Get()->activeSelf();
-      },
-      std::chrono::seconds(10)))
-      << "the first card is face up";
-  for (int i = 0; i < 20; ++i) harness.StepFrame();
-  Draw("demo_bonus_round");
-  EXPECT_GT(TextPixels(RectOf(*card->node())), 40) << "the face-up card's texts";
-  tap(card->node());
-
-  BattleUI_MatchPlacementEndScreen* screen = battle->endScreenController.Get();
-  ASSERT_NE(screen, nullptr);
-  // After the placement the server reports the match's rewards: the new rank, then each
-  // achievement it completed, each confirmed with the dialog's button.
-  Rewards_Modal* rewards = nullptr;
-  ASSERT_TRUE(StepUntil(
-      [&] {
-        rewards = dynamic_cast<Rewards_Modal*>(GUIManager::Modal()->CurrentModal());
-        return rewards && !GUIManager::Modal()->IsAnimating() && rewards->awesomeButton.Get() &&
-               rewards->awesomeButton.Get()->node()->activeInHierarchy();
-      },
-      std::chrono::seconds(150)))
-      << "the rewards dialog opens after the match";
-  ASSERT_NE(rewards->rankCanvasGroup.Get(), nullptr);
-  EXPECT_TRUE(rewards->rankCanvasGroup.Get()->node()->activeInHierarchy()) << "the new rank comes first";
-  for (int i = 0; i < 30; ++i) harness.StepFrame();
-  Draw("demo_rewards_rank");
-  EXPECT_GT(busy(), 0.05);
-  std::vector<std::string> achievementTitles;
-  for (int confirm = 0; confirm < 3; ++confirm) {
-    SCOPED_TRACE(confirm);
-    ASSERT_TRUE(StepUntil([&] {
-      return GUIManager::Modal()->CurrentModal() == rewards &&
-             rewards->awesomeButton.Get()->node()->activeInHierarchy();
-    })) << "the dialog's button for each reward";
-    if (confirm > 0) {
-      achievementTitles.push_back(rewards->achievementTitleLabel.Get()->text());
-      if (confirm == 1) Draw("demo_rewards_achievement");
-      EXPECT_GT(TextPixels(RectOf(*rewards->achievementTitleLabel.Get()->node())), 20) << "the achievement's title";
-    }
-    tap(rewards->awesomeButton.Get()->node());
-  }
-  ASSERT_EQ(achievementTitles.size(), 2u);
-  EXPECT_NE(achievementTitles[0], achievementTitles[1]) << "two achievements, one after the other";
-  ASSERT_TRUE(StepUntil([&] { return GUIManager::Modal()->CurrentModal() != rewards; })) << "and the dialog closes";
-  ASSERT_TRUE(StepUntil(
-      [&] {
-        MainButton* exit = screen->nextScreenButton.Get();
-        return exit && exit->node()->activeInHierarchy() && !GUIManager::Modal()->ModalIsVisible();
-      },
-      std::chrono::seconds(150)))
-      << "the last rounds and the finish bring the placement screen";
-  for (int i = 0; i < 60; ++i) harness.StepFrame();
-  Draw("demo_placement_screen");
-  const std::shared_ptr<PostMatchData> standings = DataManager::LatestPostMatchData();
-  ASSERT_TRUE(standings && standings->Players) << "the finish's standings";
-  ASSERT_EQ(standings->Players->size(), 4u) << "the player and three opponents";
-  int ownPlace = 0;
-  for (const auto& p : *standings->Players)
-    if (p->Stats.ID == "demo-1") ownPlace = p->Stats.Place;
-  EXPECT_GE(ownPlace, 1);
-  EXPECT_EQ(screen->Place(), ownPlace) << "the place the server gave";
-  EXPECT_GT(TextPixels(RectOf(*screen->nextScreenButton.Get()->node())), 30) << "the exit button's label";
-
-  tap(screen->nextScreenButton.Get()->node());
-  ASSERT_TRUE(ReachPage(PageState::POSTMATCH));
-  for (int i = 0; i < 60; ++i) harness.StepFrame();
-  Draw("demo_results");
-  auto* results = dynamic_cast<PostMatch_Page*>(GUIManager::Page()->CurrentPageInfo().page());
-  ASSERT_NE(results, nullptr);
-  ASSERT_EQ(results->instantiatedParticipantObjects.size(), 4u) << "the demo's standings, one row per player";
-  PostMatchParticipant* winner = results->instantiatedParticipantObjects[0].Get();
-  ASSERT_NE(winner, nullptr);
-  const BattlePlayer& first = *standings->Players->front();
-  ASSERT_EQ(first.Stats.Place, 1) << "the standings come in place order";
-  EXPECT_EQ(winner->playerNameLabel.Get()->text(), first.Stats.Name);
-  EXPECT_EQ(winner->winLossNumberLabel.Get()->text(),
-            std::to_string(first.Stats.RoundsWon) + "-" + std::to_string(first.Stats.RoundsLost));
-  EXPECT_EQ(winner->instantiatedUnits.size(), first.Stats.PostMatchUnits.size()) << "the winner's roster";
-  EXPECT_GT(winner->instantiatedUnits.size(), 0u);
-  EXPECT_GT(TextPixels(RectOf(*winner->playerNameLabel.Get()->node())), 40) << "the winner's name";
-  tap(Child("Main Menu Button"));
-  ASSERT_TRUE(ReachPage(PageState::MAIN));
-  EXPECT_TRUE(StepUntil([&] { return engine::SceneManager::Of(harness.world()).loadedSceneCount() == 0; }));
-  Settle();
-  Draw("demo_back_on_main");
-}
-
-}  // namespace
-}  // namespace Skarnvald
-
-namespace Skarnvald {
-namespace {
-
 // A new player's tutorial against the bundled demo server, through taps and drags alone:
 // the first-run question, the 60 steps with their four fights fought by the server, and
 // the tutorial's placement screen, whose button leads back to the main page.
@@ -1197,6 +999,204 @@ TEST_F(DemoTutorialDrawingTest, ANewPlayerPlaysTheWholeTutorialAgainstTheDemoSer
   for (const auto& r : server.HttpRequests()) fightsAsked += r.path == "/api/tutorial/run-battle" && r.status == 200;
   EXPECT_EQ(fightsAsked, 4) << "four fights, each answered with its report";
   ASSERT_TRUE(ReachPage(PageState::MAIN)) << "the tutorial ends on the main page";
+}
+
+}  // namespace
+}  // namespace Skarnvald
+
+namespace Skarnvald {
+namespace {
+
+// The bundled demo server's match played in the window as a person plays it: Play on the
+// main page, the found match's buy round with a purchase, the fight, the bonus round's
+// cards and the placement screen, then back to the main page. The demo's own script with
+// shorter buy rounds and four rounds, so this takes about two minutes.
+using DemoMatchDrawingTest = PageDrawingTest;
+
+// demo.json with some of its match's settings changed ("key": value as the file writes them).
+std::string DemoScript(const std::vector<std::pair<std::string, std::string>>& settings) {
+  std::string script = ReadText(SourceDir() / "tools/test_server/testdata/demo.json");
+  for (const auto& [key, value] : settings) {
+    const std::string name = "\"" + key + "\": ";
+    const auto at = script.find(name);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "demo.json has no " << key;
+      continue;
+    }
+    const auto end = script.find_first_of(",}", at);
+    script.replace(at + name.size(), end - at - name.size(), value);
+  }
+  return script;
+}
+
+TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen) {
+  if (!OpenWindow(kLandscape)) GTEST_SKIP() << "no GL context: " << windowError;
+  ASSERT_NO_FATAL_FAILURE(
+      ServeScript(DemoScript({{"first_buy_round_ms", "15000"}, {"buy_round_ms", "3000"}, {"rounds", "4"}})));
+  ASSERT_TRUE(Begin());
+  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
+  Settle();
+  auto tap = [&](engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const engine::ClickResult click = engine::PointerInput::Tap(engine::PointerInput::CenterOf(*node));
+    EXPECT_TRUE(click.clicked) << node->name() << ": " << click.reason;
+    for (int i = 0; i < 10; ++i) harness.StepFrame();
+  };
+  auto page = [] {
+    const PageInfo& info = GUIManager::Page()->CurrentPageInfo();
+    return info.pageState == PageState::BATTLE_UI ? dynamic_cast<BattleUI_Page*>(info.page()) : nullptr;
+  };
+  BattleEngine* engine = BattleManager::Engine();
+  ASSERT_NE(engine, nullptr);
+  auto inState = [&](BattleEngine::State s) { return engine->CurrentState() == s; };
+  // Share of sampled pixels that differ from the screen's centre: a drawn scene, not a flat colour.
+  auto busy = [&] {
+    const Pixel centre = PixelAt(window.drawableWidth() / 2, window.drawableHeight() / 2);
+    int differing = 0, samples = 0;
+    for (int y = 0; y < window.drawableHeight(); y += 16)
+      for (int x = 0; x < window.drawableWidth(); x += 16, ++samples) differing += Distance(PixelAt(x, y), centre) > 24;
+    return static_cast<double>(differing) / samples;
+  };
+
+  tap(Child("Play Button"));
+  PlayGame_Modal* play = nullptr;
+  ASSERT_TRUE(StepUntil([&] {
+    play = dynamic_cast<PlayGame_Modal*>(GUIManager::Modal()->CurrentModal());
+    return play && !GUIManager::Modal()->IsAnimating();
+  }));
+  tap(play->playButtonController.Get()->node());
+  ASSERT_TRUE(StepUntil([&] { return page() && inState(BattleEngine::State::BUY_ROUND); }, std::chrono::seconds(30)))
+      << "the demo's queue finds its match";
+  BattleUI_Page* battle = page();
+  ASSERT_TRUE(StepUntil([&] {
+    BattleUI_Shop* shop = battle->shopController.Get();
+    return shop && shop->IsVisible && !shop->isTweening;
+  }));
+  for (int i = 0; i < 30; ++i) harness.StepFrame();
+  Draw("demo_buy_round");
+  EXPECT_GT(busy(), 0.05) << "the battlefield and the shop are drawn";
+  const engine::UiRect slot = RectOf(*Child("Shop/Slots/Slot2"));
+  EXPECT_GT(TextPixels(slot), 20) << "the offered unit's name and price";
+
+  // The third offer bought (round 1 offers only what the starting gold pays): the demo answers
+  // at once, and the unit leaves the shop for the bench, beside the captain's own unit.
+  tap(Child("Shop/Slots/Slot2"));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        BattleUI_ShopUnitHolder* offer = battle->shopController.Get()->unitHolders[2].Get();
+        BattleUI_BenchUnitHolder* benchSlot = battle->benchController.Get()->Slot(1);
+        return offer && !offer->IsOccupied() && benchSlot && benchSlot->IsOccupied();
+      },
+      std::chrono::seconds(5)))
+      << "the bought unit is on the bench";
+  for (int i = 0; i < 30; ++i) harness.StepFrame();
+  Draw("demo_bought");
+
+  ASSERT_TRUE(StepUntil([&] { return inState(BattleEngine::State::PLAYBACK); }, std::chrono::seconds(45)))
+      << "the buy round ends and the fight plays";
+  for (int i = 0; i < 20; ++i) harness.StepFrame();
+  Draw("demo_fight");
+  EXPECT_GT(busy(), 0.05);
+
+  Intermission_Modal* bonus = nullptr;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        bonus = dynamic_cast<Intermission_Modal*>(GUIManager::Modal()->CurrentModal());
+        return bonus && bonus->CurrentPickingPlayer == "demo-1" && bonus->timerIsActive;
+      },
+      std::chrono::seconds(90)))
+      << "the bonus round comes to the own turn";
+  BattleUI_IntermissionCardObject* card = nullptr;
+  // The cards are dealt face down and turn over one after another; the opponents take the
+  // last cards, so the first is still on offer.
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        card = bonus->listOfCards.empty() ? nullptr : bonus->listOfCards[0].Get();
+        return card && card->cardFront.Get() && card->cardFront.Get()->activeSelf();
+      },
+      std::chrono::seconds(10)))
+      << "the first card is face up";
+  for (int i = 0; i < 20; ++i) harness.StepFrame();
+  Draw("demo_bonus_round");
+  EXPECT_GT(TextPixels(RectOf(*card->node())), 40) << "the face-up card's texts";
+  tap(card->node());
+
+  BattleUI_MatchPlacementEndScreen* screen = battle->endScreenController.Get();
+  ASSERT_NE(screen, nullptr);
+  // After the placement the server reports the match's rewards: the new rank, then each
+  // achievement it completed, each confirmed with the dialog's button.
+  Rewards_Modal* rewards = nullptr;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        rewards = dynamic_cast<Rewards_Modal*>(GUIManager::Modal()->CurrentModal());
+        return rewards && !GUIManager::Modal()->IsAnimating() && rewards->awesomeButton.Get() &&
+               rewards->awesomeButton.Get()->node()->activeInHierarchy();
+      },
+      std::chrono::seconds(150)))
+      << "the rewards dialog opens after the match";
+  ASSERT_NE(rewards->rankCanvasGroup.Get(), nullptr);
+  EXPECT_TRUE(rewards->rankCanvasGroup.Get()->node()->activeInHierarchy()) << "the new rank comes first";
+  for (int i = 0; i < 30; ++i) harness.StepFrame();
+  Draw("demo_rewards_rank");
+  EXPECT_GT(busy(), 0.05);
+  std::vector<std::string> achievementTitles;
+  for (int confirm = 0; confirm < 3; ++confirm) {
+    SCOPED_TRACE(confirm);
+    ASSERT_TRUE(StepUntil([&] {
+      return GUIManager::Modal()->CurrentModal() == rewards &&
+             rewards->awesomeButton.Get()->node()->activeInHierarchy();
+    })) << "the dialog's button for each reward";
+    if (confirm > 0) {
+      achievementTitles.push_back(rewards->achievementTitleLabel.Get()->text());
+      if (confirm == 1) Draw("demo_rewards_achievement");
+      EXPECT_GT(TextPixels(RectOf(*rewards->achievementTitleLabel.Get()->node())), 20) << "the achievement's title";
+    }
+    tap(rewards->awesomeButton.Get()->node());
+  }
+  ASSERT_EQ(achievementTitles.size(), 2u);
+  EXPECT_NE(achievementTitles[0], achievementTitles[1]) << "two achievements, one after the other";
+  ASSERT_TRUE(StepUntil([&] { return GUIManager::Modal()->CurrentModal() != rewards; })) << "and the dialog closes";
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        MainButton* exit = screen->nextScreenButton.Get();
+        return exit && exit->node()->activeInHierarchy() && !GUIManager::Modal()->ModalIsVisible();
+      },
+      std::chrono::seconds(150)))
+      << "the last rounds and the finish bring the placement screen";
+  for (int i = 0; i < 60; ++i) harness.StepFrame();
+  Draw("demo_placement_screen");
+  const std::shared_ptr<PostMatchData> standings = DataManager::LatestPostMatchData();
+  ASSERT_TRUE(standings && standings->Players) << "the finish's standings";
+  ASSERT_EQ(standings->Players->size(), 4u) << "the player and three opponents";
+  int ownPlace = 0;
+  for (const auto& p : *standings->Players)
+    if (p->Stats.ID == "demo-1") ownPlace = p->Stats.Place;
+  EXPECT_GE(ownPlace, 1);
+  EXPECT_EQ(screen->Place(), ownPlace) << "the place the server gave";
+  EXPECT_GT(TextPixels(RectOf(*screen->nextScreenButton.Get()->node())), 30) << "the exit button's label";
+
+  tap(screen->nextScreenButton.Get()->node());
+  ASSERT_TRUE(ReachPage(PageState::POSTMATCH));
+  for (int i = 0; i < 60; ++i) harness.StepFrame();
+  Draw("demo_results");
+  auto* results = dynamic_cast<PostMatch_Page*>(GUIManager::Page()->CurrentPageInfo().page());
+  ASSERT_NE(results, nullptr);
+  ASSERT_EQ(results->instantiatedParticipantObjects.size(), 4u) << "the demo's standings, one row per player";
+  PostMatchParticipant* winner = results->instantiatedParticipantObjects[0].Get();
+  ASSERT_NE(winner, nullptr);
+  const BattlePlayer& first = *standings->Players->front();
+  ASSERT_EQ(first.Stats.Place, 1) << "the standings come in place order";
+  EXPECT_EQ(winner->playerNameLabel.Get()->text(), first.Stats.Name);
+  EXPECT_EQ(winner->winLossNumberLabel.Get()->text(),
+            std::to_string(first.Stats.RoundsWon) + "-" + std::to_string(first.Stats.RoundsLost));
+  EXPECT_EQ(winner->instantiatedUnits.size(), first.Stats.PostMatchUnits.size()) << "the winner's roster";
+  EXPECT_GT(winner->instantiatedUnits.size(), 0u);
+  EXPECT_GT(TextPixels(RectOf(*winner->playerNameLabel.Get()->node())), 40) << "the winner's name";
+  tap(Child("Main Menu Button"));
+  ASSERT_TRUE(ReachPage(PageState::MAIN));
+  EXPECT_TRUE(StepUntil([&] { return engine::SceneManager::Of(harness.world()).loadedSceneCount() == 0; }));
+  Settle();
+  Draw("demo_back_on_main");
 }
 
 }  // namespace
