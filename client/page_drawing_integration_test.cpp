@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,6 +34,7 @@
 #include "app/widgets/hover_box_manager.h"
 #include "app/widgets/lobby_user_component.h"
 #include "app/widgets/main_button.h"
+#include "battle/battle_config.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "battle/connection_settings.h"
@@ -45,14 +47,21 @@
 #include "battle_ui/intermission/intermission_modal.h"
 #include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
+#include "battle_ui/placement/battle_placement_controller.h"
 #include "battle_ui/postmatch/post_match_page.h"
 #include "battle_ui/postmatch/post_match_participant.h"
 #include "battle_ui/round_hud/battle_ui_gold_gain_sign_controller.h"
 #include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "battle_ui/shop/battle_ui_shop.h"
+#include "battle_ui/shop/battle_ui_shop_button.h"
 #include "battle_ui/shop/battle_ui_shop_unit_holder.h"
 #include "battle_ui/synergy_hover_box.h"
 #include "battle_ui/synergy_indicator.h"
+#include "battle_ui/tutorial/battle_tutorial.h"
+#include "battle_ui/tutorial/page_element_tutorial_speak.h"
+#include "battle_ui/tutorial/tutorial_selection_modal.h"
+#include "battlefield/battle_board.h"
+#include "battlefield/battle_camera.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/battlefield_controller.h"
 #include "client/client_startup.h"
@@ -60,6 +69,7 @@
 #include "engine/content/scene_manager.h"
 #include "engine/core/device_info.h"
 #include "engine/core/node.h"
+#include "engine/data/prefs.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/desktop/gl_renderer.h"
 #include "engine/desktop/offscreen_gl.h"
@@ -73,10 +83,14 @@
 #include "engine/ui/pointer_input.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/raw_image.h"
+#include "frontend/achievements/rewards_modal.h"
 #include "frontend/lobby_modal.h"
 #include "frontend/page_element_play_button.h"
 #include "frontend/play_game_modal.h"
 #include "game/helpers/localize_helper.h"
+#include "game/helpers/prefs_bool.h"
+#include "game/model/battle_player.h"
+#include "game/model/post_match_data.h"
 #include "game/model/post_round_data.h"
 #include "game/settings/config.h"
 #include "lobby/lobby_manager.h"
@@ -855,15 +869,233 @@ INSTANTIATE_TEST_SUITE_P(Formats, AchievementsDrawingTest, ::testing::Values(kLa
 namespace Skarnvald {
 namespace {
 
+// A new player's tutorial against the bundled demo server, through taps and drags alone:
+// the first-run question, the 60 steps with their four fights fought by the server, and
+// the tutorial's placement screen, whose button leads back to the main page.
+using DemoTutorialDrawingTest = PageDrawingTest;
+
+TEST_F(DemoTutorialDrawingTest, ANewPlayerPlaysTheWholeTutorialAgainstTheDemoServer) {
+  if (!OpenWindow(kLandscape)) GTEST_SKIP() << "no GL context: " << windowError;
+  // A new player: the fixture's returning player forgotten.
+  PrefsBool::SetBool(DataManager::PREFS_TUTORIAL_COMPLETED, false);
+  engine::Prefs::Default().Save();
+  ASSERT_NO_FATAL_FAILURE(ServeScript(ReadText(SourceDir() / "tools/test_server/testdata/demo.json")));
+  ASSERT_TRUE(StartClient());
+  ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
+  Settle();
+  auto tapNode = [&](engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const engine::ClickResult click = engine::PointerInput::Tap(engine::PointerInput::CenterOf(*node));
+    EXPECT_TRUE(click.clicked) << node->name() << ": " << click.reason;
+    for (int i = 0; i < 10; ++i) harness.StepFrame();
+  };
+  TutorialSelection_Modal* question = nullptr;
+  ASSERT_TRUE(StepUntil([&] {
+    question = dynamic_cast<TutorialSelection_Modal*>(GUIManager::Modal()->CurrentModal());
+    return question && !GUIManager::Modal()->IsAnimating();
+  })) << "a new player is asked about the tutorial";
+  tapNode(question->buttonNewbie.Get()->node());
+
+  BattleTutorial* tutorial = nullptr;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        auto* page = dynamic_cast<BattleUI_Page*>(GUIManager::Page()->CurrentPageInfo().page());
+        tutorial = page ? page->node()->GetComponent<BattleTutorial>() : nullptr;
+        return tutorial && tutorial->tutorialSpeak.Get() && tutorial->tutorialSpeak.Get()->isVisible;
+      },
+      std::chrono::seconds(60)))
+      << "the tutorial battle begins";
+  BattleUI_Page* page = tutorial->battleUI.Get();
+  ASSERT_NE(page, nullptr);
+  PageElement_TutorialSpeak* narrator = tutorial->tutorialSpeak.Get();
+  BattleEngine* engine = BattleManager::Engine();
+  ASSERT_NE(engine, nullptr);
+
+  enum class Gate { Continue, Wait, ShopButton, SlotA, SlotB, SlotC, Reroll, ArmySize, Place, Prompt, Finish };
+  auto gateOf = [](int step) {
+    switch (step) {
+      case 5:
+      case 7:
+      case 8:
+      case 23:
+      case 24:
+      case 32:
+      case 34:
+      case 35:
+      case 36:
+      case 54:
+      case 56:
+      case 57: return Gate::Wait;  // a timer or a fight
+      case 10:
+      case 21:
+      case 26:
+      case 29:
+      case 38:
+      case 42:
+      case 45: return Gate::ShopButton;
+      case 11:
+      case 14:
+      case 18:
+      case 27:
+      case 39: return Gate::SlotA;
+      case 12:
+      case 15:
+      case 19:
+      case 28:
+      case 40: return Gate::SlotB;
+      case 16:
+      case 20:
+      case 41: return Gate::SlotC;
+      case 13:
+      case 17: return Gate::Reroll;
+      case 46:
+      case 47:
+      case 48: return Gate::ArmySize;
+      case 30:
+      case 31:
+      case 50: return Gate::Place;
+      case 53:
+      case 55: return Gate::Prompt;
+      case 58: return Gate::Finish;
+      default: return Gate::Continue;
+    }
+  };
+  auto active = [](engine::Node* n) { return n && n->activeInHierarchy(); };
+  auto tapWhenShown = [&](const std::function<engine::Node*()>& find, const char* what) {
+    engine::Node* node = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return active(node = find()) && !GUIManager::Modal()->IsAnimating(); }))
+        << what << " is shown";
+    for (int i = 0; i < 30; ++i) harness.StepFrame();  // slides and fades come to rest
+    tapNode(find());
+  };
+  // A drag from the bench slot to a board tile, as a finger does it.
+  BattlefieldController* battlefield = AsBattlefieldController(engine->BattlefieldController());
+  ASSERT_NE(battlefield, nullptr);
+  auto screenOf = [&](engine::Vector2 boardPosition) {
+    BattleBoard* board = battlefield->battleBoardPrimary;
+    const engine::Vector3 s =
+        battlefield->battlefieldCamera->cam->WorldToScreenPoint(board->BoardPositionToWorldSpace(boardPosition));
+    // The camera's pixels count from the bottom; the window's from the top.
+    return window.WindowToCanvas(s.x, static_cast<float>(window.drawableHeight()) - s.y);
+  };
+  auto benchSlot = [&](int slot) {
+    const float x = BattleConfig::BenchPositionOffset() + (float(slot) + 0.5f) * BattleConfig::BenchPositionInterval() -
+                    BattlePlacementController::TILE_OFFSET;
+    return screenOf({x, -1.5f});
+  };
+  const engine::Vector2 freeTiles[] = {{0, 0}, {1, 0}, {3, 0}, {4, 0}, {5, 0}, {0, 2}, {5, 2}};
+  std::size_t nextTile = 0;
+  std::set<int> fights;
+
+  for (int step = 0; step <= 58; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    ASSERT_TRUE(StepUntil([&] { return tutorial->CurrentStep >= step; }, std::chrono::seconds(90)))
+        << "the tutorial stays at step " << tutorial->CurrentStep;
+    if (tutorial->CurrentStep > step) continue;  // a gate passed on its own
+    switch (gateOf(step)) {
+      case Gate::Continue:
+        tapWhenShown([&] { return narrator->continueHolder.Get(); }, "the narrator's continue button");
+        break;
+      case Gate::Wait:
+        if (engine->CurrentState() == BattleEngine::State::PLAYBACK) fights.insert(step);
+        break;
+      case Gate::ShopButton:
+        tapWhenShown([&] { return page->shopButtonController.Get()->buttonShop.Get()->node(); }, "the shop button");
+        break;
+      case Gate::SlotA:
+      case Gate::SlotB:
+      case Gate::SlotC: {
+        const int slot = gateOf(step) == Gate::SlotA ? 0 : gateOf(step) == Gate::SlotB ? 1 : 2;
+        BattleUI_Shop* shop = page->shopController.Get();
+        ASSERT_TRUE(StepUntil([&] { return shop->IsVisible && shop->unitHolders[slot].Get()->IsOccupied(); }))
+            << "shop slot " << slot << " offers its unit";
+        tapWhenShown([&] { return shop->unitHolders[slot].Get()->button.Get()->node(); }, "the shop slot");
+        break;
+      }
+      case Gate::Reroll:
+        tapWhenShown([&] { return page->shopController.Get()->buttonRefresh.Get()->node(); }, "the reroll button");
+        break;
+      case Gate::ArmySize:
+        tapWhenShown([&] { return page->shopController.Get()->buttonLevelUp.Get()->node(); }, "the army-size button");
+        break;
+      case Gate::Place: {
+        // Every unit on the bench to a free tile of the own half.
+        ASSERT_TRUE(StepUntil([&] { return !engine->CurrentBattleInfo()->UnitsOnBench.empty(); }));
+        for (int i = 0; i < 30; ++i) harness.StepFrame();
+        const int before = tutorial->CurrentStep;
+        for (int tries = 0; tries < 8 && tutorial->CurrentStep == before; ++tries) {
+          const auto& bench = engine->CurrentBattleInfo()->UnitsOnBench;
+          if (bench.empty()) break;
+          ASSERT_LT(nextTile, std::size(freeTiles));
+          engine::PointerInput::Drag(benchSlot(bench.front()->BenchPosition), screenOf(freeTiles[nextTile++]));
+          for (int i = 0; i < 30; ++i) harness.StepFrame();
+        }
+        if (step == 30) Draw("demo_tutorial_placing");
+        break;
+      }
+      case Gate::Prompt:
+        tapWhenShown(
+            [&] { return tutorial->CurrentFocusEffect.Get() ? tutorial->CurrentFocusEffect.Get()->node() : nullptr; },
+            "the tap prompt");
+        break;
+      case Gate::Finish: {
+        BattleUI_MatchPlacementEndScreen* screen = page->endScreenController.Get();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(StepUntil([&] { return active(screen->nextScreenButton.Get()->node()); }, std::chrono::seconds(60)))
+            << "the tutorial's placement screen";
+        for (int i = 0; i < 60; ++i) harness.StepFrame();
+        Draw("demo_tutorial_placement_screen");
+        EXPECT_GT(TextPixels(RectOf(*screen->nextScreenButton.Get()->node())), 30) << "its button's label";
+        tapNode(screen->nextScreenButton.Get()->node());
+        break;
+      }
+    }
+    if (step == 8) {
+      ASSERT_TRUE(
+          StepUntil([&] { return engine->CurrentState() == BattleEngine::State::PLAYBACK; }, std::chrono::seconds(60)))
+          << "the server's report of the first fight plays";
+      for (int i = 0; i < 40; ++i) harness.StepFrame();
+      Draw("demo_tutorial_first_fight");
+    }
+  }
+  int fightsAsked = 0;
+  for (const auto& r : server.HttpRequests()) fightsAsked += r.path == "/api/tutorial/run-battle" && r.status == 200;
+  EXPECT_EQ(fightsAsked, 4) << "four fights, each answered with its report";
+  ASSERT_TRUE(ReachPage(PageState::MAIN)) << "the tutorial ends on the main page";
+}
+
+}  // namespace
+}  // namespace Skarnvald
+
+namespace Skarnvald {
+namespace {
+
 // The bundled demo server's match played in the window as a person plays it: Play on the
 // main page, the found match's buy round with a purchase, the fight, the bonus round's
-// cards and the placement screen, then back to the main page. The server's delays are
-// the demo's own (a 30-second buy round), so this takes about a minute and a half.
+// cards and the placement screen, then back to the main page. The demo's own script with
+// shorter buy rounds and four rounds, so this takes about two minutes.
 using DemoMatchDrawingTest = PageDrawingTest;
+
+// demo.json with some of its match's settings changed ("key": value as the file writes them).
+std::string DemoScript(const std::vector<std::pair<std::string, std::string>>& settings) {
+  std::string script = ReadText(SourceDir() / "tools/test_server/testdata/demo.json");
+  for (const auto& [key, value] : settings) {
+    const std::string name = "\"" + key + "\": ";
+    const auto at = script.find(name);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "demo.json has no " << key;
+      continue;
+    }
+    const auto end = script.find_first_of(",}", at);
+    script.replace(at + name.size(), end - at - name.size(), value);
+  }
+  return script;
+}
 
 TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen) {
   if (!OpenWindow(kLandscape)) GTEST_SKIP() << "no GL context: " << windowError;
-  ASSERT_NO_FATAL_FAILURE(ServeScript(ReadText(SourceDir() / "tools/test_server/testdata/demo.json")));
+  ASSERT_NO_FATAL_FAILURE(
+      ServeScript(DemoScript({{"first_buy_round_ms", "15000"}, {"buy_round_ms", "3000"}, {"rounds", "4"}})));
   ASSERT_TRUE(StartClient());
   ASSERT_TRUE(ReachPage(PageState::MAIN)) << ClientStartup::ConnectFailureText();
   Settle();
@@ -903,7 +1135,8 @@ TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen
   const engine::UiRect slot = RectOf(*Child("Shop/Slots/Slot2"));
   EXPECT_GT(TextPixels(slot), 20) << "the offered unit's name and price";
 
-  // The cheapest unit bought: the demo answers at once, and the unit leaves the shop for the bench.
+  // The third offer bought (round 1 offers only what the starting gold pays): the demo answers
+  // at once, and the unit leaves the shop for the bench, beside the captain's own unit.
   Tap(Child("Shop/Slots/Slot2"));
   ASSERT_TRUE(StepUntil(
       [&] {
@@ -928,10 +1161,11 @@ TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen
         bonus = dynamic_cast<Intermission_Modal*>(GUIManager::Modal()->CurrentModal());
         return bonus && bonus->CurrentPickingPlayer == "demo-1" && bonus->timerIsActive;
       },
-      std::chrono::seconds(40)))
+      std::chrono::seconds(90)))
       << "the bonus round comes to the own turn";
   BattleUI_IntermissionCardObject* card = nullptr;
-  // The cards are dealt face down and turn over one after another.
+  // The cards are dealt face down and turn over one after another; the opponents take the
+  // last cards, so the first is still on offer.
   ASSERT_TRUE(StepUntil(
       [&] {
         card = bonus->listOfCards.empty() ? nullptr : bonus->listOfCards[0].Get();
@@ -946,16 +1180,56 @@ TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen
 
   BattleUI_MatchPlacementEndScreen* screen = battle->endScreenController.Get();
   ASSERT_NE(screen, nullptr);
+  // After the placement the server reports the match's rewards: the new rank, then each
+  // achievement it completed, each confirmed with the dialog's button.
+  Rewards_Modal* rewards = nullptr;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        rewards = dynamic_cast<Rewards_Modal*>(GUIManager::Modal()->CurrentModal());
+        return rewards && !GUIManager::Modal()->IsAnimating() && rewards->awesomeButton.Get() &&
+               rewards->awesomeButton.Get()->node()->activeInHierarchy();
+      },
+      std::chrono::seconds(150)))
+      << "the rewards dialog opens after the match";
+  ASSERT_NE(rewards->rankCanvasGroup.Get(), nullptr);
+  EXPECT_TRUE(rewards->rankCanvasGroup.Get()->node()->activeInHierarchy()) << "the new rank comes first";
+  for (int i = 0; i < 30; ++i) harness.StepFrame();
+  Draw("demo_rewards_rank");
+  EXPECT_GT(busy(), 0.05);
+  std::vector<std::string> achievementTitles;
+  for (int confirm = 0; confirm < 3; ++confirm) {
+    SCOPED_TRACE(confirm);
+    ASSERT_TRUE(StepUntil([&] {
+      return GUIManager::Modal()->CurrentModal() == rewards &&
+             rewards->awesomeButton.Get()->node()->activeInHierarchy();
+    })) << "the dialog's button for each reward";
+    if (confirm > 0) {
+      achievementTitles.push_back(rewards->achievementTitleLabel.Get()->text());
+      if (confirm == 1) Draw("demo_rewards_achievement");
+      EXPECT_GT(TextPixels(RectOf(*rewards->achievementTitleLabel.Get()->node())), 20) << "the achievement's title";
+    }
+    Tap(rewards->awesomeButton.Get()->node());
+  }
+  ASSERT_EQ(achievementTitles.size(), 2u);
+  EXPECT_NE(achievementTitles[0], achievementTitles[1]) << "two achievements, one after the other";
+  ASSERT_TRUE(StepUntil([&] { return GUIManager::Modal()->CurrentModal() != rewards; })) << "and the dialog closes";
   ASSERT_TRUE(StepUntil(
       [&] {
         MainButton* exit = screen->nextScreenButton.Get();
         return exit && exit->node()->activeInHierarchy() && !GUIManager::Modal()->ModalIsVisible();
       },
-      std::chrono::seconds(60)))
-      << "the second round and the finish bring the placement screen";
+      std::chrono::seconds(150)))
+      << "the last rounds and the finish bring the placement screen";
   for (int i = 0; i < 60; ++i) harness.StepFrame();
   Draw("demo_placement_screen");
-  EXPECT_EQ(screen->Place(), 1);
+  const std::shared_ptr<PostMatchData> standings = DataManager::LatestPostMatchData();
+  ASSERT_TRUE(standings && standings->Players) << "the finish's standings";
+  ASSERT_EQ(standings->Players->size(), 4u) << "the player and three opponents";
+  int ownPlace = 0;
+  for (const auto& p : *standings->Players)
+    if (p->Stats.ID == "demo-1") ownPlace = p->Stats.Place;
+  EXPECT_GE(ownPlace, 1);
+  EXPECT_EQ(screen->Place(), ownPlace) << "the place the server gave";
   EXPECT_GT(TextPixels(RectOf(*screen->nextScreenButton.Get()->node())), 30) << "the exit button's label";
 
   Tap(screen->nextScreenButton.Get()->node());
@@ -964,12 +1238,16 @@ TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen
   Draw("demo_results");
   auto* results = dynamic_cast<PostMatch_Page*>(GUIManager::Page()->CurrentPageInfo().page());
   ASSERT_NE(results, nullptr);
-  ASSERT_EQ(results->instantiatedParticipantObjects.size(), 2u) << "the demo's standings, one row per player";
+  ASSERT_EQ(results->instantiatedParticipantObjects.size(), 4u) << "the demo's standings, one row per player";
   PostMatchParticipant* winner = results->instantiatedParticipantObjects[0].Get();
   ASSERT_NE(winner, nullptr);
-  EXPECT_EQ(winner->playerNameLabel.Get()->text(), "Demo Player");
-  EXPECT_EQ(winner->winLossNumberLabel.Get()->text(), "3-0");
-  EXPECT_EQ(winner->instantiatedUnits.size(), 3u) << "the winner's roster";
+  const BattlePlayer& first = *standings->Players->front();
+  ASSERT_EQ(first.Stats.Place, 1) << "the standings come in place order";
+  EXPECT_EQ(winner->playerNameLabel.Get()->text(), first.Stats.Name);
+  EXPECT_EQ(winner->winLossNumberLabel.Get()->text(),
+            std::to_string(first.Stats.RoundsWon) + "-" + std::to_string(first.Stats.RoundsLost));
+  EXPECT_EQ(winner->instantiatedUnits.size(), first.Stats.PostMatchUnits.size()) << "the winner's roster";
+  EXPECT_GT(winner->instantiatedUnits.size(), 0u);
   EXPECT_GT(TextPixels(RectOf(*winner->playerNameLabel.Get()->node())), 40) << "the winner's name";
   Tap(Child("Main Menu Button"));
   ASSERT_TRUE(ReachPage(PageState::MAIN));

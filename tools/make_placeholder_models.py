@@ -37,6 +37,10 @@ KNOWN = {
     "IXALOT_EMBERSCALE": ("ZOLCARI", "WIZARD"), "CINDERAX_BERZERKER": ("CINDERVOLKS", "BERZERKER"),
     "ASHWROUGHT_BERZERKER": ("CINDERVOLKS", "BERZERKER"), "AVIZOR_SHAMAN": ("GRAVHORN", "SHAMAN"),
     "HERDCALLER_SHAMAN": ("GRAVHORN", "SHAMAN"), "ULVASHI_THRALLS": ("ULVEXIS", "SWARM"),
+    # The tutorial's lessons: three Halvaren units make its faction synergy, two fighters
+    # its class synergy.
+    "AEGANT": ("HALVAREN_ETERNALS", "FIGHTER"), "VENTRIX": ("HALVAREN_ETERNALS", "GUARD"),
+    "BRUXODON": ("ZOLCARI", "FIGHTER"),
 }
 
 CAPTAINS = {  # captain address name -> faction
@@ -52,6 +56,11 @@ def unit_types():
     text = open(os.path.join(ROOT, "game/model/unit.h")).read()
     block = text[text.index("#define SKV_UNIT_TYPES"):text.index("enum class UnitType")]
     return [(n, int(v)) for n, v in re.findall(r"X\((\w+), (\d+)\)", block) if n != "NONE"]
+
+
+def faction_and_class(index, name):
+    """The faction and class of the unit type at `index` of unit_types()."""
+    return KNOWN.get(name, (FACTIONS[index % len(FACTIONS)], CLASSES[(index * 5) % len(CLASSES)]))
 
 
 def address_of(name):
@@ -152,7 +161,7 @@ def main():
     os.makedirs(out_captains, exist_ok=True)
     entries = []
     for i, (name, value) in enumerate(unit_types()):
-        faction, cls = KNOWN.get(name, (FACTIONS[i % len(FACTIONS)], CLASSES[(i * 5) % len(CLASSES)]))
+        faction, cls = faction_and_class(i, name)
         model = {"name": name.title().replace("_", " ") + " Model", "active": False,
                  "components": [{"type": "UnitController"}, unit_animator],
                  "children": [{"name": "Body", "children": silhouette(cls, FACTION_COLORS[faction])}]}

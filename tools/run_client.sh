@@ -10,8 +10,8 @@
 # trusted through SKV_EXTRA_CA_FILE, and the client's data folder and Secret Service private
 # to the run (a new device each time; the desktop's own key ring is never touched). The
 # server and the key ring stop when the client ends.
-# The demo server also has a lobby and a scripted two-round match: Play on the main page
-# queues, finds it and plays it through to the placement screen.
+# The demo server also has a lobby and a match against computer opponents that follows what
+# the player does: Play on the main page queues, finds it and plays it to the finish.
 #
 # --no-build skips the package check and the build and runs the binaries already built in
 # SKV_BUILD_DIR (default build/default). SKV_DEMO_TRAFFIC=FILE keeps the demo server's record

@@ -158,7 +158,7 @@ class WsSession final : public WsSessionBase {
     if (ec) return;
     id_ = server_.Register(shared_from_this());
     server_.Record(Event(WsEvent::Kind::Open));
-    for (auto& a : server_.transcript.OnWsOpen(target_)) Enqueue(std::move(a));
+    for (auto& a : server_.transcript.OnWsOpen(target_, id_)) Enqueue(std::move(a));
     DoRead();
   }
 
@@ -173,7 +173,7 @@ class WsSession final : public WsSessionBase {
       self->buffer_.consume(self->buffer_.size());
       std::string text = e.text;
       self->server_.Record(std::move(e));
-      for (auto& a : self->server_.transcript.OnWsMessage(self->target_, text)) self->Enqueue(std::move(a));
+      for (auto& a : self->server_.transcript.OnWsMessage(self->target_, text, self->id_)) self->Enqueue(std::move(a));
       self->DoRead();
     });
   }
@@ -191,6 +191,7 @@ class WsSession final : public WsSessionBase {
     }
     server_.Record(std::move(e));
     server_.Unregister(id_);
+    server_.transcript.OnWsClose(id_);
     timer_.cancel();
     for (const auto& t : std::vector(apartTimers_)) t->cancel();
     beast::error_code ignored;
@@ -248,6 +249,14 @@ class WsSession final : public WsSessionBase {
       case WsAction::Kind::Delay: Next(); return;
       case WsAction::Kind::Apart:
         RunApart(std::make_shared<std::deque<WsAction>>(a.apart.begin(), a.apart.end()));
+        Next();
+        return;
+      case WsAction::Kind::Continue:
+        if (a.next) {
+          std::vector<WsAction> more = a.next();
+          RunApart(std::make_shared<std::deque<WsAction>>(std::make_move_iterator(more.begin()),
+                                                          std::make_move_iterator(more.end())));
+        }
         Next();
         return;
       case WsAction::Kind::Silent:

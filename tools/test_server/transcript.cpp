@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/test_server/demo_server.h"
+
 namespace test_server {
 namespace {
 
@@ -166,6 +168,8 @@ bool Transcript::Load(std::string_view json_text, std::string* error) {
   std::lock_guard<std::mutex> lock(mutex_);
   http_ = std::move(http);
   ws_ = std::move(ws);
+  if (!demo_) demo_ = std::make_shared<DemoServer>();
+  demo_->Configure(doc);
   return true;
 }
 
@@ -189,8 +193,11 @@ HttpAnswer Transcript::AnswerHttp(const HttpExchange& request) {
     if (!FieldsMatch(s["query"], request.query_fields)) continue;
     if (!FieldsMatch(s["form"], request.form)) continue;
     if (s.Has("body_json") && !JsonSubset(s["body_json"], engine::Json::Parse(request.body))) continue;
+    const bool afterMatch = s["after_match"].GetBool(false);
+    if (afterMatch && demo_->FinishedMatches() == 0) continue;
     if (rule.remaining == 0) continue;
     Use(rule.remaining);
+    if (afterMatch) demo_->TakeFinishedMatch();
     HttpAnswer a;
     a.status = s["status"].GetInt(200);
     a.delay_ms = s["delay_ms"].GetInt(0);
@@ -206,6 +213,9 @@ HttpAnswer Transcript::AnswerHttp(const HttpExchange& request) {
       a.content_type = "text/plain";
     }
     if (s.Has("content_type")) a.content_type = s["content_type"].GetString();
+    if (s["demo"].IsString() && !demo_->Answer(s["demo"].GetString(), s, request, a))
+      std::fprintf(stderr, "test_server: unknown demo answer \"%s\"; the rule's own answer goes out\n",
+                   s["demo"].GetString().c_str());
     return a;
   }
   HttpAnswer none;
@@ -232,14 +242,22 @@ bool Transcript::RefuseWsUpgrade(std::string_view target) {
   return false;
 }
 
-std::vector<WsAction> Transcript::OnWsOpen(std::string_view target) {
+std::vector<WsAction> Transcript::OnWsOpen(std::string_view target, int connection) {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (const auto& r : ws_)
-    if (PathMatches(r.spec["path"].GetString("*"), PathOf(target))) return ParseActions(r.spec["on_open"]);
+  for (const auto& r : ws_) {
+    if (!PathMatches(r.spec["path"].GetString("*"), PathOf(target))) continue;
+    if (r.spec["demo"].IsObject()) demo_->OnOpen(connection, r.spec["demo"]);
+    return ParseActions(r.spec["on_open"]);
+  }
   return {};
 }
 
-std::vector<WsAction> Transcript::OnWsMessage(std::string_view target, const std::string& text) {
+void Transcript::OnWsClose(int connection) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (demo_) demo_->OnClose(connection);
+}
+
+std::vector<WsAction> Transcript::OnWsMessage(std::string_view target, const std::string& text, int connection) {
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto& r : ws_) {
     if (!PathMatches(r.spec["path"].GetString("*"), PathOf(target))) continue;
@@ -263,6 +281,7 @@ std::vector<WsAction> Transcript::OnWsMessage(std::string_view target, const std
       Use(on.remaining);
       return ParseActions(on.spec["reply"]);
     }
+    if (r.spec["demo"].IsObject()) return demo_->OnMessage(connection, text);
     if (r.spec["echo"].GetBool(false)) {
       WsAction echo;
       echo.text = text;

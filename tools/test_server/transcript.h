@@ -23,8 +23,13 @@
 //         "binary": true on a send action sends it as a binary frame
 //         {"silent": true}  the connection stops reading: no frame and no pong is answered
 //         {"close": 1000, "reason": "bye"}   {"drop": true}   {"delay_ms": n}
-// A match value "*" accepts any value of a present field.
+// A match value "*" accepts any value of a present field. Routes and rules with "demo"
+// (and rules with "after_match") answer from a kept state instead: see demo_server.h.
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -76,7 +81,7 @@ struct HttpAnswer {
 };
 
 struct WsAction {
-  enum class Kind { Send, Close, Drop, Delay, Silent, Apart };
+  enum class Kind { Send, Close, Drop, Delay, Silent, Apart, Continue };
   Kind kind = Kind::Send;
   std::string text;
   bool binary = false;
@@ -86,7 +91,11 @@ struct WsAction {
   // Apart: a timeline of its own, started when reached; its waits hold up nothing else,
   // so the answers to later frames go out while it waits.
   std::vector<WsAction> apart;
+  // Continue: asked when reached; what it returns runs as a timeline of its own (Apart).
+  std::function<std::vector<WsAction>()> next;
 };
+
+class DemoServer;
 
 class Transcript {
  public:
@@ -99,8 +108,10 @@ class Transcript {
   bool HasWsRoute(std::string_view target);
   // Whether this upgrade is to be refused; uses up one refusal of the route.
   bool RefuseWsUpgrade(std::string_view target);
-  std::vector<WsAction> OnWsOpen(std::string_view target);
-  std::vector<WsAction> OnWsMessage(std::string_view target, const std::string& text);
+  // `connection` tells the connections apart for the routes that keep a match ("demo").
+  std::vector<WsAction> OnWsOpen(std::string_view target, int connection = 0);
+  std::vector<WsAction> OnWsMessage(std::string_view target, const std::string& text, int connection = 0);
+  void OnWsClose(int connection);
 
  private:
   struct Rule {
@@ -116,6 +127,7 @@ class Transcript {
   std::mutex mutex_;
   std::vector<Rule> http_;
   std::vector<WsRoute> ws_;
+  std::shared_ptr<DemoServer> demo_;  // the answers that follow the player (demo_server.h)
 };
 
 // Helpers shared with the server.
