@@ -2,6 +2,7 @@
 
 #include "app/pages/back_logic.h"
 #include "app/pages/gui_manager.h"
+#include "app/pages/i_background_manager.h"
 #include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
 #include "battle/battle_connection.h"
@@ -99,6 +100,10 @@ engine::Routine BattleUI_Page::OnBeforeShow() {
 engine::Routine BattleUI_Page::OnShow() {
   if (BattlePageLink* link = BattlePageLink::Provided()) link->PageShown();
   co_await engine::NextFrame();
+}
+
+void BattleUI_Page::OnShowComplete() {
+  if (IBackgroundManager* background = GUIManager::Background()) background->UnloadCurrentBackground();
 }
 
 void BattleUI_Page::OnHide() {

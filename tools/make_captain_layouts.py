@@ -100,11 +100,11 @@ def grid(name, pos, size, cell, count):
 def pool(prefix, factions, color, pos, landscape):
     """The unit pool: one pressable faction plate per faction of the alliance."""
     kids = []
-    cell = [96, 96] if landscape else [110, 110]
+    cell = [64, 64] if landscape else [110, 110]
     for i, f in enumerate(factions):
         path = prefix + "/Faction %d" % f
         x = (i - (len(factions) - 1) / 2) * (cell[0] + 12)
-        kids.append(press("Faction %d" % f, [x, 0], cell, color, FACTION_SHORT[f], font=26,
+        kids.append(press("Faction %d" % f, [x, 0], cell, color, FACTION_SHORT[f], font=20 if landscape else 26,
                           extra=[{"type": "UnitPoolObject_CaptainSelect", "factionType": f, "iconImage": path,
                                   "buttonClickBehaviour": path}]))
     return node(prefix.split("/")[-1], pos, [len(factions) * (cell[0] + 12), cell[1]], children=kids)
@@ -118,12 +118,14 @@ def captain_cell():
          "vaelorinPrime": "ui/panel", "placeholderIcon": "ui/panel"}], children=[
         image("Icon", PLATE, [0, 20], [120, 120], raycast=True),
         label("Name", "", [0, -65], [150, 40], font=22, color=TEXT),
-        image("Crown", [0.95, 0.78, 0.25, 1], [46, 72], [34, 24])])
+        dict(image("Crown", [0.95, 0.78, 0.25, 1], [46, 72], [34, 24]), active=False)])
 
 
 def details(landscape, x, width, top):
     """Name, gems and health, lore, trait, starting unit, unit pools and the choose button."""
-    kids = [label("Captain Name", "", [0, top], [width, 70], font=54, color=TITLE),
+    kids = [node("Captain Name", [0, top], [width - 30, 70], [{"type": "Label", "text": "", "fontSize": 44,
+                                                              "color": TITLE, "raycastTarget": False,
+                                                              "wordWrap": False, "bestFitMinSize": 20}]),
             label("Gems Caption", "GEMS", [-width / 4, top - 70], [width / 2, 40], font=24, color=MUTED),
             label("Health Caption", "HEALTH", [width / 4, top - 70], [width / 2, 40], font=24, color=MUTED),
             label("Gem Amount", "", [-width / 4, top - 110], [width / 2, 50], font=40),

@@ -31,7 +31,7 @@ class BackgroundManager : public engine::Cloneable<BackgroundManager>, public IB
   engine::Routine Set(BackgroundConfig::BackgroundType type) override;
   // Stops and releases the background, and forgets its kind so that the next Set of the
   // same kind loads it again (a page after a match gets its background back).
-  void UnloadCurrentBackground();
+  void UnloadCurrentBackground() override;
   void ToggleCaptainVisibility(bool toggle) override;
 
   // How many backgrounds were loaded (for the round-trip checks).
