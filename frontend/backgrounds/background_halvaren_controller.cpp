@@ -31,8 +31,8 @@ void BackgroundHalvarenController::Stop() {
 void BackgroundHalvarenController::OnDestroy() { Stop(); }
 
 int BackgroundHalvarenController::PendingTweenCount() const {
-  return static_cast<int>(
-      std::count_if(tweenList.begin(), tweenList.end(), [](engine::TweenId id) { return engine::Tweens::IsRunning(id); }));
+  return static_cast<int>(std::count_if(tweenList.begin(), tweenList.end(),
+                                        [](engine::TweenId id) { return engine::Tweens::IsRunning(id); }));
 }
 
 void BackgroundHalvarenController::Keep(engine::TweenId id) {
@@ -53,7 +53,8 @@ void BackgroundHalvarenController::ShootingStarCycle() {
          for (const auto& w : me->starfallStartPositions)
            if (engine::Node* n = w.Get()) starts.push_back(n);
          if (!star || starts.empty()) return;
-         engine::Vector3 at = starts[engine::Random::Shared().Range(0, static_cast<int>(starts.size()))]->localPosition();
+         engine::Vector3 at =
+             starts[engine::Random::Shared().Range(0, static_cast<int>(starts.size()))]->localPosition();
          at.x += static_cast<float>(engine::Random::Shared().Range(5, 7));
          star->SetLocalPosition(at);
          me->Keep(engine::Tweens::DelayedCall(me, 0.2f, [self] {

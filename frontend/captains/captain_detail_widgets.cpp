@@ -62,8 +62,9 @@ void CaptainTraitIcon::ShowHoverWindow() {
   data.name = traitName;
   data.description = descriptiveText;
   data.icon = sprite;
-  boxes->Show(Landscape() ? HoverBoxConfig::Type::CAPTAINSELECT_TRAIT : HoverBoxConfig::Type::CAPTAINSELECT_TRAIT_PORTRAIT,
-              data);
+  boxes->Show(
+      Landscape() ? HoverBoxConfig::Type::CAPTAINSELECT_TRAIT : HoverBoxConfig::Type::CAPTAINSELECT_TRAIT_PORTRAIT,
+      data);
 }
 
 void UnitObjectCaptainSelect::SetupUnit(std::shared_ptr<const Unit> unit, HowToCaptains_Page* page) {
@@ -86,8 +87,8 @@ void UnitObjectCaptainSelect::ShowHoverWindow() {
   Anchor(data);
   data.unitInfo = unitHolder;
   if (HowToCaptains_Page* page = mainCaptainPage.Get()) data.pictures = &page->unitPictures;
-  boxes->Show(Landscape() ? HoverBoxConfig::Type::CAPTAINSELECT_UNIT : HoverBoxConfig::Type::CAPTAINSELECT_UNIT_PORTRAIT,
-              data);
+  boxes->Show(
+      Landscape() ? HoverBoxConfig::Type::CAPTAINSELECT_UNIT : HoverBoxConfig::Type::CAPTAINSELECT_UNIT_PORTRAIT, data);
 }
 
 void UnitPoolObject_CaptainSelect::SetupUnitPoolObject(HowToCaptains_Page* page) {

@@ -13,7 +13,7 @@
 namespace Skarnvald {
 
 std::optional<CaptainScrollerCell::FactionData> CaptainScrollerCell::DataForFaction(Faction::Type faction,
-                                                                                   const CaptainScrollerCell& s) {
+                                                                                    const CaptainScrollerCell& s) {
   using F = Faction::Type;
   switch (faction) {
     case F::MORVESSA: return FactionData{s.vethrisa, "", 7, 12, 9};
@@ -46,8 +46,8 @@ void CaptainScrollerCell::SetupData(std::shared_ptr<const Captain> captain, HowT
   if (std::optional<FactionData> data = DataForFaction(captainData->Faction, *this)) {
     if (engine::Image* icon = captainIcon.Get(); icon && !data->icon.empty()) icon->SetSprite(data->icon);
     ArmyManager* army = AssetManager::Army();
-    startingUnit = army && !data->startingUnitAddress.empty() ? army->GetNewUnitFromAddress(data->startingUnitAddress)
-                                                             : nullptr;
+    startingUnit =
+        army && !data->startingUnitAddress.empty() ? army->GetNewUnitFromAddress(data->startingUnitAddress) : nullptr;
     traitID1 = data->traitID1;
     traitID2 = data->traitID2;
     traitID3 = data->traitID3;

@@ -72,8 +72,10 @@ engine::Routine HowToCaptains_Page::OnBeforeShow() {
 
 void HowToCaptains_Page::GetCaptains() {
   FieldMap post;
-  if (GameManager* game = GameManager::Instance()) post = game->GetContentVersionPostData();
-  else post.Set("version", "1");
+  if (GameManager* game = GameManager::Instance())
+    post = game->GetContentVersionPostData();
+  else
+    post.Set("version", "1");
   post.Set("platform", Config::STORE_PLATFORM());
   engine::Weak<HowToCaptains_Page> self(this);
   LoadData(

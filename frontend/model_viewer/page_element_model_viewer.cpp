@@ -44,7 +44,8 @@ void PageElement_ModelViewer::SetupCaptain(Captain::CaptainType captainType) {
   if (captain->ContentAddress.empty()) {
     engine::Log::Warning("Captain preview: " + std::string(Captain::GetTypeName(captainType)) +
                          " has no model; showing the placeholder captain");
-    if (captainControllerLoadOperationPreviousHandle.IsValid() && !captainControllerLoadOperationPreviousHandle.IsDone())
+    if (captainControllerLoadOperationPreviousHandle.IsValid() &&
+        !captainControllerLoadOperationPreviousHandle.IsDone())
       captainControllerLoadOperationPreviousHandle.Release();
     engine::ContentStore* store = engine::ContentStore::Current();
     if (!store) return;
@@ -74,8 +75,9 @@ void PageElement_ModelViewer::SetupCaptain(Captain::CaptainType captainType) {
       [self, serial, captainType](CaptainController* controller) {
         PageElement_ModelViewer* me = self.Get();
         if (!controller) {
-          if (me) engine::Log::Error("Captain preview: the model of " +
-                                     std::string(Captain::GetTypeName(captainType)) + " failed to load");
+          if (me)
+            engine::Log::Error("Captain preview: the model of " + std::string(Captain::GetTypeName(captainType)) +
+                               " failed to load");
           return;
         }
         if (!me || serial != me->loadSerial_) {
@@ -84,9 +86,7 @@ void PageElement_ModelViewer::SetupCaptain(Captain::CaptainType captainType) {
         }
         me->OnCaptainArrived(controller->node(), captainType);
       },
-      [](const std::string& address) {
-        engine::Log::Error("Captain preview: no captain model at '" + address + "'");
-      });
+      [](const std::string& address) { engine::Log::Error("Captain preview: no captain model at '" + address + "'"); });
 }
 
 void PageElement_ModelViewer::OnCaptainArrived(engine::Node* model, Captain::CaptainType type) {
