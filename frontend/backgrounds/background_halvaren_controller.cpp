@@ -11,6 +11,26 @@
 
 namespace Skarnvald {
 
+namespace {
+
+// The art is laid out on the canvas: a node with a rectangle is placed by its anchored
+// position, any other by its local position.
+engine::Vector3 PlaceOf(const engine::Node* node) {
+  if (const auto* rect = node->GetComponent<engine::RectTransform>())
+    return {rect->anchoredPosition.x, rect->anchoredPosition.y, node->localPosition().z};
+  return node->localPosition();
+}
+
+void Place(engine::Node* node, engine::Vector3 at) {
+  if (auto* rect = node->GetComponent<engine::RectTransform>()) {
+    rect->anchoredPosition = {at.x, at.y};
+    return;
+  }
+  node->SetLocalPosition(at);
+}
+
+}  // namespace
+
 void BackgroundHalvarenController::Play() {
   if (isActive) return;
   isActive = true;
@@ -56,17 +76,19 @@ void BackgroundHalvarenController::ShootingStarCycle() {
          engine::Vector3 at =
              starts[engine::Random::Shared().Range(0, static_cast<int>(starts.size()))]->localPosition();
          at.x += static_cast<float>(engine::Random::Shared().Range(5, 7));
-         star->SetLocalPosition(at);
+         Place(star, at);
          me->Keep(engine::Tweens::DelayedCall(me, 0.2f, [self] {
                     BackgroundHalvarenController* bg = self.Get();
                     engine::Node* s = bg ? bg->shootingStar.Get() : nullptr;
                     if (!s || !bg->isActive) return;
-                    const float x = s->localPosition().x;
-                    bg->Keep(engine::Tweens::MoveLocal(s, {x - 1001, -500, 0}, 1.0f)
-                                 .OnComplete([self] {
-                                   if (BackgroundHalvarenController* b = self.Get()) b->ShootingStarCycle();
-                                 })
-                                 .id());
+                    const float x = PlaceOf(s).x;
+                    auto again = [self] {
+                      if (BackgroundHalvarenController* b = self.Get()) b->ShootingStarCycle();
+                    };
+                    if (auto* rect = s->GetComponent<engine::RectTransform>())
+                      bg->Keep(engine::Tweens::AnchorPos(rect, {x - 1001, -500}, 1.0f).OnComplete(again).id());
+                    else
+                      bg->Keep(engine::Tweens::MoveLocal(s, {x - 1001, -500, 0}, 1.0f).OnComplete(again).id());
                   }).id());
        }).id());
 }
@@ -149,11 +171,10 @@ void BackgroundHalvarenController::MoveCloud(engine::Node* cloud, float speed, e
                                              bool rightwards) {
   if (!cloud) return;
   // Per frame, not per second: the drift is part of the art's rhythm.
-  engine::Vector3 at = cloud->localPosition();
+  engine::Vector3 at = PlaceOf(cloud);
   at.x += speed;
-  if (end && start && (rightwards ? at.x >= end->localPosition().x : at.x <= end->localPosition().x))
-    at = start->localPosition();
-  cloud->SetLocalPosition(at);
+  if (end && start && (rightwards ? at.x >= PlaceOf(end).x : at.x <= PlaceOf(end).x)) at = PlaceOf(start);
+  Place(cloud, at);
 }
 
 void BackgroundHalvarenController::RegisterComponentType() {
