@@ -27,6 +27,9 @@ class Rotate : public engine::Cloneable<Rotate> {
   // Where the pointer is: the last pointer event of the held button (press and drags).
   engine::Vector2 PointerPosition() const;
 
+  // Takes the button's press, drag and release (Awake does it; again after the button changed).
+  void Wire();
+
   static void RegisterComponentType();
 
  protected:
@@ -35,7 +38,6 @@ class Rotate : public engine::Cloneable<Rotate> {
   void Update() override;
 
  private:
-  void Wire();
   engine::Vector2 lastEventPosition_;
 };
 
