@@ -79,8 +79,7 @@ TEST_P(RotateTest, ADragTurnsTheModelByItsLength) {
 
 INSTANTIATE_TEST_SUITE_P(Drags, RotateTest,
                          ::testing::Values(DragCase{"HundredPixelsRight", {100, 0}, -40},
-                                           DragCase{"TenRightTenUp", {10, 10}, -8},
-                                           DragCase{"FiftyLeft", {-50, 0}, 20},
+                                           DragCase{"TenRightTenUp", {10, 10}, -8}, DragCase{"FiftyLeft", {-50, 0}, 20},
                                            DragCase{"ThirtyDown", {0, -30}, 12}),
                          [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 

@@ -6,10 +6,10 @@
 
 #include "battlefield/captain_controller.h"
 #include "engine/testing/log_capture.h"
+#include "engine/ui/rect_transform.h"
 #include "frontend/backgrounds/background.h"
 #include "frontend/backgrounds/background_halvaren_controller.h"
 #include "frontend/model_viewer/page_element_model_viewer.h"
-#include "engine/ui/rect_transform.h"
 #include "frontend/testdata/captain_fixture.h"
 
 namespace Skarnvald {

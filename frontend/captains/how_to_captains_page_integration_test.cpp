@@ -20,8 +20,8 @@
 #include "engine/ui/label.h"
 #include "frontend/backgrounds/background.h"
 #include "frontend/captains/captain_scroller_cell.h"
-#include "frontend/model_viewer/page_element_model_viewer.h"
 #include "frontend/captains/how_to_captains_page.h"
+#include "frontend/model_viewer/page_element_model_viewer.h"
 #include "frontend/testdata/captain_fixture.h"
 #include "game/settings/config.h"
 #include "online/i_lobby_captain_sink.h"
@@ -35,7 +35,8 @@ using CT = Captain::CaptainType;
 std::string CaptainsRule(const std::string& types) {
   std::string list;
   std::stringstream in(types);
-  for (std::string t; std::getline(in, t, ',');) list += (list.empty() ? "" : ",") + std::string(R"({"type":")") + t + "\"}";
+  for (std::string t; std::getline(in, t, ',');)
+    list += (list.empty() ? "" : ",") + std::string(R"({"type":")") + t + "\"}";
   return R"({"path": "/api/user/get-captains", "json": {"data": {"captains": [)" + list +
          R"(]}}}, {"path": "/api/*", "json": {"data": {}}})";
 }
@@ -249,7 +250,9 @@ TEST_F(CaptainPageTest, ThePageAgainstTheServer) {
     EXPECT_NE(PrefsText().find(R"("SelectedCaptainID")"), std::string::npos) << PrefsText();
     EXPECT_NE(PrefsText().find("ordrugg_one"), std::string::npos) << PrefsText();
     EXPECT_EQ(lobby.sent, (std::vector<std::string>{"ordrugg_one"}));
-    ASSERT_TRUE(RunUntil([] { return GUIManager::Page()->CurrentPageInfo().pageState == PageState::MAIN && !GUIManager::Page()->IsShowing(); }));
+    ASSERT_TRUE(RunUntil([] {
+      return GUIManager::Page()->CurrentPageInfo().pageState == PageState::MAIN && !GUIManager::Page()->IsShowing();
+    }));
     // The main page's background shows the new captain.
     auto* preview = backgrounds->CurrentBackground()->modelViewer.Get();
     ASSERT_TRUE(RunUntil([&] { return preview->CurrentCaptain() != nullptr; }));
@@ -257,7 +260,8 @@ TEST_F(CaptainPageTest, ThePageAgainstTheServer) {
   }
   {
     SCOPED_TRACE("a reply without captains");
-    Script(R"({"path": "/api/user/get-captains", "json": {"data": {"list": []}}}, {"path": "/api/*", "json": {"data": {}}})");
+    Script(
+        R"({"path": "/api/user/get-captains", "json": {"data": {"list": []}}}, {"path": "/api/*", "json": {"data": {}}})");
     engine::LogCapture log;
     HowToCaptains_Page* page = ShowPage(0);
     ASSERT_NE(page, nullptr);
