@@ -18,7 +18,11 @@
 #include "engine/testing/log_capture.h"
 #include "engine/testing/scoped_link.h"
 #include "engine/ui/label.h"
+#include "app/widgets/button_click_behaviour.h"
+#include "app/widgets/hover_box_manager.h"
 #include "frontend/backgrounds/background.h"
+#include "frontend/captains/captain_detail_widgets.h"
+#include "frontend/captains/captain_hover_windows.h"
 #include "frontend/captains/captain_scroller_cell.h"
 #include "frontend/captains/how_to_captains_page.h"
 #include "frontend/model_viewer/page_element_model_viewer.h"
@@ -155,6 +159,16 @@ TEST_F(CaptainPageTest, LandscapeCellsStandByAlliance) {
   EXPECT_EQ(CellTypes(page->featuredTransform.Get()), (std::vector<CT>{CT::ZHAOLOCH})) << "death stands apart";
   EXPECT_TRUE(page->captainCells[0].Get()->captainCellLabel.Get()->node()->activeSelf());
   EXPECT_EQ(Focused(*page), CT::LORD_VAELORIN_SKARRETH);
+  // The pointer over the trait opens its window with the trait of the captain's faction.
+  ButtonClickBehaviour* trait = page->captainTrait.Get()->clickBehaviour.Get();
+  ASSERT_TRUE(trait && trait->OnMouseOverBegin);
+  trait->OnMouseOverBegin();
+  auto* box = dynamic_cast<InfoWindowTrait_CaptainSelect*>(GUIManager::HoverBox()->CurrentHoverBox());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(GUIManager::HoverBox()->CurrentHoverBoxType(), HoverBoxConfig::Type::CAPTAINSELECT_TRAIT);
+  EXPECT_EQ(box->traitNameLabel.Get()->text(), page->traitlist.GetTraitInfo(4)->nameText) << "Halvaren's first trait";
+  EXPECT_TRUE(box->node()->activeInHierarchy());
+  trait->OnMouseOverStop();
 }
 
 // One server for the whole walk: the test server's transcript changes between the steps,
