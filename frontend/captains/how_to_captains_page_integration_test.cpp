@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "app/widgets/button_click_behaviour.h"
+#include "app/widgets/hover_box_manager.h"
 #include "app/widgets/main_button.h"
 #include "engine/data/prefs.h"
 #include "engine/testing/log_capture.h"
 #include "engine/testing/scoped_link.h"
 #include "engine/ui/label.h"
-#include "app/widgets/button_click_behaviour.h"
-#include "app/widgets/hover_box_manager.h"
 #include "frontend/backgrounds/background.h"
 #include "frontend/captains/captain_detail_widgets.h"
 #include "frontend/captains/captain_hover_windows.h"
