@@ -4,6 +4,7 @@
 #include "app/media/bank_container.h"
 #include "app/pages/back_logic.h"
 #include "app/pages/gui_manager.h"
+#include "app/pages/i_background_manager.h"
 #include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
 #include "battle/battle_connection.h"
@@ -108,6 +109,10 @@ engine::Routine BattleUI_Page::OnShow() {
     if (banks->Music) banks->Music->battle.Play();
   if (BattlePageLink* link = BattlePageLink::Provided()) link->PageShown();
   co_await engine::NextFrame();
+}
+
+void BattleUI_Page::OnShowComplete() {
+  if (IBackgroundManager* background = GUIManager::Background()) background->UnloadCurrentBackground();
 }
 
 void BattleUI_Page::OnHide() {

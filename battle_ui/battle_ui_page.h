@@ -125,6 +125,8 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
 
   engine::Routine OnBeforeShow() override;
   engine::Routine OnShow() override;
+  // The menu background is of no use under the battlefield: it goes.
+  void OnShowComplete() override;
   void OnHide() override;
 
   static void RegisterComponentType();

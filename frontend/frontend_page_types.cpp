@@ -13,12 +13,21 @@
 #include "frontend/auth_reset_password_page.h"
 #include "frontend/auth_sign_in_page.h"
 #include "frontend/collection/collection_page_types.h"
+#include "frontend/backgrounds/background.h"
+#include "frontend/backgrounds/background_halvaren_controller.h"
+#include "frontend/backgrounds/background_manager.h"
+#include "frontend/backgrounds/plain_backgrounds.h"
+#include "frontend/captains/captain_detail_widgets.h"
+#include "frontend/captains/captain_hover_windows.h"
+#include "frontend/captains/captain_scroller_cell.h"
+#include "frontend/captains/how_to_captains_page.h"
 #include "frontend/connecting_page.h"
 #include "frontend/create_user_page.h"
 #include "frontend/help/help_page_types.h"
 #include "frontend/loading_page.h"
 #include "frontend/lobby_modal.h"
 #include "frontend/main_page.h"
+#include "frontend/model_viewer/page_element_model_viewer.h"
 #include "frontend/page_element_play_button.h"
 #include "frontend/play_game_modal.h"
 
@@ -46,6 +55,15 @@ void RegisterFrontendPageTypes() {
   Rewards_Modal::RegisterComponentType();
   RegisterHelpPageTypes();
   RegisterCollectionPageTypes();
+  PageElement_ModelViewer::RegisterComponentType();
+  Background::RegisterComponentType();
+  BackgroundHalvarenController::RegisterComponentType();
+  RegisterPlainBackgroundTypes();
+  BackgroundManager::RegisterComponentType();
+  HowToCaptains_Page::RegisterComponentType();
+  CaptainScrollerCell::RegisterComponentType();
+  RegisterCaptainDetailWidgets();
+  RegisterCaptainHoverWindows();
 }
 
 }  // namespace Skarnvald

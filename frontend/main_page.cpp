@@ -8,6 +8,7 @@
 #include "app/pages/page_manager.h"
 #include "app/pages/top_bar_manager.h"
 #include "app/widgets/button_click_behaviour.h"
+#include "app/widgets/rotate.h"
 #include "battle/battle_manager.h"
 #include "battle_ui/rank/page_element_rank_indicator.h"
 #include "battle_ui/tutorial/tutorial_selection_modal.h"
@@ -17,10 +18,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "frontend/achievements/rewards_modal.h"
+#include "frontend/backgrounds/background.h"
+#include "frontend/backgrounds/background_manager.h"
 #include "frontend/lobby_modal.h"
+#include "frontend/model_viewer/page_element_model_viewer.h"
 #include "frontend/page_element_play_button.h"
 #include "frontend/play_game_modal.h"
 #include "game/helpers/page_state.h"
+#include "game/settings/config.h"
 #include "lobby/lobby_manager.h"
 #include "online/data_manager.h"
 
@@ -65,6 +70,7 @@ engine::Routine Main_Page::OnShow() {
 
 void Main_Page::SetupElements() {
   SetupButtons();
+  ShowCaptain();
   if (engine::Label* name = playerNameLabel.Get()) name->SetText(DataManager::User().Name);
   if (DataManager::TutorialIsCompleted()) {
     engine::Weak<Main_Page> self(this);
@@ -118,7 +124,29 @@ void Main_Page::SetupButtons() {
       if (PageManager* pages = GUIManager::Page()) pages->Show(PageState::HOW_TO, true);
     };
   if (ButtonClickBehaviour* b = discordButton.Get())
-    b->OnButtonClick = [] { engine::UrlOpener::Open(COMMUNITY_INVITE_URL); };
+    b->OnButtonClick = [self] {
+      if (Main_Page* page = self.Get()) page->OpenCommunityInvite();
+    };
+}
+
+void Main_Page::ShowCaptain() {
+  auto* backgrounds = dynamic_cast<BackgroundManager*>(GUIManager::Background());
+  Background* background = backgrounds ? backgrounds->CurrentBackground() : nullptr;
+  if (!background) return;
+  background->SetAndShowCaptain(DataManager::SelectedCaptainType());
+  PageElement_ModelViewer* viewer = background->modelViewer.Get();
+  if (Rotate* rotate = rotateElement.Get(); rotate && viewer) rotate->modelHolder = viewer->modelSpawnPoint;
+}
+
+void Main_Page::OpenCommunityInvite() {
+  const std::string link = Config::COMMUNITY_INVITE_URL();
+  if (link.empty()) {
+    static bool logged = false;
+    if (!logged) engine::Log::Info("Main_Page: this build names no community invite link");
+    logged = true;
+    return;
+  }
+  engine::UrlOpener::Open(link);
 }
 
 void Main_Page::OpenPlayDialog(bool party) {
@@ -202,7 +230,8 @@ void Main_Page::RegisterComponentType() {
       .Field("bastivarHolder", &Main_Page::bastivarHolder)
       .Field("speechBubble", &Main_Page::speechBubble)
       .Field("playerNameLabel", &Main_Page::playerNameLabel)
-      .Field("rankIndicator", &Main_Page::rankIndicator);
+      .Field("rankIndicator", &Main_Page::rankIndicator)
+      .Field("rotateElement", &Main_Page::rotateElement);
 }
 
 }  // namespace Skarnvald

@@ -24,11 +24,10 @@ namespace Skarnvald {
 class ButtonClickBehaviour;
 class PageElement_PlayButton;
 class PageElement_RankIndicator;
+class Rotate;
 
 class Main_Page : public engine::Cloneable<Main_Page, GamePage> {
  public:
-  // The build's community chat invite.
-  static constexpr const char* COMMUNITY_INVITE_URL = "https://community.skarnvald.example/invite";
   static constexpr float LOBBY_PRESS_SCALE = 0.93f;
 
   // Set in the layout.
@@ -43,6 +42,8 @@ class Main_Page : public engine::Cloneable<Main_Page, GamePage> {
   // The player's name, where the captain preview will stand.
   engine::Weak<engine::Label> playerNameLabel;
   engine::Weak<PageElement_RankIndicator> rankIndicator;
+  // Drag to turn the captain of the background's preview.
+  engine::Weak<Rotate> rotateElement;
   ConnectionSettings::Type SelectedQueueType = ConnectionSettings::Type::BOTS;
 
   engine::Routine OnBeforeShow() override;
@@ -51,6 +52,9 @@ class Main_Page : public engine::Cloneable<Main_Page, GamePage> {
   void SetupButtons();
   void CheckForRewards(const APIHelper::GetStatusData& status);
   void InitiateTutorialSelectorModal();
+  // The selected captain on the current background, turned by rotateElement.
+  void ShowCaptain();
+  void OpenCommunityInvite();
   void OpenPlayDialog(bool party);
   void OpenLobbyDialog();
   void CancelTweens(const std::vector<engine::TweenId>& ids);

@@ -148,22 +148,30 @@ def main_page(landscape):
     if landscape:
         play, lobby, captains, plus, shop, inv, discord, help_ = (
             [640, -380], [640, -230], [-760, 120], [-760, -20], [-760, -160], [-760, -300], [850, 460], [-760, -440])
+        title, name, captain = [-760, 330], [0, -450], ([0, -20], [560, 760])
     else:
         play, lobby, captains, plus, shop, inv, discord, help_ = (
             [0, -700], [0, -540], [-300, 300], [300, 300], [-300, 160], [300, 160], [0, -860], [0, 20])
+        title, name, captain = [0, 880], [0, 790], ([0, 540], [300, 420])
     hover = lambda name, pos: node(name, pos, [330, 130], [{"type": "Image", "color": [1, 1, 1, 0.15],
                                                             "raycastTarget": False}], active=False)
+    # Over the background's captain preview: a drag there turns the captain.
+    rotate_area = node("Captain Rotate", captain[0], captain[1], [
+        {"type": "Image", "color": [1, 1, 1, 0]}, {"type": "ButtonClickBehaviour"},
+        {"type": "Rotate", "button": "Captain Rotate"}])
     return node("Main_Page " + suffix, rect={"stretch": True}, components=[
-        {"type": "Main_Page", "contentFormat": fmt(landscape),
+        {"type": "Main_Page", "contentFormat": fmt(landscape), "backgroundType": "FACTION",
+         "showCaptainInBackground": True,
          "buttonCaptains": "Captains Button", "buttonPlusstats": "Plusstats Button", "lobbyButton": "Lobby Button",
          "buttonShop": "Shop Button", "discordButton": "Community Button", "buttonInventory": "Inventory Button",
          "playButton": "Play Button", "lobbyButtonGraphics": "Lobby Button",
          "hoverEffectCaptain": "Captains Hover", "hoverEffectPlusStats": "Plusstats Hover",
          "hoverEffectShop": "Shop Hover", "hoverEffectInventory": "Inventory Hover",
-         "playerNameLabel": "Player Name", "buttonHelp": "Help Button"}], children=[
-        panel("Background", BG),
-        label("Title", "SKARNVALD", [0, 300] if landscape else [0, 700], [900, 100], font=72, color=TITLE),
-        label("Player Name", "", [0, 0] if landscape else [0, 520], [800, 80], font=48),
+         "playerNameLabel": "Player Name", "buttonHelp": "Help Button", "rotateElement": "Captain Rotate"}], children=[
+        label("Title", "SKARNVALD", title, [900 if not landscape else 420, 100], font=72 if not landscape else 60,
+              color=TITLE),
+        label("Player Name", "", name, [800, 80], font=48),
+        rotate_area,
         hover("Captains Hover", captains), hover("Plusstats Hover", plus),
         hover("Shop Hover", shop), hover("Inventory Hover", inv),
         click_button("Captains Button", "CAPTAINS", captains, [300, 110]),

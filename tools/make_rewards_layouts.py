@@ -85,7 +85,7 @@ def rank_badge(prefix, pos, scale=1.0, root=False):
     dragon = node("Dragon Mode", (0, 0), (260, 300), [{"type": "CanvasGroup"}], [
         node("Shine", (0, 10), (300, 300), [{"type": "CanvasGroup", "alpha": 0}], [
             node("Rays", (0, 0), (300, 300), [image("rank/shine"), {
-                "type": "UIRotate", "rotationSpeed": 30, "imagesToRotate": [p + "Dragon Mode/Shine/Rays"]}],
+                "type": "SimpleRotate", "axis": "Z", "rotationSpeed": -30}],
                  active=False),
         ]),
         node("Emblem", (0, 10), (190, 190), [image("rank/dragon")]),

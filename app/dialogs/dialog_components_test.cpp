@@ -20,6 +20,7 @@
 #include "engine/content/content_template.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/testing/log_capture.h"
+#include "frontend/frontend_page_types.h"
 
 namespace Skarnvald {
 namespace {
@@ -28,8 +29,10 @@ class DialogContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterAppComponentTypes();
-    // The shipped UI manager content names the battle interface's pooled widgets.
+    // The shipped UI manager content names the battle interface's pooled widgets and the
+    // front end's menu background.
     RegisterBattleUIComponentTypes();
+    RegisterFrontendPageTypes();
     std::string error;
     ASSERT_TRUE(store().OpenDefault(&error)) << error;
   }

@@ -137,6 +137,7 @@ class TestBackground : public engine::Component, public IBackgroundManager {
     co_return;
   }
   void ToggleCaptainVisibility(bool toggle) override { Record(std::string("captain:") + (toggle ? "on" : "off")); }
+  void UnloadCurrentBackground() override { Record("background:unload"); }
 };
 
 inline void RegisterTestTypes() {

@@ -11,12 +11,15 @@
 #include "app/widgets/lobby_user_component.h"
 #include "app/widgets/main_button.h"
 #include "app/widgets/on_drag_event_component.h"
+#include "app/widgets/overlay_effect.h"
 #include "app/widgets/page_element_cog.h"
 #include "app/widgets/page_element_confirmation_dialog.h"
 #include "app/widgets/page_element_progress_bar.h"
 #include "app/widgets/page_element_speech_bubble.h"
+#include "app/widgets/rotate.h"
 #include "app/widgets/scroll_indicator.h"
 #include "app/widgets/scroll_rect_extended.h"
+#include "app/widgets/simple_rotate.h"
 #include "app/widgets/sprite_button.h"
 #include "app/widgets/swipeable.h"
 #include "app/widgets/text_revealer.h"
@@ -234,6 +237,9 @@ void RegisterHoverAndGestures(engine::ComponentRegistry& r) {
   r.Register<Swipeable>("Swipeable");
   r.Register<OnDragEventComponent>("OnDragEventComponent");
   r.Register<Touchable>("Touchable");
+  Rotate::RegisterComponentType();
+  SimpleRotate::RegisterComponentType();
+  r.Register<OverlayEffect>("OverlayEffect");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "app/pages/gui_manager.h"
 #include "app/widgets/button_click_behaviour.h"
-#include "app/widgets/ui_rotate.h"
+#include "app/widgets/simple_rotate.h"
 #include "battle_ui/round_hud/whole_number_text.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
@@ -48,7 +48,7 @@ void PageElement_RankIndicator::Awake() {
   // The template's test button is a leftover of the art's set-up: its click does nothing.
   if (ButtonClickBehaviour* b = testButton.Get()) b->OnButtonClick = [] {};
   // The shine spins only once the dragon emblem has come in.
-  if (UIRotate* rotater = shineRotater.Get()) rotater->SetEnabled(false);
+  if (SimpleRotate* rotater = shineRotater.Get()) rotater->SetEnabled(false);
 }
 
 void PageElement_RankIndicator::OnDestroy() {
@@ -315,7 +315,7 @@ void PageElement_RankIndicator::EloRankGainEffect() {
 }
 
 void PageElement_RankIndicator::ShowShine() {
-  if (UIRotate* rotater = shineRotater.Get()) {
+  if (SimpleRotate* rotater = shineRotater.Get()) {
     rotater->node()->SetActive(true);
     rotater->SetEnabled(true);
   }

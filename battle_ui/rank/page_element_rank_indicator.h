@@ -30,7 +30,7 @@ class Node;
 namespace Skarnvald {
 
 class ButtonClickBehaviour;
-class UIRotate;
+class SimpleRotate;
 
 class PageElement_RankIndicator : public engine::Cloneable<PageElement_RankIndicator> {
  public:
@@ -47,7 +47,7 @@ class PageElement_RankIndicator : public engine::Cloneable<PageElement_RankIndic
   std::vector<engine::Weak<engine::Node>> equalEmptyGems, equalGems, unEqualEmptyGems, unEqualGems;
   engine::Weak<engine::CanvasGroup> dragonModeCanvas, elementCanvasgroup, shineHolderCanvans;
   engine::Weak<ButtonClickBehaviour> testButton;
-  engine::Weak<UIRotate> shineRotater;
+  engine::Weak<SimpleRotate> shineRotater;
   engine::Weak<engine::Animator> animationcontroller;
   // The objects of the rank-up and rank-down bursts.
   engine::Weak<engine::Node> rankUpParticleEvent, rankDownParticleEvenet;

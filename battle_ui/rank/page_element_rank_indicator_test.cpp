@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/startup/app_components.h"
-#include "app/widgets/ui_rotate.h"
+#include "app/widgets/simple_rotate.h"
 #include "battle_ui/battle_ui_types.h"
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"

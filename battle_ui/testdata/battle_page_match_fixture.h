@@ -28,6 +28,7 @@
 #include "engine/core/node.h"
 #include "engine/testing/scoped_link.h"
 #include "engine/ui/pointer_input.h"
+#include "frontend/frontend_page_types.h"
 #include "online/api_call_manager.h"
 #include "online/data_manager.h"
 
@@ -59,6 +60,7 @@ class BattlePageMatchFixture : public BattleNetTest {
     BackLogic::ClearStack(BackLogic::InterceptType::MODAL);
     RegisterAppComponentTypes();
     RegisterBattleUIComponentTypes();
+    RegisterFrontendPageTypes();  // the UI manager content's menu background
     TestBattlefield::Register();
     TestBattlefield::Reset();
     engine::ContentStore& store = engine::ContentStore::Of(harness.world());

@@ -18,6 +18,7 @@
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
 #include "engine/testing/headless_harness.h"
+#include "frontend/frontend_page_types.h"
 #include "game/model/unit.h"
 #include "online/army_manager.h"
 
@@ -43,6 +44,7 @@ class BattleUITest : public ::testing::Test {
   void SetUp() override {
     RegisterAppComponentTypes();
     RegisterBattleUIComponentTypes();
+    RegisterFrontendPageTypes();  // the UI manager content's menu background
     engine::ContentStore& store = engine::ContentStore::Of(harness.world());
     std::string error;
     ASSERT_TRUE(store.OpenDefault(&error)) << error;

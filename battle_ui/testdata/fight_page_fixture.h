@@ -20,6 +20,7 @@
 #include "battlefield/testdata/battlefield_match_fixture.h"
 #include "engine/content/content_store.h"
 #include "engine/testing/scoped_link.h"
+#include "frontend/frontend_page_types.h"
 
 namespace Skarnvald::testing {
 
@@ -85,6 +86,7 @@ class FightPageTest : public BattlefieldMatchTest {
     if (HasFatalFailure()) return;
     RegisterAppComponentTypes();
     RegisterBattleUIComponentTypes();
+    RegisterFrontendPageTypes();  // the UI manager content's menu background
     BattlefieldComponents::RegisterComponentTypes();
     engine::InstanceHandle gui = engine::ContentStore::Of(harness.world()).InstantiateAsync("Managers/GUI Manager");
     ASSERT_TRUE(harness.StepUntil([&] { return gui.IsDone(); }, 10));

@@ -23,6 +23,7 @@
 #include "engine/testing/scoped_link.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_input.h"
+#include "frontend/frontend_page_types.h"
 
 namespace Skarnvald::testing {
 
@@ -73,6 +74,7 @@ class ShopMatchTest : public BattlefieldMatchTest {
     BattlefieldMatchTest::SetUp();
     RegisterAppComponentTypes();
     RegisterBattleUIComponentTypes();
+    RegisterFrontendPageTypes();  // the UI manager content's menu background
     engine::InstanceHandle gui = engine::ContentStore::Of(harness.world()).InstantiateAsync("Managers/GUI Manager");
     ASSERT_TRUE(harness.StepUntil([&] { return gui.IsDone(); }, 10));
     ASSERT_TRUE(gui.Succeeded()) << gui.error();

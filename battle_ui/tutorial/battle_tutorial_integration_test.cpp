@@ -24,6 +24,7 @@
 #include "engine/content/content_store.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
+#include "frontend/frontend_page_types.h"
 #include "game/helpers/page_options.h"
 #include "game/model/battle_player.h"
 #include "online/data_manager.h"
@@ -62,6 +63,7 @@ class TutorialBattleTest : public testing_env::OnlineNetTest {
     OnlineNetTest::SetUp();
     RegisterAppComponentTypes();
     RegisterBattleUIComponentTypes();
+    RegisterFrontendPageTypes();  // the UI manager content's menu background
     env = std::make_unique<testing::LocalBattleEnv>(harness, testing::LocalBattleEnv::Scene::CLIENT);
     ASSERT_TRUE(env->army.ReadCatalogue(testing::ParseJson(kTutorialCatalogue)));
     engine::InstanceHandle gui = engine::ContentStore::Of(harness.world()).InstantiateAsync("Managers/GUI Manager");

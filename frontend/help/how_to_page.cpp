@@ -9,6 +9,7 @@
 #include "engine/core/node.h"
 #include "engine/media/camera.h"
 #include "engine/ui/raw_image.h"
+#include "game/helpers/util.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {
@@ -52,8 +53,11 @@ void HowTo_Page::LoadStatue() {
   army->InstantiateUnitController(STATUE_ADDRESS, spawn, [self](UnitController* unit) {
     HowTo_Page* page = self.Get();
     if (!page || !unit) return;
-    if (engine::Node* point = page->modelSpawnPoint.Get())
+    if (engine::Node* point = page->modelSpawnPoint.Get()) {
       point->SetLocalEulerAngles({0, page->ContentFormatIsLandscape() ? 185.0f : 180.0f, 0});
+      // Models come on the default layer; the statue's camera films only its spawn point's.
+      Util::ChangeLayersRecursively(unit->node(), point->layer());
+    }
     engine::RawImage* raw = page->rawImageRenderTexture.Get();
     engine::Camera* camera = page->cameraCharacterModel.Get();
     page->characterRenderTexture =

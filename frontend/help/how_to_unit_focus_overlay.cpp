@@ -21,6 +21,7 @@
 #include "frontend/help/help_placement.h"
 #include "frontend/help/how_to_unit_focus_stat_holder.h"
 #include "game/helpers/localize_helper.h"
+#include "game/helpers/util.h"
 #include "text/translated_term.h"
 
 namespace Skarnvald {
@@ -185,6 +186,8 @@ void HowTo_UnitFocusOverlay::Set3D() {
         o->instantiatedUnit = loaded;
         if (engine::Node* point = o->modelSpawnPoint.Get()) point->SetLocalEulerAngles({0, 180, 0});
         engine::Node* model = loaded->node();
+        // Models come on the default layer; the sheet's camera films only its spawn point's.
+        if (engine::Node* point = o->modelSpawnPoint.Get()) Util::ChangeLayersRecursively(model, point->layer());
         model->SetLocalScale(scale);
         engine::Vector3 at = model->localPosition();
         at.y += lift;

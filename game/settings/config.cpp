@@ -25,6 +25,8 @@ struct Settings {
   std::string identityApiKey;
   std::string googleWebClientId;
   std::string pushServiceUrl;
+  std::string communityInviteUrl;
+  std::string storePlatform;
 };
 
 std::string& DefaultSettingsFile() {
@@ -72,6 +74,8 @@ Settings Load() {
   s.identityApiKey = Lookup(file, "IDENTITY_API_KEY");
   s.googleWebClientId = Lookup(file, "GOOGLE_WEB_CLIENT_ID");
   s.pushServiceUrl = Lookup(file, "PUSH_SERVICE_URL");
+  s.communityInviteUrl = Lookup(file, "COMMUNITY_INVITE_URL");
+  s.storePlatform = Lookup(file, "STORE_PLATFORM");
   if (!s.identityApiKey.empty()) engine::Log::AddSecret(s.identityApiKey);
   if (!s.appsflyerDevKey.empty()) engine::Log::AddSecret(s.appsflyerDevKey);
   if (!s.velkorToken.empty()) engine::Log::AddSecret(s.velkorToken);
@@ -107,6 +111,8 @@ std::string Config::IDENTITY_API_KEY() { return Get(&Settings::identityApiKey); 
 std::string Config::GOOGLE_WEB_CLIENT_ID() { return Get(&Settings::googleWebClientId); }
 std::string Config::PUSH_SERVICE_URL() { return Get(&Settings::pushServiceUrl); }
 std::string Config::CONNECTIVITY_CHECK_URL() { return Get(&Settings::connectivityCheckUrl); }
+std::string Config::COMMUNITY_INVITE_URL() { return Get(&Settings::communityInviteUrl); }
+std::string Config::STORE_PLATFORM() { return Get(&Settings::storePlatform); }
 
 void Config::SetDefaultSettingsFile(const std::string& file) {
   {

@@ -49,6 +49,12 @@ class Config {
   // answers 204 with an empty body while the internet is reachable. A build names it in
   // its settings file; without one no probe is sent and failed calls count as offline.
   static std::string CONNECTIVITY_CHECK_URL();
+  // The community chat's invite link (SKV_COMMUNITY_INVITE_URL / COMMUNITY_INVITE_URL);
+  // empty: the main page's community button does nothing.
+  static std::string COMMUNITY_INVITE_URL();
+  // The build's store-platform name, sent with the captain list request as it stands
+  // (SKV_STORE_PLATFORM / STORE_PLATFORM).
+  static std::string STORE_PLATFORM();
 
   // The settings file used when SKV_SETTINGS_FILE is not set (the start-up names the one
   // of its content folder); reads the settings again.

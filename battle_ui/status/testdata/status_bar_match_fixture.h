@@ -22,6 +22,7 @@
 #include "engine/media/camera.h"
 #include "engine/testing/scoped_link.h"
 #include "engine/ui/canvas.h"
+#include "frontend/frontend_page_types.h"
 
 namespace Skarnvald::testing {
 
@@ -55,6 +56,7 @@ class StatusBarMatchTest : public BattlefieldMatchTest {
     if (HasFatalFailure()) return;
     RegisterAppComponentTypes();
     RegisterBattleUIComponentTypes();
+    RegisterFrontendPageTypes();  // the UI manager content's menu background
     engine::InstanceHandle gui = engine::ContentStore::Of(harness.world()).InstantiateAsync("Managers/GUI Manager");
     ASSERT_TRUE(harness.StepUntil([&] { return gui.IsDone(); }, 10));
     ASSERT_TRUE(gui.Succeeded()) << gui.error();
