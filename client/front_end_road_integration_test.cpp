@@ -75,7 +75,9 @@ std::string Script(const std::string& connects, const std::string& lobbyRules,
     {"method": "POST", "path": "/api/public/get-units", "json": {"data": {"version": "1.0",
       "units": [{"id": 9, "name": "Mirethane", "alliance": "chaos", "faction": "vrasmoth", "classes": ["hunter"],
                  "cost": 3, "health": [500, 900, 1620]}],
-      "captains": [{"type": "ordrugg_one", "name": "Ordrugg", "health": 100, "gold": 3}]}}},
+      "captains": [{"type": "lord_vaelorin_on_skarreth", "name": "Lord Vaelorin", "health": 100, "gold": 3,
+                    "alliance": "order", "faction": "halvaren_eternals", "commander_id": 3},
+                   {"type": "ordrugg_one", "name": "Ordrugg", "health": 100, "gold": 3}]}}},
     {"method": "POST", "path": "/api/auth/generate-token", "json": {"data": {"token": "road-token"}}},
     )" + connects +
          R"(

@@ -218,21 +218,27 @@ class PageDrawingTest : public ::testing::TestWithParam<Format>, protected testi
     return {{r.min.x, r.max.y + 10}, {r.max.x, r.max.y + 10 + r.size().y}};
   }
 
-  // The checks every plain page of the start-up passes: its background panel drawn in its
-  // colour, and its title's text inside the title's rectangle.
+  // The checks every page of the start-up passes: its title's text inside the title's
+  // rectangle and nothing beside it; a plain page's background panel drawn in its colour (the
+  // main page has none: the menu background behind the page layer shows through it).
   void ExpectPageDrawn(const std::string& title) {
     engine::Node* background = Child("Background");
     engine::Node* titleNode = Child("Title");
-    ASSERT_NE(background, nullptr);
     ASSERT_NE(titleNode, nullptr);
-    const engine::UiRect screen = RectOf(*background);
+    const engine::UiRect screen = background ? RectOf(*background) : engine::UiRect{{0, 0}, {1, 1}};
     // A quarter in from the lower left: off every label of the page.
-    const Pixel bg = At(screen.min + screen.size() * 0.25f);
-    EXPECT_LE(Distance(bg, kBackground), 6) << bg.r << " " << bg.g << " " << bg.b;
+    if (background) {
+      const Pixel bg = At(screen.min + screen.size() * 0.25f);
+      EXPECT_LE(Distance(bg, kBackground), 6) << bg.r << " " << bg.g << " " << bg.b;
+    }
 
     const engine::UiRect titleRect = RectOf(*titleNode);
-    EXPECT_GT(TextPixels(titleRect), 40) << title << ": the title's text is drawn";
-    EXPECT_EQ(TextPixels(Above(titleRect)), 0) << title << ": nothing beside the title";
+    const int titlePixels = TextPixels(titleRect);
+    EXPECT_GT(titlePixels, 40) << title << ": the title's text is drawn";
+    // Over the menu background (stars, clouds) light pixels stand beside any title.
+    if (background) {
+      EXPECT_EQ(TextPixels(Above(titleRect)), 0) << title << ": nothing beside the title";
+    }
 
     // The page layer's group faded out, as between two pages: neither panel nor text is drawn.
     engine::CanvasGroup* pages = GUIManager::Page()->node()->GetComponent<engine::CanvasGroup>();
@@ -240,9 +246,15 @@ class PageDrawingTest : public ::testing::TestWithParam<Format>, protected testi
     pages->SetAlpha(0);
     harness.StepFrame();
     pixels = window.renderer().ReadPixels(window.drawableWidth(), window.drawableHeight());
-    const Pixel faded = At(screen.min + screen.size() * 0.25f);
-    EXPECT_GT(Distance(faded, kBackground), 6) << title << ": a group at alpha 0 draws nothing";
-    EXPECT_EQ(TextPixels(titleRect), 0) << title << ": a group at alpha 0 draws no text";
+    if (background) {
+      const Pixel faded = At(screen.min + screen.size() * 0.25f);
+      EXPECT_GT(Distance(faded, kBackground), 6) << title << ": a group at alpha 0 draws nothing";
+    }
+    if (background) {
+      EXPECT_EQ(TextPixels(titleRect), 0) << title << ": a group at alpha 0 draws no text";
+    } else {
+      EXPECT_LT(TextPixels(titleRect), titlePixels) << title << ": a group at alpha 0 draws no title";
+    }
     pages->SetAlpha(1);
   }
 
