@@ -21,6 +21,7 @@
 namespace Skarnvald {
 
 class BattleUI_InfoBoxUnit;
+class BattleUI_Loading;
 class BattleUI_Bench;
 class BattleUI_BoardUnitCounter;
 class BattleUI_Shop;
@@ -77,6 +78,8 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   engine::Weak<BattlePlacementController> placementController;
   // The sandbox HUD; set up only in sandbox battles.
   engine::Weak<BattleUI_DebugMode> debugMode;
+  // The loading screen; shown only for online matches.
+  engine::Weak<BattleUI_Loading> loadingScreen;
   // The bench module the placement input moves units on and off.
   IPlacementBench* placementBench() const;
 
@@ -99,7 +102,7 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
 
   // Engine handlers.
   void OnBattleEngineInit(BattleInfo* info);
-  void OnBattleEngineStart() {}
+  void OnBattleEngineStart();
   void OnStateBuyRound();
   void OnStateBuyRoundEnd();
   void OnStatePlayback();
