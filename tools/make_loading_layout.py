@@ -8,7 +8,6 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_achievements_layouts as ach  # noqa: E402
 import make_rewards_layouts as rew  # noqa: E402
 
 FRAMES = 8
@@ -87,12 +86,10 @@ def frame(index, pos, size):
     tiles, slots = [], []
     for i, x in enumerate(tile_xs):
         kids.append(image("Slot %d" % i, (x, row_y), (tile, tile), sprite="achievements/blank"))
-        t = ach.tile(p + "Achievement %d" % i, [tile, tile], active=False)
-        t["rect"]["anchoredPosition"] = [x, row_y]
-        kids.append(t)
+        kids.append(node("Achievement %d" % i, (x, row_y), (tile, tile), active=False))
         tiles.append(p + "Achievement %d" % i)
         slots.append(p + "Slot %d" % i)
-    kids.append(ach.rank_badge(p + "Score", [w / 2 - 55, row_y], size=80))
+    kids.append(node("Score", (w / 2 - 55, row_y), (80, 80), active=False))
     comps = [{"type": "CanvasGroup", "alpha": 0}, {
         "type": "BattleLoading_PlayerFrame_Version3", "canvasGroup": p[:-1], "labelName": p + "Name",
         "captainNameLabel": p + "Captain", "modelSpawnPoint": p + "View/Stage/Spawn",
@@ -122,7 +119,22 @@ def block(landscape):
     return node(ROOT_NAME, rect={"stretch": True}, components=[comp], children=kids, active=False)
 
 
+def score_badge():
+    """The achievement score badge alone (UI/Achievements/Score Badge), made under a holder at run time."""
+    size = 170
+    comps = [{"type": "TotalAchievementRankObject", "rankLabel": "Label", "backgroundImage": "Background",
+              "frameImage": "Frame"}]
+    return node("Score Badge", (0, 0), (size, size), comps, [
+        image("Background", (0, 0), (size, size), sprite="achievements/background_profile"),
+        image("Frame", (0, 0), (size, size), sprite="achievements/frame_gold"),
+        label("Label", "0", (0, 0), (size - 10, size / 2), int(size / 3), TITLE),
+    ])
+
+
 def main(root):
+    with open(f"{root}/content/ui/achievements/score_badge.json", "w") as f:
+        json.dump(score_badge(), f, indent=2)
+        f.write("\n")
     for fmt in ("landscape", "portrait"):
         path = f"{root}/content/pages/battleui_{fmt}.json"
         d = json.load(open(path))

@@ -7,12 +7,15 @@
 #include "battle_ui/rank/page_element_rank_indicator.h"
 #include "battlefield/captain_controller.h"
 #include "engine/content/component_registry.h"
+#include "engine/content/content_store.h"
+#include "engine/content/content_template.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/media/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/helpers/localize_helper.h"
 #include "game/model/battle_player.h"
 
@@ -67,6 +70,7 @@ void BattleLoading_PlayerFrame_Version3::Setup(const BattlePlayer& player) {
 }
 
 void BattleLoading_PlayerFrame_Version3::ShowHumanExtras(const BattlePlayer& player) {
+  BuildAchievementViews();
   if (PageElement_RankIndicator* badge = rankIndicator.Get()) {
     badge->node()->SetActive(player.HasRank);
     if (player.HasRank) badge->Setup(player.Rank, false);
@@ -74,21 +78,45 @@ void BattleLoading_PlayerFrame_Version3::ShowHumanExtras(const BattlePlayer& pla
   for (std::size_t i = 0; i < featuredAchievements.size(); ++i) {
     const std::optional<Achievement>* achievement =
         i < player.FeaturedAchievements.size() ? &player.FeaturedAchievements[i] : nullptr;
-    const bool present = achievement && achievement->has_value();
-    engine::Node* tile = featuredAchievements[i].Get();
+    engine::Node* tile = i < tiles_.size() ? tiles_[i].Get() : nullptr;
     IAchievementTile* view = tile ? tile->GetComponent<IAchievementTile>() : nullptr;
-    if (present && view) {
-      tile->SetActive(true);
-      view->ShowAchievementIcon(**achievement);
-    } else {
-      SetShown(featuredAchievements[i], false);
-    }
-    if (i < featuredAchievementSlots.size()) SetShown(featuredAchievementSlots[i], !(present && view));
+    const bool shown = achievement && achievement->has_value() && view;
+    SetShown(featuredAchievements[i], shown);
+    if (shown) view->ShowAchievementIcon(**achievement);
+    if (i < featuredAchievementSlots.size()) SetShown(featuredAchievementSlots[i], !shown);
   }
-  if (engine::Node* holder = achievementRankObject.Get()) {
-    holder->SetActive(true);
-    if (auto* badge = holder->GetComponent<IAchievementScoreBadge>()) badge->Setup(player.achievementRank);
+  engine::Node* score = score_.Get();
+  IAchievementScoreBadge* badge = score ? score->GetComponent<IAchievementScoreBadge>() : nullptr;
+  SetShown(achievementRankObject, badge != nullptr);
+  if (badge) badge->Setup(player.achievementRank);
+}
+
+void BattleLoading_PlayerFrame_Version3::BuildAchievementViews() {
+  if (viewsBuilt_) return;
+  viewsBuilt_ = true;
+  for (const auto& holder : featuredAchievements) tiles_.emplace_back(MakeView(achievementTileTemplate, holder.Get()));
+  score_ = MakeView(achievementRankTemplate, achievementRankObject.Get());
+}
+
+engine::Node* BattleLoading_PlayerFrame_Version3::MakeView(const std::string& address, engine::Node* holder) {
+  engine::ContentStore* store = engine::ContentStore::Current();
+  if (!holder || !store) return nullptr;
+  std::string error;
+  auto layout = store->LoadTemplateNow(address, error);
+  engine::Node* view = layout ? layout->Instantiate(holder, &error) : nullptr;
+  if (!view) {
+    ErrorLog("BattleLoading_PlayerFrame | no '" + address + "': " + error);
+    return nullptr;
   }
+  // Scaled to fill its holder, whatever size the template has.
+  auto* from = view->GetComponent<engine::RectTransform>();
+  auto* to = holder->GetComponent<engine::RectTransform>();
+  if (from && to && from->sizeDelta.x > 0) {
+    const float scale = to->sizeDelta.x / from->sizeDelta.x;
+    from->anchoredPosition = {0, 0};
+    view->SetLocalScale({scale, scale, 1});
+  }
+  return view;
 }
 
 void BattleLoading_PlayerFrame_Version3::HideHumanExtras() {
@@ -121,7 +149,9 @@ void BattleLoading_PlayerFrame_Version3::RegisterComponentType() {
       .Field("rankIndicator", &F::rankIndicator)
       .Field("featuredAchievements", &F::featuredAchievements)
       .Field("featuredAchievementSlots", &F::featuredAchievementSlots)
-      .Field("achievementRankObject", &F::achievementRankObject);
+      .Field("achievementRankObject", &F::achievementRankObject)
+      .Field("achievementTileTemplate", &F::achievementTileTemplate)
+      .Field("achievementRankTemplate", &F::achievementRankTemplate);
 }
 
 }  // namespace Skarnvald

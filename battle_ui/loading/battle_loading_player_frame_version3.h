@@ -2,7 +2,9 @@
 // One participant's frame on the battle loading screen: player name, captain name, the
 // captain's model live through its own camera and render texture, and for human players
 // the rank badge, up to three featured achievements (an empty slot shows its placeholder)
-// and the achievement score. OnComplete is raised once the model stands in its view; an
+// and the achievement score. The achievement tiles and the score badge are the front end's
+// own templates, made under their holders on first use: a run without them shows the empty
+// slots and no score, with one logged error. OnComplete is raised once the model stands in its view; an
 // unknown captain address is logged and the frame never completes. Hide gives model and
 // texture back; a model that arrives after that is given back at once. Main loop only.
 #include <functional>
@@ -43,10 +45,13 @@ class BattleLoading_PlayerFrame_Version3 : public engine::Cloneable<BattleLoadin
   engine::Weak<engine::Camera> cameraCharacterModel;
   engine::Weak<engine::RawImage> rawImageRenderTexture;
   engine::Weak<PageElement_RankIndicator> rankIndicator;
-  // Tiles (an IAchievementTile on each) and their empty-slot placeholders, slot by slot.
+  // Holders of the tiles (each gets one with an IAchievementTile) and their empty-slot
+  // placeholders, slot by slot.
   std::vector<engine::Weak<engine::Node>> featuredAchievements, featuredAchievementSlots;
-  // Holds an IAchievementScoreBadge.
+  // Holder of the score badge (an IAchievementScoreBadge).
   engine::Weak<engine::Node> achievementRankObject;
+  std::string achievementTileTemplate = "UI/Achievements/Tile";
+  std::string achievementRankTemplate = "UI/Achievements/Score Badge";
 
   // State.
   engine::Weak<CaptainController> instantiatedCaptain;
@@ -63,9 +68,15 @@ class BattleLoading_PlayerFrame_Version3 : public engine::Cloneable<BattleLoadin
  private:
   void ShowHumanExtras(const BattlePlayer& player);
   void HideHumanExtras();
+  // Makes the tiles and the score badge under their holders once.
+  void BuildAchievementViews();
+  engine::Node* MakeView(const std::string& address, engine::Node* holder);
 
   ModelStage stage_;
   bool ready_ = false;
+  bool viewsBuilt_ = false;
+  std::vector<engine::Weak<engine::Node>> tiles_;
+  engine::Weak<engine::Node> score_;
 };
 
 }  // namespace Skarnvald

@@ -37,9 +37,8 @@ void BattleUI_Loading::StartMatchEntry(const BattleInfo& info) {
 engine::Routine BattleUI_Loading::MatchEntry(BattlePlayerList players) {
   LoadPlayers(players);
   const double until = engine::Time::unscaledTime() + MODEL_WAIT_SECONDS;
-  co_await engine::Until([this, until] {
-    return playersLoaded >= framesInUse_ || engine::Time::unscaledTime() >= until;
-  });
+  co_await engine::Until(
+      [this, until] { return playersLoaded >= framesInUse_ || engine::Time::unscaledTime() >= until; });
   if (playersLoaded < framesInUse_)
     engine::Log::Warning("BattleUI_Loading | " + std::to_string(framesInUse_ - playersLoaded) + " of " +
                          std::to_string(framesInUse_) + " captain models not ready after " +
