@@ -5,6 +5,7 @@
 #include "engine/core/node.h"
 #include "engine/media/camera.h"
 #include "engine/ui/raw_image.h"
+#include "game/helpers/util.h"
 #include "online/army_manager.h"
 
 namespace Skarnvald {
@@ -32,7 +33,11 @@ void ModelStage::Load(Kind kind, const std::string& address, const Parts& parts,
       return;
     }
     model_ = model;
-    if (engine::Node* point = spawn.Get()) point->SetLocalEulerAngles({0, yaw, 0});
+    if (engine::Node* point = spawn.Get()) {
+      point->SetLocalEulerAngles({0, yaw, 0});
+      // Only the stage's camera draws the stage's layer.
+      Util::ChangeLayersRecursively(model, point->layer());
+    }
     texture_ = std::make_shared<engine::RenderTexture>(size, size, DEPTH_BITS);
     rawImage_ = raw;
     camera_ = camera;

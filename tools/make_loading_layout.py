@@ -63,7 +63,7 @@ def frame(index, pos, size):
     captain_y = name_y - 34
     row_y = -h / 2 + 62
     tile = 78
-    tile_xs = [-w / 2 + 150 + i * (tile + 10) for i in range(3)]
+    tile_xs = [-w / 2 + 125 + i * (tile + 8) for i in range(3)]
     view = node("View", (0, view_y), (w - 20, view_h), children=[
         image("Back", (0, 0), (w - 20, view_h), color=VIEW),
         node("Picture", rect={"stretch": True}, components=[{"type": "RawImage", "raycastTarget": False,
@@ -89,7 +89,7 @@ def frame(index, pos, size):
         kids.append(node("Achievement %d" % i, (x, row_y), (tile, tile), active=False))
         tiles.append(p + "Achievement %d" % i)
         slots.append(p + "Slot %d" % i)
-    kids.append(node("Score", (w / 2 - 55, row_y), (80, 80), active=False))
+    kids.append(node("Score", (w / 2 - 50, row_y), (80, 80), active=False))
     comps = [{"type": "CanvasGroup", "alpha": 0}, {
         "type": "BattleLoading_PlayerFrame_Version3", "canvasGroup": p[:-1], "labelName": p + "Name",
         "captainNameLabel": p + "Captain", "modelSpawnPoint": p + "View/Stage/Spawn",
