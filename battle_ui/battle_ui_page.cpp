@@ -238,11 +238,15 @@ void BattleUI_Page::OnBattleEngineInit(BattleInfo* info) {
   isFirstPlayback = true;
 }
 
-void BattleUI_Page::OnBattleEngineStart() {
-  if (BattleUI_Loading* loading = loadingScreen.Get()) loading->Hide();
+void BattleUI_Page::OnBattleEngineStart() { HideLoadingScreen(); }
+
+void BattleUI_Page::HideLoadingScreen() {
+  if (BattleUI_Loading* loading = loadingScreen.Get(); loading && loading->node()->activeSelf()) loading->Hide();
 }
 
 void BattleUI_Page::OnStateBuyRound() {
+  // A match joined past its "start" must not stay under the loading screen.
+  HideLoadingScreen();
   if (BattleUI_Shop* shop = shopController.Get()) shop->Show(true);
   if (BattleUI_BoardUnitCounter* counter = boardUnitCounter.Get()) counter->ToggleShow(true);
   if (isFirstBuyRound) {
@@ -260,6 +264,7 @@ void BattleUI_Page::OnStateBuyRoundEnd() {
 }
 
 void BattleUI_Page::OnStatePlayback() {
+  HideLoadingScreen();
   if (BattleUI_ParticipantsController* players = participantController.Get()) players->InitiateCombatMode();
   if (isFirstPlayback) {
     if (BattleUI_BattleLog* log = battleLogController.Get()) log->Setup(this);

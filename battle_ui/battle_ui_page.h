@@ -98,6 +98,9 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   // Sandbox: the HUD, its reset clearing the battle log and its F1 hiding the info box.
   void SetupDebugMode();
   void AddExitConfirmAction();
+  // Hides the loading screen when it still shows: at the start, or at the first round
+  // state of a match whose start never came.
+  void HideLoadingScreen();
   void UpdateUnitCount();
 
   // Engine handlers.

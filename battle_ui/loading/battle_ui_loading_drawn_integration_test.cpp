@@ -101,9 +101,7 @@ class LoadingDrawnTest : public testing::FightPageTest, public ::testing::WithPa
   // Pixels that differ from the view's plain backdrop: the captain drawn.
   int ModelPixels(const engine::Node& node) const {
     int n = 0;
-    ForEach(node, [&](Pixel p) {
-      n += std::max({std::abs(p.r - 23), std::abs(p.g - 26), std::abs(p.b - 36)}) > 30;
-    });
+    ForEach(node, [&](Pixel p) { n += std::max({std::abs(p.r - 23), std::abs(p.g - 26), std::abs(p.b - 36)}) > 30; });
     return n;
   }
 
@@ -131,10 +129,9 @@ TEST_P(LoadingDrawnTest, EightFramesWithNamesAndCaptainsAfterTheIntro) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, LoadingDrawnTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Landscape" : "Portrait";
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, LoadingDrawnTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "Landscape" : "Portrait";
+});
 
 }  // namespace
 }  // namespace Skarnvald

@@ -157,5 +157,12 @@ TEST_F(LoadingScreenTest, AStartBeforeTheModelsStandHidesTheScreenAndTheLateMode
   }
 }
 
+TEST_F(LoadingScreenTest, ABuyRoundWithoutAStartStillTakesTheScreenAway) {
+  EnterWith(kEight);
+  ASSERT_TRUE(loading->node()->activeSelf());
+  Send(testing::FightBuyRound(30000), [&] { return InState(BattleEngine::State::BUY_ROUND); });
+  EXPECT_FALSE(loading->node()->activeSelf()) << "the match is never held back by the loading screen";
+}
+
 }  // namespace
 }  // namespace Skarnvald

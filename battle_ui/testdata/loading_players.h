@@ -16,8 +16,8 @@ struct Participant {
 };
 
 inline std::string PlayerJson(const Participant& p) {
-  std::string s = std::string(R"({"id":")") + p.id + R"(","name":")" + p.name + R"(","health":100,"captain":{"type":")" +
-                  p.captain + R"("})";
+  std::string s = std::string(R"({"id":")") + p.id + R"(","name":")" + p.name +
+                  R"(","health":100,"captain":{"type":")" + p.captain + R"("})";
   if (p.bot) s += R"(,"isBot":true)";
   if (p.ranked) s += R"(,"rank":{"points":120,"rank":12})";
   std::string featured;
