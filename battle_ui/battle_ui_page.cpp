@@ -19,6 +19,7 @@
 #include "battle_ui/debug_mode/battle_ui_debug_mode.h"
 #include "battle_ui/info_box/battle_ui_info_box_unit.h"
 #include "battle_ui/intermission/intermission_modal.h"
+#include "battle_ui/loading/battle_ui_loading.h"
 #include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
 #include "battle_ui/placement/battle_placement_controller.h"
 #include "battle_ui/players/battle_ui_fighting_captains_controller.h"
@@ -68,6 +69,13 @@ engine::Routine BattleUI_Page::OnBeforeShow() {
   const bool tutorial = !custom && options && options->GetBool(PAGE_OPTIONS_IS_TUTORIAL_BATTLE);
   kind_ = custom ? BattleKind::SANDBOX : tutorial ? BattleKind::TUTORIAL : BattleKind::ONLINE;
   engine::Weak<BattleUI_Page> self(this);
+  BattleUI_Loading* loading = loadingScreen.Get();
+  if (loading) {
+    if (kind_ == BattleKind::ONLINE && engine)
+      loading->Setup();
+    else
+      loading->Hide();
+  }
 
   if (!engine) {
     engine::Log::Error("BattleUI_Page | no battle engine: the page shows without a match");
@@ -119,6 +127,7 @@ void BattleUI_Page::OnHide() {
   GamePage::OnHide();
   engineSubscriptions_.Clear();
   unitSelectionSubscription_.Reset();
+  if (BattleUI_Loading* loading = loadingScreen.Get()) loading->Hide();
   if (BattlefieldController* battlefield = CurrentBattlefieldController();
       battlefield && battlefield->boardUnitCounterController == boardUnitCounter.Get())
     battlefield->boardUnitCounterController = nullptr;
@@ -219,7 +228,9 @@ void BattleUI_Page::SetupDebugMode() {
 
 // --- handlers
 
-void BattleUI_Page::OnBattleEngineInit(BattleInfo*) {
+void BattleUI_Page::OnBattleEngineInit(BattleInfo* info) {
+  if (BattleUI_Loading* loading = loadingScreen.Get(); loading && info && kind_ == BattleKind::ONLINE)
+    loading->StartMatchEntry(*info);
   if (BattleUI_UnitStatusBarController* bars = unitStatusBarController.Get()) bars->Init();
   if (BattleUI_Bench* bench = benchController.Get()) bench->Init(this);
   if (BattleUI_Shop* shop = shopController.Get()) shop->Init(this);
@@ -237,7 +248,15 @@ void BattleUI_Page::OnBattleEngineInit(BattleInfo*) {
   isFirstPlayback = true;
 }
 
+void BattleUI_Page::OnBattleEngineStart() { HideLoadingScreen(); }
+
+void BattleUI_Page::HideLoadingScreen() {
+  if (BattleUI_Loading* loading = loadingScreen.Get(); loading && loading->node()->activeSelf()) loading->Hide();
+}
+
 void BattleUI_Page::OnStateBuyRound() {
+  // A match joined past its "start" must not stay under the loading screen.
+  HideLoadingScreen();
   if (BattleUI_Shop* shop = shopController.Get()) shop->Show(true);
   if (BattleUI_BoardUnitCounter* counter = boardUnitCounter.Get()) counter->ToggleShow(true);
   if (isFirstBuyRound) {
@@ -255,6 +274,7 @@ void BattleUI_Page::OnStateBuyRoundEnd() {
 }
 
 void BattleUI_Page::OnStatePlayback() {
+  HideLoadingScreen();
   if (BattleUI_ParticipantsController* players = participantController.Get()) players->InitiateCombatMode();
   if (BankContainer* banks = AudioManager::SoundBanks())
     banks->GetBattleUISound(UIBattle_SoundBank::SoundTypeBattle::BATTLE_STARTS_NOW).Play();
@@ -538,7 +558,8 @@ void BattleUI_Page::RegisterComponentType() {
       .Field("contextButtons", &BattleUI_Page::contextButtons)
       .Field("endScreenController", &BattleUI_Page::endScreenController)
       .Field("placementController", &BattleUI_Page::placementController)
-      .Field("debugMode", &BattleUI_Page::debugMode);
+      .Field("debugMode", &BattleUI_Page::debugMode)
+      .Field("loadingScreen", &BattleUI_Page::loadingScreen);
 }
 
 }  // namespace Skarnvald

@@ -21,6 +21,7 @@
 namespace Skarnvald {
 
 class BattleUI_InfoBoxUnit;
+class BattleUI_Loading;
 class BattleUI_Bench;
 class BattleUI_BoardUnitCounter;
 class BattleUI_Shop;
@@ -77,6 +78,8 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   engine::Weak<BattlePlacementController> placementController;
   // The sandbox HUD; set up only in sandbox battles.
   engine::Weak<BattleUI_DebugMode> debugMode;
+  // The loading screen; shown only for online matches.
+  engine::Weak<BattleUI_Loading> loadingScreen;
   // The bench module the placement input moves units on and off.
   IPlacementBench* placementBench() const;
 
@@ -95,11 +98,14 @@ class BattleUI_Page : public engine::Cloneable<BattleUI_Page, GamePage> {
   // Sandbox: the HUD, its reset clearing the battle log and its F1 hiding the info box.
   void SetupDebugMode();
   void AddExitConfirmAction();
+  // Hides the loading screen when it still shows: at the start, or at the first round
+  // state of a match whose start never came.
+  void HideLoadingScreen();
   void UpdateUnitCount();
 
   // Engine handlers.
   void OnBattleEngineInit(BattleInfo* info);
-  void OnBattleEngineStart() {}
+  void OnBattleEngineStart();
   void OnStateBuyRound();
   void OnStateBuyRoundEnd();
   void OnStatePlayback();

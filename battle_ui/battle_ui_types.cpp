@@ -13,6 +13,8 @@
 #include "battle_ui/intermission/battle_ui_intermission_controller.h"
 #include "battle_ui/intermission/battle_ui_intermission_player_object.h"
 #include "battle_ui/intermission/intermission_modal.h"
+#include "battle_ui/loading/battle_loading_player_frame_version3.h"
+#include "battle_ui/loading/battle_ui_loading.h"
 #include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
 #include "battle_ui/page_element_synergy.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
@@ -61,6 +63,8 @@ void RegisterBattleUIComponentTypes() {
   RegisterShopAndBenchComponentTypes();
   BattleUI_BattleLog::RegisterComponentType();
   BattleUI_DebugMode::RegisterComponentType();
+  BattleUI_Loading::RegisterComponentType();
+  BattleLoading_PlayerFrame_Version3::RegisterComponentType();
   DebugUnitPickerList::RegisterComponentType();
   BattleLogObject::RegisterComponentType();
   BattleUI_GlobalBuffsController::RegisterComponentTypes();

@@ -22,7 +22,7 @@ class TotalAchievementRankObject : public engine::Cloneable<TotalAchievementRank
   engine::Weak<engine::Label> rankLabel;
   engine::Weak<engine::Image> backgroundImage, frameImage;
 
-  void Setup(int rank);
+  void Setup(int rank) override;
   // Counts the label from currentRank up by gainedRanks after a short delay, one point
   // per 0.15 s, while the badge swells and then shrinks back. doFireWorks has no effect.
   void CountUpEvent(int currentRank, int gainedRanks, bool doFireWorks) override;

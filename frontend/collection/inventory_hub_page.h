@@ -6,9 +6,9 @@
 #include <array>
 
 #include "app/pages/game_page.h"
+#include "battlefield/model_stage.h"
 #include "engine/core/object.h"
 #include "engine/core/tween.h"
-#include "frontend/collection/model_stage.h"
 
 namespace engine {
 class Button;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/pages/game_page.h"
+#include "battlefield/model_stage.h"
 #include "engine/core/object.h"
-#include "frontend/collection/model_stage.h"
 #include "game/model/unit.h"
 
 namespace engine {

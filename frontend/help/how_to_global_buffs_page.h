@@ -3,8 +3,8 @@
 // at random, a pop-up over the tile pointed at and, in landscape, the help statue. Made
 // fresh on every show; its model and render texture go with it.
 #include "app/pages/game_page.h"
+#include "battlefield/model_stage.h"
 #include "engine/core/object.h"
-#include "frontend/collection/model_stage.h"
 
 namespace engine {
 class Camera;

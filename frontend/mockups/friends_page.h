@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/pages/game_page.h"
+#include "battlefield/model_stage.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/object.h"
-#include "frontend/collection/model_stage.h"
 
 namespace engine {
 class Camera;

@@ -37,7 +37,10 @@ BattlePlayerList BattlePlayer::BattlePlayersFromToken(const engine::Json& token)
 std::shared_ptr<BattlePlayer> BattlePlayer::BattlePlayerFromToken(const engine::Json& token) {
   auto player = std::make_shared<BattlePlayer>();
   player->Stats = PlayerStats::PlayerStatsFromToken(token);
-  if (auto v = token["rank"]; v.NotNull()) player->Rank = Skarnvald::Rank::RankFromToken(v);
+  if (auto v = token["rank"]; v.IsObject()) {
+    player->Rank = Skarnvald::Rank::RankFromToken(v);
+    player->HasRank = true;
+  }
   if (auto achievements = token["achievements"]; achievements.NotNull()) {
     if (auto v = achievements["achievement_score"]; v.NotNull()) player->achievementRank = v.GetInt();
     if (auto featured = achievements["featured"]; featured.IsObject()) {

@@ -39,6 +39,8 @@ class BattlePlayer {
   // Set by the battlefield for the current round; absent before.
   std::optional<UnitList> Units;
   Skarnvald::Rank Rank;
+  // The server sent rank data (bots and some players have none).
+  bool HasRank = false;
   // A slot the player left empty stays none.
   std::array<std::optional<Achievement>, FEATURED_SLOTS> FeaturedAchievements;
   int achievementRank = 0;  // the player's achievement score

@@ -141,10 +141,11 @@ std::vector<WsAction> DemoMatch::Connect(const engine::Json& message) {
   }
   phase_ = Phase::Fight;  // not yet buying
   ++generation_;
+  // "enter" names the participants, so the loading screen introduces them before "start".
   std::vector<WsAction> out{Send("{\"action\":\"enter\",\"gameId\":" + Quote(message["gameId"].GetString("demo")) +
-                                 ",\"realm\":{\"name\":\"ostrel\"}}")};
+                                 ",\"realm\":{\"name\":\"ostrel\"},\"players\":" + PlayersJson() + "}")};
   std::vector<WsAction> timeline;
-  timeline.push_back(Send("{\"action\":\"start\",\"countdown\":" + Int(5 * options_.pace_ms) + "}", options_.pace_ms));
+  timeline.push_back(Send("{\"action\":\"start\",\"countdown\":" + Int(2 * options_.pace_ms) + "}", 3 * options_.pace_ms));
   timeline.push_back(Later(5 * options_.pace_ms, &DemoMatch::BeginBuyRound));
   out.push_back(Apart(std::move(timeline)));
   return out;

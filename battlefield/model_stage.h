@@ -29,6 +29,8 @@ class ModelStage {
     engine::RawImage* rawImage = nullptr;
     engine::Camera* camera = nullptr;
     float yaw = 180;
+    // Square side of the render texture; small views (loading frames) ask for less.
+    int textureSize = TEXTURE_SIZE;
   };
 
   ModelStage();
@@ -37,9 +39,11 @@ class ModelStage {
   ModelStage(const ModelStage&) : ModelStage() {}
   ModelStage& operator=(const ModelStage&) = delete;
 
-  // Loads the model of `address`; `onReady` gets its object once it stands bound.
+  // Loads the model of `address`; `onReady` gets its object once it stands bound, `onFail`
+  // the address the catalogue does not know.
   void Load(Kind kind, const std::string& address, const Parts& parts,
-            std::function<void(engine::Node* model)> onReady = {});
+            std::function<void(engine::Node* model)> onReady = {},
+            std::function<void(const std::string& address)> onFail = {});
   void Release();
 
   engine::Node* Model() const { return model_.Get(); }
