@@ -145,7 +145,8 @@ std::vector<WsAction> DemoMatch::Connect(const engine::Json& message) {
   std::vector<WsAction> out{Send("{\"action\":\"enter\",\"gameId\":" + Quote(message["gameId"].GetString("demo")) +
                                  ",\"realm\":{\"name\":\"ostrel\"},\"players\":" + PlayersJson() + "}")};
   std::vector<WsAction> timeline;
-  timeline.push_back(Send("{\"action\":\"start\",\"countdown\":" + Int(2 * options_.pace_ms) + "}", 3 * options_.pace_ms));
+  timeline.push_back(
+      Send("{\"action\":\"start\",\"countdown\":" + Int(2 * options_.pace_ms) + "}", 3 * options_.pace_ms));
   timeline.push_back(Later(5 * options_.pace_ms, &DemoMatch::BeginBuyRound));
   out.push_back(Apart(std::move(timeline)));
   return out;
