@@ -16,13 +16,13 @@ TEXT = [0.9, 0.9, 0.92, 1]
 MUTED = [0.65, 0.68, 0.75, 1]
 PANEL = [0.07, 0.08, 0.13, 0.86]
 PLATE = [0.2, 0.23, 0.32, 1]
+WHITE = [1, 1, 1, 1]
+CELL = (130, 150)  # one captain in the list; two rows of them fit each alliance's holder
 ORDER = [0.25, 0.45, 0.8, 1]
 CHAOS = [0.75, 0.25, 0.22, 1]
 ORDER_FACTIONS = [2, 3, 4, 5, 8, 11, 12]
 CHAOS_FACTIONS = [1, 6, 7, 9, 10, 13]
-FACTION_SHORT = {1: "GRV", 2: "MOR", 3: "CIN", 4: "MAR", 5: "BRA", 6: "DRA", 7: "VRA", 8: "ZOL", 9: "KRE",
-                 10: "VES", 11: "HAL", 12: "FER", 13: "ULV"}
-TRAITS = [{"ID": i, "sprite": "", "nameText": name, "descriptionText": text} for i, name, text in [
+TRAITS = [{"ID": i, "sprite": "traits/trait_%d" % i, "nameText": name, "descriptionText": text} for i, name, text in [
     (1, "Rally", "Your units start each fight with extra armour."),
     (2, "Plunder", "Win a fight to gain an extra gold coin."),
     (3, "Rot", "Enemy units lose health over time."),
@@ -97,28 +97,34 @@ def grid(name, pos, size, cell, count):
                                    "constraintCount": count}])
 
 
-def pool(prefix, factions, color, pos, landscape):
+def pool(prefix, factions, pos, landscape):
     """The unit pool: one pressable faction plate per faction of the alliance."""
     kids = []
     cell = [64, 64] if landscape else [110, 110]
     for i, f in enumerate(factions):
         path = prefix + "/Faction %d" % f
         x = (i - (len(factions) - 1) / 2) * (cell[0] + 12)
-        kids.append(press("Faction %d" % f, [x, 0], cell, color, FACTION_SHORT[f], font=20 if landscape else 26,
+        kids.append(press("Faction %d" % f, [x, 0], cell, WHITE,
                           extra=[{"type": "UnitPoolObject_CaptainSelect", "factionType": f, "iconImage": path,
                                   "buttonClickBehaviour": path}]))
     return node(prefix.split("/")[-1], pos, [len(factions) * (cell[0] + 12), cell[1]], children=kids)
 
 
+def box_face(name):
+    """A detail box's face: its picture on the left, its name beside it."""
+    return [image("Icon", WHITE, [-58, 0], [84, 84]), label(name, "", [44, 0], [124, 100], font=24)]
+
+
 def captain_cell():
-    return node("Captain Cell", size=[150, 170], components=[
+    return node("Captain Cell", size=list(CELL), components=[
         {"type": "Button"}, {"type": "ButtonClickBehaviour"},
         {"type": "CaptainScrollerCell", "captainIcon": "Icon", "crownIcon": "Crown", "captainCellLabel": "Name",
-         "button": "", "vethrisa": "ui/panel", "vrasmoth": "ui/panel", "syrrene": "ui/panel",
-         "vaelorinPrime": "ui/panel", "placeholderIcon": "ui/panel"}], children=[
-        image("Icon", PLATE, [0, 20], [120, 120], raycast=True),
-        label("Name", "", [0, -65], [150, 40], font=22, color=TEXT),
-        dict(image("Crown", [0.95, 0.78, 0.25, 1], [46, 72], [34, 24]), active=False)])
+         "button": "", "vethrisa": "captains/vethrisa_icon", "vrasmoth": "captains/zhaoloch_icon",
+         "syrrene": "captains/syrrene_icon", "vaelorinPrime": "captains/vaelorin_prime_icon",
+         "placeholderIcon": "captains/placeholder_icon"}], children=[
+        image("Icon", WHITE, [0, 18], [104, 104], raycast=True),
+        label("Name", "", [0, -54], [CELL[0], 44], font=19, color=TEXT),
+        dict(image("Crown", [0.95, 0.78, 0.25, 1], [40, 62], [30, 22]), active=False)])
 
 
 def details(landscape, x, width, top):
@@ -134,17 +140,17 @@ def details(landscape, x, width, top):
             label("Trait Caption", "TRAIT", [-width / 4, top - 330], [width / 2, 36], font=24, color=MUTED),
             label("Unit Caption", "STARTING UNIT", [width / 4, top - 330], [width / 2, 36], font=24, color=MUTED),
             press("Trait", [-width / 4, top - 420], [220, 110], PLATE,
-                  extra=[{"type": "CaptainTraitIcon", "displayImage": "Details/Trait",
+                  extra=[{"type": "CaptainTraitIcon", "displayImage": "Details/Trait/Icon",
                           "traitNameLabel": "Details/Trait/Trait Name", "clickBehaviour": "Details/Trait"}],
-                  children=[label("Trait Name", "", [0, 0], [210, 100], font=28)]),
+                  children=box_face("Trait Name")),
             press("Starting Unit", [width / 4, top - 420], [220, 110], PLATE,
-                  extra=[{"type": "UnitObjectCaptainSelect", "unitIcon": "Details/Starting Unit",
+                  extra=[{"type": "UnitObjectCaptainSelect", "unitIcon": "Details/Starting Unit/Icon",
                           "unitNameLabel": "Details/Starting Unit/Unit Name",
                           "buttonClickBehaviour": "Details/Starting Unit"}],
-                  children=[label("Unit Name", "", [0, 0], [210, 100], font=28)]),
+                  children=box_face("Unit Name")),
             label("Pool Caption", "UNIT POOL", [0, top - 515], [width, 36], font=24, color=MUTED),
-            pool("Details/Order Pool", ORDER_FACTIONS, ORDER, [0, top - 590], landscape),
-            pool("Details/Chaos Pool", CHAOS_FACTIONS, CHAOS, [0, top - 590], landscape),
+            pool("Details/Order Pool", ORDER_FACTIONS, [0, top - 590], landscape),
+            pool("Details/Chaos Pool", CHAOS_FACTIONS, [0, top - 590], landscape),
             main_button("Details/Choose Button", [0, top - 730], [380, 110])]
     return node("Details", [x, 0], [width, 1000], children=kids)
 
@@ -172,10 +178,10 @@ def page(landscape):
             label("Title", "CAPTAINS", [0, 470], [800, 90], font=64, color=TITLE),
             node("List", [-660, 0], [560, 1000], children=[
                 label("Order Caption", "ORDER", [0, 440], [500, 50], font=34, color=ORDER),
-                grid("Order", [0, 260], [500, 300], [150, 170], 3),
+                grid("Order", [0, 258], [500, 314], list(CELL), 3),
                 label("Chaos Caption", "CHAOS", [0, 70], [500, 50], font=34, color=CHAOS),
-                grid("Chaos", [0, -110], [500, 300], [150, 170], 3),
-                grid("Featured", [0, -380], [500, 200], [150, 170], 3)]),
+                grid("Chaos", [0, -112], [500, 314], list(CELL), 3),
+                grid("Featured", [0, -360], [500, 150], list(CELL), 3)]),
             details(True, 660, 540, 440),
         ]
     else:
@@ -187,7 +193,7 @@ def page(landscape):
             node("Swipe Area", [0, 540], [640, 420], [{"type": "Image", "color": [1, 1, 1, 0]}, {"type": "Swipeable"}]),
             press("Next Left", [-380, 540], [120, 120], PLATE, "<", font=56),
             press("Next Right", [380, 540], [120, 120], PLATE, ">", font=56),
-            grid("List", [0, 230], [1000, 170], [150, 170], 6),
+            grid("List", [0, 250], [1000, 274], [130, 130], 7),
             details(False, 0, 980, 60),
         ]
     return node("HowToCaptains_Page " + suffix, rect={"stretch": True}, components=[comp], children=kids)
@@ -207,11 +213,13 @@ def hover_window(kind, landscape, base):
                                                            "factionImage": p + "/Picture"}),
     }[kind]
     w, h = (420, 230) if landscape else (600, 280)
+    if kind == "unit":
+        h = 118  # a picture and a name, no text
     frame = node("Frame", rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0],
                                 "anchoredPosition": [0, 10], "sizeDelta": [w, h]},
                  components=[{"type": "Image", "color": [0.11, 0.12, 0.16, 0.97], "sprite": "ui/panel",
                               "imageType": "Sliced", "raycastTarget": False}],
-                 children=[image("Picture", PLATE, rect={"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                 children=[image("Picture", WHITE, rect={"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
                                                          "anchoredPosition": [14, -14], "sizeDelta": [90, 90]}),
                            node("Title", rect={"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
                                                "anchoredPosition": [118, -14], "sizeDelta": [w - 132, 50]},
@@ -220,7 +228,8 @@ def hover_window(kind, landscape, base):
                            node("Text", rect={"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
                                               "anchoredPosition": [118, -70], "sizeDelta": [w - 132, h - 84]},
                                 components=[{"type": "Label", "text": "", "fontSize": 24, "color": TEXT,
-                                             "alignment": "TopLeft", "raycastTarget": False}])])
+                                             "alignment": "Left", "verticalAlignment": "Top",
+                                             "raycastTarget": False}])])
     comp = {"type": cls}
     comp.update(fields)
     return node(name, rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [0, 0]},

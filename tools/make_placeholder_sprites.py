@@ -31,6 +31,8 @@ GLYPHS = {
     "V": ["#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
     "W": ["#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"],
     "Z": ["#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"],
+    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
 }
 
 # The synergy indicator colours, as the synergy config names them (spriteIndicators<Name>).
@@ -54,6 +56,12 @@ CLASS_ICONS = [("Assassin", "A", "Black"), ("Berzerker", "B", "Blue"), ("DeathWa
                ("Fighter", "F", "DarkGreen"), ("General", "G", "LightRed"), ("Guard", "G", "LightYellow"),
                ("Hunter", "H", "Orange"), ("Priest", "P", "Grey"), ("Shaman", "S", "DarkBlue"), ("Swarm", "S", "Brown"),
                ("Drumbellow", "D", "Pink"), ("Warlock", "W", "DarkPurple"), ("Wizard", "W", "LightBlue")]
+
+
+# The captains' traits by id: the trait name's first letter on a colour of its own.
+TRAIT_ICONS = [(1, "R", (70, 110, 190)), (2, "P", (196, 150, 48)), (3, "R", (96, 130, 52)), (4, "R", (220, 180, 70)),
+               (5, "D", (92, 60, 120)), (7, "T", (40, 140, 170)), (8, "V", (60, 160, 80)), (9, "U", (30, 80, 140)),
+               (10, "B", (170, 40, 40)), (11, "M", (150, 110, 200)), (12, "D", (30, 50, 100))]
 
 
 def png(path, width, height, pixels):
@@ -187,6 +195,15 @@ def disk(size, fill, edge):
     c = Canvas(size, size)
     c.rounded_rect(0, 0, size, size, size // 2, edge)
     c.rounded_rect(size // 10, size // 10, size - size // 10, size - size // 10, size // 2 - size // 10, fill)
+    return c
+
+
+def captain_silhouette():
+    """A captain not yet filmed: a dark bust on a grey disc, in the filmed icons' round frame."""
+    size = 128
+    c = disk(size, (92, 98, 112, 255), (200, 200, 208, 255))
+    c.rounded_rect(44, 26, 84, 66, 20, (44, 48, 58, 255))  # head
+    c.rounded_rect(28, 70, 100, 112, 22, (44, 48, 58, 255))  # shoulders
     return c
 
 
@@ -396,7 +413,9 @@ def main(root):
             fill = (int(r * k), int(g * k), int(b * k), 255)
             edge = (min(255, int(r * k) + 40), min(255, int(g * k) + 40), min(255, int(b * k) + 40), 255)
             sprites["MainButton/%s_%s" % (preset, state)] = (frame(fill, edge), [16, 16, 16, 16])
+    sprites["captains/placeholder_icon"] = (captain_silhouette(), None)
     sprites.update(rank_sprites())
+    sprites.update({"traits/trait_%d" % i: (framed_icon(letter, fill + (255,)), None) for i, letter, fill in TRAIT_ICONS})
     synergy, synergy_config = synergy_sprites()
     sprites.update(synergy)
     config_path = os.path.join(root, "content", "ui", "synergy_config.json")

@@ -73,7 +73,11 @@ shot 02-main
 expect_bar "main page"
 click 133 280 4  # CAPTAINS
 shot 03-captains
-click 640 573 3  # closes the error dialog, if one is shown
+xdotool mousemove 950 346; sleep 1.5  # over the trait: its hover window
+shot 03-captains-trait
+click 268 120 2   # another captain (Vethrisa)
+shot 03-captains-other
+click 1080 553 4  # SELECT: stores it and shows the main page
 expect_bar "main page after captains"
 click 1066 613 2  # Play
 click 493 593 3   # the play dialog's Play

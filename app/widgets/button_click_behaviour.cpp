@@ -44,7 +44,10 @@ void ButtonClickBehaviour::Awake() {
   button->onClick = [self] { engine::IfAlive(self, [](ButtonClickBehaviour& b) { b.OnClick(); }); };
 }
 
-void ButtonClickBehaviour::OnEnable() { antiDoubleClickTimerOn_ = false; }
+void ButtonClickBehaviour::OnEnable() {
+  antiDoubleClickTimerOn_ = false;
+  mouseOver_ = false;
+}
 
 void ButtonClickBehaviour::isInteractable(bool value) {
   _isInteractable = value;
@@ -76,11 +79,22 @@ void ButtonClickBehaviour::OnPointerUp(engine::PointerEventData& eventData) {
   Raise(OnOnPointerUp, eventData);
 }
 
-void ButtonClickBehaviour::OnPointerEnter(engine::PointerEventData&) {}
+// Only a hovering pointer (a mouse, nothing held) is "over" a button: a finger enters what it
+// presses, and that is a press, not a hover.
+void ButtonClickBehaviour::OnPointerEnter(engine::PointerEventData& eventData) {
+  if (eventData.pressed || mouseOver_) return;
+  mouseOver_ = true;
+  mouseOverPointer_ = eventData.pointerId;
+  Raise(OnMouseOverBegin);
+}
 
-void ButtonClickBehaviour::OnPointerExit(engine::PointerEventData&) {
+void ButtonClickBehaviour::OnPointerExit(engine::PointerEventData& eventData) {
   // Sliding off a pressed button lifts it.
   if (CooldownTestPasses()) Raise(OnButtonUp);
+  // A press that ends leaves the button too; the hovering pointer is still over it.
+  if (!mouseOver_ || eventData.pointerId != mouseOverPointer_) return;
+  mouseOver_ = false;
+  Raise(OnMouseOverStop);
 }
 
 void ButtonClickBehaviour::OnDrag(engine::PointerEventData& eventData) {

@@ -82,6 +82,8 @@ class ButtonClickBehaviour : public engine::Cloneable<ButtonClickBehaviour>,
   engine::Vector2 pointerStartPosition_;
   float maxDistanceForDragAndClick_ = 0;
   engine::Weak<engine::ScrollRect> parentScrollRect_;
+  bool mouseOver_ = false;
+  int mouseOverPointer_ = 0;
 };
 
 }  // namespace Skarnvald

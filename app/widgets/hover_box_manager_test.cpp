@@ -82,7 +82,7 @@ TEST(HoverBoxManager, OneBoxAtATime) {
   EXPECT_FALSE(host.close->activeSelf());
   UnitInfo data;
   data.unit = "archer";
-  data.AnchorPoint = {100, 200, 0};
+  data.AnchorPoint = {400, 300, 0};
   host.manager->Show(Type::SYNERGY, data);
   HoverBox* first = host.manager->CurrentHoverBox();
   ASSERT_NE(first, nullptr);
@@ -92,8 +92,8 @@ TEST(HoverBoxManager, OneBoxAtATime) {
   EXPECT_EQ(host.shows, 2);
   // The box on its canvas is drawn centred on the anchor point.
   const engine::UiRect placed = engine::PointerRouter::ScreenRect(*first->node());
-  EXPECT_FLOAT_EQ(placed.center().x, 100);
-  EXPECT_FLOAT_EQ(placed.center().y, 200);
+  EXPECT_FLOAT_EQ(placed.center().x, 400);
+  EXPECT_FLOAT_EQ(placed.center().y, 300);
 
   engine::Weak<HoverBox> old(first);
   host.manager->Show(Type::POSTMATCH_UNITINFO, data);
@@ -110,6 +110,28 @@ TEST(HoverBoxManager, OneBoxAtATime) {
   EXPECT_EQ(host.manager->CurrentHoverBox(), nullptr);
   EXPECT_EQ(host.manager->CurrentHoverBoxType(), Type::NONE);
   EXPECT_EQ(host.shows, 4);
+}
+
+// A widget at the screen's edge opens its 300 x 200 box inwards, on the 1000 x 1000 canvas.
+TEST(HoverBoxManager, ABoxNearAnEdgeIsShiftedOntoTheScreen) {
+  UiFixture f;
+  Host host;
+  Make(f, host);
+  const struct {
+    engine::Vector2 anchor, centre;
+  } cases[] = {
+      {{100, 500}, {150, 500}}, {{990, 500}, {850, 500}}, {{500, 20}, {500, 100}},
+      {{500, 960}, {500, 900}}, {{0, 1000}, {150, 900}},  {{500, 500}, {500, 500}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "anchor " << c.anchor.x << ", " << c.anchor.y);
+    UnitInfo data;
+    data.AnchorPoint = {c.anchor.x, c.anchor.y, 0};
+    host.manager->Show(Type::SYNERGY, data);
+    const engine::UiRect placed = engine::PointerRouter::ScreenRect(*host.manager->CurrentHoverBox()->node());
+    EXPECT_FLOAT_EQ(placed.center().x, c.centre.x);
+    EXPECT_FLOAT_EQ(placed.center().y, c.centre.y);
+  }
 }
 
 TEST(HoverBoxManager, BlockedHideAndThePortraitCloseCatcher) {

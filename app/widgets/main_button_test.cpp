@@ -64,6 +64,37 @@ TEST(ButtonClickBehaviour, ASecondClickWithinTheCooldownIsIgnored) {
   EXPECT_EQ(c.clicks, 4);
 }
 
+// A mouse resting over a button is "over" it; a press (a finger, or the mouse held) is not.
+TEST(ButtonClickBehaviour, AHoveringPointerRaisesMouseOverAndAPressDoesNot) {
+  UiFixture f;
+  Counted c{MainButton::Create("Play", f.canvas, {300, 100})};
+  Count(c);
+  int begins = 0, stops = 0;
+  ButtonClickBehaviour* b = c.button->clickBehaviour.Get();
+  b->OnMouseOverBegin = [&] { ++begins; };
+  b->OnMouseOverStop = [&] { ++stops; };
+  f.h.StepFrame();
+  const Vector2 at = PointerInput::CenterOf(*c.button->node());
+
+  PointerInput::Tap(at);
+  EXPECT_EQ(begins, 0) << "a tap enters the button while pressed";
+  EXPECT_EQ(stops, 0);
+
+  PointerInput::Hover(at);
+  PointerInput::Hover(at + Vector2{5, 0});  // moving inside stays over it
+  EXPECT_EQ(begins, 1);
+  EXPECT_EQ(stops, 0);
+  PointerInput::Hover(at + Vector2{1000, 1000});
+  EXPECT_EQ(stops, 1);
+
+  // Clicking with the mouse over it: the press and its release neither begin nor end the hover.
+  PointerInput::Hover(at);
+  PointerInput::Tap(at);
+  EXPECT_EQ(begins, 2);
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(c.clicks, 1);
+}
+
 TEST(ButtonClickBehaviour, MovingPastHalfACentimetreCancelsTheClick) {
   struct Case {
     const char* name;

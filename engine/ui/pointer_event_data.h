@@ -27,6 +27,7 @@ struct PointerEventData {
   Vector2 pressPosition;                       // where the press began
   Vector2 scrollDelta;
   bool dragging = false;  // the drag threshold was passed during this press
+  bool pressed = false;   // held down; a pointer that is not is hovering (a mouse)
   bool eligibleForClick = false;
   // A handler may turn the threshold off at press time (sliders follow at once).
   bool useDragThreshold = true;

@@ -67,6 +67,7 @@ PointerInput* PointerInput::Current() {
 }
 
 void PointerInput::Sync(PointerState& s) {
+  s.data.pressed = s.pressed;
   s.data.pointerEnter = s.enter.Get();
   s.data.pointerPress = s.press.Get();
   s.data.pointerDrag = s.drag.Get();

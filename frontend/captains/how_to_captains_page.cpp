@@ -4,6 +4,7 @@
 #include "app/pages/page_manager.h"
 #include "app/startup/asset_manager.h"
 #include "app/startup/game_manager.h"
+#include "app/startup/manager_wiring.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/main_button.h"
 #include "engine/core/log.h"
@@ -62,6 +63,7 @@ engine::Routine HowToCaptains_Page::OnBeforeShow() {
         if (HowToCaptains_Page* page = self.Get()) page->NextCaptain(true);
       };
   }
+  ManagerWiring::FillUnitPictures(unitPictures);
   CaptainsFromAssetManager.clear();
   if (ArmyManager* army = AssetManager::Army())
     if (const ArmyManager::CaptainMap* all = army->AllCaptains())
