@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/node.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_transform.h"
 
@@ -14,9 +15,13 @@ namespace {
 // itself (its frame is a child) are shifted until they lie on the canvas, the top-left kept
 // when the box is larger than the canvas.
 void KeepOnScreen(engine::Node& box, engine::RectTransform& rect, engine::Vector2 scale) {
-  engine::Node* root = &box;
-  while (root->parent()) root = root->parent();
+  // The outermost canvas above the box is the screen it is drawn on.
+  engine::Node* root = nullptr;
+  for (engine::Node* n = box.parent(); n; n = n->parent())
+    if (n->GetComponent<engine::Canvas>()) root = n;
+  if (!root) return;
   const engine::UiRect screen = engine::PointerRouter::ScreenRect(*root);
+  if (screen.size().x <= 0 || screen.size().y <= 0) return;
   engine::UiRect bounds = engine::PointerRouter::ScreenRect(box);
   for (int i = 0; i < box.childCount(); ++i) {
     const engine::Node* child = box.GetChild(i);
