@@ -66,16 +66,17 @@ def video_tutorial(landscape):
     suffix = "Landscape" if landscape else "Portrait"
     if landscape:
         w, h = 1560, 860
-        video_pos, video_size = [-250, 50], [960, 540]
-        arrows = ([-250 - 480 - 60, 50], [-250 + 480 + 60, 50])
-        dots_pos = [-250, -265]
-        bubble_pos, bubble_size = [515, 90], [420, 460]
-        next_pos, next_size = [515, -290], [380, 120]
+        video_pos, video_size = [-260, 50], [960, 540]
+        # Over the clip's edges, clear of the bubble beside it.
+        arrows = ([-260 - 480 + 60, 50], [-260 + 480 - 60, 50])
+        dots_pos = [-260, -265]
+        bubble_pos, bubble_size = [510, 90], [500, 460]
+        next_pos, next_size = [510, -290], [400, 120]
         title_pos = [0, h / 2 - 60]
     else:
         w, h = 1000, 1560
         video_pos, video_size = [0, 380], [800, 450]
-        arrows = ([-450, 380], [450, 380])
+        arrows = ([-400 + 60, 380], [400 - 60, 380])
         dots_pos = [0, 120]
         bubble_pos, bubble_size = [0, -200], [880, 440]
         next_pos, next_size = [0, -600], [520, 130]
@@ -86,8 +87,8 @@ def video_tutorial(landscape):
         {"type": "CanvasGroup"},
         {"type": "PageElement_SpeechBubble", "labelHeader": "Speech Bubble/Header",
          "labelDescription": "Speech Bubble/Description", "canvasGroup": "Speech Bubble"}], [
-        label("Header", "", [0, bh / 2 - 60], [bw - 60, 80], 40, INK),
-        label("Description", "", [0, -40], [bw - 70, bh - 150], 32, INK, align="Left", valign="Top", wrap=True),
+        label("Header", "", [0, bh / 2 - 55], [bw - 40, 70], 36, INK),
+        label("Description", "", [0, -45], [bw - 70, bh - 160], 32, INK, align="Left", valign="Top", wrap=True),
     ])
     dot = node("Step Dot", [0, 0], [34, 34], [
         {"type": "Image", "color": DOT, "sprite": "ui/button", "imageType": "Sliced"},
