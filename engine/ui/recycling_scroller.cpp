@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 
@@ -43,9 +44,9 @@ float RecyclingScroller::CellOffset(int dataIndex) const {
 float RecyclingScroller::ScrollRectSize() const {
   ScrollRect* s = GetScrollRect();
   if (!s) return 0;
+  // Placed as drawn: a rectangle's own size does not see the layout above a stretched parent.
   Node* view = s->viewport.Get() ? s->viewport.Get() : s->node();
-  auto* r = view ? view->GetComponent<RectTransform>() : nullptr;
-  return r ? r->size().y : 0.0f;
+  return view ? std::max(0.0f, PointerRouter::ScreenRect(*view).size().y) : 0.0f;
 }
 
 float RecyclingScroller::ScrollSize() const { return std::max(0.0f, contentSize_ - ScrollRectSize()); }

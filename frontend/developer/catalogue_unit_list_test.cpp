@@ -14,6 +14,7 @@
 #include "engine/ui/recycling_scroller.h"
 #include "frontend/testdata/front_end_dialog_fixture.h"
 #include "online/army_manager.h"
+#include "online/testdata/plain_catalogue_sources.h"
 
 namespace Skarnvald {
 namespace {
@@ -29,12 +30,7 @@ class CatalogueUnitListTest : public testing_env::FrontEndDialogTest {
                R"(","alliance":"order","faction":"halvaren_eternals","classes":["fighter"],"cost":)" +
                std::to_string(1 + i % 5) + "}";
     army = std::make_unique<ArmyManager>();
-    army->Sources.UnitAddress = [](Unit::UnitType) { return std::string(); };
-    army->Sources.CaptainAddress = [](Captain::CaptainType) { return std::string(); };
-    army->Sources.UnitModelScales = [](Unit::UnitType) { return ArmyManager::ModelScales{1, 1, 0}; };
-    army->Sources.CaptainModelScales = [](Captain::CaptainType) { return ArmyManager::ModelScales{1, 1, 0}; };
-    army->Sources.SetupSynergies = [](const std::vector<Synergy>&) {};
-    army->Sources.HasCustomContentVersion = [] { return false; };
+    testing_env::UsePlainCatalogueSources(*army, false);
     ASSERT_TRUE(
         army->ReadCatalogue(testing::ParseJson(R"({"data":{"synergies":[],"captains":[],"units":[)" + units + "]}}")));
   }
