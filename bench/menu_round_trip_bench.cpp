@@ -18,6 +18,8 @@
 
 #include <unistd.h>
 
+#include "app/device/quality_manager.h"
+#include "app/device/render_texture_quality_manager.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/startup/app_components.h"
@@ -104,6 +106,13 @@ struct FrontEnd {
     if (!army->ReadCatalogue(engine::Json::Parse(kCatalogue))) return Fail("catalogue not read");
     for (const auto& [type, captain] : army->AllCaptains()->Entries())
       if (!captain->ContentAddress.empty()) army->AllCaptainAddresses.push_back(captain->ContentAddress);
+
+    // The render textures of the captain previews come from the quality manager.
+    engine::Node* quality = engine::Node::Create("Quality Manager");
+    auto* q = quality->AddComponent<QualityManager>();
+    q->subQualityManagerRefs = {
+        engine::Node::Create("RenderTextures", quality)->AddComponent<RenderTextureQualityManager>()};
+    q->Init(engine::RuntimePlatform::LinuxPlayer);
 
     engine::ContentStore& store = engine::ContentStore::Of(harness.world());
     if (!store.OpenDefault(&error)) return false;
