@@ -3,7 +3,8 @@
 //   BM_MainCaptainRoundTrips  50 switches main page -> captain page -> main page; the counters
 //                             give render textures, captain models (animators alive), content
 //                             instances, live objects and resident memory after the first visit
-//                             (*_first) and after the 50 trips (*_after): they must match.
+//                             (*_first) and after the 50 trips (*_after): they must match; a
+//                             second run of 200 trips starts from where the first ended.
 //   BM_MainPagePreparation    the main thread's CPU from asking for the main page (coming from
 //                             the captain page) until it is shown, with the frames it took.
 #include <benchmark/benchmark.h>
@@ -208,7 +209,9 @@ void BM_MainCaptainRoundTrips(benchmark::State& state) {
   state.counters["rss_kib_first"] = first.residentKiB;
   state.counters["rss_kib_after"] = after.residentKiB;
 }
+// 50 trips from the first visit; then 200 more from there, which shows whether memory still grows.
 BENCHMARK(BM_MainCaptainRoundTrips)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainCaptainRoundTrips)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_MainPagePreparation(benchmark::State& state) {
   FrontEnd* f = Shared(state);
