@@ -275,6 +275,31 @@ TEST(RecyclingScroller, AGoneDataSourceOrOneWithoutCellsLeavesAnEmptyList) {
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
+// A view stretched inside a node without a rectangle of its own (as a page under its holder)
+// is measured where it is drawn.
+TEST(RecyclingScroller, AStretchedViewUnderAPlainNodeListsWhatFitsItsDrawnHeight) {
+  HeadlessHarness h;
+  Node* canvas = Canvas::CreateRoot("Canvas", {1000, 1000});
+  Node* holder = Node::Create("Holder", canvas);
+  Node* view = Canvas::CreateRectNode("View", holder, {0, 0});
+  view->GetComponent<RectTransform>()->Stretch();
+  view->GetComponent<RectTransform>()->sizeDelta = {0, -600};  // 400 high as drawn
+  view->AddComponent<Image>();
+  Node* content = Canvas::CreateRectNode("Content", view, {0, 0});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->content = content;
+  auto* scroller = view->AddComponent<RecyclingScroller>();
+  auto* rows = canvas->AddComponent<Rows>();
+  rows->items = Numbered(100);
+  scroller->SetDataSource(rows);
+  scroller->ReloadData();
+  h.StepFrame();
+  ASSERT_NEAR(PointerRouter::ScreenRect(*view).size().y, 400, 0.01f);
+  EXPECT_FLOAT_EQ(scroller->ScrollRectSize(), 400);
+  EXPECT_EQ(scroller->ActiveCellCount(), 8);
+  EXPECT_FLOAT_EQ(scroller->ScrollSize(), 4600);
+}
+
 // Layouts declare the scroller beside its scroll rect; a data source set later fills it
 // when it reloads.
 TEST(RecyclingScroller, TemplatesDeclareTheScroller) {
