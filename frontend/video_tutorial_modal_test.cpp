@@ -192,14 +192,18 @@ TEST_F(VideoTutorialTest, GotItOnTheLastStepClosesTheDialogEvenWhenHidingIsBlock
   Tap(m->nextButton);
   Tap(m->nextButton);
   EXPECT_EQ(m->currentIndex, 2);
+  VideoPlayerController* video = GUIManager::Video();
+  ASSERT_TRUE(harness.StepUntil([&] { return video->videoPlayer->isPrepared(); }, 120));
+  EXPECT_EQ(video->videoPlayer->clip()->name(), "Videos/Video_TutorialBattle");
   engine::Node* graphics = m->nextButtonGraphics.Get();
   ASSERT_TRUE(engine::PointerInput::Tap(engine::PointerInput::CenterOf(*m->nextButton.Get()->node())));
   harness.StepFrame();
   EXPECT_LT(graphics->localScale().x, 1.0f);  // the press effect
   ASSERT_TRUE(harness.StepUntil([&] { return GUIManager::Modal()->CurrentModal() == nullptr; }, 120));
-  // Outside the tutorial nothing is marked, and the clip stopped with the dialog.
+  // Outside the tutorial nothing is marked, and the clip went with the dialog.
   EXPECT_FALSE(DataManager::TutorialIsCompleted());
-  EXPECT_FALSE(GUIManager::Video()->IsPlaying());
+  EXPECT_FALSE(video->IsPlaying());
+  EXPECT_EQ(video->videoPlayer->clip(), nullptr);
 }
 
 TEST_F(VideoTutorialTest, InTheTutorialTheLastStepMarksItCompletedInThePreferencesFile) {
