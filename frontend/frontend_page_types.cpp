@@ -30,6 +30,8 @@
 #include "frontend/model_viewer/page_element_model_viewer.h"
 #include "frontend/page_element_play_button.h"
 #include "frontend/play_game_modal.h"
+#include "frontend/video_tutorial_button.h"
+#include "frontend/video_tutorial_modal.h"
 
 namespace Skarnvald {
 
@@ -45,6 +47,8 @@ void RegisterFrontendPageTypes() {
   PageElement_PlayButton::RegisterComponentType();
   PlayGame_Modal::RegisterComponentType();
   Lobby_Modal::RegisterComponentType();
+  VideoTutorial_Modal::RegisterComponentType();
+  VideoTutorialButton::RegisterComponentType();
   AchievementManager::RegisterComponentType();
   PageElement_Achievement::RegisterComponentType();
   TotalAchievementRankObject::RegisterComponentType();

@@ -468,12 +468,38 @@ def back_only(kind, heading, blurb, landscape):
         label("Blurb", blurb, centre([0, 0], [900, 120]), 44, DIM)])
 
 
+def unit_list(landscape):
+    """Every catalogue unit on a recycling scroller: only the rows in view exist."""
+    r = (rect([0, 0], [0.5, 1], [0.5, 0.5], [30, -100], [-90, -400]) if landscape
+         else rect([0, 0], [1, 0.5], [0.5, 0.5], [0, 60], [-120, -200]))
+    row = node("Row", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 72]),
+               [{"type": "Image", "color": SMALL, "sprite": "ui/button", "imageType": "Sliced"}], [
+                   label("Number", "", rect([0, 0], [0, 1], [0, 0.5], [16, 0], [80, 0]), 28, DIM, "Left"),
+                   label("Name", "", rect([0, 0], [0.55, 1], [0, 0.5], [100, 0], [-100, 0]), 32, TEXT, "Left", fit=18),
+                   label("Detail", "", rect([0.55, 0], [1, 1], [1, 0.5], [-16, 0], [-16, 0]), 26, DIM, "Right",
+                         fit=16)], active=False)
+    view = node("Rows View", rect([0, 0], [1, 1], [0.5, 0.5], [0, -40], [-24, -104]), [
+        {"type": "Image", "color": [0.06, 0.07, 0.1, 1]},
+        {"type": "ScrollRect", "content": "Unit List/Rows View/Rows", "horizontal": False,
+         "scrollSensitivity": 40},
+        {"type": "RecyclingScroller", "spacing": 6, "padding": [8, 8, 8, 8]}], [
+        node("Rows", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 0]))])
+    return node("Unit List", r, [
+        {"type": "Image", "color": PANEL, "sprite": "ui/panel", "imageType": "Sliced"},
+        {"type": "CatalogueUnitList", "scroller": "Unit List/Rows View", "rowTemplate": "Unit List/Row",
+         "countLabel": "Unit List/Count", "rowHeight": 72}], [
+        label("Count", "", rect([0, 1], [1, 1], [0.5, 1], [0, -10], [-40, 60]), 34, TITLE, "Left"), view, row])
+
+
 def test_page(landscape):
+    swipe = (rect([0.5, 0], [1, 1], [0.5, 0.5], [-30, -100], [-90, -400]) if landscape
+             else rect([0, 0.5], [1, 1], [0.5, 0.5], [0, -170], [-120, -460]))
     return page_root("Test_Page", landscape, "Test_Page", {"button": "Get Units", "swipeable": "Swipe Area"}, [
         title("Test", landscape), back_goto(),
-        node("Swipe Area", rect([0, 0], [1, 1], [0.5, 0.5], [0, -80], [-120, -400]),
+        node("Swipe Area", swipe,
              [{"type": "Image", "color": PANEL, "sprite": "ui/panel", "imageType": "Sliced"}, {"type": "Swipeable"}],
-             [label("Hint", "Swipe here: each swipe is written to the log", centre([0, 0], [900, 80]), 34, DIM)]),
+             [label("Hint", "Swipe here: each swipe is written to the log", centre([0, 0], [800, 80]), 30, DIM)]),
+        unit_list(landscape),
         main_button("Get Units", rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -140], [360, 96]))])
 
 

@@ -17,6 +17,7 @@ constexpr LayoutAddressRow<ModalType> kRows[] = {
     {M::ACHIEVEMENT_INSPECTION, "achievementInspectionLandscape", "achievementInspectionPortrait"},
     {M::LOBBY, "lobbyLandscape", "lobbyPortrait"},
     {M::TUTORIAL_SELECTOR, "tutorialSelectorLandscape", "tutorialSelectorPortrait"},
+    {M::VIDEO_TUTORIAL, "videoTutorialLandscape", "videoTutorialPortrait"},
     {M::ERROR, "errorLandscape", "errorPortrait"},
     {M::MODEL_VIEWER_SELECTOR, "modelViewerSelectorLandscape", "modelViewerSelectorPortrait"},
     {M::TEST, "testLandscape", "testPortrait"},

@@ -9,6 +9,7 @@
 #include "app/widgets/hover_box_manager.h"
 #include "app/widgets/loading_spinner.h"
 #include "app/widgets/lobby_user_component.h"
+#include "app/widgets/magic_scroll.h"
 #include "app/widgets/main_button.h"
 #include "app/widgets/on_drag_event_component.h"
 #include "app/widgets/overlay_effect.h"
@@ -239,6 +240,7 @@ void RegisterHoverAndGestures(engine::ComponentRegistry& r) {
   r.Register<Touchable>("Touchable");
   Rotate::RegisterComponentType();
   SimpleRotate::RegisterComponentType();
+  MagicScroll::RegisterComponentType();
   r.Register<OverlayEffect>("OverlayEffect");
 }
 

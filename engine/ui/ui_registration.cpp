@@ -10,6 +10,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/recycling_scroller.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 
@@ -138,6 +139,21 @@ void RegisterUiComponents() {
                                          : ScrollRect::MovementType::Elastic;
   });
   WithEnabled(scroll);
+
+  auto recycler = r.Register<RecyclingScroller>("RecyclingScroller");
+  recycler.Field("scrollRect", &RecyclingScroller::scrollRect)
+      .Field("spacing", &RecyclingScroller::spacing)
+      .Field("lookAhead", &RecyclingScroller::lookAhead)
+      .Custom("padding", [](RecyclingScroller& s, const Json& v, FieldContext& ctx) {
+        std::vector<float> p;
+        FieldCodec<std::vector<float>>::Read(v, p, ctx);
+        if (p.size() != 4) {
+          ctx.Fail("padding takes four numbers: left, right, top, bottom");
+          return;
+        }
+        s.padding = {p[0], p[1], p[2], p[3]};
+      });
+  WithEnabled(recycler);
 
   auto element = r.Register<LayoutElement>("LayoutElement");
   element.Field("ignoreLayout", &LayoutElement::ignoreLayout)

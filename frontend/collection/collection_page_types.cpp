@@ -6,6 +6,7 @@
 #include "frontend/collection/inventory_units_page.h"
 #include "frontend/collection/tab1_content_controller.h"
 #include "frontend/collection/unit_ability_script.h"
+#include "frontend/developer/catalogue_unit_list.h"
 #include "frontend/developer/test_modal.h"
 #include "frontend/developer/test_page.h"
 #include "frontend/developer/testing_mode_only.h"
@@ -36,6 +37,7 @@ void RegisterCollectionPageTypes() {
   News_Page::RegisterComponentType();
   Streaming_Page::RegisterComponentType();
   Test_Page::RegisterComponentType();
+  CatalogueUnitList::RegisterComponentType();
   Test_Modal::RegisterComponentType();
   TestingModeOnly::RegisterComponentType();
 }

@@ -22,6 +22,7 @@
 #include "online/army_manager.h"
 #include "online/data_manager.h"
 #include "online/testdata/online_net_env.h"
+#include "online/testdata/plain_catalogue_sources.h"
 
 namespace Skarnvald::testing_env {
 
@@ -44,12 +45,7 @@ class CaptainFrontEndTest : public OnlineNetTest {
     RegisterFrontendPageTypes();
     BattlefieldComponents::RegisterComponentTypes();  // the models' controllers
     army = std::make_unique<ArmyManager>();
-    army->Sources.UnitAddress = [](Unit::UnitType) { return std::string(); };
-    army->Sources.CaptainAddress = ContentAddressHelper::GetCaptainAddressFromID;
-    army->Sources.UnitModelScales = [](Unit::UnitType) { return ArmyManager::ModelScales{1, 1, 0}; };
-    army->Sources.CaptainModelScales = [](Captain::CaptainType) { return ArmyManager::ModelScales{1, 1, 0}; };
-    army->Sources.SetupSynergies = [](const std::vector<Synergy>&) {};
-    army->Sources.HasCustomContentVersion = [] { return false; };
+    UsePlainCatalogueSources(*army, true);
     ASSERT_TRUE(army->ReadCatalogue(testing::ParseJson(kCaptainCatalogue)));
     // The shipped captain models (the start-up lists them from the content's labels).
     for (const auto& [type, captain] : army->AllCaptains()->Entries())

@@ -92,8 +92,14 @@ std::string ContentAddressHelper::GetRealmAddressFromID(Realm::RealmType realm, 
 }
 
 std::string ContentAddressHelper::GetVideoAddressFromType(VideoType videoType, bool landscape) {
-  if (videoType != VideoType::LOADING_SPLASH) return {};
-  return landscape ? "Videos/Video_GameStartupSplash Landscape" : "Videos/Video_GameStartupSplash Portrait";
+  switch (videoType) {
+    case VideoType::LOADING_SPLASH:
+      return landscape ? "Videos/Video_GameStartupSplash Landscape" : "Videos/Video_GameStartupSplash Portrait";
+    case VideoType::TUTORIAL_SHOP: return "Videos/Video_TutorialShop";
+    case VideoType::TUTORIAL_BOARD: return "Videos/Video_TutorialBoard";
+    case VideoType::TUTORIAL_BATTLE: return "Videos/Video_TutorialBattle";
+  }
+  return {};
 }
 
 std::string ContentAddressHelper::GetVideoAddressFromType(VideoType videoType) {

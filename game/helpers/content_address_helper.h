@@ -3,9 +3,11 @@
 // effect table, and the remote-content check run at start-up. "None" is the empty text.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/core/enum_table.h"
 #include "engine/core/routine.h"
 #include "game/helpers/game_format_type.h"
 #include "game/model/captain.h"
@@ -47,7 +49,8 @@ class ContentAddressHelper {
   };
   static constexpr int SOUND_BANK_COUNT = 18;
 
-  enum class VideoType { LOADING_SPLASH = 0 };
+  // The tutorial clips are one picture for both formats.
+  enum class VideoType { LOADING_SPLASH = 0, TUTORIAL_SHOP = 1, TUTORIAL_BOARD = 2, TUTORIAL_BATTLE = 3 };
 
   static std::string GetManagerAddress(ManagerType type);
   // Values outside 1..17 give the music bank.
@@ -68,5 +71,15 @@ class ContentAddressHelper {
   static engine::Routine CheckForAssetUpdates(std::function<void(std::int64_t, std::int64_t)> progressCallback,
                                               std::function<void(const std::string&)> OnFail);
 };
+
+inline constexpr engine::EnumEntry<ContentAddressHelper::VideoType> kVideoTypeEntries[] = {
+    SKV_ENUM_ENTRY(ContentAddressHelper::VideoType, LOADING_SPLASH),
+    SKV_ENUM_ENTRY(ContentAddressHelper::VideoType, TUTORIAL_SHOP),
+    SKV_ENUM_ENTRY(ContentAddressHelper::VideoType, TUTORIAL_BOARD),
+    SKV_ENUM_ENTRY(ContentAddressHelper::VideoType, TUTORIAL_BATTLE)};
+constexpr std::span<const engine::EnumEntry<ContentAddressHelper::VideoType>> EnumEntries(
+    ContentAddressHelper::VideoType) {
+  return kVideoTypeEntries;
+}
 
 }  // namespace Skarnvald

@@ -61,7 +61,15 @@ TEST(ContentAddressHelperTest, TheVideoFollowsTheRunsFormat) {
   {
     testing::ScopedLayout layout(false);
     EXPECT_EQ(H::GetVideoAddressFromType(H::VideoType::LOADING_SPLASH), "Videos/Video_GameStartupSplash Portrait");
-    EXPECT_EQ(H::GetVideoAddressFromType(H::VideoType(1)), "");
+    EXPECT_EQ(H::GetVideoAddressFromType(H::VideoType(4)), "");
+    EXPECT_EQ(H::GetVideoAddressFromType(H::VideoType(-1)), "");
+  }
+  // The tutorial clips are the same picture in both formats.
+  for (bool landscape : {true, false}) {
+    testing::ScopedLayout layout(landscape);
+    EXPECT_EQ(H::GetVideoAddressFromType(H::VideoType::TUTORIAL_SHOP), "Videos/Video_TutorialShop");
+    EXPECT_EQ(H::GetVideoAddressFromType(H::VideoType::TUTORIAL_BOARD), "Videos/Video_TutorialBoard");
+    EXPECT_EQ(H::GetVideoAddressFromType(H::VideoType::TUTORIAL_BATTLE), "Videos/Video_TutorialBattle");
   }
   EXPECT_EQ(H::GetVideoAddressFromType(H::VideoType::LOADING_SPLASH), "Videos/Video_GameStartupSplash Portrait");
 }

@@ -261,13 +261,53 @@ def make_video(name, width, height, seconds=4, fps=24):
          "-auto-alt-ref", "0", "-an", "-map_metadata", "-1", str(out)])
 
 
+def make_tutorial_clip(name, boxes, caption, width=480, height=270, seconds=3, fps=24):
+    """A looping tutorial picture: flat boxes on a board-green field, some of them moving
+    (x and y may be expressions of t), and a caption along the bottom."""
+    VIDEOS.mkdir(parents=True, exist_ok=True)
+    parts = [f"color=c=0x16301f:s={width}x{height}:r={fps}:d={seconds}",
+             f"drawgrid=w={width // 12}:h={height // 7}:t=1:c=0x2c5a3a@0.8"]
+    for x, y, w, h, colour, thickness in boxes:
+        parts.append(f"drawbox=x='{x}':y='{y}':w='{w}':h='{h}':color={colour}:t={thickness}")
+    parts.append(f"drawbox=x=0:y={height - 46}:w={width}:h=46:color=0x0b0f16@0.85:t=fill")
+    parts.append(f"drawtext=fontfile={FONT}:text='{caption}':fontsize=24:fontcolor=0xf4e4c0:"
+                 f"x=(w-text_w)/2:y=h-36")
+    parts.append("format=yuv420p")
+    out = VIDEOS / f"{name}.webm"
+    run(["-f", "lavfi", "-i", ",".join(parts), "-t", str(seconds), "-threads", "1", "-c:v", "libvpx",
+         "-deadline", "good", "-cpu-used", "1", "-b:v", "120k", "-crf", "30", "-auto-alt-ref", "0", "-an",
+         "-map_metadata", "-1", str(out)])
+
+
+def make_tutorial_clips():
+    colours = ["0xc0392b", "0x2e86c1", "0x27ae60", "0x8e44ad", "0xd4ac0d"]
+    # The shop: five offers, a frame stepping over them and three equal ones merging.
+    shop = [(40 + i * 84, 70, 64, 90, colours[i], "fill") for i in range(5)]
+    shop.append(("36+84*mod(floor(t*2),5)", 66, 72, 98, "0xffe08a", 4))
+    shop.append(("400-300*min(1,t/2)", 180, 26, 26, "0xd4ac0d", "fill"))
+    make_tutorial_clip("tutorial_shop", shop, "Buy units in the shop")
+    # The board: a unit rises from the bench onto the board and settles in its cell.
+    board = [(40 + i * 70, 190, 50, 24, "0x5d6d7e", "fill") for i in range(6)]
+    board.append(("180", "190-140*min(1,t/1.5)", 50, 24, "0xc0392b", "fill"))
+    board.append(("176", 46, 58, 32, "0xffe08a@0.9", 3))
+    make_tutorial_clip("tutorial_board", board, "Drag units onto your board")
+    # The battle: two lines walk at each other and clash in the middle.
+    battle = []
+    for i in range(3):
+        battle.append((f"40+150*min(1,t/1.5)", 40 + i * 60, 40, 40, "0x2e86c1", "fill"))
+        battle.append((f"400-150*min(1,t/1.5)", 40 + i * 60, 40, 40, "0xc0392b", "fill"))
+    battle.append(("226", 20, 28, "190*gte(t,1.5)*lt(mod(t*8,2),1)", "0xffffff@0.7", "fill"))
+    make_tutorial_clip("tutorial_battle", battle, "The fight plays by itself")
+
+
 def main():
     make_sounds()
     write_banks()
     make_video("startup_splash_landscape", 640, 360)
     make_video("startup_splash_portrait", 360, 640)
+    make_tutorial_clips()
     total = sum(p.stat().st_size for p in list(SOUNDS.glob("*.ogg")) + list(VIDEOS.glob("*.webm")))
-    print(f"wrote {len(list(SOUNDS.glob('*.ogg')))} sounds, 2 videos, {total // 1024} KiB")
+    print(f"wrote {len(list(SOUNDS.glob('*.ogg')))} sounds, 5 videos, {total // 1024} KiB")
 
 
 if __name__ == "__main__":
