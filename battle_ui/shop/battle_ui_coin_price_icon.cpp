@@ -73,9 +73,10 @@ void BattleUI_CoinPriceIcon::GemGainEffectActivate(int gemsGained) {
   // The coin squashes as each dropped coin lands: every step, n times, each squash
   // starting again from full height.
   if (coin.Get()) {
-    squashTimer_ = engine::Tweens::DelayedCall(this, GEM_GAIN_STEP_TIME, [self] {
-                     if (BattleUI_CoinPriceIcon* me = self.Get()) me->SquashCoin();
-                   })
+    squashTimer_ = engine::Tweens::DelayedCall(this, GEM_GAIN_STEP_TIME,
+                                               [self] {
+                                                 if (BattleUI_CoinPriceIcon* me = self.Get()) me->SquashCoin();
+                                               })
                        .SetLoops(gemsGained)
                        .id();
   }
