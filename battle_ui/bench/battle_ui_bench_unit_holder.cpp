@@ -2,7 +2,6 @@
 
 #include "app/widgets/button_click_behaviour.h"
 #include "battle_ui/bench/battle_ui_bench.h"
-#include "battle_ui/shop/synergy_text.h"
 #include "battle_ui/shop/unit_slot_picture.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battle_render_texture_capturer.h"
@@ -12,6 +11,7 @@
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout_group.h"
 #include "text/translated_term.h"
 
 namespace Skarnvald {
@@ -37,6 +37,7 @@ void BattleUI_BenchUnitHolder::Init(BattleUI_Page*, BattleUI_Bench* bench, int b
 BoardUnit* BattleUI_BenchUnitHolder::CurrentBoardUnit() const { return boardUnit_.Get(); }
 
 void BattleUI_BenchUnitHolder::Setup(const SlotEntry& entry) {
+  ClearSynergyObjects();
   unit_ = entry.unit;
   boardUnit_ = engine::Weak<BoardUnit>(AsBoardUnit(entry.boardUnit));
   // The unit stands on its holder before the bench camera, off the battlefield.
@@ -45,17 +46,25 @@ void BattleUI_BenchUnitHolder::Setup(const SlotEntry& entry) {
       capturer->PlaceUnit(boardUnit_.Get(), BattleRenderTextureCapturer::CameraType::BENCH, Index);
   if (UnitSlotPicture* p = picture.Get()) p->Show(unit_);
   ToggleLevelIndicator(true);
-  if (engine::Label* l = synergyLabel.Get()) l->SetText(unit_ ? SynergyLine(*unit_) : std::string());
+  if (unit_) synergies_.Setup(*unit_, synergyHolder.Get());
   if (engine::Node* s = synergyHolder.Get()) s->SetActive(static_cast<bool>(unit_));
   if (ButtonClickBehaviour* b = sellButton.Get()) b->node()->SetActive(static_cast<bool>(unit_));
+  if (node()->activeInHierarchy() && synergyLayoutGroup.Get())
+    StartRoutine(SlotSynergyIcons::LayOutOnce(synergyLayoutGroup));
 }
+
+void BattleUI_BenchUnitHolder::AddSynergy(Synergy::SynergyType type) { synergies_.Add(type, synergyHolder.Get()); }
+
+void BattleUI_BenchUnitHolder::ClearSynergyObjects() { synergies_.Clear(); }
+
+void BattleUI_BenchUnitHolder::OnDestroy() { ClearSynergyObjects(); }
 
 void BattleUI_BenchUnitHolder::Clear() {
   ToggleLevelIndicator(false);
   unit_.reset();
   boardUnit_ = {};
   if (UnitSlotPicture* p = picture.Get()) p->Show(nullptr);
-  if (engine::Label* l = synergyLabel.Get()) l->SetText("");
+  ClearSynergyObjects();
   if (engine::Node* s = synergyHolder.Get()) s->SetActive(false);
   if (ButtonClickBehaviour* b = sellButton.Get()) b->node()->SetActive(false);
 }
@@ -83,7 +92,7 @@ void BattleUI_BenchUnitHolder::RegisterComponentType() {
       .Field("starHolder", &BattleUI_BenchUnitHolder::starHolder)
       .Field("starArray", &BattleUI_BenchUnitHolder::starArray)
       .Field("synergyHolder", &BattleUI_BenchUnitHolder::synergyHolder)
-      .Field("synergyLabel", &BattleUI_BenchUnitHolder::synergyLabel)
+      .Field("synergyLayoutGroup", &BattleUI_BenchUnitHolder::synergyLayoutGroup)
       .Field("picture", &BattleUI_BenchUnitHolder::picture)
       .Field("sellButton", &BattleUI_BenchUnitHolder::sellButton);
 }

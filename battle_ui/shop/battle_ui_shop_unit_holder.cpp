@@ -5,7 +5,6 @@
 #include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "battle_ui/shop/battle_ui_shop.h"
 #include "battle_ui/shop/battle_ui_sounds.h"
-#include "battle_ui/shop/synergy_text.h"
 #include "battle_ui/shop/unit_slot_picture.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battle_render_texture_capturer.h"
@@ -15,6 +14,8 @@
 #include "engine/core/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout_group.h"
+#include "game/helpers/localize_helper.h"
 
 namespace Skarnvald {
 
@@ -48,7 +49,7 @@ void BattleUI_ShopUnitHolder::Setup(const SlotEntry& entry) {
       price->Setup(unit_->Cost);
       price->node()->SetActive(true);
     }
-    if (engine::Label* traits = traitLabel.Get()) traits->SetText(SynergyLine(*unit_));
+    SetupSynergies(*unit_);
     if (engine::Node* traits = traitHolder.Get()) traits->SetActive(true);
     // Filmed by the shop's capture camera.
     if (boardUnit) boardUnit->SetLayer(BoardUnit::LayerType::UI);
@@ -64,7 +65,17 @@ void BattleUI_ShopUnitHolder::Setup(const SlotEntry& entry) {
   }
   SetupUpgradeEffect();
   CheckUnitCost();
+  if (node()->activeInHierarchy() && synergyLayoutGroup.Get())
+    StartRoutine(SlotSynergyIcons::LayOutOnce(synergyLayoutGroup));
 }
+
+void BattleUI_ShopUnitHolder::SetupSynergies(const Unit& unit) { traits_.Setup(unit, traitHolder.Get()); }
+
+void BattleUI_ShopUnitHolder::AddSynergy(Synergy::SynergyType type) { traits_.Add(type, traitHolder.Get()); }
+
+void BattleUI_ShopUnitHolder::ClearSynergyObjects() { traits_.Clear(); }
+
+void BattleUI_ShopUnitHolder::OnDestroy() { ClearSynergyObjects(); }
 
 void BattleUI_ShopUnitHolder::Clear() {
   unit_.reset();
@@ -73,6 +84,7 @@ void BattleUI_ShopUnitHolder::Clear() {
   if (engine::Node* content = contentHolder.Get()) content->SetActive(false);
   if (engine::Node* traits = traitHolder.Get()) traits->SetActive(false);
   if (BattleUI_CoinPriceIcon* price = priceTag.Get()) price->node()->SetActive(false);
+  ClearSynergyObjects();
   SetupUpgradeEffect();
 }
 
@@ -104,7 +116,7 @@ void BattleUI_ShopUnitHolder::RegisterComponentType() {
       .Field("priceTag", &BattleUI_ShopUnitHolder::priceTag)
       .Field("contentHolder", &BattleUI_ShopUnitHolder::contentHolder)
       .Field("traitHolder", &BattleUI_ShopUnitHolder::traitHolder)
-      .Field("traitLabel", &BattleUI_ShopUnitHolder::traitLabel)
+      .Field("synergyLayoutGroup", &BattleUI_ShopUnitHolder::synergyLayoutGroup)
       .Field("picture", &BattleUI_ShopUnitHolder::picture);
 }
 
