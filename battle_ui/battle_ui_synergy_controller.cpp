@@ -6,6 +6,7 @@
 #include "app/pages/game_page.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/gui_pool_manager.h"
+#include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/swipeable.h"
 #include "battle_ui/page_element_synergy.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
@@ -73,6 +74,7 @@ void BattleUI_SynergyController::UpdateData(const BattleInfo::UnitList& currentU
   for (auto& [type, entry] : allSynergyObjects)
     if (PageElement_SynergyWithIndicators* e = entry.Get()) {
       e->Clear();
+      ForwardSwipes(*e, {});
       e->ReturnToPool();
     }
   allSynergyObjects.clear();
@@ -110,12 +112,34 @@ void BattleUI_SynergyController::DrawSynergy(Synergy::SynergyType type, int amou
   if (!entry) return;
   allSynergyObjects[type] = entry;
   const bool landscape = Landscape();
-  if (!landscape) entry->node()->SetLocalScale({2, 2, 2});
+  if (!landscape) {
+    entry->node()->SetLocalScale({2, 2, 2});
+    ForwardSwipes(*entry, swipeableComponent);
+  }
   entry->Setup(Config, synergy, amount, landscape);
   engine::Weak<BattleUI_SynergyController> self(this);
   entry->OnClicked = [self](const Synergy& s) {
     if (BattleUI_SynergyController* c = self.Get(); c && c->OnSynergyClicked) c->OnSynergyClicked(s);
   };
+}
+
+void BattleUI_SynergyController::ForwardSwipes(PageElement_SynergyWithIndicators& entry,
+                                               engine::Weak<Swipeable> swipe) {
+  ButtonClickBehaviour* button = entry.buttonComponent.Get();
+  if (!button) return;
+  if (!swipe) {
+    button->OnOnPointerDown = button->OnOnPointerUp = button->OnOnDrag = nullptr;
+    return;
+  }
+  // The entry takes the press, so a swipe that starts on it reaches the panel only so.
+  auto forward = [swipe](void (Swipeable::*handler)(engine::PointerEventData&)) {
+    return [swipe, handler](engine::PointerEventData& e) {
+      if (Swipeable* s = swipe.Get(); s && s->enabled()) (s->*handler)(e);
+    };
+  };
+  button->OnOnPointerDown = forward(&Swipeable::OnPointerDown);
+  button->OnOnDrag = forward(&Swipeable::OnDrag);
+  button->OnOnPointerUp = forward(&Swipeable::OnPointerUp);
 }
 
 engine::Routine BattleUI_SynergyController::LayoutGridOnce(engine::Weak<engine::GridLayoutGroup> grid) {
