@@ -2,6 +2,7 @@
 
 #include "app/widgets/button_click_behaviour.h"
 #include "battle_ui/bench/battle_ui_bench.h"
+#include "battle_ui/layout_once.h"
 #include "battle_ui/shop/unit_slot_picture.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battle_render_texture_capturer.h"
@@ -49,8 +50,7 @@ void BattleUI_BenchUnitHolder::Setup(const SlotEntry& entry) {
   if (unit_) synergies_.Setup(*unit_, synergyHolder.Get());
   if (engine::Node* s = synergyHolder.Get()) s->SetActive(static_cast<bool>(unit_));
   if (ButtonClickBehaviour* b = sellButton.Get()) b->node()->SetActive(static_cast<bool>(unit_));
-  if (node()->activeInHierarchy() && synergyLayoutGroup.Get())
-    StartRoutine(SlotSynergyIcons::LayOutOnce(synergyLayoutGroup));
+  if (node()->activeInHierarchy() && synergyLayoutGroup.Get()) StartRoutine(LayOutOnce(synergyLayoutGroup));
 }
 
 void BattleUI_BenchUnitHolder::AddSynergy(Synergy::SynergyType type) { synergies_.Add(type, synergyHolder.Get()); }

@@ -2,6 +2,7 @@
 
 #include "app/widgets/button_click_behaviour.h"
 #include "battle_ui/battle_ui_page.h"
+#include "battle_ui/layout_once.h"
 #include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "battle_ui/shop/battle_ui_shop.h"
 #include "battle_ui/shop/battle_ui_sounds.h"
@@ -65,8 +66,7 @@ void BattleUI_ShopUnitHolder::Setup(const SlotEntry& entry) {
   }
   SetupUpgradeEffect();
   CheckUnitCost();
-  if (node()->activeInHierarchy() && synergyLayoutGroup.Get())
-    StartRoutine(SlotSynergyIcons::LayOutOnce(synergyLayoutGroup));
+  if (node()->activeInHierarchy() && synergyLayoutGroup.Get()) StartRoutine(LayOutOnce(synergyLayoutGroup));
 }
 
 void BattleUI_ShopUnitHolder::SetupSynergies(const Unit& unit) { traits_.Setup(unit, traitHolder.Get()); }

@@ -4,7 +4,6 @@
 #include "app/pages/gui_pool_manager.h"
 #include "battle_ui/page_element_synergy.h"
 #include "engine/core/node.h"
-#include "engine/ui/layout_group.h"
 #include "game/model/unit.h"
 
 namespace Skarnvald {
@@ -30,20 +29,6 @@ void SlotSynergyIcons::Clear() {
   for (auto& icon : icons_)
     if (PageElement_Synergy* e = icon.Get()) e->ReturnToPool();
   icons_.clear();
-}
-
-engine::Routine SlotSynergyIcons::LayOutOnce(engine::Weak<engine::HorizontalLayoutGroup> row) {
-  if (engine::HorizontalLayoutGroup* g = row.Get()) {
-    g->SetEnabled(true);
-    g->Arrange();
-  }
-  auto end = engine::EndOfFrame();
-  co_await end;
-  // A group enabled during this frame's updates gets no late update in it: arrange here.
-  if (engine::HorizontalLayoutGroup* g = row.Get()) {
-    g->Arrange();
-    g->SetEnabled(false);
-  }
 }
 
 }  // namespace Skarnvald
