@@ -8,6 +8,7 @@
 #include "app/pages/gui_pool_manager.h"
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/swipeable.h"
+#include "battle_ui/layout_once.h"
 #include "battle_ui/page_element_synergy.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
 #include "engine/content/component_registry.h"
@@ -84,7 +85,7 @@ void BattleUI_SynergyController::UpdateData(const BattleInfo::UnitList& currentU
   if (Landscape()) {
     ShowOf(labelFactions, !factions.empty());
     ShowOf(labelClasses, !classes.empty());
-    StartRoutine(LayoutGridOnce(factionLayoutGroup));
+    StartRoutine(LayOutOnce(factionLayoutGroup));
   } else {
     // Two rows, filled left to right: up to eight entries stay in the visible columns.
     if (engine::GridLayoutGroup* grid = portraitSynergyHolder.Get())
@@ -92,7 +93,7 @@ void BattleUI_SynergyController::UpdateData(const BattleInfo::UnitList& currentU
     const bool slide = allSynergyObjects.size() >= std::size_t(PORTRAIT_SWIPE_THRESHOLD);
     ShowNode(swipeIndicatorHolder.Get(), slide);
     if (Swipeable* swipe = swipeableComponent.Get()) swipe->SetEnabled(slide);
-    StartRoutine(LayoutGridOnce(portraitSynergyHolder));
+    StartRoutine(LayOutOnce(portraitSynergyHolder));
   }
 }
 
@@ -140,17 +141,6 @@ void BattleUI_SynergyController::ForwardSwipes(PageElement_SynergyWithIndicators
   button->OnOnPointerDown = forward(&Swipeable::OnPointerDown);
   button->OnOnDrag = forward(&Swipeable::OnDrag);
   button->OnOnPointerUp = forward(&Swipeable::OnPointerUp);
-}
-
-engine::Routine BattleUI_SynergyController::LayoutGridOnce(engine::Weak<engine::GridLayoutGroup> grid) {
-  if (engine::GridLayoutGroup* g = grid.Get()) g->SetEnabled(true);
-  auto end = engine::EndOfFrame();
-  co_await end;
-  if (engine::GridLayoutGroup* g = grid.Get()) {
-    // A group enabled during this frame's updates gets no late update in it: arrange here.
-    g->Arrange();
-    g->SetEnabled(false);
-  }
 }
 
 void BattleUI_SynergyController::OnSwipe(int direction) {

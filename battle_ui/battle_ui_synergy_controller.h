@@ -69,7 +69,6 @@ class BattleUI_SynergyController : public engine::Cloneable<BattleUI_SynergyCont
   // detector (none: it stops).
   static void ForwardSwipes(PageElement_SynergyWithIndicators& entry, engine::Weak<Swipeable> swipe);
   void OnSwipe(int direction);
-  engine::Routine LayoutGridOnce(engine::Weak<engine::GridLayoutGroup> grid);
 };
 
 }  // namespace Skarnvald
