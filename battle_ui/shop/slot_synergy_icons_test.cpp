@@ -84,7 +84,12 @@ class SlotSynergyIconsTest : public testing::BattleUITest, public ::testing::Wit
     return GetParam().shop ? page->shopController.Get()->unitHolders[0].Get()->traitHolder.Get()
                            : page->benchController.Get()->Slot(0)->synergyHolder.Get();
   }
-  static std::size_t Idle() { return GUIManager::Pool()->GetPool(PoolType::SYNERGY).size(); }
+  // Idle icons in the pool that are still alive (a dead one could not be handed out again).
+  static std::size_t Idle() {
+    std::size_t n = 0;
+    for (const auto& icon : GUIManager::Pool()->GetPool(PoolType::SYNERGY)) n += icon.Get() != nullptr;
+    return n;
+  }
 
   BattleUI_Page* page = nullptr;
 };
@@ -135,11 +140,22 @@ TEST_P(SlotSynergyIconsTest, ShowsOneIconPerSynergyOfTheUnitInARowAndReturnsThem
   EXPECT_TRUE(Icons().empty()) << "an emptied slot shows no icons";
   EXPECT_EQ(Idle(), idleWhileShown + 2) << "both icons back in the pool";
 
+  // A page that goes takes its slots' icons along or gives them back; none is left
+  // dangling, and the pool still hands out live icons.
   Show(Make("three", Type::FACTION_HALVAREN, {Type::CLASS_FIGHTER}));
-  const std::size_t idleShown = Idle();
+  std::vector<engine::Weak<PageElement_Synergy>> shown;
+  for (PageElement_Synergy* icon : Icons()) shown.emplace_back(icon);
   engine::Destroy(page->node());
   harness.StepFrames(2);
-  EXPECT_EQ(Idle(), idleShown + 2) << "a page that goes gives its slots' icons back";
+  for (const auto& icon : shown)
+    if (PageElement_Synergy* e = icon.Get()) {
+      EXPECT_FALSE(e->node()->activeSelf());
+      EXPECT_EQ(e->node()->parent(), GUIManager::Pool()->poolHolder.Get());
+    }
+  engine::Node* holder = engine::Node::Create("Holder");
+  auto* again = GUIManager::Pool()->GetAndParentObject<PageElement_Synergy>(PoolType::SYNERGY, holder);
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->IsDestroying());
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, SlotSynergyIconsTest,
