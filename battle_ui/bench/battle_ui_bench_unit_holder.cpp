@@ -50,12 +50,23 @@ void BattleUI_BenchUnitHolder::Setup(const SlotEntry& entry) {
   if (unit_) synergies_.Setup(*unit_, synergyHolder.Get());
   if (engine::Node* s = synergyHolder.Get()) s->SetActive(static_cast<bool>(unit_));
   if (ButtonClickBehaviour* b = sellButton.Get()) b->node()->SetActive(static_cast<bool>(unit_));
-  if (node()->activeInHierarchy() && synergyLayoutGroup.Get()) StartRoutine(LayOutOnce(synergyLayoutGroup));
+  LayOutSynergies();
 }
 
 void BattleUI_BenchUnitHolder::AddSynergy(Synergy::SynergyType type) { synergies_.Add(type, synergyHolder.Get()); }
 
 void BattleUI_BenchUnitHolder::ClearSynergyObjects() { synergies_.Clear(); }
+
+void BattleUI_BenchUnitHolder::LayOutSynergies() {
+  engine::HorizontalLayoutGroup* row = synergyLayoutGroup.Get();
+  if (!row) return;
+  if (node()->activeInHierarchy()) {
+    StartRoutine(LayOutOnce(synergyLayoutGroup));
+  } else {
+    // A hidden slot (the closed shop) is arranged as it shows again.
+    row->SetEnabled(true);
+  }
+}
 
 void BattleUI_BenchUnitHolder::OnDestroy() { ClearSynergyObjects(); }
 

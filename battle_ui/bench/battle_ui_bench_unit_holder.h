@@ -67,6 +67,7 @@ class BattleUI_BenchUnitHolder : public engine::Cloneable<BattleUI_BenchUnitHold
   void OnDestroy() override;
 
  private:
+  void LayOutSynergies();
   SlotSynergyIcons synergies_;
   engine::Weak<BattleUI_Bench> bench_;
   std::shared_ptr<Unit> unit_;

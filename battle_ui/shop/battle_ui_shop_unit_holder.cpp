@@ -66,7 +66,7 @@ void BattleUI_ShopUnitHolder::Setup(const SlotEntry& entry) {
   }
   SetupUpgradeEffect();
   CheckUnitCost();
-  if (node()->activeInHierarchy() && synergyLayoutGroup.Get()) StartRoutine(LayOutOnce(synergyLayoutGroup));
+  LayOutSynergies();
 }
 
 void BattleUI_ShopUnitHolder::SetupSynergies(const Unit& unit) { traits_.Setup(unit, traitHolder.Get()); }
@@ -74,6 +74,17 @@ void BattleUI_ShopUnitHolder::SetupSynergies(const Unit& unit) { traits_.Setup(u
 void BattleUI_ShopUnitHolder::AddSynergy(Synergy::SynergyType type) { traits_.Add(type, traitHolder.Get()); }
 
 void BattleUI_ShopUnitHolder::ClearSynergyObjects() { traits_.Clear(); }
+
+void BattleUI_ShopUnitHolder::LayOutSynergies() {
+  engine::HorizontalLayoutGroup* row = synergyLayoutGroup.Get();
+  if (!row) return;
+  if (node()->activeInHierarchy()) {
+    StartRoutine(LayOutOnce(synergyLayoutGroup));
+  } else {
+    // A hidden slot (the closed shop) is arranged as it shows again.
+    row->SetEnabled(true);
+  }
+}
 
 void BattleUI_ShopUnitHolder::OnDestroy() { ClearSynergyObjects(); }
 

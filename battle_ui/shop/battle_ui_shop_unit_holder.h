@@ -72,6 +72,7 @@ class BattleUI_ShopUnitHolder : public engine::Cloneable<BattleUI_ShopUnitHolder
   void OnDestroy() override;
 
  private:
+  void LayOutSynergies();
   SlotSynergyIcons traits_;
   engine::Weak<BattleUI_Page> mainPage_;
   engine::Weak<BattleUI_Shop> shop_;

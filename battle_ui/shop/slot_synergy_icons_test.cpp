@@ -133,6 +133,21 @@ TEST_P(SlotSynergyIconsTest, ShowsOneIconPerSynergyOfTheUnitInARowAndReturnsThem
       }
     }
   }
+  // An offer that comes while the shop is closed is laid out when it opens.
+  if (GetParam().shop) {
+    BattleUI_Shop* shop = page->shopController.Get();
+    shop->Show(false);
+    harness.StepFrames(60);
+    ASSERT_FALSE(shop->node()->activeInHierarchy());
+    Show(Make("while closed", Type::FACTION_HALVAREN, {Type::CLASS_FIGHTER}));
+    shop->Show(true);
+    harness.StepFrames(60);
+    const std::vector<PageElement_Synergy*> icons = Icons();
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_GE(engine::PointerRouter::ScreenRect(*icons[1]->node()).min.x,
+              engine::PointerRouter::ScreenRect(*icons[0]->node()).max.x - 0.5f)
+        << "side by side, not on top of each other";
+  }
   Show(Make("two", Type::FACTION_HALVAREN, {Type::CLASS_FIGHTER}));
   ASSERT_EQ(Icons().size(), 2u);
   const std::size_t idleWhileShown = Idle();
