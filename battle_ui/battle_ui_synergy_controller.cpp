@@ -6,7 +6,9 @@
 #include "app/pages/game_page.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/gui_pool_manager.h"
+#include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/swipeable.h"
+#include "battle_ui/layout_once.h"
 #include "battle_ui/page_element_synergy.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
 #include "engine/content/component_registry.h"
@@ -73,6 +75,7 @@ void BattleUI_SynergyController::UpdateData(const BattleInfo::UnitList& currentU
   for (auto& [type, entry] : allSynergyObjects)
     if (PageElement_SynergyWithIndicators* e = entry.Get()) {
       e->Clear();
+      ForwardSwipes(*e, {});
       e->ReturnToPool();
     }
   allSynergyObjects.clear();
@@ -82,7 +85,7 @@ void BattleUI_SynergyController::UpdateData(const BattleInfo::UnitList& currentU
   if (Landscape()) {
     ShowOf(labelFactions, !factions.empty());
     ShowOf(labelClasses, !classes.empty());
-    StartRoutine(LayoutGridOnce(factionLayoutGroup));
+    StartRoutine(LayOutOnce(factionLayoutGroup));
   } else {
     // Two rows, filled left to right: up to eight entries stay in the visible columns.
     if (engine::GridLayoutGroup* grid = portraitSynergyHolder.Get())
@@ -90,7 +93,7 @@ void BattleUI_SynergyController::UpdateData(const BattleInfo::UnitList& currentU
     const bool slide = allSynergyObjects.size() >= std::size_t(PORTRAIT_SWIPE_THRESHOLD);
     ShowNode(swipeIndicatorHolder.Get(), slide);
     if (Swipeable* swipe = swipeableComponent.Get()) swipe->SetEnabled(slide);
-    StartRoutine(LayoutGridOnce(portraitSynergyHolder));
+    StartRoutine(LayOutOnce(portraitSynergyHolder));
   }
 }
 
@@ -110,7 +113,10 @@ void BattleUI_SynergyController::DrawSynergy(Synergy::SynergyType type, int amou
   if (!entry) return;
   allSynergyObjects[type] = entry;
   const bool landscape = Landscape();
-  if (!landscape) entry->node()->SetLocalScale({2, 2, 2});
+  if (!landscape) {
+    entry->node()->SetLocalScale({2, 2, 2});
+    ForwardSwipes(*entry, swipeableComponent);
+  }
   entry->Setup(Config, synergy, amount, landscape);
   engine::Weak<BattleUI_SynergyController> self(this);
   entry->OnClicked = [self](const Synergy& s) {
@@ -118,15 +124,23 @@ void BattleUI_SynergyController::DrawSynergy(Synergy::SynergyType type, int amou
   };
 }
 
-engine::Routine BattleUI_SynergyController::LayoutGridOnce(engine::Weak<engine::GridLayoutGroup> grid) {
-  if (engine::GridLayoutGroup* g = grid.Get()) g->SetEnabled(true);
-  auto end = engine::EndOfFrame();
-  co_await end;
-  if (engine::GridLayoutGroup* g = grid.Get()) {
-    // A group enabled during this frame's updates gets no late update in it: arrange here.
-    g->Arrange();
-    g->SetEnabled(false);
+void BattleUI_SynergyController::ForwardSwipes(PageElement_SynergyWithIndicators& entry,
+                                               engine::Weak<Swipeable> swipe) {
+  ButtonClickBehaviour* button = entry.buttonComponent.Get();
+  if (!button) return;
+  if (!swipe) {
+    button->OnOnPointerDown = button->OnOnPointerUp = button->OnOnDrag = nullptr;
+    return;
   }
+  // The entry takes the press, so a swipe that starts on it reaches the panel only so.
+  auto forward = [swipe](void (Swipeable::*handler)(engine::PointerEventData&)) {
+    return [swipe, handler](engine::PointerEventData& e) {
+      if (Swipeable* s = swipe.Get(); s && s->enabled()) (s->*handler)(e);
+    };
+  };
+  button->OnOnPointerDown = forward(&Swipeable::OnPointerDown);
+  button->OnOnDrag = forward(&Swipeable::OnDrag);
+  button->OnOnPointerUp = forward(&Swipeable::OnPointerUp);
 }
 
 void BattleUI_SynergyController::OnSwipe(int direction) {

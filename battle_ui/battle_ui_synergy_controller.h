@@ -65,8 +65,10 @@ class BattleUI_SynergyController : public engine::Cloneable<BattleUI_SynergyCont
  private:
   bool Landscape() const;
   void DrawSynergy(Synergy::SynergyType type, int amount);
+  // Portrait: the entry passes its press, drag and release on to the panel's swipe
+  // detector (none: it stops).
+  static void ForwardSwipes(PageElement_SynergyWithIndicators& entry, engine::Weak<Swipeable> swipe);
   void OnSwipe(int direction);
-  engine::Routine LayoutGridOnce(engine::Weak<engine::GridLayoutGroup> grid);
 };
 
 }  // namespace Skarnvald

@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/pointer_input.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_transform.h"
 
@@ -242,6 +243,45 @@ TEST_F(SynergyPanelTest, ABoardUpdateDuringAFrameArrangesTheEntriesAndTheirBarsI
     engine::Destroy(page->node());
     engine::Destroy(runner->node());
     harness.StepFrame();
+  }
+}
+
+// Portrait, nine entries: a swipe that starts on an entry slides the panel, left, then
+// back right; a swipe the other way at either end changes nothing.
+TEST_F(SynergyPanelTest, APortraitSwipeOverTheEntriesSlidesThePanel) {
+  ASSERT_TRUE(army->ReadCatalogue(testing::ParseJson(kNineSynergies)));
+  BattleUI_SynergyController* panel = Panel(GameFormatType::PORTRAIT);
+  ASSERT_NE(panel, nullptr);
+  panel->UpdateData(NineSynergyBoard());
+  harness.StepFrames(3);
+  ASSERT_EQ(Drawn(*panel).size(), 9u);
+  engine::RectTransform* slider = panel->swiperHolder.Get();
+  ASSERT_NE(slider, nullptr);
+  struct Swipe {
+    const char* what;
+    float dx;
+    float x;
+    bool left;
+  };
+  const Swipe swipes[] = {{"left", -260, -325, true},
+                          {"left again", -260, -325, true},
+                          {"right", 260, 325, false},
+                          {"right again", 260, 325, false}};
+  for (const Swipe& swipe : swipes) {
+    SCOPED_TRACE(swipe.what);
+    auto* entry = panel->allSynergyObjects[ST::FACTION_HALVAREN].Get();
+    ASSERT_NE(entry, nullptr);
+    const engine::Vector2 from = engine::PointerRouter::ScreenRect(*entry->node()).center();
+    // A finger's swipe: pressed, moved over a few frames, lifted.
+    engine::PointerInput::Press(from);
+    for (int step = 1; step <= 4; ++step) {
+      engine::PointerInput::MoveTo({from.x + swipe.dx * float(step) / 4, from.y});
+      harness.StepFrame();
+    }
+    engine::PointerInput::Release();
+    harness.StepFrames(30);
+    EXPECT_NEAR(slider->anchoredPosition.x, swipe.x, 0.5f);
+    EXPECT_EQ(panel->synergyHolderIsToTheLeft, swipe.left);
   }
 }
 

@@ -27,6 +27,7 @@
 #include "engine/desktop/desktop_window.h"
 #include "engine/desktop/gl_renderer.h"
 #include "engine/media/camera.h"
+#include "engine/scene3d/animator.h"
 #include "engine/scene3d_gl/scene3d_render_pass.h"
 #include "engine/scene3d_gl/testdata/offscreen_scene_window.h"
 #include "engine/testing/headless_harness.h"
@@ -116,6 +117,7 @@ class CaptureDrawnTest : public ::testing::TestWithParam<Row> {
     data->ModelHeightOffsetUI = ModelScaleConfig::GetUnitVerticalOffsetUI(type);
     unit->UpdateUnitData(data);
     capturer->PlaceUnit(unit, GetParam().type, position);
+    placed.push_back(unit);
     std::string error;
     const std::string address = ContentAddressHelper::GetUnitAddressFromID(type);
     auto model = engine::ContentStore::Of(harness.world()).LoadTemplateNow(address, error);
@@ -128,13 +130,13 @@ class CaptureDrawnTest : public ::testing::TestWithParam<Row> {
     instance->SetLocalScale({s, s, s});
   }
 
-  void Draw() {
+  void Draw(const std::string& suffix = "") {
     harness.StepFrame();
     harness.StepFrame();
     pixels = window.renderer().ReadPixels(window.drawableWidth(), window.drawableHeight());
     const auto folder = std::filesystem::temp_directory_path() / "skv_capture_drawn";
     std::filesystem::create_directories(folder);
-    EXPECT_TRUE(window.WriteScreenshot(folder / (std::string(GetParam().name) + ".png")));
+    EXPECT_TRUE(window.WriteScreenshot(folder / (std::string(GetParam().name) + suffix + ".png")));
   }
   // A pixel from the bottom left, as texture coordinates count.
   Rgb At(int x, int y) const {
@@ -144,12 +146,56 @@ class CaptureDrawnTest : public ::testing::TestWithParam<Row> {
   }
   bool IsUnit(int x, int y) const { return Distance(At(x, y), kBackground) > 40; }
 
+  // Every share of the row: its shape, background along its edges, its unit whole,
+  // readable and centred.
+  void CheckShares() {
+    const Row& row = GetParam();
+    const int w = window.drawableWidth(), h = window.drawableHeight();
+    ASSERT_EQ(w, row.textureWidth);
+    ASSERT_EQ(h, row.textureHeight);
+
+    for (std::size_t i = 0; i < row.units.size(); ++i) {
+      SCOPED_TRACE("slot " + std::to_string(i) + ", " + std::string(Unit::GetTypeName(row.units[i])));
+      const engine::RawImage::UvRect uv = capturer->RegionOf(row.type, int(i));
+      const int x0 = int(std::lround(uv.x * float(w))), x1 = int(std::lround((uv.x + uv.width) * float(w))) - 1;
+      const int y0 = int(std::lround(uv.y * float(h))), y1 = int(std::lround((uv.y + uv.height) * float(h))) - 1;
+      ASSERT_GE(x0, 0);
+      ASSERT_LT(x1, w);
+      ASSERT_GE(y0, 0);
+      ASSERT_LT(y1, h);
+      // The slot shows the share stretched to its picture: the share must have its shape.
+      EXPECT_NEAR(float(x1 - x0 + 1) / float(y1 - y0 + 1), row.slotWidth / row.slotHeight, 0.05f);
+
+      int edgeUnit = 0;
+      for (int x = x0; x <= x1; ++x) edgeUnit += IsUnit(x, y0) + IsUnit(x, y0 + 1) + IsUnit(x, y1) + IsUnit(x, y1 - 1);
+      for (int y = y0; y <= y1; ++y) edgeUnit += IsUnit(x0, y) + IsUnit(x0 + 1, y) + IsUnit(x1, y) + IsUnit(x1 - 1, y);
+      EXPECT_EQ(edgeUnit, 0) << "the share's edges show only background";
+
+      int minX = w, maxX = -1, minY = h, maxY = -1;
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+          if (IsUnit(x, y)) {
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+          }
+      ASSERT_GE(maxX, 0) << "the unit is in its share";
+      const float shareW = float(x1 - x0 + 1), shareH = float(y1 - y0 + 1);
+      // Big enough to read, standing whole with room above and below.
+      EXPECT_GT(float(maxY - minY + 1) / shareH, 0.5f);
+      EXPECT_GT(minY - y0, 1) << "the feet are inside";
+      EXPECT_GT(y1 - maxY, 1) << "the top is inside";
+      EXPECT_NEAR((float(minX + maxX) / 2 - float(x0)) / shareW, 0.5f, 0.15f) << "centred across";
+      EXPECT_NEAR((float(minY + maxY) / 2 - float(y0)) / shareH, 0.5f, 0.2f) << "centred up and down";
+    }
+  }
+
   engine::HeadlessHarness harness;
   engine::DesktopWindow window;
   std::shared_ptr<engine::Scene3dRenderPass> pass;
   std::vector<std::uint8_t> pixels;
   BattleRenderTextureCapturer* capturer = nullptr;
   engine::Camera* camera = nullptr;
+  std::vector<BoardUnit*> placed;
 };
 
 TEST_P(CaptureDrawnTest, EachSlotsShareHoldsItsWholeUnitCentredWithBackgroundAlongItsEdges) {
@@ -157,43 +203,29 @@ TEST_P(CaptureDrawnTest, EachSlotsShareHoldsItsWholeUnitCentredWithBackgroundAlo
   ASSERT_NO_FATAL_FAILURE(BuildRow());
   for (std::size_t i = 0; i < row.units.size(); ++i) ASSERT_NO_FATAL_FAILURE(Place(row.units[i], int(i)));
   Draw();
-  const int w = window.drawableWidth(), h = window.drawableHeight();
-  ASSERT_EQ(w, row.textureWidth);
-  ASSERT_EQ(h, row.textureHeight);
+  CheckShares();
+}
 
-  for (std::size_t i = 0; i < row.units.size(); ++i) {
-    SCOPED_TRACE("slot " + std::to_string(i) + ", " + std::string(Unit::GetTypeName(row.units[i])));
-    const engine::RawImage::UvRect uv = capturer->RegionOf(row.type, int(i));
-    const int x0 = int(std::lround(uv.x * float(w))), x1 = int(std::lround((uv.x + uv.width) * float(w))) - 1;
-    const int y0 = int(std::lround(uv.y * float(h))), y1 = int(std::lround((uv.y + uv.height) * float(h))) - 1;
-    ASSERT_GE(x0, 0);
-    ASSERT_LT(x1, w);
-    ASSERT_GE(y0, 0);
-    ASSERT_LT(y1, h);
-    // The slot shows the share stretched to its picture: the share must have its shape.
-    EXPECT_NEAR(float(x1 - x0 + 1) / float(y1 - y0 + 1), row.slotWidth / row.slotHeight, 0.05f);
-
-    int edgeUnit = 0;
-    for (int x = x0; x <= x1; ++x) edgeUnit += IsUnit(x, y0) + IsUnit(x, y0 + 1) + IsUnit(x, y1) + IsUnit(x, y1 - 1);
-    for (int y = y0; y <= y1; ++y) edgeUnit += IsUnit(x0, y) + IsUnit(x0 + 1, y) + IsUnit(x1, y) + IsUnit(x1 - 1, y);
-    EXPECT_EQ(edgeUnit, 0) << "the share's edges show only background";
-
-    int minX = w, maxX = -1, minY = h, maxY = -1;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x)
-        if (IsUnit(x, y)) {
-          minX = std::min(minX, x), maxX = std::max(maxX, x);
-          minY = std::min(minY, y), maxY = std::max(maxY, y);
-        }
-    ASSERT_GE(maxX, 0) << "the unit is in its share";
-    const float shareW = float(x1 - x0 + 1), shareH = float(y1 - y0 + 1);
-    // Big enough to read, standing whole with room above and below.
-    EXPECT_GT(float(maxY - minY + 1) / shareH, 0.5f);
-    EXPECT_GT(minY - y0, 1) << "the feet are inside";
-    EXPECT_GT(y1 - maxY, 1) << "the top is inside";
-    EXPECT_NEAR((float(minX + maxX) / 2 - float(x0)) / shareW, 0.5f, 0.15f) << "centred across";
-    EXPECT_NEAR((float(minY + maxY) / 2 - float(y0)) / shareH, 0.5f, 0.2f) << "centred up and down";
+// Units that fell in the last fight are hidden for the buy round and then stand on the
+// bench (or are offered again): each is filmed standing, whole in its own share, not
+// lying where its fall left it.
+TEST_P(CaptureDrawnTest, AUnitThatFellInTheLastFightStandsWholeInItsShareWhenShownAgain) {
+  const Row& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(BuildRow());
+  for (std::size_t i = 0; i < row.units.size(); ++i) ASSERT_NO_FATAL_FAILURE(Place(row.units[i], int(i)));
+  for (BoardUnit* unit : placed) {
+    auto* animator = unit->node()->GetComponentInChildren<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    animator->SetTrigger("PlayDeath");
   }
+  for (int i = 0; i < 120; ++i) harness.StepFrame();
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    placed[i]->node()->SetActive(false);
+    harness.StepFrame();
+    capturer->PlaceUnit(placed[i], row.type, int(i));
+  }
+  Draw("_after_a_fall");
+  CheckShares();
 }
 
 INSTANTIATE_TEST_SUITE_P(

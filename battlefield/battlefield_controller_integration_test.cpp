@@ -11,9 +11,12 @@
 #include "battle/battle_config.h"
 #include "battle/battle_info.h"
 #include "battlefield/battle_camera.h"
+#include "battlefield/battle_render_texture_capturer.h"
+#include "battlefield/battlefield_controller.h"
 #include "battlefield/board_captain.h"
 #include "battlefield/board_unit.h"
 #include "battlefield/testdata/battlefield_match_fixture.h"
+#include "battlefield/unit_controller.h"
 #include "engine/media/camera.h"
 #include "engine/scene3d/animator.h"
 #include "engine/testing/scoped_link.h"
@@ -196,6 +199,49 @@ TEST_F(BattlefieldPlaybackTest, TwoFightsPlayBackOnTheTwoBoardsAndTheBoardsComeB
   EXPECT_EQ(Unit("e1"), nullptr);
   EXPECT_GE(bf->BoardUnitsPool().size(), 4u) << "the units that left went back to the pool";
   EXPECT_FALSE(e1->node()->activeSelf());
+}
+
+// The own unit falls in the fight. Hidden for the next buy round, it comes back standing
+// on its tile, and stands whole when filmed on the bench: not lying where it fell.
+TEST_F(BattlefieldPlaybackTest, AUnitThatFellInTheFightStandsAgainInTheNextBuyRoundAndOnTheBench) {
+  std::string round = kRound;
+  const std::string death = R"({"t":1200,"e":[{"uid":"e1","type":"dead"}]})";
+  ASSERT_NE(round.find(death), std::string::npos);
+  round.replace(round.find(death), death.size(), R"({"t":1200,"e":[{"uid":"m1","type":"dead"}]})");
+  StartMatchServer();
+  Send(kEnter, [&] { return engine->SceneIsReady(); });
+  Send(BuyRound(), [&] { return InState(State::BUY_ROUND); });
+  Send(R"({"action":"buyroundend","countdown":1000})", [&] { return InState(State::BUY_ROUND_END); });
+  Send(round, [&] {
+    return engine->CurrentBattleInfo()->BattleReports && !engine->CurrentBattleInfo()->BattleReports->empty();
+  });
+  Send(R"({"action":"startround"})", [&] { return InState(State::PLAYBACK); });
+  BoardUnit* m1 = Unit("m1");
+  ASSERT_NE(m1, nullptr);
+  StepUntilClock(2.05f);
+  ASSERT_TRUE(m1->Controller() && m1->Controller()->animator);
+  engine::Animator* animator = m1->Controller()->animator;
+  engine::Node* body = m1->Controller()->node()->childCount() ? m1->Controller()->node()->GetChild(0) : nullptr;
+  ASSERT_NE(body, nullptr);
+  auto fallen = [&] { return engine::Quaternion::Angle(body->localRotation(), engine::Quaternion::identity()); };
+  ASSERT_TRUE(animator->IsInState("DEATH"));
+  EXPECT_GT(fallen(), 45.0f) << "it fell";
+
+  Send(std::string(R"({"action":"endround","countdown":2000,)") + kPlayers + "}",
+       [&] { return InState(State::ROUND_END); });
+  Send(BuyRound(), [&] { return InState(State::BUY_ROUND); });
+  ASSERT_EQ(Unit("m1"), m1);
+  harness.StepFrames(2);
+  EXPECT_TRUE(m1->node()->activeInHierarchy());
+  EXPECT_TRUE(animator->IsInState("IDLE"));
+  EXPECT_LT(fallen(), 1.0f) << "standing on its tile";
+
+  BattlefieldController* bf = Battlefield();
+  ASSERT_NE(bf->renderTextureCapturer, nullptr);
+  bf->renderTextureCapturer->PlaceUnit(m1, BattleRenderTextureCapturer::CameraType::BENCH, 2);
+  harness.StepFrames(2);
+  EXPECT_TRUE(animator->IsInState("IDLE"));
+  EXPECT_LT(fallen(), 1.0f) << "standing on the bench holder";
 }
 
 // A round that gives the own player a bye (no report names it): the next buy round still

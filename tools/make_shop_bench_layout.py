@@ -30,6 +30,11 @@ def label(text, size, color=(1, 1, 1, 1), align=None):
     return c
 BUTTON = [{"type": "Button"}, {"type": "ButtonClickBehaviour"}]
 
+def icon_row(r):
+    # The pooled synergy icons (40 x 40) in one row, centred: the row takes their width.
+    return node("Traits", r, [{"type": "HorizontalLayoutGroup", "spacing": 4},
+                              {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"}], active=False)
+
 def price(path, name, r, size=26):
     return node(name, r, [{"type": "BattleUI_CoinPriceIcon", "label": path + "/" + name + "/Label",
                            "coin": path + "/" + name + "/Coin"}], [
@@ -57,17 +62,16 @@ def shop(root, r, width, height):
             [image([0.14, 0.15, 0.2, 1], raycast=True)] + BUTTON + [{
                 "type": "BattleUI_ShopUnitHolder", "button": sp, "labelName": sp + "/Content/Name",
                 "priceTag": sp + "/Content/Price", "contentHolder": sp + "/Content", "traitHolder": sp + "/Content/Traits",
-                "traitLabel": sp + "/Content/Traits/Label", "picture": sp + "/Content/Picture"}],
+                "synergyLayoutGroup": sp + "/Content/Traits", "picture": sp + "/Content/Picture"}],
             [node("Content", stretch(), children=[
-                node("Picture", inset(12, 76, 12, 12), [pcomp], [
+                node("Picture", inset(12, 92, 12, 12), [pcomp], [
                     node("Capture", stretch(), [{"type": "RawImage", "raycastTarget": False}], active=False),
                     node("Card", stretch(), [image([0.4, 0.4, 0.45, 1])], active=False)]),
-                node("Name", rect([0, 0], [1, 0], [0.5, 0], [0, 38], [-20, 34]), [label("", 26)]),
-                node("Traits", rect([0, 0], [1, 0], [0.5, 0], [0, 10], [-20, 26]), children=[
-                    node("Label", stretch(), [label("", 17, (0.75, 0.75, 0.8, 1))])]),
+                node("Name", rect([0, 0], [1, 0], [0.5, 0], [0, 52], [-20, 34]), [label("", 26)]),
+                icon_row(rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 8], [0, 40])),
                 price(sp + "/Content", "Price", rect([1, 1], [1, 1], [1, 1], [-14, -18], [86, 40])),
              ]),
-             node("Flame", rect([0, 0], [1, 0], [0.5, 0], [0, 76], [-24, 28]), [image([0.75, 1, 1, 1])], [
+             node("Flame", rect([0, 0], [1, 0], [0.5, 0], [0, 92], [-24, 28]), [image([0.75, 1, 1, 1])], [
                  node("Label", stretch(), [label("UPGRADE", 18, (0.1, 0.2, 0.25, 1))])], active=False)]))
     bar_y = 14
     bw = (width - 40 - 40 - 90) // 2
@@ -135,15 +139,14 @@ def bench(root, r, width):
             [image([0.12, 0.13, 0.17, 1], raycast=True), {
                 "type": "BattleUI_BenchUnitHolder", "starHolder": sp + "/Stars",
                 "starArray": [f"{sp}/Stars/Level{k}" for k in (1, 2, 3)],
-                "synergyHolder": sp + "/Synergies", "synergyLabel": sp + "/Synergies/Label",
+                "synergyHolder": sp + "/Traits", "synergyLayoutGroup": sp + "/Traits",
                 "picture": sp + "/Picture", "sellButton": sp + "/Sell"}], [
                 node("Platform", inset(-3, -3, -3, -3), [image([1, 0.82, 0.36, 0.6]), {"type": "CanvasGroup", "alpha": 0}]),
-                node("Picture", inset(8, 34, 8, 8), [pcomp], [
+                node("Picture", inset(8, 50, 8, 8), [pcomp], [
                     node("Capture", stretch(), [{"type": "RawImage", "raycastTarget": False}], active=False),
                     node("Card", stretch(), [image([0.4, 0.4, 0.45, 1])], card_children, active=False)]),
                 node("Stars", rect([0, 1], [0, 1], [0, 1], [10, -10], [80, 24]), children=stars, active=False),
-                node("Synergies", rect([0, 0], [1, 0], [0.5, 0], [0, 6], [-12, 24]), children=[
-                    node("Label", stretch(), [label("", 15, (0.75, 0.75, 0.8, 1))])], active=False),
+                icon_row(rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 6], [0, 40])),
                 node("Sell", rect([1, 1], [1, 1], [1, 1], [-6, -6], [56, 28]), [image([0.6, 0.2, 0.16, 1], raycast=True)] + BUTTON, [
                     node("Label", stretch(), [label("Sell", 18)])], active=False),
             ]))

@@ -2,7 +2,7 @@
 
 #include "app/widgets/button_click_behaviour.h"
 #include "battle_ui/bench/battle_ui_bench.h"
-#include "battle_ui/shop/synergy_text.h"
+#include "battle_ui/layout_once.h"
 #include "battle_ui/shop/unit_slot_picture.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battle_render_texture_capturer.h"
@@ -12,6 +12,7 @@
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout_group.h"
 #include "text/translated_term.h"
 
 namespace Skarnvald {
@@ -37,6 +38,7 @@ void BattleUI_BenchUnitHolder::Init(BattleUI_Page*, BattleUI_Bench* bench, int b
 BoardUnit* BattleUI_BenchUnitHolder::CurrentBoardUnit() const { return boardUnit_.Get(); }
 
 void BattleUI_BenchUnitHolder::Setup(const SlotEntry& entry) {
+  ClearSynergyObjects();
   unit_ = entry.unit;
   boardUnit_ = engine::Weak<BoardUnit>(AsBoardUnit(entry.boardUnit));
   // The unit stands on its holder before the bench camera, off the battlefield.
@@ -45,17 +47,35 @@ void BattleUI_BenchUnitHolder::Setup(const SlotEntry& entry) {
       capturer->PlaceUnit(boardUnit_.Get(), BattleRenderTextureCapturer::CameraType::BENCH, Index);
   if (UnitSlotPicture* p = picture.Get()) p->Show(unit_);
   ToggleLevelIndicator(true);
-  if (engine::Label* l = synergyLabel.Get()) l->SetText(unit_ ? SynergyLine(*unit_) : std::string());
+  if (unit_) synergies_.Setup(*unit_, synergyHolder.Get());
   if (engine::Node* s = synergyHolder.Get()) s->SetActive(static_cast<bool>(unit_));
   if (ButtonClickBehaviour* b = sellButton.Get()) b->node()->SetActive(static_cast<bool>(unit_));
+  LayOutSynergies();
 }
+
+void BattleUI_BenchUnitHolder::AddSynergy(Synergy::SynergyType type) { synergies_.Add(type, synergyHolder.Get()); }
+
+void BattleUI_BenchUnitHolder::ClearSynergyObjects() { synergies_.Clear(); }
+
+void BattleUI_BenchUnitHolder::LayOutSynergies() {
+  engine::HorizontalLayoutGroup* row = synergyLayoutGroup.Get();
+  if (!row) return;
+  if (node()->activeInHierarchy()) {
+    StartRoutine(LayOutOnce(synergyLayoutGroup));
+  } else {
+    // A hidden slot (the closed shop) is arranged as it shows again.
+    row->SetEnabled(true);
+  }
+}
+
+void BattleUI_BenchUnitHolder::OnDestroy() { ClearSynergyObjects(); }
 
 void BattleUI_BenchUnitHolder::Clear() {
   ToggleLevelIndicator(false);
   unit_.reset();
   boardUnit_ = {};
   if (UnitSlotPicture* p = picture.Get()) p->Show(nullptr);
-  if (engine::Label* l = synergyLabel.Get()) l->SetText("");
+  ClearSynergyObjects();
   if (engine::Node* s = synergyHolder.Get()) s->SetActive(false);
   if (ButtonClickBehaviour* b = sellButton.Get()) b->node()->SetActive(false);
 }
@@ -83,7 +103,7 @@ void BattleUI_BenchUnitHolder::RegisterComponentType() {
       .Field("starHolder", &BattleUI_BenchUnitHolder::starHolder)
       .Field("starArray", &BattleUI_BenchUnitHolder::starArray)
       .Field("synergyHolder", &BattleUI_BenchUnitHolder::synergyHolder)
-      .Field("synergyLabel", &BattleUI_BenchUnitHolder::synergyLabel)
+      .Field("synergyLayoutGroup", &BattleUI_BenchUnitHolder::synergyLayoutGroup)
       .Field("picture", &BattleUI_BenchUnitHolder::picture)
       .Field("sellButton", &BattleUI_BenchUnitHolder::sellButton);
 }

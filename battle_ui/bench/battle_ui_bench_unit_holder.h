@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle_ui/shop/slot_entries.h"
+#include "battle_ui/shop/slot_synergy_icons.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/tween.h"
@@ -14,6 +15,7 @@
 
 namespace engine {
 class CanvasGroup;
+class HorizontalLayoutGroup;
 class Label;
 class Node;
 }  // namespace engine
@@ -24,6 +26,7 @@ class BattleUI_Bench;
 class BattleUI_Page;
 class BoardUnit;
 class ButtonClickBehaviour;
+class PageElement_Synergy;
 class UnitSlotPicture;
 
 class BattleUI_BenchUnitHolder : public engine::Cloneable<BattleUI_BenchUnitHolder> {
@@ -32,8 +35,7 @@ class BattleUI_BenchUnitHolder : public engine::Cloneable<BattleUI_BenchUnitHold
   engine::Weak<engine::Node> starHolder;
   std::vector<engine::Weak<engine::Node>> starArray;  // element i: level i + 1
   engine::Weak<engine::Node> synergyHolder;
-  // The unit's synergies as text, until the pooled synergy icons exist.
-  engine::Weak<engine::Label> synergyLabel;
+  engine::Weak<engine::HorizontalLayoutGroup> synergyLayoutGroup;
   engine::Weak<UnitSlotPicture> picture;
   engine::Weak<ButtonClickBehaviour> sellButton;
 
@@ -48,6 +50,11 @@ class BattleUI_BenchUnitHolder : public engine::Cloneable<BattleUI_BenchUnitHold
   // The battlefield object shown, or null (none in the scene, or the scene is gone).
   BoardUnit* CurrentBoardUnit() const;
   void ToggleLevelIndicator(bool toggle);
+  void AddSynergy(Synergy::SynergyType type);
+  // Every icon back to the pool.
+  void ClearSynergyObjects();
+  // The unit's synergy icons, from the UI pool: classes in order, then the faction.
+  const std::vector<engine::Weak<PageElement_Synergy>>& synergyObjects() const { return synergies_.Icons(); }
   // The platform highlight: cancels the running fade, then fades to `alpha` over
   // `seconds` (0: at once).
   void SetPlatformAlpha(engine::CanvasGroup* platform, float alpha, float seconds);
@@ -57,8 +64,11 @@ class BattleUI_BenchUnitHolder : public engine::Cloneable<BattleUI_BenchUnitHold
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
+  void LayOutSynergies();
+  SlotSynergyIcons synergies_;
   engine::Weak<BattleUI_Bench> bench_;
   std::shared_ptr<Unit> unit_;
   engine::Weak<BoardUnit> boardUnit_;

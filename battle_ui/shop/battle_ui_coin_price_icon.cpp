@@ -38,7 +38,8 @@ void BattleUI_CoinPriceIcon::CancelEffect() {
   engine::Tweens::Cancel(countTween_);
   engine::Tweens::Cancel(dropTween_);
   engine::Tweens::Cancel(squashTween_);
-  countTween_ = dropTween_ = squashTween_ = 0;
+  engine::Tweens::Cancel(squashTimer_);
+  countTween_ = dropTween_ = squashTween_ = squashTimer_ = 0;
 }
 
 void BattleUI_CoinPriceIcon::GemGainEffectActivate(int gemsGained) {
@@ -69,25 +70,33 @@ void BattleUI_CoinPriceIcon::GemGainEffectActivate(int gemsGained) {
                        .id();
     }
   }
+  // The coin squashes as each dropped coin lands: every step, n times, each squash
+  // starting again from full height.
   if (coin.Get()) {
-    squashTween_ = engine::Tweens::Value(this, 1, 0.7f, COIN_SQUASH_TIME)
+    squashTimer_ = engine::Tweens::DelayedCall(this, GEM_GAIN_STEP_TIME,
+                                               [self] {
+                                                 if (BattleUI_CoinPriceIcon* me = self.Get()) me->SquashCoin();
+                                               })
                        .SetLoops(gemsGained)
-                       .OnUpdate([self](float y) {
-                         if (BattleUI_CoinPriceIcon* me = self.Get())
-                           if (engine::Image* img = me->coin.Get()) {
-                             engine::Vector3 s = img->node()->localScale();
-                             img->node()->SetLocalScale({s.x, y, s.z});
-                           }
-                       })
-                       .OnComplete([self] {
-                         if (BattleUI_CoinPriceIcon* me = self.Get())
-                           if (engine::Image* img = me->coin.Get()) {
-                             engine::Vector3 s = img->node()->localScale();
-                             img->node()->SetLocalScale({s.x, 1, s.z});
-                           }
-                       })
                        .id();
   }
+}
+
+void BattleUI_CoinPriceIcon::SquashCoin() {
+  engine::Tweens::Cancel(squashTween_);
+  engine::Weak<BattleUI_CoinPriceIcon> self(this);
+  auto setY = [self](float y) {
+    if (BattleUI_CoinPriceIcon* me = self.Get())
+      if (engine::Image* img = me->coin.Get()) {
+        const engine::Vector3 s = img->node()->localScale();
+        img->node()->SetLocalScale({s.x, y, s.z});
+      }
+  };
+  setY(1);
+  squashTween_ = engine::Tweens::Value(this, 1, COIN_SQUASH_Y, COIN_SQUASH_TIME)
+                     .OnUpdate(setY)
+                     .OnComplete([setY] { setY(1); })
+                     .id();
 }
 
 void BattleUI_CoinPriceIcon::OnDestroy() { CancelEffect(); }

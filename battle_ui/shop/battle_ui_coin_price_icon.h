@@ -17,6 +17,7 @@ class BattleUI_CoinPriceIcon : public engine::Cloneable<BattleUI_CoinPriceIcon> 
  public:
   static constexpr float GEM_GAIN_STEP_TIME = 0.15f;
   static constexpr float COIN_SQUASH_TIME = 0.2f;
+  static constexpr float COIN_SQUASH_Y = 0.7f;
 
   // Settings of the template.
   engine::Weak<engine::Label> label;
@@ -28,7 +29,7 @@ class BattleUI_CoinPriceIcon : public engine::Cloneable<BattleUI_CoinPriceIcon> 
   // Shows `value` as a plain decimal integer.
   void Setup(int value);
   // Counts up from the shown value minus `gemsGained` to the value, a coin dropping in
-  // at each step.
+  // at each step and the coin squashing as it lands.
   void GemGainEffectActivate(int gemsGained);
   // The coin and the number together in one tint (grey when the price is out of reach).
   void SetTint(engine::Color color);
@@ -40,9 +41,11 @@ class BattleUI_CoinPriceIcon : public engine::Cloneable<BattleUI_CoinPriceIcon> 
 
  private:
   void CancelEffect();
+  void SquashCoin();
   engine::TweenId countTween_ = 0;
   engine::TweenId dropTween_ = 0;
   engine::TweenId squashTween_ = 0;
+  engine::TweenId squashTimer_ = 0;
 };
 
 }  // namespace Skarnvald

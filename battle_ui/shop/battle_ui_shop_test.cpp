@@ -280,6 +280,33 @@ TEST_F(ShopTest, ThePriceTagCountsUpAGoldGain) {
   EXPECT_FLOAT_EQ(tag->coin.Get()->node()->localScale().y, 1);
 }
 
+// Three coins gained: the coin squashes as each lands, every 0.15 s, each squash
+// starting again from full height, and stands whole once the last has sprung back.
+TEST_F(ShopTest, TheGoldCoinSquashesOncePerGainedCoinEveryStep) {
+  ASSERT_NO_FATAL_FAILURE(Make(GameFormatType::LANDSCAPE));
+  auto* tag = page->node()->Find("ShopButton/Gold")->GetComponent<BattleUI_CoinPriceIcon>();
+  ASSERT_NE(tag, nullptr);
+  engine::Node* coin = tag->coin.Get()->node();
+  harness.SetFrameTime(0.01f);
+  tag->Setup(10);
+  tag->GemGainEffectActivate(3);
+  struct Sample {
+    float at, y;
+  };
+  // A squash runs 1 -> 0.7 over 0.2 s: 0.1 s in is 0.85, 0.04 s in is 0.94.
+  const Sample samples[] = {{0.10f, 1}, {0.25f, 0.85f}, {0.34f, 0.94f}, {0.55f, 0.85f}, {0.70f, 1}, {1.2f, 1}};
+  float now = 0;
+  for (const Sample& s : samples) {
+    SCOPED_TRACE(s.at);
+    while (now + 0.005f < s.at) {
+      harness.StepFrame();
+      now += 0.01f;
+    }
+    EXPECT_NEAR(coin->localScale().y, s.y, 0.025f);
+  }
+  EXPECT_EQ(tag->label.Get()->text(), "10");
+}
+
 TEST_F(ShopTest, TheArmySizeCounterReadsUnitsOverAllowedAndIgnoresShowsAtTheMatchEnd) {
   ASSERT_NO_FATAL_FAILURE(Make(GameFormatType::LANDSCAPE));
   BattleUI_BoardUnitCounter* counter = page->boardUnitCounter.Get();

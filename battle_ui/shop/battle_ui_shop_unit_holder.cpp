@@ -2,10 +2,10 @@
 
 #include "app/widgets/button_click_behaviour.h"
 #include "battle_ui/battle_ui_page.h"
+#include "battle_ui/layout_once.h"
 #include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "battle_ui/shop/battle_ui_shop.h"
 #include "battle_ui/shop/battle_ui_sounds.h"
-#include "battle_ui/shop/synergy_text.h"
 #include "battle_ui/shop/unit_slot_picture.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battle_render_texture_capturer.h"
@@ -15,6 +15,8 @@
 #include "engine/core/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout_group.h"
+#include "game/helpers/localize_helper.h"
 
 namespace Skarnvald {
 
@@ -48,7 +50,7 @@ void BattleUI_ShopUnitHolder::Setup(const SlotEntry& entry) {
       price->Setup(unit_->Cost);
       price->node()->SetActive(true);
     }
-    if (engine::Label* traits = traitLabel.Get()) traits->SetText(SynergyLine(*unit_));
+    SetupSynergies(*unit_);
     if (engine::Node* traits = traitHolder.Get()) traits->SetActive(true);
     // Filmed by the shop's capture camera.
     if (boardUnit) boardUnit->SetLayer(BoardUnit::LayerType::UI);
@@ -64,7 +66,27 @@ void BattleUI_ShopUnitHolder::Setup(const SlotEntry& entry) {
   }
   SetupUpgradeEffect();
   CheckUnitCost();
+  LayOutSynergies();
 }
+
+void BattleUI_ShopUnitHolder::SetupSynergies(const Unit& unit) { traits_.Setup(unit, traitHolder.Get()); }
+
+void BattleUI_ShopUnitHolder::AddSynergy(Synergy::SynergyType type) { traits_.Add(type, traitHolder.Get()); }
+
+void BattleUI_ShopUnitHolder::ClearSynergyObjects() { traits_.Clear(); }
+
+void BattleUI_ShopUnitHolder::LayOutSynergies() {
+  engine::HorizontalLayoutGroup* row = synergyLayoutGroup.Get();
+  if (!row) return;
+  if (node()->activeInHierarchy()) {
+    StartRoutine(LayOutOnce(synergyLayoutGroup));
+  } else {
+    // A hidden slot (the closed shop) is arranged as it shows again.
+    row->SetEnabled(true);
+  }
+}
+
+void BattleUI_ShopUnitHolder::OnDestroy() { ClearSynergyObjects(); }
 
 void BattleUI_ShopUnitHolder::Clear() {
   unit_.reset();
@@ -73,6 +95,7 @@ void BattleUI_ShopUnitHolder::Clear() {
   if (engine::Node* content = contentHolder.Get()) content->SetActive(false);
   if (engine::Node* traits = traitHolder.Get()) traits->SetActive(false);
   if (BattleUI_CoinPriceIcon* price = priceTag.Get()) price->node()->SetActive(false);
+  ClearSynergyObjects();
   SetupUpgradeEffect();
 }
 
@@ -104,7 +127,7 @@ void BattleUI_ShopUnitHolder::RegisterComponentType() {
       .Field("priceTag", &BattleUI_ShopUnitHolder::priceTag)
       .Field("contentHolder", &BattleUI_ShopUnitHolder::contentHolder)
       .Field("traitHolder", &BattleUI_ShopUnitHolder::traitHolder)
-      .Field("traitLabel", &BattleUI_ShopUnitHolder::traitLabel)
+      .Field("synergyLayoutGroup", &BattleUI_ShopUnitHolder::synergyLayoutGroup)
       .Field("picture", &BattleUI_ShopUnitHolder::picture);
 }
 

@@ -5,14 +5,17 @@
 // through a checked handle: the scene may go first). Main loop only.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "battle/i_board_unit.h"
 #include "battle_ui/shop/slot_entries.h"
+#include "battle_ui/shop/slot_synergy_icons.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "game/model/unit.h"
 
 namespace engine {
+class HorizontalLayoutGroup;
 class Label;
 class Node;
 }  // namespace engine
@@ -24,6 +27,7 @@ class BattleUI_Page;
 class BattleUI_Shop;
 class BoardUnit;
 class ButtonClickBehaviour;
+class PageElement_Synergy;
 class UnitSlotPicture;
 
 class BattleUI_ShopUnitHolder : public engine::Cloneable<BattleUI_ShopUnitHolder> {
@@ -39,9 +43,11 @@ class BattleUI_ShopUnitHolder : public engine::Cloneable<BattleUI_ShopUnitHolder
   engine::Weak<BattleUI_CoinPriceIcon> priceTag;
   engine::Weak<engine::Node> contentHolder;
   engine::Weak<engine::Node> traitHolder;
-  // The unit's synergies as text, until the pooled synergy icons exist.
-  engine::Weak<engine::Label> traitLabel;
+  engine::Weak<engine::HorizontalLayoutGroup> synergyLayoutGroup;
   engine::Weak<UnitSlotPicture> picture;
+
+  // The unit's synergy icons, from the UI pool: classes in order, then the faction.
+  const std::vector<engine::Weak<PageElement_Synergy>>& traitObjects() const { return traits_.Icons(); }
 
   int Index = 0;
 
@@ -51,6 +57,10 @@ class BattleUI_ShopUnitHolder : public engine::Cloneable<BattleUI_ShopUnitHolder
   void Clear();
   void CheckUnitCost();
   void SetupUpgradeEffect();
+  void SetupSynergies(const Unit& unit);
+  void AddSynergy(Synergy::SynergyType type);
+  // Every icon back to the pool.
+  void ClearSynergyObjects();
   bool IsOccupied() const { return static_cast<bool>(unit_); }
   const std::shared_ptr<Unit>& CurrentUnit() const { return unit_; }
   // The battlefield object shown, or null (none in the scene, or the scene is gone).
@@ -58,7 +68,12 @@ class BattleUI_ShopUnitHolder : public engine::Cloneable<BattleUI_ShopUnitHolder
 
   static void RegisterComponentType();
 
+ protected:
+  void OnDestroy() override;
+
  private:
+  void LayOutSynergies();
+  SlotSynergyIcons traits_;
   engine::Weak<BattleUI_Page> mainPage_;
   engine::Weak<BattleUI_Shop> shop_;
   std::shared_ptr<Unit> unit_;

@@ -8,6 +8,8 @@
 #include "app/pages/page_manager.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
+#include "battle_ui/layout_once.h"
+#include "battle_ui/tutorial/page_element_focus_effect.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/board_unit.h"
 #include "engine/content/component_registry.h"
@@ -16,6 +18,7 @@
 #include "engine/media/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 
 namespace Skarnvald {
@@ -187,6 +190,28 @@ void BattleUI_UnitStatusBar::MoveTo(engine::Vector3 unitPosition) {
   rectTransform->anchoredPosition = {viewportPosition_.x * w - w * 0.5f, viewportPosition_.y * h - h * 0.5f};
 }
 
+void BattleUI_UnitStatusBar::UnitGlowEffect(bool toggle) {
+  PageElement_FocusEffect* effect = focusEffect.Get();
+  if (!effect) return;
+  if (toggle) effect->node()->SetActive(true);
+  effect->UnitGlowEffect(toggle);
+}
+
+void BattleUI_UnitStatusBar::ActivateSpawnEffect() {
+  if (PageElement_FocusEffect* effect = focusEffect.Get()) {
+    effect->node()->SetActive(true);
+    effect->ActivateSpawnEffect();
+  }
+}
+
+void BattleUI_UnitStatusBar::ToggleFocusEffect(bool toggle) {
+  if (PageElement_FocusEffect* effect = focusEffect.Get()) effect->ActivateFocusEffect(toggle);
+}
+
+void BattleUI_UnitStatusBar::LayoutDividerHolder() {
+  if (dividerHolder.Get() && node()->activeInHierarchy()) StartRoutine(LayOutOnce(dividerHolder));
+}
+
 void BattleUI_UnitStatusBar::RegisterComponentType() {
   engine::ComponentRegistry::Instance()
       .Register<BattleUI_UnitStatusBar>("BattleUI_UnitStatusBar")
@@ -204,7 +229,9 @@ void BattleUI_UnitStatusBar::RegisterComponentType() {
       .Field("greenBar", &BattleUI_UnitStatusBar::greenBar)
       .Field("synergyIcon", &BattleUI_UnitStatusBar::synergyIcon)
       .Field("synergyHolder", &BattleUI_UnitStatusBar::synergyHolder)
-      .Field("glowHolder", &BattleUI_UnitStatusBar::glowHolder);
+      .Field("glowHolder", &BattleUI_UnitStatusBar::glowHolder)
+      .Field("focusEffect", &BattleUI_UnitStatusBar::focusEffect)
+      .Field("dividerHolder", &BattleUI_UnitStatusBar::dividerHolder);
 }
 
 }  // namespace Skarnvald

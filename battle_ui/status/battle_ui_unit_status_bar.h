@@ -16,6 +16,7 @@
 
 namespace engine {
 class Canvas;
+class LayoutGroup;
 class Image;
 class Node;
 class RectTransform;
@@ -24,6 +25,7 @@ class RectTransform;
 namespace Skarnvald {
 
 class BoardUnit;
+class PageElement_FocusEffect;
 
 class BattleUI_UnitStatusBar : public engine::Cloneable<BattleUI_UnitStatusBar>, public IUnitStatusBar {
  public:
@@ -56,6 +58,18 @@ class BattleUI_UnitStatusBar : public engine::Cloneable<BattleUI_UnitStatusBar>,
   void SetSynergyIcon(bool toggle);
   // Moves the bar over its unit when the unit moved since the last call.
   void Reposition();
+
+  // --- effects of the bar that no flow of the match asks for yet (on its focus effect)
+  engine::Weak<PageElement_FocusEffect> focusEffect;
+  engine::Weak<engine::LayoutGroup> dividerHolder;
+  // A glow around the bar grows in (0.5 s) or shrinks away (0.2 s).
+  void UnitGlowEffect(bool toggle);
+  // A flash: two lines stretch out while the centre shrinks, then it fades.
+  void ActivateSpawnEffect();
+  // The pulsing focus rings on or off.
+  void ToggleFocusEffect(bool toggle);
+  // Arranges the divider marks for one frame.
+  void LayoutDividerHolder();
 
   // --- IUnitStatusBar
   void SetInitialStyle(BoardUnit* boardUnit) override;

@@ -11,13 +11,17 @@
 
 #include "battle_ui/status/battle_ui_unit_status_bar_controller.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
+#include "battle_ui/tutorial/page_element_focus_effect.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battlefield_components.h"
 #include "battlefield/board_unit.h"
 #include "engine/content/content_template.h"
 #include "engine/core/node.h"
 #include "engine/core/tween.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Skarnvald {
 namespace {
@@ -220,6 +224,70 @@ TEST_F(UnitStatusBarTest, TheLatestModuleSetUpTakesTheRequests) {
   EXPECT_EQ(other->AllBars().size(), 1u);
   EXPECT_TRUE(controller->AllBars().empty());
   EXPECT_EQ(BoardUnit::OnRequestStatusBar.Count(), 1u);
+}
+
+// The bar's own effects, which the match does not ask for yet, run as their timings say
+// on the bar as the template builds it: the glow grows in over 0.5 s and shrinks away
+// over 0.2 s, the spawn flash stretches its lines over 0.6 s and is gone after 0.8 s, the
+// focus rings switch, and the divider marks are arranged for one frame.
+TEST_F(UnitStatusBarTest, TheBarsGlowSpawnFlashFocusRingsAndDividerLayoutRunAsTimed) {
+  BoardUnit* unit = MakeBoardUnit(MakeFighter({500}, {0}, 0));
+  controller->AssignUnitStatusBar(unit);
+  BattleUI_UnitStatusBar* bar = BarOf(unit);
+  ASSERT_NE(bar, nullptr);
+  PageElement_FocusEffect* effect = bar->focusEffect.Get();
+  ASSERT_NE(effect, nullptr) << "the template's effects";
+  engine::Node* glow = effect->glowEffect.Get();
+  engine::CanvasGroup* spawn = effect->spawnCanvasGroup.Get();
+  engine::Node* line = effect->spawnEffectLine1.Get();
+  engine::Node* centre = effect->centralGlow.Get();
+  ASSERT_TRUE(glow && spawn && line && centre && effect->spawnEffectLine2.Get());
+  EXPECT_FALSE(glow->activeSelf());
+  EXPECT_FALSE(spawn->node()->activeSelf());
+  EXPECT_EQ(effect->canvasGroup.Get()->alpha(), 0) << "nothing shows until asked";
+
+  bar->UnitGlowEffect(true);
+  EXPECT_TRUE(glow->activeInHierarchy());
+  EXPECT_NEAR(glow->localScale().x, 0, 1e-3f);
+  harness.StepSeconds(0.6);
+  EXPECT_NEAR(glow->localScale().x, 1, 1e-3f);
+  EXPECT_EQ(effect->canvasGroup.Get()->alpha(), 1);
+  bar->UnitGlowEffect(false);
+  harness.StepSeconds(0.1);
+  EXPECT_TRUE(glow->activeSelf()) << "still shrinking";
+  harness.StepSeconds(0.15);
+  EXPECT_FALSE(glow->activeSelf());
+  EXPECT_NEAR(glow->localScale().x, 0, 1e-3f);
+
+  bar->ActivateSpawnEffect();
+  EXPECT_TRUE(spawn->node()->activeInHierarchy());
+  EXPECT_EQ(spawn->alpha(), 1);
+  harness.StepSeconds(0.65);
+  EXPECT_NEAR(line->localScale().x, 10, 1e-3f);
+  EXPECT_NEAR(centre->localScale().x, 0, 1e-3f);
+  harness.StepSeconds(0.3);
+  EXPECT_FALSE(spawn->node()->activeSelf()) << "faded and hidden after 0.8 s";
+  EXPECT_NEAR(line->localScale().x, 0, 1e-3f) << "ready for the next flash";
+
+  bar->ToggleFocusEffect(true);
+  EXPECT_TRUE(effect->node()->activeInHierarchy());
+  EXPECT_EQ(effect->canvasGroup.Get()->alpha(), 1);
+  bar->ToggleFocusEffect(false);
+  EXPECT_FALSE(effect->node()->activeSelf());
+
+  engine::LayoutGroup* dividers = bar->dividerHolder.Get();
+  ASSERT_NE(dividers, nullptr);
+  EXPECT_FALSE(dividers->enabled()) << "off between layouts";
+  engine::Node* mark = engine::Node::Create("Mark", dividers->node());
+  mark->AddComponent<engine::RectTransform>()->sizeDelta = {4, 8};
+  engine::Node* mark2 = engine::Node::Create("Mark", dividers->node());
+  mark2->AddComponent<engine::RectTransform>()->sizeDelta = {4, 8};
+  bar->LayoutDividerHolder();
+  harness.StepFrame();
+  EXPECT_FALSE(dividers->enabled());
+  EXPECT_NE(mark->GetComponent<engine::RectTransform>()->anchoredPosition.x,
+            mark2->GetComponent<engine::RectTransform>()->anchoredPosition.x)
+      << "the marks were arranged side by side";
 }
 
 }  // namespace

@@ -39,6 +39,14 @@ void Animator::SetRuntimeAnimatorController(AnimatorControllerPtr controller) {
     for (const auto& state : layer.states)
       clips.push_back(state.clip.empty() ? nullptr : controller_->PlayedClip(state.clip));
   }
+  Rewind();
+}
+
+void Animator::Rewind() {
+  params_.clear();
+  layers_.clear();
+  if (!controller_) return;
+  const AnimatorController& c = controller_->states();
   for (const auto& p : c.parameters()) params_.push_back({p.name, p.type, p.defaultValue, false});
   layers_.resize(c.layers().size());
   for (int i = 0; i < static_cast<int>(c.layers().size()); ++i) {
@@ -46,6 +54,15 @@ void Animator::SetRuntimeAnimatorController(AnimatorControllerPtr controller) {
     for (int s = 0; s < static_cast<int>(layer.states.size()); ++s)
       if (layer.states[s].name == layer.defaultState) Enter(i, s, 0);
   }
+}
+
+void Animator::OnDisable() {
+  if (Node* target = restOf_.Get()) {
+    target->SetLocalPosition(restPosition_);
+    target->SetLocalRotation(restRotation_);
+    target->SetLocalScale(restScale_);
+  }
+  Rewind();
 }
 
 Animator::ParamValue* Animator::Param(std::string_view name, AnimatorParameterType type, bool logMissing) {

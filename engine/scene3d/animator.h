@@ -5,6 +5,9 @@
 // layer) to jump at once. Everything it is asked and everything it does goes into a log
 // that tests read. On placeholder models the base layer's clip moves the pose node (the
 // animator's first child unless set) from its rest transform, in LateUpdate.
+// Disabling it (or deactivating its node) resets it as the engines' animators do: every
+// layer back to its default state, the parameters to their defaults, the pose node to
+// its rest transform; a model hidden after its death stands again when shown.
 // Unknown parameters and states are logged and ignored, as bad content must not crash.
 // Main loop only.
 #include <string>
@@ -79,6 +82,7 @@ class Animator : public Cloneable<Animator> {
  protected:
   void Update() override;
   void LateUpdate() override;
+  void OnDisable() override;
 
  private:
   struct LayerState {
@@ -94,6 +98,8 @@ class Animator : public Cloneable<Animator> {
   ParamValue* Param(std::string_view name, AnimatorParameterType type, bool logMissing = true);
   const ParamValue* Param(std::string_view name) const;
   void Enter(int layer, int state, float normalizedTime);
+  // Every layer in its default state, the parameters at their defaults.
+  void Rewind();
   float StateSpeed(const AnimatorController::State& state) const;
   const AnimationClip* ClipOf(int layer, int state) const { return stateClips_[layer][state]; }
   void Record(AnimatorLogEntry::Kind kind, std::string_view name, float value);

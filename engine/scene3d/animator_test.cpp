@@ -186,6 +186,28 @@ TEST_F(AnimatorTest, ClipsMoveThePlaceholderModelVisibly) {
   EXPECT_GT(Quaternion::Angle(body->localRotation(), Quaternion::identity()), 60.0f);  // fallen over
 }
 
+// A model hidden while fallen (a unit that died in the last fight, hidden for the buy
+// round) comes back standing in its default state; a set trigger does not survive either.
+TEST_F(AnimatorTest, HidingTheModelRewindsItToItsDefaultStateAndRestPose) {
+  h.StepFrame();
+  animator->SetTrigger("PlayDeath");
+  h.StepSeconds(2.0);
+  ASSERT_TRUE(animator->IsInState("DEATH"));
+  animator->SetFloat("WalkSpeed", 1);
+  animator->SetTrigger("PlayAttack");
+  model->SetActive(false);
+  EXPECT_TRUE(Vector3::Approximately(body->localPosition(), {0, 1, 0}));
+  EXPECT_LT(Quaternion::Angle(body->localRotation(), Quaternion::identity()), 0.01f);
+  model->SetActive(true);
+  EXPECT_TRUE(animator->IsInState("IDLE"));
+  EXPECT_FLOAT_EQ(animator->GetFloat("WalkSpeed"), 0);
+  EXPECT_FLOAT_EQ(animator->GetFloat("AttackSpeed"), 1);
+  EXPECT_FALSE(animator->IsTriggerSet("PlayAttack"));
+  h.StepSeconds(0.5);
+  EXPECT_TRUE(animator->IsInState("IDLE"));
+  EXPECT_LT(std::fabs(body->localPosition().y - 1), 0.05f);
+}
+
 TEST(AnimatorController, BadDescriptionsFailNamingThePlace) {
   struct Case {
     const char* text;
