@@ -16,6 +16,7 @@
 #include "battle_ui/shop/battle_ui_sounds.h"
 #include "battle_ui/shop/slot_entries.h"
 #include "battle_ui/shop/unit_slot_picture.h"
+#include "battle_ui/tutorial/page_element_focus_effect.h"
 #include "battlefield/battle_render_texture_capturer.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/battlefield_controller.h"
@@ -402,7 +403,12 @@ void BattleUI_Shop::RegisterComponentType() {
       .Field("spriteShopUnlocked", &BattleUI_Shop::spriteShopUnlocked)
       .Field("canvasGroup", &BattleUI_Shop::canvasGroup)
       .Field("unitHolders", &BattleUI_Shop::unitHolders)
-      .Field("upgradeFlameUnit", &BattleUI_Shop::upgradeFlameUnit);
+      .Field("upgradeFlameUnit", &BattleUI_Shop::upgradeFlameUnit)
+      .Field("focusEffectSlotA", &BattleUI_Shop::focusEffectSlotA)
+      .Field("focusEffectSlotB", &BattleUI_Shop::focusEffectSlotB)
+      .Field("focusEffectSlotC", &BattleUI_Shop::focusEffectSlotC)
+      .Field("focusEffectReroll", &BattleUI_Shop::focusEffectReroll)
+      .Field("focusEffectArmySize", &BattleUI_Shop::focusEffectArmySize);
 }
 
 }  // namespace Skarnvald
