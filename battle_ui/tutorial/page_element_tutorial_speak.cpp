@@ -66,7 +66,7 @@ void PageElement_TutorialSpeak::Set3D(const Unit& unit) {
   if (UnitController* shown = instantiatedUnit.Get()) shown->ReleaseAddresseableAsset();
   engine::Camera* camera = cameraCharacterModel.Get();
   engine::RawImage* image = rawImageRenderTexture.Get();
-  if (!rtRequestInfo && camera && image) {
+  if ((!rtRequestInfo || !rtRequestInfo->AssignedRenderTexture) && camera && image) {
     rtRequestInfo = std::make_shared<RenderTextureQualityManager::RenderTextureRequestInfo>(camera, image);
     if (RenderTextureQualityManager* textures = QualityManager::RenderTextures()) textures->Assign(rtRequestInfo);
   }
@@ -93,8 +93,13 @@ void PageElement_TutorialSpeak::Set3D(const Unit& unit) {
         engine::Vector3 at = model->localPosition();
         at.y += lift;
         model->SetLocalPosition(at);
-        if (engine::RawImage* raw = s->rawImageRenderTexture.Get()) raw->SetEnabled(true);
-        if (engine::Camera* cam = s->cameraCharacterModel.Get()) cam->SetEnabled(true);
+        // Without its texture the camera would film over the whole screen.
+        const bool filmed = s->rtRequestInfo && s->rtRequestInfo->AssignedRenderTexture;
+        if (!filmed)
+          engine::Log::Error("PageElement_TutorialSpeak | no render texture for the narrator's camera: the model is "
+                             "not shown (is the quality manager running?)");
+        if (engine::RawImage* raw = s->rawImageRenderTexture.Get()) raw->SetEnabled(filmed);
+        if (engine::Camera* cam = s->cameraCharacterModel.Get()) cam->SetEnabled(filmed);
       },
       [](const std::string& address) {
         engine::Log::Error("PageElement_TutorialSpeak | no unit model at \"" + address + "\": the narrator shows none");
