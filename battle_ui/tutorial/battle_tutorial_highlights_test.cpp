@@ -186,8 +186,7 @@ TEST_P(TutorialHighlightTest, WithoutAHalvarenEntryThePromptIsNotPlaced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TutorialHighlightTest,
-                         ::testing::Values(GameFormatType::LANDSCAPE, GameFormatType::PORTRAIT),
-                         [](const auto& info) {
+                         ::testing::Values(GameFormatType::LANDSCAPE, GameFormatType::PORTRAIT), [](const auto& info) {
                            return std::string(info.param == GameFormatType::LANDSCAPE ? "Landscape" : "Portrait");
                          });
 
