@@ -69,6 +69,10 @@ void BattleUI_Shop::Awake() {
   BattleUIModule::Awake();
   if (engine::CanvasGroup* g = canvasGroup.Get()) g->SetAlpha(0);
   if (engine::RawImage* target = renderTarget.Get()) target->SetEnabled(false);
+  // The buttons' own colours, before any price greys them: the tutorial's players arrive
+  // before its shop is set up.
+  if (engine::Image* image = ImageOf(buttonLevelUp)) levelUpColor_ = image->color();
+  if (engine::Image* image = ImageOf(buttonRefresh)) refreshColor_ = image->color();
   node()->SetActive(false);
 }
 
@@ -86,10 +90,6 @@ void BattleUI_Shop::Init(BattleUI_Page* parentPage) {
   parentPage_ = engine::Weak<BattleUI_Page>(parentPage);
   for (int i = 0; i < int(unitHolders.size()); ++i)
     if (BattleUI_ShopUnitHolder* slot = unitHolders[i].Get()) slot->Init(parentPage, this, i);
-  if (!initialised_) {
-    if (engine::Image* image = ImageOf(buttonLevelUp)) levelUpColor_ = image->color();
-    if (engine::Image* image = ImageOf(buttonRefresh)) refreshColor_ = image->color();
-  }
   SetupRenderTexture();
   SetupOpeningTween();
   SetupUI();

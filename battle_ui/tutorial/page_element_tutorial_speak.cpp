@@ -96,7 +96,7 @@ void PageElement_TutorialSpeak::Set3D(const Unit& unit) {
         // Without its texture the camera would film over the whole screen.
         const bool filmed = s->rtRequestInfo && s->rtRequestInfo->AssignedRenderTexture;
         if (!filmed)
-          engine::Log::Error(
+          engine::Log::Warning(
               "PageElement_TutorialSpeak | no render texture for the narrator's camera: the model is "
               "not shown (is the quality manager running?)");
         if (engine::RawImage* raw = s->rawImageRenderTexture.Get()) raw->SetEnabled(filmed);

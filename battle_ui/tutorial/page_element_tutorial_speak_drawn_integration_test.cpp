@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/configs/model_scale_config.h"
 #include "app/device/quality_manager.h"
 #include "app/device/render_texture_quality_manager.h"
 #include "battle/testdata/parse_json.h"
@@ -47,7 +48,11 @@ class NarratorDrawnTest : public testing::BattlePageDrawnFixture {
     army->Sources.UnitAddress = [](Unit::UnitType type) {
       return type == Unit::UnitType::LORD_BASTIVAR ? std::string("Units/LordBastivar") : std::string();
     };
-    army->Sources.UnitModelScales = [](Unit::UnitType) { return ArmyManager::ModelScales{}; };
+    army->Sources.UnitModelScales = [](Unit::UnitType type) {
+      return ArmyManager::ModelScales{ModelScaleConfig::GetUnitModelScale(type),
+                                      ModelScaleConfig::GetUnitModelUIScale(type),
+                                      ModelScaleConfig::GetUnitVerticalOffsetUI(type)};
+    };
     ASSERT_TRUE(army->ReadCatalogue(testing::ParseJson(kNarratorCatalogue)));
     army->AllUnitAddresses = {"Units/LordBastivar"};  // what the content's unit label lists
   }
