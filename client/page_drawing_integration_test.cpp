@@ -1089,6 +1089,16 @@ TEST_P(DemoTutorialDrawingTest, ANewPlayerPlaysTheWholeTutorialAgainstTheDemoSer
                        : shop->focusEffectArmySize;
       EXPECT_GT(framePixels(lit), 200) << "the frame is drawn round its widget";
     }
+    if (step == 6 || step == 53) {
+      // The glow ring round the starting Aegant, and the prompt to tap it.
+      ASSERT_TRUE(StepUntil([&] { return tutorial->CurrentFocusEffect.Get() != nullptr; }));
+      for (int i = 0; i < 40; ++i) harness.StepFrame();
+      Draw("demo_tutorial_world_focus_step" + std::to_string(step) + suffix);
+      int ring = 0;
+      ForEach(RectOf(*tutorial->CurrentFocusEffect.Get()->node()),
+              [&](Pixel p) { ring += p.r > 200 && p.g > 160 && p.b < 170; });
+      EXPECT_GT(ring, 100) << "the golden ring is drawn over the unit";
+    }
     if (step == 33) {
       ASSERT_TRUE(StepUntil([&] { return narrator->continueHolder.Get()->activeInHierarchy(); }));
       Draw("demo_tutorial_synergy" + suffix);

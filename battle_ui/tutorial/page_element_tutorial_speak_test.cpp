@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/device/quality_manager.h"
+#include "app/device/render_texture_quality_manager.h"
 #include "app/pages/gui_pool_manager.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "battle_ui/tutorial/page_element_focus_effect.h"
@@ -190,6 +192,12 @@ TEST_F(NarratorTest, TheFirstLineLoadsTheNarratorsModelTurnedToTheCameraAndSwitc
   narrator->modelSpawnPoint = spawn;
   narrator->cameraCharacterModel = camera;
   narrator->rawImageRenderTexture = picture;
+  // The render textures of model cameras, as the client's start-up makes them.
+  engine::Node* quality = engine::Node::Create("Quality Manager");
+  auto* manager = quality->AddComponent<QualityManager>();
+  manager->subQualityManagerRefs = {
+      engine::Node::Create("Render Textures", quality)->AddComponent<RenderTextureQualityManager>()};
+  manager->Init(engine::RuntimePlatform::LinuxPlayer);
 
   narrator->Show("Welcome.");
   EXPECT_TRUE(narrator->isInitialized);
@@ -203,6 +211,7 @@ TEST_F(NarratorTest, TheFirstLineLoadsTheNarratorsModelTurnedToTheCameraAndSwitc
   EXPECT_TRUE(picture->enabled());
   EXPECT_TRUE(camera->enabled());
   EXPECT_NE(narrator->rtRequestInfo, nullptr);
+  EXPECT_NE(picture->texture(), nullptr) << "the camera films into the picture, not over the screen";
 
   // A second line keeps the model: it loads once.
   narrator->Show("Again.");
