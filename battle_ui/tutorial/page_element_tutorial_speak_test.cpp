@@ -38,7 +38,19 @@ TEST(PageElement_TutorialSpeak, BracketsBecomeWhiteSpans) {
   for (const Case& c : cases) EXPECT_EQ(PageElement_TutorialSpeak::MarkUp(c.in), c.out) << c.in;
 }
 
-class NarratorTest : public testing::BattleUITest {};
+class NarratorTest : public testing::BattleUITest {
+ protected:
+  // The catalogue's Lord Bastivar, with the content's model of it.
+  void GiveTheArmyItsNarrator() {
+    BattlefieldComponents::RegisterComponentTypes();  // the unit model's controller
+    army->Sources.UnitAddress = [](Unit::UnitType t) { return ContentAddressHelper::GetUnitAddressFromID(t); };
+    army->Sources.UnitModelScales = [](Unit::UnitType) { return ArmyManager::ModelScales{1.0f, 0.6f}; };
+    ASSERT_TRUE(army->ReadCatalogue(testing::ParseJson(R"({"data":{"units":[{"id":5,"name":"Lord Bastivar",)"
+                                                       R"("faction":"halvaren_eternals","classes":["general"],)"
+                                                       R"("cost":5,"health":[900,1600,2900]}]}})")));
+    army->AllUnitAddresses = engine::ContentStore::Of(harness.world()).AddressesOfLabel("Unit");
+  }
+};
 
 TEST_F(NarratorTest, TheLineIsRevealedOverTimeThenTheContinueButtonShows) {
   for (GameFormatType format : {GameFormatType::LANDSCAPE, GameFormatType::PORTRAIT}) {
@@ -167,13 +179,7 @@ TEST_F(NarratorTest, TheFocusPromptPulsesAgainEveryOneAndAHalfSecondsUntilStoppe
 }
 
 TEST_F(NarratorTest, TheFirstLineLoadsTheNarratorsModelTurnedToTheCameraAndSwitchesItsPictureOn) {
-  BattlefieldComponents::RegisterComponentTypes();  // the unit model's controller
-  army->Sources.UnitAddress = [](Unit::UnitType t) { return ContentAddressHelper::GetUnitAddressFromID(t); };
-  army->Sources.UnitModelScales = [](Unit::UnitType) { return ArmyManager::ModelScales{1.0f, 0.6f}; };
-  ASSERT_TRUE(army->ReadCatalogue(testing::ParseJson(R"({"data":{"units":[{"id":5,"name":"Lord Bastivar",)"
-                                                     R"("faction":"halvaren_eternals","classes":["general"],"cost":5,)"
-                                                     R"("health":[900,1600,2900]}]}})")));
-  army->AllUnitAddresses = engine::ContentStore::Of(harness.world()).AddressesOfLabel("Unit");
+  ASSERT_NO_FATAL_FAILURE(GiveTheArmyItsNarrator());
   BattleUI_Page* page = MakePage(GameFormatType::LANDSCAPE);
   ASSERT_NE(page, nullptr);
   PageElement_TutorialSpeak* narrator = page->tutorialSpeak.Get();
@@ -218,6 +224,26 @@ TEST_F(NarratorTest, TheFirstLineLoadsTheNarratorsModelTurnedToTheCameraAndSwitc
   harness.StepFrames(10);
   EXPECT_EQ(narrator->instantiatedUnit.Get(), model);
   EXPECT_EQ(spawn->childCount(), 1);
+}
+
+// Without a render texture (no quality manager) the model's camera would film over the
+// whole screen: it stays off, with its picture, and the log says why.
+TEST_F(NarratorTest, WithoutARenderTextureTheModelsCameraStaysOff) {
+  ASSERT_NO_FATAL_FAILURE(GiveTheArmyItsNarrator());
+  BattleUI_Page* page = MakePage(GameFormatType::PORTRAIT);
+  ASSERT_NE(page, nullptr);
+  PageElement_TutorialSpeak* narrator = page->tutorialSpeak.Get();
+  ASSERT_NE(narrator, nullptr);
+  ASSERT_TRUE(narrator->cameraCharacterModel.Get() && narrator->rawImageRenderTexture.Get())
+      << "the template gives the narrator its camera and picture";
+  narrator->Show("Welcome.");
+  ASSERT_TRUE(harness.StepUntil([&] { return narrator->instantiatedUnit.Get() != nullptr; }, 120));
+  EXPECT_FALSE(narrator->cameraCharacterModel.Get()->enabled());
+  EXPECT_FALSE(narrator->rawImageRenderTexture.Get()->enabled());
+  EXPECT_TRUE(harness.LogContains("no render texture for the narrator's camera"));
+  // Its model stands on the layer only its own camera films.
+  EXPECT_EQ(narrator->instantiatedUnit.Get()->node()->layer(), narrator->modelSpawnPoint.Get()->layer());
+  EXPECT_EQ(narrator->cameraCharacterModel.Get()->cullingMask(), 1 << narrator->modelSpawnPoint.Get()->layer());
 }
 
 TEST_F(NarratorTest, TheFirstLineComesWithAFlashThenThePortraitAndShadingAndTheLine) {
