@@ -263,13 +263,10 @@ void BattleUI_Page::OnStateBuyRound() {
     if (BattleUI_ShopButton* button = shopButtonController.Get()) button->Setup(this);
     isFirstBuyRound = false;
   }
-  // Who may sell the shown unit changes with the buy round.
-  if (BattleUI_InfoBoxUnit* box = infoBoxUnit.Get()) box->UpdateSellButton();
 }
 
 void BattleUI_Page::OnStateBuyRoundEnd() {
   if (BattleUI_BoardUnitCounter* counter = boardUnitCounter.Get()) counter->ToggleShow(false);
-  if (BattleUI_InfoBoxUnit* box = infoBoxUnit.Get()) box->UpdateSellButton();
   if (BattleUI_BattleLog* log = battleLogController.Get()) log->Clear();
 }
 

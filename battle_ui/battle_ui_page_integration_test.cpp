@@ -131,9 +131,11 @@ TEST_F(BattlePageMatchTest, EnterShowsThePageWiredOnceAndLeavingGoesToThePostMat
   EXPECT_EQ(page->PlayerSelf->Stats.ID, "u-42");
   std::vector<std::size_t> expected = before;
   for (std::size_t& n : expected) ++n;
-  // The placement module follows the buy round's start and end itself.
-  ++expected[2];
-  ++expected[3];
+  // The placement module follows the buy round's start and end itself; so does the unit
+  // info box, and the fight's start as well.
+  expected[2] += 2;
+  expected[3] += 2;
+  ++expected[4];
   EXPECT_EQ(OnlineHandlerCounts(), expected);
   EXPECT_EQ(module->seen, (std::vector<UIState>{UIState::PLAYING}));
   EXPECT_EQ(pool.calls, (std::vector<std::string>{"InitialPrewarming"})) << "the match start fills the pool";

@@ -97,9 +97,11 @@ TEST_F(BattlePageKindsTest, TutorialAndSandboxAddTheirOwnSetsAndTakeThemAwayOnHi
     EXPECT_EQ(BattleUI_Page::CurrentUIState(), c.state);
     Counts expected = before;
     for (const auto& [name, n] : c.added) expected[name] += n;
-    // The placement module follows the buy round itself, in every kind of battle.
-    expected["OnState_Buy"] += 1;
-    expected["OnState_BuyEnd"] += 1;
+    // The placement module and the unit info box follow the buy round themselves, in
+    // every kind of battle; the box also the fight's start, the end of a local buy round.
+    expected["OnState_Buy"] += 2;
+    expected["OnState_BuyEnd"] += 2;
+    expected["OnState_Playback"] += 1;
     EXPECT_EQ(HandlerCounts(*engine), expected);
 
     // Another page: the page's handlers go with its hide.

@@ -11,6 +11,7 @@
 #include "battle_ui/layout_once.h"
 #include "battle_ui/page_element_synergy.h"
 #include "battle_ui/page_element_synergy_with_indicators.h"
+#include "battle_ui/tutorial/page_element_focus_effect.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -166,6 +167,61 @@ void BattleUI_SynergyController::OnUIStateChanged(UIState state) {
     g->SetAlpha(0);
     g->SetBlocksRaycasts(false);
   }
+}
+
+std::vector<PageElement_SynergyWithIndicators*> BattleUI_SynergyController::HalvarenEntries() const {
+  std::vector<PageElement_SynergyWithIndicators*> out;
+  for (const auto& [type, weak] : allSynergyObjects)
+    if (PageElement_SynergyWithIndicators* e = weak.Get();
+        e && e->synergyInfo && e->synergyInfo->FactionType == Faction::Type::HALVAREN_ETERNALS)
+      out.push_back(e);
+  return out;
+}
+
+void BattleUI_SynergyController::ShowcaseHalvaren(bool toggle) {
+  engine::Weak<BattleUI_SynergyController> self(this);
+  engine::Tweens::DelayedCall(this, SHOWCASE_DELAY, [self, toggle] {
+    engine::IfAlive(self, [toggle](BattleUI_SynergyController& c) {
+      for (PageElement_SynergyWithIndicators* e : c.HalvarenEntries()) e->toggleSynergyGlow(toggle);
+    });
+  });
+}
+
+void BattleUI_SynergyController::ShowcaseFighter(bool toggle) {
+  engine::Weak<BattleUI_SynergyController> self(this);
+  engine::Tweens::DelayedCall(this, SHOWCASE_DELAY, [self, toggle] {
+    engine::IfAlive(self, [toggle](BattleUI_SynergyController& c) {
+      for (const auto& [type, weak] : c.allSynergyObjects) {
+        PageElement_SynergyWithIndicators* e = weak.Get();
+        if (!e || !e->synergyInfo || e->synergyInfo->IsFactionSynergy) continue;
+        const auto& classes = e->synergyInfo->ClassTypes;
+        e->toggleSynergyGlow(toggle && classes && !classes->empty() && classes->front() == Class::Type::FIGHTER);
+      }
+    });
+  });
+}
+
+void BattleUI_SynergyController::ShowHalvarenHoverbox(bool toggle) {
+  for (PageElement_SynergyWithIndicators* e : HalvarenEntries()) e->TutorialShowHoverbox(toggle);
+}
+
+void BattleUI_SynergyController::TutorialToggleFocusEffectOnHalvaren(bool toggle) {
+  if (!toggle) {
+    if (PageElement_FocusEffect* focus = TutorialFocusEffect.Get()) {
+      focus->ActivateEffect(PageElement_FocusEffect::EffectType::INTERACTION_PROMPT, false);
+      focus->ReturnToPool();
+    }
+    TutorialFocusEffect = {};
+    return;
+  }
+  const std::vector<PageElement_SynergyWithIndicators*> entries = HalvarenEntries();
+  GUIPoolManager* pool = GUIManager::Pool() ? GUIManager::Pool() : GUIPoolManager::Active();
+  if (entries.empty() || !pool) return;
+  auto* focus = pool->GetAndParentObject<PageElement_FocusEffect>(UIPoolObjectsConfig::UIPoolObjectType::FOCUS_EFFECT,
+                                                                  entries.front()->node(), 1);
+  if (!focus) return;
+  TutorialFocusEffect = focus;
+  focus->ActivateEffect(PageElement_FocusEffect::EffectType::INTERACTION_PROMPT, true);
 }
 
 void BattleUI_SynergyController::RegisterComponentType() {

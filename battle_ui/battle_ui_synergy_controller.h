@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/configs/synergy_config.h"
 #include "battle/battle_info.h"
@@ -26,6 +27,7 @@ class RectTransform;
 
 namespace Skarnvald {
 
+class PageElement_FocusEffect;
 class PageElement_SynergyWithIndicators;
 class Swipeable;
 
@@ -47,11 +49,20 @@ class BattleUI_SynergyController : public engine::Cloneable<BattleUI_SynergyCont
   engine::Weak<engine::RectTransform> swiperHolder;
   engine::Weak<engine::Image> swipeIndicatorLeft, swipeindicatorRight;
   engine::Weak<engine::Node> swipeIndicatorHolder;
+  engine::Weak<PageElement_FocusEffect> TutorialFocusEffect;  // taken from the UI pool
+  // How long the showcases wait, so that a redraw of the same frame is glowing too.
+  static constexpr float SHOWCASE_DELAY = 0.2f;
 
   // Shows the panel and takes the army's synergies as its configuration.
   void Setup();
   void UpdateData(const BattleInfo::UnitList& currentUnitsOnBoard);
   void OnUIStateChanged(UIState state) override;
+
+  // Tutorial hooks; each acts on the entries drawn at that moment.
+  void ShowcaseHalvaren(bool toggle);
+  void ShowcaseFighter(bool toggle);
+  void ShowHalvarenHoverbox(bool toggle);
+  void TutorialToggleFocusEffectOnHalvaren(bool toggle);
 
   // Counts per synergy type of the distinct unit types: factions, then classes.
   using Counts = std::map<Synergy::SynergyType, int>;
@@ -69,6 +80,8 @@ class BattleUI_SynergyController : public engine::Cloneable<BattleUI_SynergyCont
   // detector (none: it stops).
   static void ForwardSwipes(PageElement_SynergyWithIndicators& entry, engine::Weak<Swipeable> swipe);
   void OnSwipe(int direction);
+  // The drawn entries of the Halvaren Eternals faction.
+  std::vector<PageElement_SynergyWithIndicators*> HalvarenEntries() const;
 };
 
 }  // namespace Skarnvald

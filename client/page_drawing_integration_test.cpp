@@ -55,15 +55,19 @@
 #include "battle_ui/shop/battle_ui_shop.h"
 #include "battle_ui/shop/battle_ui_shop_button.h"
 #include "battle_ui/shop/battle_ui_shop_unit_holder.h"
+#include "battle_ui/status/battle_ui_unit_status_bar.h"
 #include "battle_ui/synergy_hover_box.h"
 #include "battle_ui/synergy_indicator.h"
 #include "battle_ui/tutorial/battle_tutorial.h"
+#include "battle_ui/tutorial/page_element_focus_effect.h"
 #include "battle_ui/tutorial/page_element_tutorial_speak.h"
 #include "battle_ui/tutorial/tutorial_selection_modal.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battle_camera.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/battlefield_controller.h"
+#include "battlefield/board_unit.h"
+#include "battlefield/unit_controller.h"
 #include "client/client_startup.h"
 #include "client/testdata/client_test_bed.h"
 #include "engine/content/scene_manager.h"
@@ -883,11 +887,14 @@ namespace {
 
 // A new player's tutorial against the bundled demo server, through taps and drags alone:
 // the first-run question, the 60 steps with their four fights fought by the server, and
-// the tutorial's placement screen, whose button leads back to the main page.
+// the tutorial's placement screen, whose button leads back to the main page. On the way:
+// the narrator's filmed model, and at every step exactly the highlights the step lights.
 using DemoTutorialDrawingTest = PageDrawingTest;
 
-TEST_F(DemoTutorialDrawingTest, ANewPlayerPlaysTheWholeTutorialAgainstTheDemoServer) {
-  if (!OpenWindow(kLandscape)) GTEST_SKIP() << "no GL context: " << windowError;
+TEST_P(DemoTutorialDrawingTest, ANewPlayerPlaysTheWholeTutorialAgainstTheDemoServer) {
+  const Format& f = GetParam();
+  if (!OpenWindow(f)) GTEST_SKIP() << "no GL context: " << windowError;
+  const std::string suffix = std::string("_") + f.name;
   // A new player: the fixture's returning player forgotten.
   PrefsBool::SetBool(DataManager::PREFS_TUTORIAL_COMPLETED, false);
   engine::Prefs::Default().Save();
@@ -972,6 +979,23 @@ TEST_F(DemoTutorialDrawingTest, ANewPlayerPlaysTheWholeTutorialAgainstTheDemoSer
       default: return Gate::Continue;
     }
   };
+  // The highlights lit while a step waits for its gate: the gate's own widget, the bench
+  // slot a placement starts from, and the synergies the narrator speaks of.
+  auto glowsOf = [&](int step) -> std::set<std::string> {
+    switch (gateOf(step)) {
+      case Gate::ShopButton: return {"shop button"};
+      case Gate::SlotA: return {"shop slot A"};
+      case Gate::SlotB: return {"shop slot B"};
+      case Gate::SlotC: return {"shop slot C"};
+      case Gate::Reroll: return {"reroll"};
+      case Gate::ArmySize: return {"army size"};
+      default: break;
+    }
+    if (step == 30 || step == 31) return {step == 30 ? "bench A" : "bench B"};
+    if (step == 32 || step == 33) return {"Halvaren synergy"};
+    if (step == 51) return {"Fighter synergy"};
+    return {};
+  };
   auto active = [](engine::Node* n) { return n && n->activeInHierarchy(); };
   auto tapWhenShown = [&](const std::function<engine::Node*()>& find, const char* what) {
     engine::Node* node = nullptr;
@@ -999,11 +1023,106 @@ TEST_F(DemoTutorialDrawingTest, ANewPlayerPlaysTheWholeTutorialAgainstTheDemoSer
   std::size_t nextTile = 0;
   std::set<int> fights;
 
+  // The highlights lit on the page now, by what they point at.
+  auto litGlows = [&] {
+    std::set<std::string> lit;
+    auto focus = [&](const engine::Weak<PageElement_FocusEffect>& e, const std::string& name) {
+      if (PageElement_FocusEffect* effect = e.Get(); effect && effect->node()->activeSelf()) lit.insert(name);
+    };
+    BattleUI_Shop* shop = page->shopController.Get();
+    focus(page->shopButtonController.Get()->focusEffect, "shop button");
+    focus(shop->focusEffectSlotA, "shop slot A");
+    focus(shop->focusEffectSlotB, "shop slot B");
+    focus(shop->focusEffectSlotC, "shop slot C");
+    focus(shop->focusEffectReroll, "reroll");
+    focus(shop->focusEffectArmySize, "army size");
+    const auto& holders = page->benchController.Get()->unitHolders;
+    for (std::size_t i = 0; i < holders.size(); ++i)
+      focus(holders[i].Get()->focusEffect, std::string("bench ") + char('A' + i));
+    for (const auto& [type, weak] : page->synergyController.Get()->allSynergyObjects)
+      if (PageElement_SynergyWithIndicators* e = weak.Get(); e && e->highLightImage.Get()->node()->activeSelf())
+        lit.insert(type == Synergy::SynergyType::FACTION_HALVAREN ? "Halvaren synergy"
+                   : type == Synergy::SynergyType::CLASS_FIGHTER  ? "Fighter synergy"
+                                                                  : std::string(Synergy::GetName(type)));
+    return lit;
+  };
+  // The gold of a lit frame, inside its widget's rectangle.
+  auto framePixels = [&](const engine::Weak<PageElement_FocusEffect>& e) {
+    int n = 0;
+    if (PageElement_FocusEffect* effect = e.Get())
+      ForEach(RectOf(*effect->node()), [&](Pixel p) { n += p.r > 230 && p.g > 200 && p.b > 110 && p.b < 200; });
+    return n;
+  };
+
   for (int step = 0; step <= 58; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
     ASSERT_TRUE(StepUntil([&] { return tutorial->CurrentStep >= step; }, std::chrono::seconds(90)))
         << "the tutorial stays at step " << tutorial->CurrentStep;
     if (tutorial->CurrentStep > step) continue;  // a gate passed on its own
+    // The step's highlights (the synergy showcases come a moment later).
+    const std::set<std::string> glows = glowsOf(step);
+    StepUntil([&] { return litGlows() == glows || tutorial->CurrentStep != step; }, std::chrono::seconds(10));
+    if (tutorial->CurrentStep == step) {
+      EXPECT_EQ(litGlows(), glows);
+    }
+    if (step == 1) {
+      // The narrator's model, filmed into its portrait.
+      ASSERT_TRUE(StepUntil([&] { return narrator->instantiatedUnit.Get() != nullptr; }));
+      ASSERT_TRUE(StepUntil([&] { return narrator->continueHolder.Get()->activeInHierarchy(); }));  // the whole line
+      Draw("demo_tutorial_narrator" + suffix);
+      EXPECT_NE(narrator->rawImageRenderTexture.Get()->texture(), nullptr);
+      engine::Node* portrait = narrator->canvasGroupRawImage.Get()->node();
+      const engine::UiRect r = RectOf(*portrait);
+      const engine::UiRect inside{{r.min.x + 12, r.min.y + 12}, {r.max.x - 12, r.max.y - 12}};
+      int model = 0;
+      ForEach(inside, [&](Pixel p) { model += Distance(p, Pixel{41, 46, 66}) > 40; });
+      EXPECT_GT(model, 300) << "the model stands in the portrait";
+    }
+    if (step == 10 || step == 11 || step == 30 || step == 46) {
+      for (int i = 0; i < 40; ++i) harness.StepFrame();  // the shop's slide, the pulse's first beat
+      Draw("demo_tutorial_glow_step" + std::to_string(step) + suffix);
+      BattleUI_Shop* shop = page->shopController.Get();
+      const engine::Weak<PageElement_FocusEffect>& lit =
+          step == 10   ? page->shopButtonController.Get()->focusEffect
+          : step == 11 ? shop->focusEffectSlotA
+          : step == 30 ? page->benchController.Get()->unitHolders[0].Get()->focusEffect
+                       : shop->focusEffectArmySize;
+      EXPECT_GT(framePixels(lit), 200) << "the frame is drawn round its widget";
+    }
+    if (step == 6 || step == 53) {
+      // The glow ring round the starting Aegant, and the prompt to tap it.
+      ASSERT_TRUE(StepUntil([&] { return tutorial->CurrentFocusEffect.Get() != nullptr; }));
+      for (int i = 0; i < 40; ++i) harness.StepFrame();
+      Draw("demo_tutorial_world_focus_step" + std::to_string(step) + suffix);
+      int ring = 0;
+      ForEach(RectOf(*tutorial->CurrentFocusEffect.Get()->node()),
+              [&](Pixel p) { ring += p.r > 200 && p.g > 160 && p.b < 170; });
+      EXPECT_GT(ring, 100) << "the golden ring is drawn over the unit";
+    }
+    if (step == 33) {
+      ASSERT_TRUE(StepUntil([&] { return narrator->continueHolder.Get()->activeInHierarchy(); }));
+      Draw("demo_tutorial_synergy" + suffix);
+      auto* box = dynamic_cast<Synergy_HoverBox*>(GUIManager::HoverBox()->CurrentHoverBox());
+      ASSERT_NE(box, nullptr) << "the Halvaren hover box is open";
+      EXPECT_TRUE(box->node()->activeInHierarchy());
+      // Every own unit on the board shows its faction's symbol over its head.
+      const SynergyConfig* art = ManagerWiring::Synergies();
+      ASSERT_NE(art, nullptr);
+      int symbols = 0;
+      for (const auto& unit : engine->CurrentBattleInfo()->UnitsOnBoard) {
+        auto* board =
+            unit ? AsBoardUnit(engine->CurrentBattleInfo()->GetBoardUnitFromBoardID(unit->BattleID)) : nullptr;
+        auto* bar = board ? dynamic_cast<BattleUI_UnitStatusBar*>(board->BattleStatusBar) : nullptr;
+        if (!bar) continue;
+        SCOPED_TRACE(unit->Name);
+        EXPECT_TRUE(bar->synergyHolder.Get()->activeInHierarchy());
+        const std::string sprite = art->GetSpriteFromType(unit->FactionSynergy);
+        EXPECT_FALSE(sprite.empty());
+        EXPECT_EQ(bar->synergyIcon.Get()->sprite(), sprite);
+        ++symbols;
+      }
+      EXPECT_GE(symbols, 3) << "the Aegant and the two new units";
+    }
     switch (gateOf(step)) {
       case Gate::Continue:
         tapWhenShown([&] { return narrator->continueHolder.Get(); }, "the narrator's continue button");
@@ -1042,7 +1161,7 @@ TEST_F(DemoTutorialDrawingTest, ANewPlayerPlaysTheWholeTutorialAgainstTheDemoSer
           engine::PointerInput::Drag(benchSlot(bench.front()->BenchPosition), screenOf(freeTiles[nextTile++]));
           for (int i = 0; i < 30; ++i) harness.StepFrame();
         }
-        if (step == 30) Draw("demo_tutorial_placing");
+        if (step == 30) Draw("demo_tutorial_placing" + suffix);
         break;
       }
       case Gate::Prompt:
@@ -1056,7 +1175,7 @@ TEST_F(DemoTutorialDrawingTest, ANewPlayerPlaysTheWholeTutorialAgainstTheDemoSer
         ASSERT_TRUE(StepUntil([&] { return active(screen->nextScreenButton.Get()->node()); }, std::chrono::seconds(60)))
             << "the tutorial's placement screen";
         for (int i = 0; i < 60; ++i) harness.StepFrame();
-        Draw("demo_tutorial_placement_screen");
+        Draw("demo_tutorial_placement_screen" + suffix);
         EXPECT_GT(TextPixels(RectOf(*screen->nextScreenButton.Get()->node())), 30) << "its button's label";
         tapNode(screen->nextScreenButton.Get()->node());
         break;
@@ -1067,7 +1186,7 @@ TEST_F(DemoTutorialDrawingTest, ANewPlayerPlaysTheWholeTutorialAgainstTheDemoSer
           StepUntil([&] { return engine->CurrentState() == BattleEngine::State::PLAYBACK; }, std::chrono::seconds(60)))
           << "the server's report of the first fight plays";
       for (int i = 0; i < 40; ++i) harness.StepFrame();
-      Draw("demo_tutorial_first_fight");
+      Draw("demo_tutorial_first_fight" + suffix);
     }
   }
   int fightsAsked = 0;
@@ -1075,6 +1194,9 @@ TEST_F(DemoTutorialDrawingTest, ANewPlayerPlaysTheWholeTutorialAgainstTheDemoSer
   EXPECT_EQ(fightsAsked, 4) << "four fights, each answered with its report";
   ASSERT_TRUE(ReachPage(PageState::MAIN)) << "the tutorial ends on the main page";
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, DemoTutorialDrawingTest, ::testing::Values(kLandscape, kPortrait),
+                         [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Skarnvald

@@ -349,6 +349,52 @@ def burst(rgb, size=128, rays=12):
     return c
 
 
+def focus_ring(size=128, width=9):
+    """A white ring with soft edges: the tutorial's pulsing prompt (the image's colour tints it)."""
+    c = Canvas(size, size)
+    mid, rim = size / 2, size / 2 - width / 2 - 2
+    for y in range(size):
+        for x in range(size):
+            r = ((x + 0.5 - mid) ** 2 + (y + 0.5 - mid) ** 2) ** 0.5
+            a = max(0.0, 1 - abs(r - rim) / (width / 2))
+            if a > 0:
+                c.set(x, y, (255, 255, 255, int(255 * min(1.0, a * 1.6))))
+    return c
+
+
+def focus_glow(size=128):
+    """A white disc fading to nothing at its edge: the glow under a highlighted unit."""
+    c = Canvas(size, size)
+    mid = size / 2
+    for y in range(size):
+        for x in range(size):
+            r = ((x + 0.5 - mid) ** 2 + (y + 0.5 - mid) ** 2) ** 0.5 / mid
+            if r < 1:
+                c.set(x, y, (255, 255, 255, int(255 * (1 - r) ** 1.5)))
+    return c
+
+
+def focus_frame(size=64, edge=24, width=6):
+    """A rounded white frame with a soft outer glow, sliced: the highlight around a button."""
+    c = Canvas(size, size)
+    inset, radius = 8, 14
+    for y in range(size):
+        for x in range(size):
+            # Distance from the rounded rectangle's outline.
+            dx = max(inset + radius - x - 0.5, 0, x + 0.5 - (size - inset - radius))
+            dy = max(inset + radius - y - 0.5, 0, y + 0.5 - (size - inset - radius))
+            d = (dx * dx + dy * dy) ** 0.5 - radius
+            if -width <= d <= 0:
+                a = 1.0
+            elif d > 0:
+                a = max(0.0, 1 - d / inset) ** 2 * 0.6
+            else:
+                a = 0.0
+            if a > 0.01:
+                c.set(x, y, (255, 255, 255, int(255 * a)))
+    return c
+
+
 # Rank tiers by the number on the badge: (lowest number, fill, edge).
 RANK_TIERS = [(1, (150, 110, 200), (220, 220, 235)), (11, (140, 90, 170), (200, 130, 80)),
               (16, (60, 100, 190), (170, 200, 240)), (21, (70, 72, 84), (150, 150, 160))]
@@ -395,9 +441,12 @@ def main(root):
         "ui/card_army": (card_art("army"), None),
         "ui/card_unit": (card_art("unit"), None),
         "ui/card_random": (card_art("random"), None),
-        # The tutorial narrator's portrait (Lord Bastivar) and the burst of its first entrance.
-        "ui/tutorial_narrator": (framed_icon("B", (200, 158, 60, 255)), None),
+        # The burst of the tutorial narrator's first entrance.
         "ui/tutorial_burst": (disk(96, (255, 236, 170, 255), (255, 255, 255, 255)), None),
+        # The tutorial's highlights: the prompt's rings, the glow under a unit, the frame round a button.
+        "ui/focus_ring": (focus_ring(), None),
+        "ui/focus_glow": (focus_glow(), None),
+        "ui/focus_frame": (focus_frame(), [24, 24, 24, 24]),
         # Sliced frames: the corners keep their size, the middle stretches.
         "ui/button": (frame((255, 255, 255, 255), (200, 200, 210, 255)), [16, 16, 16, 16]),
         "ui/panel": (frame((255, 255, 255, 255), (150, 150, 160, 255)), [16, 16, 16, 16]),

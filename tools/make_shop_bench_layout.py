@@ -6,6 +6,8 @@ import json
 import os
 import sys
 
+from focus_effect_layout import widget_focus
+
 def rect(amin, amax, pivot, pos, size):
     return {"anchorMin": amin, "anchorMax": amax, "pivot": pivot, "anchoredPosition": pos, "sizeDelta": size}
 def stretch(): return {"stretch": True}
@@ -72,7 +74,8 @@ def shop(root, r, width, height):
                 price(sp + "/Content", "Price", rect([1, 1], [1, 1], [1, 1], [-14, -18], [86, 40])),
              ]),
              node("Flame", rect([0, 0], [1, 0], [0.5, 0], [0, 92], [-24, 28]), [image([0.75, 1, 1, 1])], [
-                 node("Label", stretch(), [label("UPGRADE", 18, (0.1, 0.2, 0.25, 1))])], active=False)]))
+                 node("Label", stretch(), [label("UPGRADE", 18, (0.1, 0.2, 0.25, 1))])], active=False),
+             widget_focus(sp)]))
     bar_y = 14
     bw = (width - 40 - 40 - 90) // 2
     def big_button(name, x, text_path, price_name):
@@ -82,6 +85,7 @@ def shop(root, r, width, height):
             node("Hover", stretch(), [image([1, 1, 1, 0.15])], active=False),
             node("Label", rect([0, 0], [1, 1], [0, 0.5], [20, 0], [-130, 0]), [label("", 26, (1, 1, 1, 1), "Left")]),
             price(bp, price_name, rect([1, 0.5], [1, 0.5], [1, 0.5], [-10, 0], [100, 40])),
+            widget_focus(bp),
         ])
     lock_x = 20 + bw + 20
     buttons = node("Buttons", stretch(), children=[
@@ -102,6 +106,8 @@ def shop(root, r, width, height):
             "canvasGroup": root,
             "unitHolders": [f"{root}/Slots/Slot{i}" for i in range(3)],
             "upgradeFlameUnit": [f"{root}/Slots/Slot{i}/Flame" for i in range(3)]}
+    comp.update({"focusEffectSlot" + "ABC"[i]: f"{root}/Slots/Slot{i}/Focus" for i in range(3)})
+    comp.update({"focusEffectReroll": b + "/Reroll/Focus", "focusEffectArmySize": b + "/ArmySize/Focus"})
     comp["renderTarget"] = root + "/Capture"
     return node(root, r, [comp, {"type": "CanvasGroup"}], [
         node("Panel", stretch(), [image([0.06, 0.07, 0.1, 0.92], raycast=True)]),
@@ -117,11 +123,12 @@ def shop_button(root, r):
     return node(root, r, [{"type": "BattleUI_ShopButton", "buttonShop": root, "gemCount": root + "/Gold",
                            "shopHoverEffect": root + "/Hover", "shopButtonGraphics": root + "/Icon",
                            "shopIcon": "ui/shop_icon", "shopCloseIcon": "ui/shop_close_icon",
-                           "shopIconHolder": root + "/Icon", "canvasGroup": root},
+                           "shopIconHolder": root + "/Icon", "canvasGroup": root, "focusEffect": root + "/Focus"},
                           {"type": "CanvasGroup"}, image([0.08, 0.09, 0.13, 0.95], raycast=True)] + BUTTON, [
         node("Hover", stretch(), [image([1, 1, 1, 0.12])], active=False),
         node("Icon", rect([0, 0.5], [0, 0.5], [0, 0.5], [12, 0], [76, 76]), [image([1, 1, 1, 1], "ui/shop_icon")]),
         price(root, "Gold", rect([0, 0.5], [1, 0.5], [0, 0.5], [100, 0], [-110, 44]), 30),
+        widget_focus(root),
     ])
 
 def bench(root, r, width):
@@ -140,7 +147,7 @@ def bench(root, r, width):
                 "type": "BattleUI_BenchUnitHolder", "starHolder": sp + "/Stars",
                 "starArray": [f"{sp}/Stars/Level{k}" for k in (1, 2, 3)],
                 "synergyHolder": sp + "/Traits", "synergyLayoutGroup": sp + "/Traits",
-                "picture": sp + "/Picture", "sellButton": sp + "/Sell"}], [
+                "picture": sp + "/Picture", "sellButton": sp + "/Sell", "focusEffect": sp + "/Focus"}], [
                 node("Platform", inset(-3, -3, -3, -3), [image([1, 0.82, 0.36, 0.6]), {"type": "CanvasGroup", "alpha": 0}]),
                 node("Picture", inset(8, 50, 8, 8), [pcomp], [
                     node("Capture", stretch(), [{"type": "RawImage", "raycastTarget": False}], active=False),
@@ -149,6 +156,7 @@ def bench(root, r, width):
                 icon_row(rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 6], [0, 40])),
                 node("Sell", rect([1, 1], [1, 1], [1, 1], [-6, -6], [56, 28]), [image([0.6, 0.2, 0.16, 1], raycast=True)] + BUTTON, [
                     node("Label", stretch(), [label("Sell", 18)])], active=False),
+                widget_focus(sp),
             ]))
     return node(root, r, [{"type": "BattleUI_Bench", "canvasGroup": root, "renderTarget": root + "/Capture",
                            "unitHolders": [f"{root}/Slot{i}" for i in range(6)],

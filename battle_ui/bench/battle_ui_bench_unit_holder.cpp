@@ -4,6 +4,7 @@
 #include "battle_ui/bench/battle_ui_bench.h"
 #include "battle_ui/layout_once.h"
 #include "battle_ui/shop/unit_slot_picture.h"
+#include "battle_ui/tutorial/page_element_focus_effect.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/battle_render_texture_capturer.h"
 #include "battlefield/battlefield_cast.h"
@@ -105,7 +106,8 @@ void BattleUI_BenchUnitHolder::RegisterComponentType() {
       .Field("synergyHolder", &BattleUI_BenchUnitHolder::synergyHolder)
       .Field("synergyLayoutGroup", &BattleUI_BenchUnitHolder::synergyLayoutGroup)
       .Field("picture", &BattleUI_BenchUnitHolder::picture)
-      .Field("sellButton", &BattleUI_BenchUnitHolder::sellButton);
+      .Field("sellButton", &BattleUI_BenchUnitHolder::sellButton)
+      .Field("focusEffect", &BattleUI_BenchUnitHolder::focusEffect);
 }
 
 }  // namespace Skarnvald

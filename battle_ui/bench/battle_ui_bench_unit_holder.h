@@ -27,6 +27,7 @@ class BattleUI_Page;
 class BoardUnit;
 class ButtonClickBehaviour;
 class PageElement_Synergy;
+class PageElement_FocusEffect;
 class UnitSlotPicture;
 
 class BattleUI_BenchUnitHolder : public engine::Cloneable<BattleUI_BenchUnitHolder> {
@@ -38,6 +39,7 @@ class BattleUI_BenchUnitHolder : public engine::Cloneable<BattleUI_BenchUnitHold
   engine::Weak<engine::HorizontalLayoutGroup> synergyLayoutGroup;
   engine::Weak<UnitSlotPicture> picture;
   engine::Weak<ButtonClickBehaviour> sellButton;
+  engine::Weak<PageElement_FocusEffect> focusEffect;  // the tutorial's highlight
 
   int Index = 0;
   BattleUI_Bench* Bench() const { return bench_.Get(); }

@@ -90,6 +90,13 @@ void BattleUI_InfoBoxUnit::Awake() {
       if (auto* box = self.Get()) SetShown(box->hoverImage, false);
     };
   }
+  if (BattleEngine* engine = BattleManager::Engine()) {
+    auto update = [self] { engine::IfAlive(self, [](BattleUI_InfoBoxUnit& box) { box.UpdateSellButton(); }); };
+    buyRoundSubscriptions_ += engine->OnState_Buy.Add(update);
+    buyRoundSubscriptions_ += engine->OnState_BuyEnd.Add(update);
+    // A local battle has no buy-round end: its fight's start ends the buy round.
+    buyRoundSubscriptions_ += engine->OnState_Playback.Add(update);
+  }
   ToggleShow(false);
   // Hidden (inactive) until the first unit is shown.
   node()->SetActive(false);
@@ -100,6 +107,7 @@ void BattleUI_InfoBoxUnit::OnDestroy() {
   engine::Tweens::Cancel(tweenID_);
   engine::Tweens::Cancel(glowTweenID_);
   unitSubscriptions_.Clear();
+  buyRoundSubscriptions_.Clear();
   ReturnSynergies();
 }
 

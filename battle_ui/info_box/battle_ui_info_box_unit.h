@@ -74,7 +74,7 @@ class BattleUI_InfoBoxUnit : public engine::Cloneable<BattleUI_InfoBoxUnit, Batt
   void UpdateInfo(BoardUnit* selectedUnit, BattleUI_Page* parentPage);
   void ToggleShow(bool toggle);
   void UpdateStatusBars(int ignored = 0);
-  // The battle page calls it at the buy round's start and end.
+  // Follows the engine's buy-round start and end (in a local battle, the fight's start).
   void UpdateSellButton();
   void SynergyGlowEffect(bool toggle);
   // What the sell button's click does.
@@ -99,6 +99,8 @@ class BattleUI_InfoBoxUnit : public engine::Cloneable<BattleUI_InfoBoxUnit, Batt
   engine::TweenId glowTweenID_ = 0;
   std::vector<engine::Weak<PoolableUIObject>> synergyObjects_;
   engine::Subscriptions unitSubscriptions_;
+  // The buy round's start and end and the fight's start, in every kind of battle.
+  engine::Subscriptions buyRoundSubscriptions_;
 };
 
 }  // namespace Skarnvald

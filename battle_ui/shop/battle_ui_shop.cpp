@@ -16,6 +16,7 @@
 #include "battle_ui/shop/battle_ui_sounds.h"
 #include "battle_ui/shop/slot_entries.h"
 #include "battle_ui/shop/unit_slot_picture.h"
+#include "battle_ui/tutorial/page_element_focus_effect.h"
 #include "battlefield/battle_render_texture_capturer.h"
 #include "battlefield/battlefield_cast.h"
 #include "battlefield/battlefield_controller.h"
@@ -68,6 +69,10 @@ void BattleUI_Shop::Awake() {
   BattleUIModule::Awake();
   if (engine::CanvasGroup* g = canvasGroup.Get()) g->SetAlpha(0);
   if (engine::RawImage* target = renderTarget.Get()) target->SetEnabled(false);
+  // The buttons' own colours, before any price greys them: the tutorial's players arrive
+  // before its shop is set up.
+  if (engine::Image* image = ImageOf(buttonLevelUp)) levelUpColor_ = image->color();
+  if (engine::Image* image = ImageOf(buttonRefresh)) refreshColor_ = image->color();
   node()->SetActive(false);
 }
 
@@ -85,10 +90,6 @@ void BattleUI_Shop::Init(BattleUI_Page* parentPage) {
   parentPage_ = engine::Weak<BattleUI_Page>(parentPage);
   for (int i = 0; i < int(unitHolders.size()); ++i)
     if (BattleUI_ShopUnitHolder* slot = unitHolders[i].Get()) slot->Init(parentPage, this, i);
-  if (!initialised_) {
-    if (engine::Image* image = ImageOf(buttonLevelUp)) levelUpColor_ = image->color();
-    if (engine::Image* image = ImageOf(buttonRefresh)) refreshColor_ = image->color();
-  }
   SetupRenderTexture();
   SetupOpeningTween();
   SetupUI();
@@ -402,7 +403,12 @@ void BattleUI_Shop::RegisterComponentType() {
       .Field("spriteShopUnlocked", &BattleUI_Shop::spriteShopUnlocked)
       .Field("canvasGroup", &BattleUI_Shop::canvasGroup)
       .Field("unitHolders", &BattleUI_Shop::unitHolders)
-      .Field("upgradeFlameUnit", &BattleUI_Shop::upgradeFlameUnit);
+      .Field("upgradeFlameUnit", &BattleUI_Shop::upgradeFlameUnit)
+      .Field("focusEffectSlotA", &BattleUI_Shop::focusEffectSlotA)
+      .Field("focusEffectSlotB", &BattleUI_Shop::focusEffectSlotB)
+      .Field("focusEffectSlotC", &BattleUI_Shop::focusEffectSlotC)
+      .Field("focusEffectReroll", &BattleUI_Shop::focusEffectReroll)
+      .Field("focusEffectArmySize", &BattleUI_Shop::focusEffectArmySize);
 }
 
 }  // namespace Skarnvald

@@ -41,6 +41,7 @@ class BattleUI_Page;
 class BattleRenderTextureCapturer;
 class BattleUI_ShopUnitHolder;
 class ButtonClickBehaviour;
+class PageElement_FocusEffect;
 
 class BattleUI_Shop : public engine::Cloneable<BattleUI_Shop, BattleUIModule> {
  public:
@@ -65,6 +66,9 @@ class BattleUI_Shop : public engine::Cloneable<BattleUI_Shop, BattleUIModule> {
   engine::Weak<engine::CanvasGroup> canvasGroup;
   std::vector<engine::Weak<BattleUI_ShopUnitHolder>> unitHolders;  // MAX_UNITS_IN_SHOP
   std::vector<engine::Weak<engine::Image>> upgradeFlameUnit;       // one per slot
+  // The tutorial's highlights.
+  engine::Weak<PageElement_FocusEffect> focusEffectSlotA, focusEffectSlotB, focusEffectSlotC, focusEffectReroll,
+      focusEffectArmySize;
 
   // --- state
   bool IsVisible = false;

@@ -4,6 +4,7 @@
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/shop/battle_ui_coin_price_icon.h"
 #include "battle_ui/shop/battle_ui_shop.h"
+#include "battle_ui/tutorial/page_element_focus_effect.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
@@ -76,6 +77,10 @@ void BattleUI_ShopButton::UpdateGemCounter(const std::shared_ptr<BattlePlayer>& 
 
 void BattleUI_ShopButton::Toggle(bool show) { node()->SetActive(show); }
 
+void BattleUI_ShopButton::ActivateFocusEffect(bool toggle) {
+  if (PageElement_FocusEffect* focus = focusEffect.Get()) focus->ActivateFocusEffect(toggle);
+}
+
 void BattleUI_ShopButton::OnUIStateChanged(UIState state) {
   if (state != UIState::GAME_END) return;
   if (engine::CanvasGroup* g = canvasGroup.Get()) {
@@ -94,7 +99,8 @@ void BattleUI_ShopButton::RegisterComponentType() {
       .Field("shopIcon", &BattleUI_ShopButton::shopIcon)
       .Field("shopCloseIcon", &BattleUI_ShopButton::shopCloseIcon)
       .Field("shopIconHolder", &BattleUI_ShopButton::shopIconHolder)
-      .Field("canvasGroup", &BattleUI_ShopButton::canvasGroup);
+      .Field("canvasGroup", &BattleUI_ShopButton::canvasGroup)
+      .Field("focusEffect", &BattleUI_ShopButton::focusEffect);
 }
 
 }  // namespace Skarnvald

@@ -22,6 +22,7 @@ namespace Skarnvald {
 class BattleUI_CoinPriceIcon;
 class BattleUI_Page;
 class ButtonClickBehaviour;
+class PageElement_FocusEffect;
 
 class BattleUI_ShopButton : public engine::Cloneable<BattleUI_ShopButton, BattleUIModule> {
  public:
@@ -32,6 +33,7 @@ class BattleUI_ShopButton : public engine::Cloneable<BattleUI_ShopButton, Battle
   std::string shopIcon, shopCloseIcon;
   engine::Weak<engine::Image> shopIconHolder;
   engine::Weak<engine::CanvasGroup> canvasGroup;
+  engine::Weak<PageElement_FocusEffect> focusEffect;  // the tutorial's highlight
 
   // Default: toggles the page's shop.
   std::function<void()> OnShopButtonClicked;
@@ -40,6 +42,7 @@ class BattleUI_ShopButton : public engine::Cloneable<BattleUI_ShopButton, Battle
   void ToggleIcon(bool toggle);
   void UpdateGemCounter(const std::shared_ptr<BattlePlayer>& playerData);
   void Toggle(bool show);
+  void ActivateFocusEffect(bool toggle);
   void OnUIStateChanged(UIState state) override;
 
   static void RegisterComponentType();

@@ -9,6 +9,7 @@
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
 #include "battle_ui/layout_once.h"
+#include "battle_ui/page_element_synergy.h"
 #include "battle_ui/tutorial/page_element_focus_effect.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/board_unit.h"
@@ -161,8 +162,9 @@ void BattleUI_UnitStatusBar::UpdateMana(int manaCurrent, int manaMax) {
 
 void BattleUI_UnitStatusBar::SetSynergyIcon(bool toggle) {
   BoardUnit* unit = currentBoardUnit_.Get();
+  // The running client's synergy art, as the synergy widgets take it.
   if (engine::Image* icon = synergyIcon.Get(); icon && unit && unit->UnitData())
-    icon->SetSprite(SynergyConfig{}.GetSpriteFromType(unit->UnitData()->FactionSynergy));
+    icon->SetSprite(PageElement_Synergy::ArmySynergyConfig().GetSpriteFromType(unit->UnitData()->FactionSynergy));
   SetShown(synergyHolder, toggle);
   SetShown(glowHolder, toggle);
 }

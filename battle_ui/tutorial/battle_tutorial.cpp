@@ -11,6 +11,8 @@
 #include "battle/battle_manager.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_synergy_controller.h"
+#include "battle_ui/bench/battle_ui_bench.h"
+#include "battle_ui/bench/battle_ui_bench_unit_holder.h"
 #include "battle_ui/bench/battle_ui_board_unit_counter.h"
 #include "battle_ui/info_box/battle_ui_info_box_unit.h"
 #include "battle_ui/match_end/battle_ui_match_placement_end_screen.h"
@@ -325,6 +327,10 @@ void BattleTutorial::ToggleUIModule(UIModule module, bool toggle) {
     case UIModule::ARENA_CAPTAIN_SELF: ToggleCaptains(PlayerID::SELF, toggle); break;
     case UIModule::ARENA_CAPTAIN_AI: ToggleCaptains(PlayerID::AI, toggle); break;
     case UIModule::UNIT_INFO_BOX: SelectUnit(toggle); break;
+    case UIModule::SHOW_HALVAREN_HOVERBOX:
+      if (BattleUI_SynergyController* synergies = page->synergyController.Get())
+        synergies->ShowHalvarenHoverbox(toggle);
+      break;
     default: break;
   }
 }
@@ -332,7 +338,41 @@ void BattleTutorial::ToggleUIModule(UIModule module, bool toggle) {
 void BattleTutorial::ToggleUIHighlight(UIModule module, bool toggle) {
   BattleUI_Page* page = battleUI.Get();
   if (!page) return;
+  auto shopFocus = [&](engine::Weak<PageElement_FocusEffect> BattleUI_Shop::*field) {
+    if (BattleUI_Shop* shop = page->shopController.Get())
+      if (PageElement_FocusEffect* focus = (shop->*field).Get()) focus->ActivateFocusEffect(toggle);
+  };
+  auto benchFocus = [&](int slot) {
+    BattleUI_Bench* bench = page->benchController.Get();
+    if (!bench || slot >= int(bench->unitHolders.size())) return;
+    if (BattleUI_BenchUnitHolder* holder = bench->unitHolders[std::size_t(slot)].Get())
+      if (PageElement_FocusEffect* focus = holder->focusEffect.Get()) focus->ActivateFocusEffect(toggle);
+  };
   switch (module) {
+    case UIModule::BUTTON_OPEN_SHOP_GLOW:
+      if (BattleUI_ShopButton* button = page->shopButtonController.Get()) button->ActivateFocusEffect(toggle);
+      break;
+    case UIModule::HALVAREN_SYNERGY_GLOW:
+      if (BattleUI_SynergyController* synergies = page->synergyController.Get()) synergies->ShowcaseHalvaren(toggle);
+      break;
+    case UIModule::FIGHTER_SYNERGY_GLOW:
+      if (BattleUI_SynergyController* synergies = page->synergyController.Get()) synergies->ShowcaseFighter(toggle);
+      break;
+    case UIModule::SHOP_UNIT_SLOT_A_GLOW: shopFocus(&BattleUI_Shop::focusEffectSlotA); break;
+    case UIModule::SHOP_UNIT_SLOT_B_GLOW: shopFocus(&BattleUI_Shop::focusEffectSlotB); break;
+    case UIModule::SHOP_UNIT_SLOT_C_GLOW: shopFocus(&BattleUI_Shop::focusEffectSlotC); break;
+    case UIModule::SHOP_REROLL_GLOW: shopFocus(&BattleUI_Shop::focusEffectReroll); break;
+    case UIModule::SHOP_ARMY_SIZE_GLOW: shopFocus(&BattleUI_Shop::focusEffectArmySize); break;
+    case UIModule::HALVAREN_SYNERGY_FOCUS:
+      if (BattleUI_SynergyController* synergies = page->synergyController.Get())
+        synergies->TutorialToggleFocusEffectOnHalvaren(toggle);
+      break;
+    case UIModule::BENCH_SLOT_A_GLOW:
+    case UIModule::BENCH_SLOT_B_GLOW:
+    case UIModule::BENCH_SLOT_C_GLOW:
+    case UIModule::BENCH_SLOT_D_GLOW:
+    case UIModule::BENCH_SLOT_E_GLOW:
+    case UIModule::BENCH_SLOT_F_GLOW: benchFocus(int(module) - int(UIModule::BENCH_SLOT_A_GLOW)); break;
     case UIModule::PARTICIPANT_GLOW:
       if (BattleUI_ParticipantsController* panel = page->participantController.Get())
         panel->ParticipantsGlowEffect(toggle);

@@ -16,11 +16,16 @@
 #include "battle/testdata/parse_json.h"
 #include "battle_ui/battle_ui_page.h"
 #include "battle_ui/battle_ui_types.h"
+#include "battle_ui/info_box/battle_ui_info_box_unit.h"
+#include "battle_ui/placement/battle_placement_controller.h"
 #include "battle_ui/shop/battle_ui_shop.h"
 #include "battle_ui/shop/battle_ui_shop_button.h"
 #include "battle_ui/shop/battle_ui_shop_unit_holder.h"
 #include "battle_ui/tutorial/battle_tutorial.h"
 #include "battle_ui/tutorial/page_element_tutorial_speak.h"
+#include "battlefield/battle_board.h"
+#include "battlefield/battlefield_cast.h"
+#include "battlefield/board_unit.h"
 #include "engine/content/content_store.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
@@ -103,6 +108,16 @@ class TutorialBattleTest : public testing_env::OnlineNetTest {
     }
     return Step() == before + 1;
   }
+  // A signed-in newcomer opens the tutorial battle, whose first fight the server answers.
+  void StartTutorial() {
+    Serve(R"({"method":"POST","path":"/api/tutorial/run-battle","status":200,"json":)" + std::string(kFirstFight) +
+          "}");
+    LoginManager::Instance().IsConnected(true);
+    DataManager::APIToken("tutorial-token");
+    GUIManager::Page()->Show(PageState::BATTLE_UI,
+                             PageOptions::GetInstance(BattleUI_Page::PAGE_OPTIONS_IS_TUTORIAL_BATTLE, true), false);
+    ASSERT_TRUE(RunUntil([&] { return Step() == 0 && Narrator() && Narrator()->isVisible; }));
+  }
   int OwnGold() const { return Tutorial()->GetPlayer(BattleTutorial::PlayerID::SELF)->Stats.Gold; }
   int Count(UT type, const BattleInfo::UnitList& units) const {
     int n = 0;
@@ -114,12 +129,7 @@ class TutorialBattleTest : public testing_env::OnlineNetTest {
 };
 
 TEST_F(TutorialBattleTest, TheFirstStepsMeetTheNarratorFightOnceAndBuyTheFirstAegant) {
-  Serve(R"({"method":"POST","path":"/api/tutorial/run-battle","status":200,"json":)" + std::string(kFirstFight) + "}");
-  LoginManager::Instance().IsConnected(true);
-  DataManager::APIToken("tutorial-token");
-  GUIManager::Page()->Show(PageState::BATTLE_UI,
-                           PageOptions::GetInstance(BattleUI_Page::PAGE_OPTIONS_IS_TUTORIAL_BATTLE, true), false);
-  ASSERT_TRUE(RunUntil([&] { return Step() == 0 && Narrator() && Narrator()->isVisible; }));
+  ASSERT_NO_FATAL_FAILURE(StartTutorial());
   ASSERT_EQ(Tutorial()->Steps.size(), 60u);
   EXPECT_EQ(OwnGold(), 100);
   EXPECT_EQ(Tutorial()->GetPlayer(BattleTutorial::PlayerID::AI)->Stats.Gold, 100);
@@ -182,6 +192,31 @@ TEST_F(TutorialBattleTest, TheFirstStepsMeetTheNarratorFightOnceAndBuyTheFirstAe
   EXPECT_EQ(Step(), 12);
   EXPECT_EQ(OwnGold(), 97);
   ASSERT_TRUE(RunUntil([&] { return Count(UT::AEGANT, env->Info().UnitsOnBench) == 1; }));
+}
+
+// The unit info box's sell button follows the local buy round: the player's Aegant on the
+// board shows it in the buy round, and the fight's start takes it away.
+TEST_F(TutorialBattleTest, TheInfoBoxSellButtonGoesWhenTheFightEndsTheBuyRound) {
+  ASSERT_NO_FATAL_FAILURE(StartTutorial());
+  for (int step = 0; step < 5; ++step) ASSERT_TRUE(Continue()) << step;
+  ASSERT_TRUE(RunUntil([&] { return Step() == 6; }));
+
+  // The player taps the Aegant: the box shows it with its sell button.
+  ASSERT_EQ(Count(UT::AEGANT, env->Info().UnitsOnBoard), 1);
+  BoardUnit* aegant = AsBoardUnit(env->Info().GetBoardUnitFromBoardID(env->Info().UnitsOnBoard.front()->BattleID));
+  ASSERT_NE(aegant, nullptr);
+  Page()->placementController.Get()->OnUnitSelection.Invoke(aegant);
+  BattleUI_InfoBoxUnit* box = Page()->infoBoxUnit.Get();
+  ASSERT_EQ(box->CurrentUnit(), aegant);
+  auto sellShown = [&] { return box->buttonSell.Get()->node()->activeSelf(); };
+  EXPECT_TRUE(sellShown()) << "a board unit sells in the buy round";
+
+  // The fight: no sale of a board unit.
+  ASSERT_TRUE(Continue());
+  ASSERT_TRUE(
+      RunUntil([&] { return env->engine->CurrentState() == BattleEngine::State::PLAYBACK; }, std::chrono::seconds(60)));
+  ASSERT_EQ(box->CurrentUnit(), aegant) << "the box still shows the Aegant";
+  EXPECT_FALSE(sellShown()) << "hidden while the fight plays";
 }
 
 }  // namespace

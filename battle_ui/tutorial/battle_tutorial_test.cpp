@@ -18,7 +18,9 @@
 #include "battle_ui/shop/battle_ui_shop_button.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "battle_ui/tutorial/page_element_tutorial_speak.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/model/battle_player.h"
 #include "text/translated_term.h"
 
 namespace Skarnvald {
@@ -228,6 +230,25 @@ TEST_F(BattleTutorialTest, AFailedFightIsShownAndContinueAsksAgain) {
   engine->OnLocalBattleEnd.Invoke();
   EXPECT_EQ(tutorial->CurrentStep, 1);
   EXPECT_EQ(played, 1);
+}
+
+// The tutorial's players arrive before its first step sets the shop up: the reroll and
+// army-size buttons keep their own colours, and their labels stay legible on them.
+TEST_F(BattleTutorialTest, PlayersBeforeTheShopsSetUpLeaveItsButtonsTheirColours) {
+  engine::Image* levelUp = shop->buttonLevelUp.Get()->node()->GetComponent<engine::Image>();
+  engine::Image* refresh = shop->buttonRefresh.Get()->node()->GetComponent<engine::Image>();
+  ASSERT_TRUE(levelUp && refresh);
+  const engine::Color levelUpColour = levelUp->color(), refreshColour = refresh->color();
+  ASSERT_NE(levelUpColour, engine::Color::white()) << "the template's own colour";
+  auto player = std::make_shared<BattlePlayer>();
+  player->Stats.Gold = 100;
+  player->Stats.BoardUnitSlotCost = 5;
+  shop->PlayerSelfUpdated(player);
+  tutorial->Init(page);  // step 0 sets the shop up
+  shop->PlayerSelfUpdated(player);
+  EXPECT_EQ(levelUp->color(), levelUpColour);
+  EXPECT_EQ(refresh->color(), refreshColour);
+  EXPECT_NE(shop->armySizeLabel.Get()->color(), levelUp->color()) << "the label stands out from its button";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/helpers/util.h"
 #include "game/model/unit.h"
 #include "online/army_manager.h"
 #include "text/translated_term.h"
@@ -32,6 +33,12 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
 }  // namespace
 
 void PageElement_TutorialSpeak::Awake() { node()->SetActive(false); }
+
+void PageElement_TutorialSpeak::OnDestroy() {
+  if (rtRequestInfo && rtRequestInfo->AssignedRenderTexture)
+    if (RenderTextureQualityManager* textures = QualityManager::RenderTextures()) textures->Release(rtRequestInfo);
+  rtRequestInfo.reset();
+}
 
 std::string PageElement_TutorialSpeak::MarkUp(const std::string& text) {
   std::string out = text;
@@ -59,7 +66,7 @@ void PageElement_TutorialSpeak::Set3D(const Unit& unit) {
   if (UnitController* shown = instantiatedUnit.Get()) shown->ReleaseAddresseableAsset();
   engine::Camera* camera = cameraCharacterModel.Get();
   engine::RawImage* image = rawImageRenderTexture.Get();
-  if (!rtRequestInfo && camera && image) {
+  if ((!rtRequestInfo || !rtRequestInfo->AssignedRenderTexture) && camera && image) {
     rtRequestInfo = std::make_shared<RenderTextureQualityManager::RenderTextureRequestInfo>(camera, image);
     if (RenderTextureQualityManager* textures = QualityManager::RenderTextures()) textures->Assign(rtRequestInfo);
   }
@@ -80,12 +87,20 @@ void PageElement_TutorialSpeak::Set3D(const Unit& unit) {
         if (engine::Node* point = s->modelSpawnPoint.Get())
           point->SetLocalRotation(engine::Quaternion::Euler(0, 180, 0));
         engine::Node* model = loaded->node();
+        // Models come on the default layer; the narrator's camera films only its spawn point's.
+        if (engine::Node* point = s->modelSpawnPoint.Get()) Util::ChangeLayersRecursively(model, point->layer());
         model->SetLocalScale(scale);
         engine::Vector3 at = model->localPosition();
         at.y += lift;
         model->SetLocalPosition(at);
-        if (engine::RawImage* raw = s->rawImageRenderTexture.Get()) raw->SetEnabled(true);
-        if (engine::Camera* cam = s->cameraCharacterModel.Get()) cam->SetEnabled(true);
+        // Without its texture the camera would film over the whole screen.
+        const bool filmed = s->rtRequestInfo && s->rtRequestInfo->AssignedRenderTexture;
+        if (!filmed)
+          engine::Log::Warning(
+              "PageElement_TutorialSpeak | no render texture for the narrator's camera: the model is "
+              "not shown (is the quality manager running?)");
+        if (engine::RawImage* raw = s->rawImageRenderTexture.Get()) raw->SetEnabled(filmed);
+        if (engine::Camera* cam = s->cameraCharacterModel.Get()) cam->SetEnabled(filmed);
       },
       [](const std::string& address) {
         engine::Log::Error("PageElement_TutorialSpeak | no unit model at \"" + address + "\": the narrator shows none");

@@ -83,6 +83,7 @@ class PageElement_TutorialSpeak : public engine::Cloneable<PageElement_TutorialS
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   // Slides in from the closed position (or out to it) while fading.

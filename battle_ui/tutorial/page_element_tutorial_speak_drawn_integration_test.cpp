@@ -1,14 +1,24 @@
-// The narrator drawn over the battle page in both layouts: its portrait, the speech bubble
-// with its legible line and the continue button, all on the screen.
+// The narrator drawn over the battle page in both layouts: its portrait with the filmed
+// model of Lord Bastivar, the speech bubble with its legible line and the continue
+// button, all on the screen.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "app/configs/model_scale_config.h"
+#include "app/device/quality_manager.h"
+#include "app/device/render_texture_quality_manager.h"
+#include "battle/testdata/parse_json.h"
 #include "battle_ui/testdata/battle_page_drawn_fixture.h"
 #include "battle_ui/tutorial/page_element_tutorial_speak.h"
+#include "battlefield/battlefield_components.h"
+#include "battlefield/unit_controller.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/raw_image.h"
+#include "online/army_manager.h"
 
 namespace Skarnvald {
 namespace {
@@ -17,7 +27,41 @@ using testing::Distance;
 using testing::Rgb;
 using testing::ToRgb;
 
-class NarratorDrawnTest : public testing::BattlePageDrawnFixture {};
+// The catalogue's narrator, with the content's model of it.
+constexpr const char* kNarratorCatalogue = R"({"data":{"units":[
+  {"id":5,"name":"Lord Bastivar","faction":"halvaren_eternals","classes":["general"],"cost":5,
+   "health":[900,1600,2900]}]}})";
+
+class NarratorDrawnTest : public testing::BattlePageDrawnFixture {
+ protected:
+  void SetUp() override {
+    BattlePageDrawnFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    BattlefieldComponents::RegisterComponentTypes();  // the model's unit controller
+    // The render textures of model cameras, as the client's start-up makes them.
+    engine::Node* quality = engine::Node::Create("Quality Manager");
+    auto* manager = quality->AddComponent<QualityManager>();
+    manager->subQualityManagerRefs = {
+        engine::Node::Create("Render Textures", quality)->AddComponent<RenderTextureQualityManager>()};
+    manager->Init(engine::RuntimePlatform::LinuxPlayer);
+    army = std::make_unique<ArmyManager>();
+    army->Sources.UnitAddress = [](Unit::UnitType type) {
+      return type == Unit::UnitType::LORD_BASTIVAR ? std::string("Units/LordBastivar") : std::string();
+    };
+    army->Sources.UnitModelScales = [](Unit::UnitType type) {
+      return ArmyManager::ModelScales{ModelScaleConfig::GetUnitModelScale(type),
+                                      ModelScaleConfig::GetUnitModelUIScale(type),
+                                      ModelScaleConfig::GetUnitVerticalOffsetUI(type)};
+    };
+    ASSERT_TRUE(army->ReadCatalogue(testing::ParseJson(kNarratorCatalogue)));
+    army->AllUnitAddresses = {"Units/LordBastivar"};  // what the content's unit label lists
+  }
+  void TearDown() override {
+    BattlePageDrawnFixture::TearDown();
+    army.reset();
+  }
+  std::unique_ptr<ArmyManager> army;
+};
 
 TEST_P(NarratorDrawnTest, ThePortraitTheLineAndTheContinueButtonAreDrawnOverThePage) {
   EnterMatch({testing::OnCommand("connect", {})});
@@ -28,14 +72,24 @@ TEST_P(NarratorDrawnTest, ThePortraitTheLineAndTheContinueButtonAreDrawnOverTheP
   StepSeconds(1.3f);  // the arrow's swing out and back
   Draw("narrator");
 
-  // The portrait: the golden framed letter, fully faded in.
-  engine::Node* picture = narrator->canvasGroupRawImage.Get()->node()->Find("Picture");
-  ASSERT_NE(picture, nullptr);
-  const engine::UiRect portrait = RectOf(*picture);
+  // The portrait: the narrator's model, filmed by its own camera, over the portrait's backdrop.
+  ASSERT_NE(narrator->instantiatedUnit.Get(), nullptr) << "the model loaded";
+  engine::RawImage* film = narrator->rawImageRenderTexture.Get();
+  ASSERT_NE(film, nullptr);
+  EXPECT_TRUE(film->enabled());
+  EXPECT_NE(film->texture(), nullptr);
+  const engine::UiRect portrait = RectOf(*narrator->canvasGroupRawImage.Get()->node());
   EXPECT_TRUE(OnScreen(portrait));
-  const Rgb golden{200, 158, 60};
-  EXPECT_GT(Count(portrait, [&](Rgb p) { return Distance(p, golden) < 24; }),
-            int(portrait.size().x * portrait.size().y * 0.2f));
+  engine::Node* back = narrator->canvasGroupRawImage.Get()->node()->Find("Back");
+  ASSERT_NE(back, nullptr);
+  const engine::Color backColour = back->GetComponent<engine::Image>()->color();
+  const Rgb backdrop = ToRgb(backColour.r, backColour.g, backColour.b);
+  // Inside the backdrop's frame.
+  const engine::UiRect inside{{portrait.min.x + 12, portrait.min.y + 12}, {portrait.max.x - 12, portrait.max.y - 12}};
+  const float area = inside.size().x * inside.size().y;
+  const int model = Count(inside, [&](Rgb p) { return Distance(p, backdrop) > 40; });
+  EXPECT_GT(model, int(area * 0.08f)) << "the model stands in the portrait";
+  EXPECT_LT(model, int(area * 0.9f)) << "the backdrop shows round it";
 
   // The bubble's dark panel, with the line's light text in it.
   engine::Node* bubble = narrator->speechBubbleCanvasGroup.Get()->node();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/device/quality_manager.h"
+#include "app/device/render_texture_quality_manager.h"
 #include "app/pages/gui_pool_manager.h"
 #include "battle_ui/testdata/battle_ui_fixture.h"
 #include "battle_ui/tutorial/page_element_focus_effect.h"
@@ -36,7 +38,19 @@ TEST(PageElement_TutorialSpeak, BracketsBecomeWhiteSpans) {
   for (const Case& c : cases) EXPECT_EQ(PageElement_TutorialSpeak::MarkUp(c.in), c.out) << c.in;
 }
 
-class NarratorTest : public testing::BattleUITest {};
+class NarratorTest : public testing::BattleUITest {
+ protected:
+  // The catalogue's Lord Bastivar, with the content's model of it.
+  void GiveTheArmyItsNarrator() {
+    BattlefieldComponents::RegisterComponentTypes();  // the unit model's controller
+    army->Sources.UnitAddress = [](Unit::UnitType t) { return ContentAddressHelper::GetUnitAddressFromID(t); };
+    army->Sources.UnitModelScales = [](Unit::UnitType) { return ArmyManager::ModelScales{1.0f, 0.6f}; };
+    ASSERT_TRUE(army->ReadCatalogue(testing::ParseJson(R"({"data":{"units":[{"id":5,"name":"Lord Bastivar",)"
+                                                       R"("faction":"halvaren_eternals","classes":["general"],)"
+                                                       R"("cost":5,"health":[900,1600,2900]}]}})")));
+    army->AllUnitAddresses = engine::ContentStore::Of(harness.world()).AddressesOfLabel("Unit");
+  }
+};
 
 TEST_F(NarratorTest, TheLineIsRevealedOverTimeThenTheContinueButtonShows) {
   for (GameFormatType format : {GameFormatType::LANDSCAPE, GameFormatType::PORTRAIT}) {
@@ -165,13 +179,7 @@ TEST_F(NarratorTest, TheFocusPromptPulsesAgainEveryOneAndAHalfSecondsUntilStoppe
 }
 
 TEST_F(NarratorTest, TheFirstLineLoadsTheNarratorsModelTurnedToTheCameraAndSwitchesItsPictureOn) {
-  BattlefieldComponents::RegisterComponentTypes();  // the unit model's controller
-  army->Sources.UnitAddress = [](Unit::UnitType t) { return ContentAddressHelper::GetUnitAddressFromID(t); };
-  army->Sources.UnitModelScales = [](Unit::UnitType) { return ArmyManager::ModelScales{1.0f, 0.6f}; };
-  ASSERT_TRUE(army->ReadCatalogue(testing::ParseJson(R"({"data":{"units":[{"id":5,"name":"Lord Bastivar",)"
-                                                     R"("faction":"halvaren_eternals","classes":["general"],"cost":5,)"
-                                                     R"("health":[900,1600,2900]}]}})")));
-  army->AllUnitAddresses = engine::ContentStore::Of(harness.world()).AddressesOfLabel("Unit");
+  ASSERT_NO_FATAL_FAILURE(GiveTheArmyItsNarrator());
   BattleUI_Page* page = MakePage(GameFormatType::LANDSCAPE);
   ASSERT_NE(page, nullptr);
   PageElement_TutorialSpeak* narrator = page->tutorialSpeak.Get();
@@ -190,6 +198,12 @@ TEST_F(NarratorTest, TheFirstLineLoadsTheNarratorsModelTurnedToTheCameraAndSwitc
   narrator->modelSpawnPoint = spawn;
   narrator->cameraCharacterModel = camera;
   narrator->rawImageRenderTexture = picture;
+  // The render textures of model cameras, as the client's start-up makes them.
+  engine::Node* quality = engine::Node::Create("Quality Manager");
+  auto* manager = quality->AddComponent<QualityManager>();
+  manager->subQualityManagerRefs = {
+      engine::Node::Create("Render Textures", quality)->AddComponent<RenderTextureQualityManager>()};
+  manager->Init(engine::RuntimePlatform::LinuxPlayer);
 
   narrator->Show("Welcome.");
   EXPECT_TRUE(narrator->isInitialized);
@@ -203,12 +217,33 @@ TEST_F(NarratorTest, TheFirstLineLoadsTheNarratorsModelTurnedToTheCameraAndSwitc
   EXPECT_TRUE(picture->enabled());
   EXPECT_TRUE(camera->enabled());
   EXPECT_NE(narrator->rtRequestInfo, nullptr);
+  EXPECT_NE(picture->texture(), nullptr) << "the camera films into the picture, not over the screen";
 
   // A second line keeps the model: it loads once.
   narrator->Show("Again.");
   harness.StepFrames(10);
   EXPECT_EQ(narrator->instantiatedUnit.Get(), model);
   EXPECT_EQ(spawn->childCount(), 1);
+}
+
+// Without a render texture (no quality manager) the model's camera would film over the
+// whole screen: it stays off, with its picture, and the log says why.
+TEST_F(NarratorTest, WithoutARenderTextureTheModelsCameraStaysOff) {
+  ASSERT_NO_FATAL_FAILURE(GiveTheArmyItsNarrator());
+  BattleUI_Page* page = MakePage(GameFormatType::PORTRAIT);
+  ASSERT_NE(page, nullptr);
+  PageElement_TutorialSpeak* narrator = page->tutorialSpeak.Get();
+  ASSERT_NE(narrator, nullptr);
+  ASSERT_TRUE(narrator->cameraCharacterModel.Get() && narrator->rawImageRenderTexture.Get())
+      << "the template gives the narrator its camera and picture";
+  narrator->Show("Welcome.");
+  ASSERT_TRUE(harness.StepUntil([&] { return narrator->instantiatedUnit.Get() != nullptr; }, 120));
+  EXPECT_FALSE(narrator->cameraCharacterModel.Get()->enabled());
+  EXPECT_FALSE(narrator->rawImageRenderTexture.Get()->enabled());
+  EXPECT_TRUE(harness.LogContains("no render texture for the narrator's camera"));
+  // Its model stands on the layer only its own camera films.
+  EXPECT_EQ(narrator->instantiatedUnit.Get()->node()->layer(), narrator->modelSpawnPoint.Get()->layer());
+  EXPECT_EQ(narrator->cameraCharacterModel.Get()->cullingMask(), 1 << narrator->modelSpawnPoint.Get()->layer());
 }
 
 TEST_F(NarratorTest, TheFirstLineComesWithAFlashThenThePortraitAndShadingAndTheLine) {
