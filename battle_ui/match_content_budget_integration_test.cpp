@@ -2,19 +2,26 @@
 // at the strictest: one content operation a frame. The battle page, the battle scene, the
 // loading frames, the units' models and the pooled effects all arrive on later frames than
 // they would at once, and the match must play exactly as it does without a budget: the
-// fight's hits, deaths and log totals, and every unit with its model in the end, also when
-// the round starts while models are still waiting.
+// fight's hits, deaths and log totals, the prewarmed effects ready before the first fight,
+// and every unit with its model in the end, also when the round starts while models are
+// still waiting.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "battle_ui/battle_log/battle_log_object.h"
 #include "battle_ui/battle_log/battle_ui_battle_log.h"
 #include "battle_ui/testdata/fight_page_fixture.h"
 #include "battlefield/board_unit.h"
+#include "battlefield/effects/testdata/effects_fixture.h"
+#include "battlefield/effects/vfx_pool.h"
+#include "battlefield/effects/vfx_pool_object.h"
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
+#include "engine/testing/scoped_link.h"
 #include "game/model/unit.h"
 
 namespace Skarnvald {
@@ -30,6 +37,9 @@ class MatchContentBudgetTest : public testing::FightPageTest, public ::testing::
   void SetUp() override {
     FightPageTest::SetUp();
     if (HasFatalFailure()) return;
+    // The effect pool the battle page prewarms, as the client links it.
+    ASSERT_TRUE(testing::StartEffects(harness, false));
+    poolLink_ = std::make_unique<engine::testing::ScopedLink<IVfxPool>>(VfxPool::Instance());
     if (GetParam().oneOperationAFrame) {
       // Every reading of the clock is a second later: only a frame's first operation fits.
       engine::ContentStore::Of(harness.world()).SetFrameBudget(1, [this] { return clockMs_ += 1000; });
@@ -37,19 +47,39 @@ class MatchContentBudgetTest : public testing::FightPageTest, public ::testing::
   }
   void TearDown() override {
     engine::ContentStore::Of(harness.world()).SetFrameBudget(0);
+    poolLink_.reset();
     FightPageTest::TearDown();
   }
   std::size_t Pending() { return engine::ContentStore::Of(harness.world()).pendingCount(); }
 
   double clockMs_ = 0;
+  std::unique_ptr<engine::testing::ScopedLink<IVfxPool>> poolLink_;
 };
 
 TEST_P(MatchContentBudgetTest, TheFightPlaysAsWithoutABudgetAndEveryUnitGetsItsModel) {
   EnterBuyRound(3000);
   BattleUI_Page* page = Page();
   ASSERT_NE(page, nullptr);
-  StartFight();
-  // The round's units were asked for just now; under the budget some still wait.
+  // The effects prewarmed at the match's start stand ready before the first fight.
+  ASSERT_TRUE(StepUntil([&] { return Pending() == 0; }));
+  VfxPool* pool = VfxPool::Instance();
+  ASSERT_NE(pool, nullptr);
+  using EffectType = VfxPool::EffectType;
+  const std::pair<EffectType, int> prewarmed[] = {{EffectType::GENERAL_LEVEL_UP, 1},
+                                                  {EffectType::GENERAL_BOARD_PLACEMENT_GROUND_QUAKE, 1},
+                                                  {EffectType::GENERAL_MAGIC_PROJECTILE, 5},
+                                                  {EffectType::GENERAL_ARROW, 5},
+                                                  {EffectType::GENERAL_BULLET, 3}};
+  for (const auto& [type, size] : prewarmed) {
+    SCOPED_TRACE(static_cast<int>(type));
+    ASSERT_TRUE(pool->IsPoolPrewarmed(type));
+    EXPECT_EQ(pool->GetOrCreatePoolObject(type)->GetAvailablePoolCount(), size);
+  }
+  // The round and its start back to back: the fight begins while the round's models wait.
+  Send(R"({"action":"buyroundend","countdown":1000})", [&] { return InState(BattleEngine::State::BUY_ROUND_END); });
+  server.WsSend(testing::kFightRound);
+  server.WsSend(R"({"action":"startround"})");
+  ASSERT_TRUE(StepUntil([&] { return InState(BattleEngine::State::PLAYBACK); }));
   const std::size_t waitingAtStart = Pending();
   if (GetParam().oneOperationAFrame) {
     EXPECT_GT(waitingAtStart, 0u) << "the round started before the spread work ended";
