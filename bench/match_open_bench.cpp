@@ -5,6 +5,7 @@
 //   BM_BattlePageOpen/0       the battle page's content step from a cold cache: reading its
 //                             template and cloning it
 //   BM_BattlePageOpen/1       the same step with the template read ahead (held)
+// Runs on the client's content: from the source folder, or with SKV_SOURCE_DIR set.
 #include <benchmark/benchmark.h>
 
 #include <memory>
