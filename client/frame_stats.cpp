@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 namespace Skarnvald {
 
@@ -16,29 +17,41 @@ bool FrameStats::Open(const std::filesystem::path& path, std::string* error) {
     if (error) *error = path.string() + ": " + std::strerror(errno);
     return false;
   }
-  std::fputs("frame interval_ms work_ms state\n", file_);
+  std::fputs("frame interval_ms work_ms state cpu_ms\n", file_);
   return true;
 }
 
-void FrameStats::Record(double intervalMs, double workMs, std::string_view state) {
+void FrameStats::Record(double intervalMs, double workMs, std::string_view state, double cpuMs) {
   if (!file_) return;
-  std::vector<double>& all = intervals_["all"];
-  std::fprintf(file_, "%zu %.3f %.3f %.*s\n", all.size(), intervalMs, workMs, static_cast<int>(state.size()),
-               state.data());
-  all.push_back(intervalMs);
-  auto it = intervals_.find(state);
-  if (it == intervals_.end()) it = intervals_.emplace(std::string(state), std::vector<double>()).first;
-  it->second.push_back(intervalMs);
+  Samples& all = samples_["all"];
+  std::fprintf(file_, "%zu %.3f %.3f %.*s %.3f\n", all.interval.size(), intervalMs, workMs,
+               static_cast<int>(state.size()), state.data(), cpuMs);
+  auto add = [&](Samples& s) {
+    s.interval.push_back(intervalMs);
+    s.work.push_back(workMs);
+    s.cpu.push_back(cpuMs);
+  };
+  add(all);
+  auto it = samples_.find(state);
+  if (it == samples_.end()) it = samples_.emplace(std::string(state), Samples()).first;
+  add(it->second);
 }
 
-std::map<std::string, FrameStats::Summary> FrameStats::Close() {
-  std::map<std::string, Summary> out;
+std::map<std::string, FrameStats::StateSummary> FrameStats::Close() {
+  std::map<std::string, StateSummary> out;
   if (!file_) return out;
   std::fclose(file_);
   file_ = nullptr;
-  for (auto& [state, ms] : intervals_) out[state] = Summarize(std::move(ms));
-  intervals_.clear();
+  for (auto& [state, s] : samples_)
+    out[state] = {Summarize(std::move(s.interval)), Summarize(std::move(s.work)), Summarize(std::move(s.cpu))};
+  samples_.clear();
   return out;
+}
+
+double FrameStats::ThreadCpuMs() {
+  timespec t{};
+  if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 FrameStats::Summary FrameStats::Summarize(std::vector<double> ms) {

@@ -49,24 +49,27 @@ TEST(FrameStats, EveryFrameIsALineAndTheSummaryIsByState) {
   FrameStats stats;
   std::string error;
   ASSERT_TRUE(stats.Open(path, &error)) << error;
-  stats.Record(16.5, 2.25, "NONE");
-  stats.Record(33.0, 20.0, "PLAYBACK");
-  stats.Record(17.0, 1.0, "PLAYBACK");
+  stats.Record(16.5, 2.25, "NONE", 2.0);
+  stats.Record(33.0, 20.0, "PLAYBACK", 4.5);
+  stats.Record(17.0, 1.0, "PLAYBACK", 0.75);
   const auto summaries = stats.Close();
   EXPECT_FALSE(stats.IsOpen());
   ASSERT_EQ(summaries.size(), 3u);
-  EXPECT_EQ(summaries.at("all").frames, 3u);
-  EXPECT_DOUBLE_EQ(summaries.at("all").longest, 33.0);
-  EXPECT_EQ(summaries.at("PLAYBACK").frames, 2u);
-  EXPECT_DOUBLE_EQ(summaries.at("NONE").median, 16.5);
+  EXPECT_EQ(summaries.at("all").interval.frames, 3u);
+  EXPECT_DOUBLE_EQ(summaries.at("all").interval.longest, 33.0);
+  EXPECT_DOUBLE_EQ(summaries.at("all").work.longest, 20.0);
+  EXPECT_DOUBLE_EQ(summaries.at("all").cpu.longest, 4.5);
+  EXPECT_EQ(summaries.at("PLAYBACK").interval.frames, 2u);
+  EXPECT_DOUBLE_EQ(summaries.at("PLAYBACK").cpu.median, 0.75);
+  EXPECT_DOUBLE_EQ(summaries.at("NONE").interval.median, 16.5);
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(),
-            "frame interval_ms work_ms state\n"
-            "0 16.500 2.250 NONE\n"
-            "1 33.000 20.000 PLAYBACK\n"
-            "2 17.000 1.000 PLAYBACK\n");
+            "frame interval_ms work_ms state cpu_ms\n"
+            "0 16.500 2.250 NONE 2.000\n"
+            "1 33.000 20.000 PLAYBACK 4.500\n"
+            "2 17.000 1.000 PLAYBACK 0.750\n");
   std::filesystem::remove(path);
 }
 
@@ -77,7 +80,7 @@ TEST(FrameStats, AFileThatCannotBeWrittenIsAnErrorWithItsReason) {
   EXPECT_NE(error.find("/nonexistent-folder/stats.txt"), std::string::npos);
   EXPECT_NE(error.find("No such file"), std::string::npos);
   EXPECT_FALSE(stats.IsOpen());
-  stats.Record(1, 1, "NONE");  // ignored
+  stats.Record(1, 1, "NONE", 1);  // ignored
   EXPECT_TRUE(stats.Close().empty());
 }
 

@@ -227,16 +227,17 @@ TEST_F(RunClientIntegrationTest, FrameStatsHoldEveryFrameOfTheRun) {
   std::ifstream in(stats);
   std::string line;
   ASSERT_TRUE(std::getline(in, line));
-  EXPECT_EQ(line, "frame interval_ms work_ms state");
+  EXPECT_EQ(line, "frame interval_ms work_ms state cpu_ms");
   long lines = 0;
   while (std::getline(in, line)) {
     long index = -1;
-    double interval = -1, work = -1;
+    double interval = -1, work = -1, cpu = -1;
     char state[32] = {};
-    ASSERT_EQ(std::sscanf(line.c_str(), "%ld %lf %lf %31s", &index, &interval, &work, state), 4) << line;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%ld %lf %lf %31s %lf", &index, &interval, &work, state, &cpu), 5) << line;
     EXPECT_EQ(index, lines);
     EXPECT_GE(interval, work);
     EXPECT_GE(work, 0);
+    EXPECT_GE(cpu, 0);
     EXPECT_STREQ(state, "NONE");  // no match in this run
     ++lines;
   }

@@ -25,6 +25,9 @@
 #include <thread>
 
 #include "app/pages/back_logic.h"
+#include "app/pages/gui_manager.h"
+#include "app/pages/page_config.h"
+#include "app/pages/page_manager.h"
 #include "app/startup/game_manager.h"
 #include "battle/battle_engine.h"
 #include "battle/battle_manager.h"
@@ -32,6 +35,7 @@
 #include "client/frame_stats.h"
 #include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/audio_sdl/sdl_audio_device_opener.h"
+#include "engine/content/content_store.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -41,11 +45,16 @@
 #include "engine/mediaio/ffmpeg_library.h"
 #include "engine/net/http.h"
 #include "engine/scene3d_gl/scene3d_render_pass.h"
+#include "game/helpers/page_state.h"
 #include "game/settings/config.h"
 
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
+// What a frame may spend on content loads once the start-up is through (the 60 Hz frame's
+// other work and its drawing need the rest): a burst of instantiations, the match's
+// opening or a round's units, is spread over frames instead of stalling one.
+constexpr double kContentFrameBudgetMs = 4.0;
 
 // Set by SIGINT / SIGTERM; the main loop turns it into a quit request.
 std::atomic<bool> g_stopSignal{false};
@@ -205,22 +214,28 @@ int main(int argc, char** argv) {
         frameLimit ? static_cast<double>(*frameLimit) * kFrameTime : std::numeric_limits<double>::infinity();
     bool failureLogged = false;
     Phase last = Phase::STARTING;
+    // The battle page's template, read once the player is in the menus: a match's opening
+    // then only clones it (reading it is most of that step). Held for the run.
+    engine::TemplateHandle battlePageAhead;
     // A frame is recorded once the next one starts: its interval is known then.
     auto statsFrameStart = Clock::now();
-    double statsWorkMs = -1;
+    double statsCpuStart = Skarnvald::FrameStats::ThreadCpuMs();
+    double statsWorkMs = -1, statsCpuMs = 0;
     std::string_view statsState;
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     auto endFrameWork = [&] {
       if (!frameStats.IsOpen()) return;
       statsWorkMs = ms(Clock::now() - statsFrameStart);
+      statsCpuMs = Skarnvald::FrameStats::ThreadCpuMs() - statsCpuStart;
       const Skarnvald::BattleEngine* battle = Skarnvald::BattleManager::Engine();
       statsState = battle ? engine::EnumName(battle->CurrentState()) : std::string_view("NONE");
     };
     while (true) {
       if (frameStats.IsOpen()) {
         const auto now = Clock::now();
-        if (statsWorkMs >= 0) frameStats.Record(ms(now - statsFrameStart), statsWorkMs, statsState);
+        if (statsWorkMs >= 0) frameStats.Record(ms(now - statsFrameStart), statsWorkMs, statsState, statsCpuMs);
         statsFrameStart = now;
+        statsCpuStart = Skarnvald::FrameStats::ThreadCpuMs();
       }
       if (g_stopSignal.exchange(false)) {
         engine::Log::Info("Stop signal received");
@@ -265,12 +280,18 @@ int main(int argc, char** argv) {
 
       const Phase phase = Skarnvald::ClientStartup::Observe();
       if (window && startingUp && phase != Phase::STARTING) window->SetVsync(vsync);
+      // The start-up runs frames back to back and wants its loads at once.
+      if (startingUp && phase != Phase::STARTING) engine::ContentStore::Of(world).SetFrameBudget(kContentFrameBudgetMs);
       // FFmpeg opens on first use (the start-up video's decoder thread), else once the start
       // is through, for the sounds. Not sooner: its loading holds the dynamic loader's lock,
       // which the start's first drawn frames need for every GL function they resolve.
       if (startingUp && phase != Phase::STARTING) engine::FfmpegLibrary::OpenInBackground();
       if (!audioOpener.started() && (phase != Phase::STARTING || Clock::now() - loopStart > std::chrono::seconds(1)))
         audioOpener.Start();
+      if (phase == Phase::SIGNED_IN && !battlePageAhead.IsValid())
+        if (Skarnvald::PageManager* pages = Skarnvald::GUIManager::Page(); pages && pages->pageConfig)
+          battlePageAhead = engine::ContentStore::Of(world).LoadTemplateAsync(
+              pages->pageConfig->GetPageAddress(Skarnvald::PageState::BATTLE_UI));
       if (phase != last) {
         engine::Log::Info(std::string("Start-up: ") + Skarnvald::ClientStartup::PhaseName(phase));
         last = phase;
@@ -299,10 +320,13 @@ int main(int argc, char** argv) {
     engine::Log::Info("World ran " + std::to_string(world.frameCount()) +
                       (window ? " frames in the window" : " frames headless"));
     for (const auto& [state, summary] : frameStats.Close()) {
-      char line[200];
+      char line[300];
+      const auto& in = summary.interval;
       std::snprintf(line, sizeof line,
-                    "Frame stats %s: %zu frames, median %.2f ms, 99th percentile %.2f ms, longest %.2f ms",
-                    state.c_str(), summary.frames, summary.median, summary.p99, summary.longest);
+                    "Frame stats %s: %zu frames, median %.2f ms, 99th percentile %.2f ms, longest %.2f ms; "
+                    "work 99th percentile %.2f ms, longest %.2f ms; CPU 99th percentile %.2f ms, longest %.2f ms",
+                    state.c_str(), in.frames, in.median, in.p99, in.longest, summary.work.p99, summary.work.longest,
+                    summary.cpu.p99, summary.cpu.longest);
       engine::Log::Info(line);
     }
     if (window) {
@@ -310,6 +334,7 @@ int main(int argc, char** argv) {
         engine::Log::Info("Screenshot written to " + screenshot);
       window->Detach();
     }
+    battlePageAhead.Release();
     audioOpener.Wait();  // a device still opening is closed before the world goes
     world.Reset();
     window.reset();

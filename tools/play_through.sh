@@ -4,19 +4,21 @@
 # and the placement screen's exit), back to the main page and its settings. Screenshots
 # of every stop go to OUT_DIR; it fails on any [ERROR] line of the client's log (beyond
 # those matched by --allow-error) and on a stop whose page should show the top bar but
-# shows none.
+# shows none. --frame-stats FILE keeps the client's frame statistics of the run.
 #
-#   tools/play_through.sh OUT_DIR [--allow-error REGEX]
+#   tools/play_through.sh OUT_DIR [--allow-error REGEX] [--frame-stats FILE]
 #
 # Needs xvfb-run, xdotool and ffmpeg (x11grab), and the binaries in build/default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:?usage: tools/play_through.sh OUT_DIR [--allow-error REGEX]}
+out=${1:?usage: tools/play_through.sh OUT_DIR [--allow-error REGEX] [--frame-stats FILE]}
 shift
 allow='^$'
+stats=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --allow-error) allow=$2; shift 2 ;;
+    --frame-stats) stats=(--frame-stats "$(realpath -m "$2")"); shift 2 ;;
     *) echo "play_through: bad argument $1" >&2; exit 2 ;;
   esac
 done
@@ -24,12 +26,12 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
 if [ -z "${PLAY_THROUGH_INSIDE:-}" ]; then
-  PLAY_THROUGH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$out" --allow-error "$allow"
+  PLAY_THROUGH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$out" --allow-error "$allow" ${stats[@]+"${stats[@]}"}
 fi
 
 log=$out/client.log
 export SDL_AUDIODRIVER=dummy
-tools/run_client.sh --no-build --size 1280x720 >"$log" 2>&1 &
+tools/run_client.sh --no-build --size 1280x720 ${stats[@]+"${stats[@]}"} >"$log" 2>&1 &
 client=$!
 trap 'kill $client 2>/dev/null || true; wait $client 2>/dev/null || true' EXIT
 

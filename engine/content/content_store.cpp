@@ -681,8 +681,10 @@ DownloadHandle ContentStore::DownloadDependenciesAsync(std::string_view label) {
 void ContentStore::Pump() {
   const std::int64_t frame = world_.frameCount();
   auto ops = pending_;
+  FrameBudget budget(frameBudgetMs_, budgetClock_);
   for (auto& op : ops) {
     if (op->released || op->done || op->startFrame >= frame) continue;
+    if (!budget.TryStart()) break;  // the rest steps next frame, in the same order
     op->Step();
   }
   pending_.erase(

@@ -24,6 +24,9 @@
 //
 // Every operation completes on a later frame than the one it was started in (the world's
 // network phase); unknown addresses complete as failed with an error naming the address.
+// With a frame budget set, a frame steps operations in the order they were started until the
+// budget is spent (the first one always steps), and the rest wait for the next frame: a burst
+// of instantiations is spread over frames instead of making one long frame.
 // One store per world (World::Service), so a new world starts empty.
 #include <cstdint>
 #include <filesystem>
@@ -32,11 +35,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/content/content_handle.h"
 #include "engine/content/content_template.h"
 #include "engine/core/event.h"
+#include "engine/core/frame_budget.h"
 #include "engine/core/world.h"
 #include "engine/data/json.h"
 
@@ -136,6 +141,13 @@ class ContentStore : public WorldService {
   void SetHttpFetcher(HttpFetcher fetcher) { httpFetcher_ = std::move(fetcher); }
   const HttpFetcher& httpFetcher() const { return httpFetcher_; }
 
+  // Time a frame may spend stepping operations (0: no limit, every due operation steps).
+  void SetFrameBudget(double milliseconds, FrameBudget::Clock clock = &FrameBudget::SteadyMs) {
+    frameBudgetMs_ = milliseconds > 0 ? milliseconds : 0;
+    budgetClock_ = std::move(clock);
+  }
+  double frameBudget() const { return frameBudgetMs_; }
+
   std::size_t pendingCount() const { return pending_.size(); }
   std::size_t cachedTemplateCount() const;
   // Instances made by InstantiateAsync that still live and were not released.
@@ -177,6 +189,8 @@ class ContentStore : public WorldService {
   std::filesystem::path cacheFolder_;
   std::int64_t chunkBytes_ = 64 * 1024;
   HttpFetcher httpFetcher_;
+  double frameBudgetMs_ = 0;
+  FrameBudget::Clock budgetClock_ = &FrameBudget::SteadyMs;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/routine.h"
 #include "engine/testing/content_test_components.h"
@@ -70,6 +72,78 @@ TEST_F(ContentStoreTest, AnOperationStartedInsideAFrameCompletesInTheNextOne) {
   EXPECT_EQ(startedIn, 1);
   EXPECT_EQ(completedIn, 2);
   ASSERT_NE(handle.Result(), nullptr);
+}
+
+// A burst of instantiations under a frame budget: each one "costs" what its completion
+// charges to the store's clock, so the frames' shares are exact.
+TEST_F(ContentStoreTest, AFrameBudgetSpreadsABurstOverFramesInOrder) {
+  struct Case {
+    std::string name;
+    double budgetMs;
+    double costMs;
+    int count;
+    std::vector<int> perFrame;  // completions in each frame after the burst
+  } cases[] = {
+      {"no budget: all in the next frame", 0, 2, 10, {10}},
+      {"three a frame", 5, 2, 10, {3, 3, 3, 1}},
+      {"dearer than the budget: one a frame", 4, 30, 3, {1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double now = 0;
+    store().SetFrameBudget(c.budgetMs, [&now] { return now; });
+    std::vector<InstanceHandle> handles;
+    std::vector<int> order;
+    std::vector<std::int64_t> frameOf(c.count, 0);
+    for (int i = 0; i < c.count; ++i) {
+      handles.push_back(store().InstantiateAsync("Widgets/Box"));
+      handles.back().Completed([&, i](const InstanceHandle& h) {
+        EXPECT_TRUE(h.Succeeded()) << h.error();
+        order.push_back(i);
+        frameOf[i] = harness_.world().frameCount();
+        now += c.costMs;
+      });
+    }
+    const std::int64_t first = harness_.world().frameCount() + 1;
+    std::vector<int> perFrame;
+    for (int frame = 0; frame < 20 && static_cast<int>(order.size()) < c.count; ++frame) {
+      const std::size_t before = order.size();
+      harness_.StepFrame();
+      perFrame.push_back(static_cast<int>(order.size() - before));
+    }
+    EXPECT_EQ(perFrame, c.perFrame);
+    for (int i = 0; i < c.count; ++i) EXPECT_EQ(order[i], i) << "completions keep the order of the requests";
+    EXPECT_EQ(frameOf.front(), first);
+    EXPECT_EQ(store().pendingCount(), 0u);
+    for (auto& h : handles) h.Release();
+    harness_.StepFrame();
+  }
+  store().SetFrameBudget(0);
+}
+
+TEST_F(ContentStoreTest, UnderABudgetAWaitingOperationCanStillBeReleasedOrLoseItsParent) {
+  double now = 0;
+  store().SetFrameBudget(1, [&now] { return now; });
+  Node* parent = Node::Create("Holder");
+  Node* doomed = Node::Create("Doomed");
+  auto first = store().InstantiateAsync("Widgets/Box", parent);
+  first.Completed([&](const InstanceHandle&) { now += 5; });  // spends the frame
+  auto released = store().InstantiateAsync("Widgets/Box", parent);
+  bool releasedCalled = false;
+  released.Completed([&](const InstanceHandle&) { releasedCalled = true; });
+  auto orphan = store().InstantiateAsync("Widgets/Box", doomed);
+  harness_.StepFrame();
+  ASSERT_TRUE(first.Succeeded());
+  EXPECT_FALSE(released.IsDone());
+  EXPECT_FALSE(orphan.IsDone());
+  released.Release();
+  Destroy(doomed);
+  harness_.StepFrames(3);
+  EXPECT_FALSE(releasedCalled);
+  EXPECT_EQ(orphan.Status(), AsyncOperationStatus::Failed);
+  EXPECT_EQ(parent->childCount(), 1);
+  EXPECT_EQ(store().pendingCount(), 0u);
+  store().SetFrameBudget(0);
 }
 
 TEST_F(ContentStoreTest, InstantiateBuildsUnderTheParentAndReleaseDestroysIt) {

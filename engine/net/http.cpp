@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/net/net_settings.h"
 #include "engine/net/net_url.h"
+#include "engine/net/trust_stores.h"
 
 namespace engine {
 namespace {
@@ -39,54 +40,6 @@ void GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
-
-// The certificates every secure request trusts: the system's, read once on a worker
-// (decoding the CA bundle takes tens of milliseconds that the first handshake would
-// otherwise spend on the main loop), plus the extra CA file of the settings. The
-// stores live as long as the process; each handshake's context takes a reference.
-class TrustStores {
- public:
-  static TrustStores& Shared() {
-    static TrustStores* stores = new TrustStores;  // outlives every transfer, even at exit
-    return *stores;
-  }
-
-  void Preload() {
-    std::call_once(started_, [this] {
-      system_ = std::async(std::launch::async, [] {
-                  X509_STORE* store = X509_STORE_new();
-                  if (store && X509_STORE_set_default_paths(store) != 1)
-                    Log::Warning("Http: system CA certificates not read");
-                  return store;
-                }).share();
-    });
-  }
-
-  // The store for `extraCa` ("" for the system's alone); null when none could be made.
-  X509_STORE* For(const std::string& extraCa) {
-    Preload();
-    X509_STORE* system = system_.get();
-    if (extraCa.empty() || !system) return system;
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto found = withExtra_.find(extraCa);
-    if (found != withExtra_.end()) return found->second;
-    X509_STORE* store = X509_STORE_new();
-    if (!store) return nullptr;
-    STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(system);
-    for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
-      if (X509* cert = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i))) X509_STORE_add_cert(store, cert);
-    }
-    if (X509_STORE_load_file(store, extraCa.c_str()) != 1) Log::Warning("Http: extra CA file not loaded");
-    withExtra_.emplace(extraCa, store);
-    return store;
-  }
-
- private:
-  std::once_flag started_;
-  std::shared_future<X509_STORE*> system_;
-  std::mutex mutex_;
-  std::map<std::string, X509_STORE*> withExtra_;
-};
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/net/net_settings.h"
 #include "engine/net/net_url.h"
+#include "engine/net/trust_stores.h"
 
 namespace engine {
 namespace {
@@ -192,12 +193,12 @@ class Session final : public SessionBase {
 
   bool SetUpTls(std::string* error) {
     beast::error_code ec;
-    tls_.set_default_verify_paths(ec);
-    if (ec) Log::Warning("WebSocket: system trust store not available: " + ec.message());
-    if (!config_.extra_ca_file.empty()) {
-      tls_.load_verify_file(config_.extra_ca_file, ec);
-      if (ec) Log::Warning("WebSocket: extra CA file not loaded: " + ec.message());
-    }
+    // The shared, already decoded certificates: reading the CA bundle here would hold the
+    // connecting thread (the main loop) for tens of milliseconds.
+    if (X509_STORE* store = TrustStores::Shared().For(config_.extra_ca_file))
+      SSL_CTX_set1_cert_store(tls_.native_handle(), store);
+    else
+      Log::Warning("WebSocket: no trust store available");
     SSL_CTX_set_min_proto_version(tls_.native_handle(), TLS1_2_VERSION);
     if constexpr (Secure) {
       auto& stream = ws_->next_layer();
