@@ -117,6 +117,20 @@ void UiMesh::Triangle(const Vector2 p[3], const Vector2 uv[3], Color32 color) {
   c.count += 3;
 }
 
+void UiMesh::Append(const UiMesh& from, std::uint32_t first, std::uint32_t count) {
+  const auto end = static_cast<int>(first + count);
+  for (const Command& fc : from.commands_) {
+    const int a = std::max(fc.first, static_cast<int>(first)), b = std::min(fc.first + fc.count, end);
+    if (a >= b) continue;
+    texture_ = fc.texture;
+    clipped_ = fc.clipped;
+    clip_ = fc.clip;
+    Command& c = Current();
+    vertices_.insert(vertices_.end(), from.vertices_.begin() + a, from.vertices_.begin() + b);
+    c.count += b - a;
+  }
+}
+
 void UiBatch::Begin(int width, int height) {
   width_ = width;
   height_ = height;

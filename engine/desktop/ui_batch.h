@@ -40,6 +40,8 @@ class UiMesh {
   // Corners counter-clockwise from the bottom left.
   void Quad(const Vector2 p[4], const Vector2 uv[4], Color32 color);
   void Triangle(const Vector2 p[3], const Vector2 uv[3], Color32 color);
+  // Adds `count` vertices of `from` starting at `first`, each with its texture and clip.
+  void Append(const UiMesh& from, std::uint32_t first, std::uint32_t count);
 
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<Command>& commands() const { return commands_; }

@@ -24,8 +24,54 @@ struct UiRenderPass::Clip {
   PixelRect rect;
 };
 
-// What a canvas was drawn from, beyond its tree's change stamp: the plain fields it read.
-struct UiRenderPass::CanvasCache {
+namespace {
+
+// Node to part index, open addressing: a recording fills it for every node it meets, and
+// the hash map's allocation per entry cost more than the walk it saves.
+class NodeIndex {
+ public:
+  void Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    used_ = 0;
+  }
+  void Set(const Node* node, std::uint32_t value) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    Slot& s = Find(node);
+    if (!s.node) ++used_;
+    s = {node, value};
+  }
+  const std::uint32_t* Get(const Node* node) const {
+    if (slots_.empty()) return nullptr;
+    const Slot& s = const_cast<NodeIndex*>(this)->Find(node);
+    return s.node ? &s.value : nullptr;
+  }
+
+ private:
+  struct Slot {
+    const Node* node = nullptr;
+    std::uint32_t value = 0;
+  };
+  Slot& Find(const Node* node) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = ((reinterpret_cast<std::uintptr_t>(node) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    while (slots_[i].node && slots_[i].node != node) i = (i + 1) & mask;
+    return slots_[i];
+  }
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+    used_ = 0;
+    for (const Slot& s : old)
+      if (s.node) Set(s.node, s.value);
+  }
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace
+
+// What a canvas's recording made, and the plain fields it read beyond its tree's change stamp.
+struct UiRenderPass::Drawing {
   struct RectFields {
     const RectTransform* rect;
     Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
@@ -68,8 +114,38 @@ struct UiRenderPass::CanvasCache {
     bool topFirst;
   };
 
+  // One node's part of a drawing, and what it was drawn from beyond its subtree.
+  struct NodePart {
+    const Node* node;
+    UiPlacement parentAt;
+    float parentAlpha;
+    Clip clip;
+    bool clippedByParent;
+    std::uint32_t firstPart;  // its subtree's parts come just before it
+    std::uint32_t firstVertex, vertexCount;
+    std::uint32_t rects[2], labels[2], scrolls[2], raws[2];  // ranges of the lists below
+  };
+  UiMesh mesh;
+  std::vector<RectFields> rects;
+  std::vector<LabelFields> labels;
+  std::vector<ScrollFields> scrolls;
+  std::vector<RawFields> raws;
+  std::vector<NodePart> parts;  // children before their parent
+  NodeIndex partOf;
+  void Clear() {
+    mesh.Clear();
+    rects.clear();
+    labels.clear();
+    scrolls.clear();
+    raws.clear();
+    parts.clear();
+    partOf.Clear();
+  }
+};
+
+struct UiRenderPass::CanvasCache {
   Canvas* canvas = nullptr;
-  bool drawn = false;  // the mesh holds what the fields below describe
+  bool drawn = false;  // `drawing` holds what the fields below describe
   bool seen = false;   // drawn in the current frame
   std::uint64_t revision = 0;
   std::uint64_t atlasGeneration = 0;
@@ -78,11 +154,7 @@ struct UiRenderPass::CanvasCache {
   bool fonts = false;
   float alpha = 1;  // the root's, from the groups above it too
   UiPlacement rootAt;
-  std::vector<RectFields> rects;
-  std::vector<LabelFields> labels;
-  std::vector<ScrollFields> scrolls;
-  std::vector<RawFields> raws;
-  UiMesh mesh;
+  Drawing drawing;
 };
 
 // The canvases of one scene root, as its change stamp last saw them.
@@ -197,10 +269,28 @@ void UiRenderPass::Build(const RenderFrame& frame, TextureRegistry& textures) {
     // A canvas listed twice draws twice, as it always did; its second turn reuses the first.
     if (!cache.seen && !StillDrawn(cache, *canvas, frame)) Record(cache, *canvas, frame);
     cache.seen = true;
-    batch_.Add(cache.mesh);
+    batch_.Add(cache.drawing.mesh);
   }
   // Canvases that no longer draw give their memory back.
   std::erase_if(caches_, [](const auto& c) { return !c->seen; });
+}
+
+bool UiRenderPass::SameFields(const Drawing& d, const std::uint32_t rects[2], const std::uint32_t labels[2],
+                              const std::uint32_t scrolls[2], const std::uint32_t raws[2]) {
+  // Only called while the tree's stamp says nothing was removed: these still live.
+  for (std::uint32_t i = rects[0]; i < rects[1]; ++i)
+    if (!d.rects[i].Same()) return false;
+  for (std::uint32_t i = labels[0]; i < labels[1]; ++i)
+    if (!d.labels[i].Same()) return false;
+  for (std::uint32_t i = scrolls[0]; i < scrolls[1]; ++i)
+    if (d.scrolls[i].scroll->viewport.id() != d.scrolls[i].viewport) return false;
+  bool same = true;
+  for (std::uint32_t i = raws[0]; i < raws[1]; ++i) {
+    // Asked every frame: this is also where a video's new pixels go up.
+    const GlTexture& t = textures_->Texture(d.raws[i].raw->texture());
+    same = same && t.id == d.raws[i].texture && t.topFirst == d.raws[i].topFirst;
+  }
+  return same;
 }
 
 bool UiRenderPass::StillDrawn(CanvasCache& c, Canvas& canvas, const RenderFrame& frame) {
@@ -211,36 +301,31 @@ bool UiRenderPass::StillDrawn(CanvasCache& c, Canvas& canvas, const RenderFrame&
   // The stamp covers the tree; the groups above it and the rectangles it sits in do not.
   if (c.alpha != CanvasGroup::EffectiveAlpha(root) || !SamePlacement(c.rootAt, PointerRouter::Place(root)))
     return false;
-  // Nothing in the tree was removed since (its stamp would have moved): these still live.
-  for (const auto& r : c.rects)
-    if (!r.Same()) return false;
-  for (const auto& l : c.labels)
-    if (!l.Same()) return false;
-  for (const auto& s : c.scrolls)
-    if (s.scroll->viewport.id() != s.viewport) return false;
-  bool same = true;
-  for (const auto& r : c.raws) {
-    // Asked every frame: this is also where a video's new pixels go up.
-    const GlTexture& t = textures_->Texture(r.raw->texture());
-    same = same && t.id == r.texture && t.topFirst == r.topFirst;
-  }
-  return same;
+  const Drawing& d = c.drawing;
+  const std::uint32_t rects[2] = {0, static_cast<std::uint32_t>(d.rects.size())};
+  const std::uint32_t labels[2] = {0, static_cast<std::uint32_t>(d.labels.size())};
+  const std::uint32_t scrolls[2] = {0, static_cast<std::uint32_t>(d.scrolls.size())};
+  const std::uint32_t raws[2] = {0, static_cast<std::uint32_t>(d.raws.size())};
+  return SameFields(d, rects, labels, scrolls, raws);
 }
 
 void UiRenderPass::Record(CanvasCache& c, Canvas& canvas, const RenderFrame& frame) {
   Node& root = *canvas.node();
   ++rebuiltCanvases_;
+  // Subtrees drawn the same way as last time are copied from the last drawing.
+  const bool reuse = c.drawn && c.width == frame.width && c.height == frame.height && c.size == canvas.size &&
+                     c.atlasGeneration == atlas_.generation() && c.fonts == TextShaper::HasFonts();
+  if (!spare_) spare_ = std::make_unique<Drawing>();
+  std::swap(*spare_, c.drawing);
+  previous_ = reuse ? spare_.get() : nullptr;
+  previousRevision_ = c.revision;
+  c.drawing.Clear();
   c.drawn = true;
   c.revision = root.revision();
   c.width = frame.width;
   c.height = frame.height;
   c.size = canvas.size;
   c.fonts = TextShaper::HasFonts();
-  c.rects.clear();
-  c.labels.clear();
-  c.scrolls.clear();
-  c.raws.clear();
-  c.mesh.Clear();
   sx_ = static_cast<float>(frame.width) / canvas.size.x;
   sy_ = static_cast<float>(frame.height) / canvas.size.y;
   recording_ = &c;
@@ -248,12 +333,85 @@ void UiRenderPass::Record(CanvasCache& c, Canvas& canvas, const RenderFrame& fra
   c.rootAt = PointerRouter::Place(root);
   DrawNode(root, c.rootAt, c.alpha, Clip{}, {}, true);
   recording_ = nullptr;
+  previous_ = nullptr;
   // Glyphs met in this recording may have filled the atlas: it starts over next frame.
   c.atlasGeneration = atlas_.generation();
 }
 
+bool UiRenderPass::CopyPrevious(Node& node, const UiPlacement& parentAt, float parentAlpha, const Clip& clip,
+                                bool clippedByParent) {
+  const Drawing& old = *previous_;
+  // Stamps only grow: a subtree not stamped since the last drawing did not change.
+  if (node.revision() > previousRevision_) return false;
+  const std::uint32_t* index = old.partOf.Get(&node);
+  if (!index) return false;
+  const Drawing::NodePart& p = old.parts[*index];
+  if (p.parentAlpha != parentAlpha || p.clippedByParent != clippedByParent || p.clip.on != clip.on ||
+      (clip.on && !(p.clip.rect == clip.rect)) || !SamePlacement(p.parentAt, parentAt) ||
+      !SameFields(old, p.rects, p.labels, p.scrolls, p.raws))
+    return false;
+  Drawing& d = recording_->drawing;
+  const auto vertexShift = static_cast<std::uint32_t>(d.mesh.vertices().size()) - p.firstVertex;
+  d.mesh.Append(old.mesh, p.firstVertex, p.vertexCount);
+  auto shift = [](std::uint32_t(&range)[2], std::uint32_t from, std::uint32_t to) {
+    range[0] = range[0] - from + to;
+    range[1] = range[1] - from + to;
+  };
+  const auto rectShift = static_cast<std::uint32_t>(d.rects.size()),
+             labelShift = static_cast<std::uint32_t>(d.labels.size()),
+             scrollShift = static_cast<std::uint32_t>(d.scrolls.size()),
+             rawShift = static_cast<std::uint32_t>(d.raws.size()),
+             partShift = static_cast<std::uint32_t>(d.parts.size());
+  d.rects.insert(d.rects.end(), old.rects.begin() + p.rects[0], old.rects.begin() + p.rects[1]);
+  d.labels.insert(d.labels.end(), old.labels.begin() + p.labels[0], old.labels.begin() + p.labels[1]);
+  d.scrolls.insert(d.scrolls.end(), old.scrolls.begin() + p.scrolls[0], old.scrolls.begin() + p.scrolls[1]);
+  d.raws.insert(d.raws.end(), old.raws.begin() + p.raws[0], old.raws.begin() + p.raws[1]);
+  // The subtree's parts too, so a later change deeper down can still copy the rest.
+  for (std::uint32_t i = p.firstPart; i <= *index; ++i) {
+    Drawing::NodePart q = old.parts[i];
+    q.firstPart = q.firstPart - p.firstPart + partShift;
+    q.firstVertex += vertexShift;
+    shift(q.rects, p.rects[0], rectShift);
+    shift(q.labels, p.labels[0], labelShift);
+    shift(q.scrolls, p.scrolls[0], scrollShift);
+    shift(q.raws, p.raws[0], rawShift);
+    d.partOf.Set(q.node, static_cast<std::uint32_t>(d.parts.size()));
+    d.parts.push_back(q);
+  }
+  return true;
+}
+
 void UiRenderPass::DrawNode(Node& node, const UiPlacement& parentAt, float parentAlpha, const Clip& clip,
                             const std::vector<const ScrollRect*>& parentScrolls, bool isRoot) {
+  bool clippedByParent = false;
+  for (const ScrollRect* s : parentScrolls)
+    clippedByParent = clippedByParent || (s->isActiveAndEnabled() && s->viewport.Get() == &node);
+  if (!isRoot && previous_ && CopyPrevious(node, parentAt, parentAlpha, clip, clippedByParent)) return;
+  Drawing& d = recording_->drawing;
+  Drawing::NodePart part{&node,
+                         parentAt,
+                         parentAlpha,
+                         clip,
+                         clippedByParent,
+                         static_cast<std::uint32_t>(d.parts.size()),
+                         static_cast<std::uint32_t>(d.mesh.vertices().size()),
+                         0,
+                         {static_cast<std::uint32_t>(d.rects.size()), 0},
+                         {static_cast<std::uint32_t>(d.labels.size()), 0},
+                         {static_cast<std::uint32_t>(d.scrolls.size()), 0},
+                         {static_cast<std::uint32_t>(d.raws.size()), 0}};
+  DrawNodeAnew(node, parentAt, parentAlpha, clip, clippedByParent, isRoot);
+  part.vertexCount = static_cast<std::uint32_t>(d.mesh.vertices().size()) - part.firstVertex;
+  part.rects[1] = static_cast<std::uint32_t>(d.rects.size());
+  part.labels[1] = static_cast<std::uint32_t>(d.labels.size());
+  part.scrolls[1] = static_cast<std::uint32_t>(d.scrolls.size());
+  part.raws[1] = static_cast<std::uint32_t>(d.raws.size());
+  d.partOf.Set(&node, static_cast<std::uint32_t>(d.parts.size()));
+  d.parts.push_back(part);
+}
+
+void UiRenderPass::DrawNodeAnew(Node& node, const UiPlacement& parentAt, float parentAlpha, const Clip& clip,
+                                bool clippedByParent, bool isRoot) {
   // Walked top down from an active root: active in hierarchy is active here.
   if (!node.activeSelf()) return;
   const int n = node.componentCount();
@@ -284,26 +442,26 @@ void UiRenderPass::DrawNode(Node& node, const UiPlacement& parentAt, float paren
     }
   }
   ++rebuiltNodes_;
-  CanvasCache& c = *recording_;
+  Drawing& d = recording_->drawing;
   const float groupAlpha = isRoot ? parentAlpha : ignoreParents ? groups : groups * parentAlpha;
-  if (rect) c.rects.emplace_back(*rect);
-  for (const ScrollRect* s : scrolls) c.scrolls.push_back({s, s->viewport.id()});
+  if (rect) d.rects.emplace_back(*rect);
+  for (const ScrollRect* s : scrolls) d.scrolls.push_back({s, s->viewport.id()});
   if (groupAlpha <= 0) return;  // nothing below shows either
   const UiPlacement at = isRoot ? parentAt : PointerRouter::PlaceIn(parentAt, node, rect);
-  UiMesh& mesh = c.mesh;
+  UiMesh& mesh = d.mesh;
   mesh.SetClip(clip.on ? &clip.rect : nullptr);
   for (int i = 0; i < n; ++i) {
     const Kind k = kinds[i];
     if (k != Kind::Image && k != Kind::RawImage && k != Kind::Label) continue;
     auto* g = static_cast<Graphic*>(node.GetComponentAt(i));
-    if (k == Kind::Label) c.labels.emplace_back(*static_cast<const Label*>(g));
+    if (k == Kind::Label) d.labels.emplace_back(*static_cast<const Label*>(g));
     if (!g->isActiveAndEnabled()) continue;
     // The graphic's effective alpha: its colour's and its groups'.
     const float alpha = g->color().a * groupAlpha;
     if (k == Kind::RawImage) {
       const auto* raw = static_cast<const RawImage*>(g);
       const GlTexture& t = textures_->Texture(raw->texture());
-      c.raws.push_back({raw, t.id, t.topFirst});
+      d.raws.push_back({raw, t.id, t.topFirst});
       if (alpha <= 0) continue;
       mesh.SetTexture(t.id, false);
       Color col = raw->color();
@@ -320,13 +478,12 @@ void UiRenderPass::DrawNode(Node& node, const UiPlacement& parentAt, float paren
       DrawLabel(*static_cast<const Label*>(g), at, alpha);
   }
   // A scroll view clips to its own rectangle, or to its separate viewport child.
-  bool clips = false;
+  bool clips = clippedByParent;
   for (const ScrollRect* s : scrolls)
     if (s->isActiveAndEnabled()) {
       const Node* vp = s->viewport.Get();
       clips = clips || !vp || vp == &node;
     }
-  for (const ScrollRect* s : parentScrolls) clips = clips || (s->isActiveAndEnabled() && s->viewport.Get() == &node);
   Clip inner = clip;
   if (clips) {
     PixelRect r{static_cast<int>(std::floor(at.rect.min.x * sx_)), static_cast<int>(std::floor(at.rect.min.y * sy_)), 0,
@@ -346,7 +503,7 @@ void UiRenderPass::DrawNode(Node& node, const UiPlacement& parentAt, float paren
 }
 
 void UiRenderPass::DrawImage(const Image& image, const UiPlacement& at, float alpha) {
-  UiMesh& mesh = recording_->mesh;
+  UiMesh& mesh = recording_->drawing.mesh;
   const bool plain = image.sprite().empty();
   const GlTexture& t = plain ? textures_->White() : textures_->Sprite(image.sprite());
   if (plain)
@@ -435,7 +592,7 @@ void UiRenderPass::DrawLabel(const Label& label, const UiPlacement& at, float al
   Color base = label.color();
   base.a = alpha;  // the graphic's effective alpha: its own and its groups'
   const ArrangedText& text = label.Arranged(Tint(base, 1), label.wordWrap ? size.x : 0, boxHeight);
-  UiMesh& mesh = recording_->mesh;
+  UiMesh& mesh = recording_->drawing.mesh;
   mesh.SetTexture(atlas_.texture(), true);
   // Layout units to pixels: the node's scale, then the canvas's.
   const float kx = at.scale.x * sx_, ky = at.scale.y * sy_;

@@ -50,15 +50,23 @@ class UiRenderPass : public RenderPass {
  private:
   struct Clip;
   struct CanvasCache;
+  struct Drawing;
   struct RootCanvases;
   enum class Kind : std::uint8_t { Other, Image, RawImage, Label, Canvas, Rect, Group, Scroll };
 
   Kind KindOf(const Component& c);
   const std::vector<Canvas*>& CanvasesInOrder();
   bool StillDrawn(CanvasCache& cache, Canvas& canvas, const RenderFrame& frame);
+  bool SameFields(const Drawing& drawing, const std::uint32_t rects[2], const std::uint32_t labels[2],
+                  const std::uint32_t scrolls[2], const std::uint32_t raws[2]);
   void Record(CanvasCache& cache, Canvas& canvas, const RenderFrame& frame);
+  // Draws the node's subtree: copied from the last drawing when nothing of it changed,
+  // else walked anew.
   void DrawNode(Node& node, const UiPlacement& parentAt, float parentAlpha, const Clip& clip,
                 const std::vector<const class ScrollRect*>& parentScrolls, bool isRoot);
+  bool CopyPrevious(Node& node, const UiPlacement& parentAt, float parentAlpha, const Clip& clip, bool clippedByParent);
+  void DrawNodeAnew(Node& node, const UiPlacement& parentAt, float parentAlpha, const Clip& clip, bool clippedByParent,
+                    bool isRoot);
   void DrawLabel(const class Label& label, const UiPlacement& at, float alpha);
   void DrawImage(const class Image& image, const UiPlacement& at, float alpha);
 
@@ -67,6 +75,9 @@ class UiRenderPass : public RenderPass {
   TextureRegistry* textures_ = nullptr;
   float sx_ = 1, sy_ = 1;  // pixels per canvas unit of the canvas being drawn
   CanvasCache* recording_ = nullptr;
+  const Drawing* previous_ = nullptr;  // while recording: the last drawing, if usable
+  std::uint64_t previousRevision_ = 0;
+  std::unique_ptr<Drawing> spare_;  // holds the last drawing while a canvas records anew
   std::vector<std::unique_ptr<CanvasCache>> caches_;
   std::vector<RootCanvases> roots_;
   std::vector<Canvas*> ordered_;

@@ -28,6 +28,7 @@ const Color kBack{0.1f, 0.1f, 0.15f, 1};
 const Color kRed{0.9f, 0.1f, 0.1f, 1};
 const Color kGreen{0.1f, 0.9f, 0.1f, 1};
 const Color kBlue{0.1f, 0.1f, 0.9f, 1};
+const Color kYellow{0.9f, 0.9f, 0.1f, 1};
 
 RenderTexturePtr Plain(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   auto rt = std::make_shared<RenderTexture>(2, 2, 0);
@@ -49,6 +50,7 @@ class UiRenderPassTest : public testing::WindowFixture {
     image->SetType(Image::Type::Filled);
     group = target->AddComponent<CanvasGroup>();
     rect = target->GetComponent<RectTransform>();
+    Panel("Inner", {-100, 100}, {40, 40}, kYellow, target);
     empty = Canvas::CreateRectNode("Empty", canvas_, {60, 60});
     Node* text = Canvas::CreateRectNode("Text", canvas_, {1000, 120});
     text->GetComponent<RectTransform>()->anchoredPosition = {0, 350};
@@ -95,54 +97,113 @@ bool IsBack(UiRenderPassTest& t, Vector2 p) { return t.Near(t.At(p), 26, 26, 38)
 std::vector<ChangeCase> Cases() {
   const Vector2 right{kMid.x + 250, kMid.y};
   return {
-      {"Colour", [](UiRenderPassTest& t) { t.image->SetColor(kBlue); }, [](UiRenderPassTest& t) { return t.Near(t.At(kMid), 26, 26, 230); }},
-      {"Position", [](UiRenderPassTest& t) { t.rect->anchoredPosition = {300, 0}; },
-       [=](UiRenderPassTest& t) { return IsRed(t, right) && !IsRed(t, {kMid.x - 100, kMid.y}); }},
-      {"PositionX", [](UiRenderPassTest& t) { t.rect->anchoredPosition.x += 300; }, [=](UiRenderPassTest& t) { return IsRed(t, right); }},
-      {"Size", [](UiRenderPassTest& t) { t.rect->sizeDelta = {700, 300}; }, [=](UiRenderPassTest& t) { return IsRed(t, right); }},
+      {"Colour", [](UiRenderPassTest& t) { t.image->SetColor(kBlue); },
+       [](UiRenderPassTest& t) { return t.Near(t.At(kMid), 26, 26, 230); }},
+      {"Position",
+       [](UiRenderPassTest& t) {
+         t.rect->anchoredPosition = {300, 0};
+       },
+       [=](UiRenderPassTest& t) {
+         return IsRed(t, right) && !IsRed(t, {kMid.x - 100, kMid.y});
+       }},
+      {"ChildMovesWithItsParent",
+       [](UiRenderPassTest& t) {
+         t.rect->anchoredPosition = {300, 0};
+       },
+       [](UiRenderPassTest& t) {
+         return t.Near(t.At({kMid.x + 200, kMid.y + 100}), 230, 230, 26) && IsBack(t, {kMid.x - 100, kMid.y + 100});
+       }},
+      {"PositionX", [](UiRenderPassTest& t) { t.rect->anchoredPosition.x += 300; },
+       [=](UiRenderPassTest& t) { return IsRed(t, right); }},
+      {"Size",
+       [](UiRenderPassTest& t) {
+         t.rect->sizeDelta = {700, 300};
+       },
+       [=](UiRenderPassTest& t) { return IsRed(t, right); }},
       {"Anchors",
        [](UiRenderPassTest& t) {
          t.rect->anchorMin = {0.6f, 0.5f};
          t.rect->anchorMax = {0.6f, 0.5f};
        },
-       [](UiRenderPassTest& t) { return IsRed(t, {1152 + 100, kMid.y}) && !IsRed(t, {kMid.x - 100, kMid.y}); }},
-      {"Pivot", [](UiRenderPassTest& t) { t.rect->pivot = {0, 0.5f}; },
-       [=](UiRenderPassTest& t) { return IsRed(t, right) && !IsRed(t, {kMid.x - 100, kMid.y}); }},
-      {"Scale", [](UiRenderPassTest& t) { t.target->SetLocalScale({0.5f, 0.5f, 1}); },
-       [](UiRenderPassTest& t) { return !IsRed(t, {kMid.x + 120, kMid.y}) && IsRed(t, {kMid.x + 60, kMid.y}); }},
+       [](UiRenderPassTest& t) {
+         return IsRed(t, {1152 + 100, kMid.y}) && !IsRed(t, {kMid.x - 100, kMid.y});
+       }},
+      {"Pivot",
+       [](UiRenderPassTest& t) {
+         t.rect->pivot = {0, 0.5f};
+       },
+       [=](UiRenderPassTest& t) {
+         return IsRed(t, right) && !IsRed(t, {kMid.x - 100, kMid.y});
+       }},
+      {"Scale",
+       [](UiRenderPassTest& t) {
+         t.target->SetLocalScale({0.5f, 0.5f, 1});
+       },
+       [](UiRenderPassTest& t) {
+         return !IsRed(t, {kMid.x + 120, kMid.y}) && IsRed(t, {kMid.x + 60, kMid.y});
+       }},
       {"Hidden", [](UiRenderPassTest& t) { t.target->SetActive(false); },
-       [](UiRenderPassTest& t) { return !IsRed(t, {kMid.x + 100, kMid.y}); }},
+       [](UiRenderPassTest& t) {
+         return !IsRed(t, {kMid.x + 100, kMid.y});
+       }},
       {"GraphicDisabled", [](UiRenderPassTest& t) { t.image->SetEnabled(false); },
-       [](UiRenderPassTest& t) { return IsBack(t, {kMid.x + 100, kMid.y}); }},
-      {"GroupAlpha", [](UiRenderPassTest& t) { t.group->SetAlpha(0); }, [](UiRenderPassTest& t) { return IsBack(t, {kMid.x + 100, kMid.y}); }},
+       [](UiRenderPassTest& t) {
+         return IsBack(t, {kMid.x + 100, kMid.y});
+       }},
+      {"GroupAlpha", [](UiRenderPassTest& t) { t.group->SetAlpha(0); },
+       [](UiRenderPassTest& t) {
+         return IsBack(t, {kMid.x + 100, kMid.y}) && IsBack(t, {kMid.x - 100, kMid.y + 100});
+       }},
       {"GroupDisabled",
        [](UiRenderPassTest& t) {
          t.group->SetAlpha(0);
          t.group->SetEnabled(false);
        },
-       [](UiRenderPassTest& t) { return IsRed(t, {kMid.x + 100, kMid.y}); }},
+       [](UiRenderPassTest& t) {
+         return IsRed(t, {kMid.x + 100, kMid.y});
+       }},
       {"FillAmount", [](UiRenderPassTest& t) { t.image->SetFillAmount(0.5f); },
-       [](UiRenderPassTest& t) { return IsRed(t, {kMid.x - 100, kMid.y}) && IsBack(t, {kMid.x + 100, kMid.y}); }},
+       [](UiRenderPassTest& t) {
+         return IsRed(t, {kMid.x - 100, kMid.y}) && IsBack(t, {kMid.x + 100, kMid.y});
+       }},
       {"FillMethod",
        [](UiRenderPassTest& t) {
          t.image->SetFillAmount(0.5f);
          t.image->SetFillMethod(Image::FillMethod::Vertical);
        },
-       [](UiRenderPassTest& t) { return IsRed(t, {kMid.x + 100, kMid.y - 100}) && IsBack(t, {kMid.x + 100, kMid.y + 100}); }},
+       [](UiRenderPassTest& t) {
+         return IsRed(t, {kMid.x + 100, kMid.y - 100}) && IsBack(t, {kMid.x + 100, kMid.y + 100});
+       }},
       {"Type",
        [](UiRenderPassTest& t) {
          t.image->SetFillAmount(0.5f);
          t.image->SetType(Image::Type::Simple);
        },
-       [](UiRenderPassTest& t) { return IsRed(t, {kMid.x + 100, kMid.y}); }},
-      {"Removed", [](UiRenderPassTest& t) { Destroy(t.target); }, [](UiRenderPassTest& t) { return IsBack(t, {kMid.x + 100, kMid.y}); }, 2},
+       [](UiRenderPassTest& t) {
+         return IsRed(t, {kMid.x + 100, kMid.y});
+       }},
+      {"Removed", [](UiRenderPassTest& t) { Destroy(t.target); },
+       [](UiRenderPassTest& t) {
+         return IsBack(t, {kMid.x + 100, kMid.y});
+       },
+       2},
       {"ComponentRemoved", [](UiRenderPassTest& t) { Destroy(t.image); },
-       [](UiRenderPassTest& t) { return IsBack(t, {kMid.x + 100, kMid.y}); }, 2},
+       [](UiRenderPassTest& t) {
+         return IsBack(t, {kMid.x + 100, kMid.y});
+       },
+       2},
       {"MovedUnderAHiddenNode", [](UiRenderPassTest& t) { t.target->SetParent(t.holder, false); },
-       [](UiRenderPassTest& t) { return !IsRed(t, {kMid.x + 100, kMid.y}); }},
+       [](UiRenderPassTest& t) {
+         return !IsRed(t, {kMid.x + 100, kMid.y});
+       }},
       {"Reordered", [](UiRenderPassTest& t) { t.other->SetAsLastSibling(); },
-       [](UiRenderPassTest& t) { return t.Near(t.At(kMid), 26, 230, 26) && IsRed(t, {kMid.x + 100, kMid.y}); }},
-      {"WidgetAdded", [](UiRenderPassTest& t) { t.Panel("New", {0, 0}, {50, 50}, kGreen); },
+       [](UiRenderPassTest& t) {
+         return t.Near(t.At(kMid), 26, 230, 26) && IsRed(t, {kMid.x + 100, kMid.y});
+       }},
+      {"WidgetAdded",
+       [](UiRenderPassTest& t) {
+         t.Panel("New", {0, 0}, {50, 50}, kGreen);
+       },
        [](UiRenderPassTest& t) { return t.Near(t.At(kMid), 26, 230, 26); }},
       {"ComponentAdded", [](UiRenderPassTest& t) { t.empty->AddComponent<Image>()->SetColor(kGreen); },
        [](UiRenderPassTest& t) { return t.Near(t.At(kMid), 26, 230, 26); }},
@@ -165,20 +226,30 @@ std::vector<ChangeCase> Cases() {
        },
        [](UiRenderPassTest& t) { return t.BrightInLabel(kMid.x - 500, kMid.x - 420) > 5; }},
       {"RawTexture", [](UiRenderPassTest& t) { t.raw->SetTexture(Plain(0, 0, 255)); },
-       [](UiRenderPassTest& t) { return t.Near(t.At({260, 240}), 0, 0, 255); }},
+       [](UiRenderPassTest& t) {
+         return t.Near(t.At({260, 240}), 0, 0, 255);
+       }},
       {"RawUvRect",
        [](UiRenderPassTest& t) {
          t.raw->SetUvRect({0, 0, 0.5f, 1});
          t.raw->SetColor({1, 1, 1, 0.5f});
        },
-       [](UiRenderPassTest& t) { return t.Near(t.At({260, 240}), 140, 13, 19, 16); }},
+       [](UiRenderPassTest& t) {
+         return t.Near(t.At({260, 240}), 140, 13, 19, 16);
+       }},
       {"SortingOrder", [](UiRenderPassTest& t) { t.lowerCanvas->sortingOrder = 1; },
-       [](UiRenderPassTest& t) { return t.Near(t.At({kMid.x + 600, kMid.y}), 26, 26, 230); }},
+       [](UiRenderPassTest& t) {
+         return t.Near(t.At({kMid.x + 600, kMid.y}), 26, 26, 230);
+       }},
       {"CanvasSize",
        // The scaler sizes the canvas again every frame: half the reference, twice the size.
-       [](UiRenderPassTest& t) { t.canvas_->GetComponent<CanvasScaler>()->referenceResolution = {960, 540}; },
+       [](UiRenderPassTest& t) {
+         t.canvas_->GetComponent<CanvasScaler>()->referenceResolution = {960, 540};
+       },
        // Read in the new canvas units: its middle is at (480, 270).
-       [](UiRenderPassTest& t) { return IsRed(t, {600, 270}); }},
+       [](UiRenderPassTest& t) {
+         return IsRed(t, {600, 270});
+       }},
   };
 }
 
@@ -231,6 +302,16 @@ TEST_F(UiRenderPassTest, AStillFrameWalksAndSendsNothingAndOneChangeRedoesOnlyIt
   EXPECT_EQ(pass.rebuiltCanvases(), 1) << "only the lower canvas";
   EXPECT_EQ(pass.rebuiltNodes(), 2);
   EXPECT_LT(pass.batch().uploadedVertices(), vertices);
+  // In the big canvas, only the changed widget and the root above it are walked again;
+  // the rest is copied as it was drawn.
+  image->SetColor(kGreen);
+  Draw();
+  EXPECT_EQ(pass.rebuiltCanvases(), 1);
+  EXPECT_EQ(pass.rebuiltNodes(), 2);
+  EXPECT_EQ(pass.batch().vertexCount(), vertices);
+  EXPECT_TRUE(Near(At({kMid.x + 100, kMid.y}), 26, 230, 26));
+  EXPECT_TRUE(Near(At({kMid.x - 100, kMid.y + 100}), 230, 230, 26)) << "its child, copied";
+  EXPECT_TRUE(Near(At({kMid.x - 900, kMid.y - 500}), 26, 26, 230)) << "a tile, copied";
 }
 
 }  // namespace
