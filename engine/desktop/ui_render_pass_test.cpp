@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/node.h"
+#include "engine/core/tween.h"
 #include "engine/desktop/testdata/window_fixture.h"
 #include "engine/media/render_texture.h"
 #include "engine/ui/canvas.h"
@@ -312,6 +313,22 @@ TEST_F(UiRenderPassTest, AStillFrameWalksAndSendsNothingAndOneChangeRedoesOnlyIt
   EXPECT_TRUE(Near(At({kMid.x + 100, kMid.y}), 26, 230, 26));
   EXPECT_TRUE(Near(At({kMid.x - 100, kMid.y + 100}), 230, 230, 26)) << "its child, copied";
   EXPECT_TRUE(Near(At({kMid.x - 900, kMid.y - 500}), 26, 26, 230)) << "a tile, copied";
+}
+
+TEST_F(UiRenderPassTest, AFadeByTweensEndsWithNothingDrawnAndAFadeInWithTheWholePanel) {
+  Build();
+  Draw();
+  const TweenId out = Tweens::Alpha(group, 0, 0.5f).SetEase(Ease::OutQuint).SetDelay(0.3f).id();
+  for (int i = 0; i < 120 && Tweens::IsRunning(out); ++i) Draw();
+  ASSERT_FALSE(Tweens::IsRunning(out));
+  Draw();
+  EXPECT_TRUE(IsBack(*this, {kMid.x + 100, kMid.y})) << "no faint leftover of the faded panel";
+  EXPECT_TRUE(IsBack(*this, {kMid.x - 100, kMid.y + 100}));
+  const TweenId in = Tweens::Alpha(group, 1, 0.4f).id();
+  for (int i = 0; i < 120 && Tweens::IsRunning(in); ++i) Draw();
+  Draw();
+  EXPECT_TRUE(IsRed(*this, {kMid.x + 100, kMid.y}));
+  EXPECT_TRUE(Near(At({kMid.x - 100, kMid.y + 100}), 230, 230, 26));
 }
 
 }  // namespace
