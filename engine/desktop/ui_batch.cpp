@@ -118,9 +118,15 @@ void UiMesh::Triangle(const Vector2 p[3], const Vector2 uv[3], Color32 color) {
 }
 
 void UiMesh::Append(const UiMesh& from, std::uint32_t first, std::uint32_t count) {
-  const auto end = static_cast<int>(first + count);
-  for (const Command& fc : from.commands_) {
-    const int a = std::max(fc.first, static_cast<int>(first)), b = std::min(fc.first + fc.count, end);
+  if (count == 0) return;
+  const auto begin = static_cast<int>(first), end = static_cast<int>(first + count);
+  // Commands are in vertex order: start at the last one beginning at or before `first`.
+  auto it = std::upper_bound(from.commands_.begin(), from.commands_.end(), begin,
+                             [](int v, const Command& c) { return v < c.first; });
+  if (it != from.commands_.begin()) --it;
+  for (; it != from.commands_.end() && it->first < end; ++it) {
+    const Command& fc = *it;
+    const int a = std::max(fc.first, begin), b = std::min(fc.first + fc.count, end);
     if (a >= b) continue;
     texture_ = fc.texture;
     clipped_ = fc.clipped;

@@ -278,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(UiRenderPass, EveryChange, ::testing::ValuesIn(Cases())
 
 TEST_F(UiRenderPassTest, AStillFrameWalksAndSendsNothingAndOneChangeRedoesOnlyItsCanvas) {
   Build();
-  for (int i = 0; i < 200; ++i) Panel("Tile", {float(i % 20) * 90 - 900, float(i / 20) * 50 - 500}, {80, 40}, kBlue);
+  // A band of tiles above the middle, clear of the target and the raw image.
+  for (int i = 0; i < 200; ++i) Panel("Tile", {float(i % 20) * 90 - 900, float(i / 20) * 30 + 220}, {80, 25}, kBlue);
   Draw();
   const UiRenderPass& pass = window_.uiPass();
   EXPECT_EQ(pass.rebuiltCanvases(), 2);
@@ -312,7 +313,8 @@ TEST_F(UiRenderPassTest, AStillFrameWalksAndSendsNothingAndOneChangeRedoesOnlyIt
   EXPECT_EQ(pass.batch().vertexCount(), vertices);
   EXPECT_TRUE(Near(At({kMid.x + 100, kMid.y}), 26, 230, 26));
   EXPECT_TRUE(Near(At({kMid.x - 100, kMid.y + 100}), 230, 230, 26)) << "its child, copied";
-  EXPECT_TRUE(Near(At({kMid.x - 900, kMid.y - 500}), 26, 26, 230)) << "a tile, copied";
+  EXPECT_TRUE(Near(At({kMid.x - 900, kMid.y + 220}), 26, 26, 230)) << "a tile, copied";
+  EXPECT_TRUE(Near(At({260, 240}), 255, 0, 0)) << "the raw image between them, with its own texture";
 }
 
 TEST_F(UiRenderPassTest, AFadeByTweensEndsWithNothingDrawnAndAFadeInWithTheWholePanel) {
