@@ -17,7 +17,12 @@ const std::string& Component::name() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  MarkNodeChanged();
   if (node_ && !destroying_) node_->world()->RefreshComponent(*this);
+}
+
+void Component::MarkNodeChanged() {
+  if (node_) node_->MarkChanged();
 }
 
 }  // namespace engine

@@ -83,6 +83,8 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // What the component shows changed: its node's drawers redo it (Node::MarkChanged).
+  void MarkNodeChanged();
 
  private:
   friend class Node;

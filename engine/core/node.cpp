@@ -12,9 +12,17 @@ namespace {
 
 float SafeInverse(float v) { return std::fabs(v) < 1e-12f ? 0.0f : 1.0f / v; }
 
+// Main loop only, like the nodes themselves.
+std::uint64_t g_lastRevision = 0;
+
 }  // namespace
 
-Node::Node(std::string name, World* world) : name_(std::move(name)), world_(world) {}
+Node::Node(std::string name, World* world) : name_(std::move(name)), world_(world), revision_(++g_lastRevision) {}
+
+void Node::MarkChanged() {
+  const std::uint64_t stamp = ++g_lastRevision;
+  for (Node* n = this; n; n = n->parent_) n->revision_ = stamp;
+}
 
 Node::~Node() {
   // Children and components go first so their weak handles die with the parent's.
@@ -33,6 +41,7 @@ Node* Node::Create(std::string name, Node* parent) {
   node->parent_ = host;
   Node* raw = node.get();
   host->children_.push_back(std::move(node));
+  raw->MarkChanged();
   return raw;
 }
 
@@ -77,6 +86,7 @@ Node* Node::Instantiate(const Node& source, Node* parent) {
   for (Component* c : clones) c->OnCloned(map);
   Node* raw = copy.get();
   host->children_.push_back(std::move(copy));
+  raw->MarkChanged();
   world->RefreshSubtree(*raw);
   return raw;
 }
@@ -94,6 +104,7 @@ std::unique_ptr<Node> Node::Detach() {
   auto& siblings = parent_->children_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
   if (it == siblings.end()) return nullptr;
+  parent_->MarkChanged();
   std::unique_ptr<Node> self = std::move(*it);
   siblings.erase(it);
   parent_ = nullptr;
@@ -131,6 +142,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     localScale_ = {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y),
                    worldScale.z * SafeInverse(ps.z)};
   }
+  MarkChanged();
   world_->RefreshSubtree(*this);
 }
 
@@ -156,6 +168,7 @@ void Node::SetSiblingIndex(int index) {
   std::unique_ptr<Node> self = std::move(siblings[static_cast<std::size_t>(from)]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + to, std::move(self));
+  MarkChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -197,6 +210,7 @@ bool Node::activeInHierarchy() const {
 void Node::SetActive(bool active) {
   if (hiddenRoot_ || activeSelf_ == active) return;
   activeSelf_ = active;
+  MarkChanged();
   if (!destroying_) world_->RefreshSubtree(*this);
 }
 
@@ -209,6 +223,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.node_ = this;
   components_.push_back(std::move(component));
+  MarkChanged();
   if (destroying_) c.destroying_ = true;
   world_->RefreshComponent(c);
 }

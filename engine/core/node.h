@@ -2,6 +2,7 @@
 // A scene node: name, place in the tree (ordered children, sibling index), activation,
 // render layer, local transform and the components attached to it. Nodes belong to the
 // current World; only the main loop touches them.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,7 +65,11 @@ class Node final : public Object {
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    MarkChanged();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); }
 
@@ -133,6 +138,14 @@ class Node final : public Object {
   int componentCount() const { return static_cast<int>(components_.size()); }
   Component* GetComponentAt(int index) const;
 
+  // --- change stamps, so drawers redo only what moved
+  // The latest change at or below this node of what a drawer reads: activity, scale,
+  // children and their order, components and their enabled state, or a component's own
+  // report. Stamps come from one counter and never repeat, also across nodes.
+  std::uint64_t revision() const { return revision_; }
+  // Stamps this node and its ancestors.
+  void MarkChanged();
+
  private:
   friend class World;
   friend class Component;
@@ -163,6 +176,7 @@ class Node final : public Object {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
+  std::uint64_t revision_ = 0;
 };
 
 template <typename T>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,60 @@ class Holder : public Cloneable<Holder> {
 };
 
 class Fixed : public Component {};  // not cloneable
+
+// A root's change stamp moves for every change below it that a drawer reads, and only then.
+TEST(NodeRevision, MovesUpFromEveryChangeADrawerReads) {
+  struct Case {
+    std::string name;
+    bool moves;
+    std::function<void(Node& leaf, Node& other)> change;
+  };
+  const std::vector<Case> cases = {
+      {"SetActive", true, [](Node& n, Node&) { n.SetActive(false); }},
+      {"SetActive same", false, [](Node& n, Node&) { n.SetActive(true); }},
+      {"SetLocalScale", true,
+       [](Node& n, Node&) {
+         n.SetLocalScale({2, 2, 2});
+       }},
+      {"SetLocalScale same", false, [](Node& n, Node&) { n.SetLocalScale(Vector3::one()); }},
+      {"SetLocalPosition", false,
+       [](Node& n, Node&) {
+         n.SetLocalPosition({1, 2, 3});
+       }},
+      {"SetSiblingIndex", true, [](Node& n, Node&) { n.SetAsFirstSibling(); }},
+      {"SetParent", true, [](Node& n, Node& other) { n.SetParent(&other); }},
+      {"Create", true, [](Node& n, Node&) { Node::Create("new", &n); }},
+      {"Instantiate", true, [](Node& n, Node& other) { Node::Instantiate(other, &n); }},
+      {"AddComponent", true, [](Node& n, Node&) { n.AddComponent<Component>(); }},
+      {"Component SetEnabled", true, [](Node& n, Node&) { n.GetComponentAt(0)->SetEnabled(false); }},
+      {"Destroy", true,
+       [](Node& n, Node&) {
+         Destroy(&n);
+         World::Current()->Frame(0.02f);
+       }},
+      {"Destroy component", true,
+       [](Node& n, Node&) {
+         Destroy(n.GetComponentAt(0));
+         World::Current()->Frame(0.02f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessHarness h;
+    Node* root = Node::Create("root");
+    Node* mid = Node::Create("mid", root);
+    Node::Create("first", mid);
+    Node* leaf = Node::Create("leaf", mid);
+    leaf->AddComponent<Holder>();
+    Node* other = Node::Create("other");
+    const std::uint64_t before = root->revision(), otherBefore = other->revision();
+    c.change(*leaf, *other);
+    EXPECT_EQ(root->revision() != before, c.moves);
+    if (c.name != "SetParent" && c.name != "Instantiate") {
+      EXPECT_EQ(other->revision(), otherBefore);
+    }
+  }
+}
 
 TEST(NodeClone, InstantiateCopiesTreeComponentsAndRemapsInnerReferences) {
   HeadlessHarness h;

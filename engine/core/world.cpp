@@ -142,6 +142,7 @@ void World::RefreshComponent(Component& c) {
   // Callbacks may have changed things: decide on the state as it is now.
   const bool active = n.activeInHierarchy() && !n.destroying_;
   const bool want = active && c.enabled_ && c.awoken_;
+  if (want != c.live_) n.MarkChanged();
   if (want && !c.live_) {
     c.live_ = true;
     c.OnEnable();
@@ -225,6 +226,7 @@ void World::DestroyComponentNow(Component& c) {
   NotifyDestroyed(c);
   Node* n = c.node_;
   if (!n) return;
+  n->MarkChanged();
   auto& list = n->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);

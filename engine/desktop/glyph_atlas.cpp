@@ -41,6 +41,7 @@ void GlyphAtlas::Clear() {
   shelfY_ = 0;
   shelfHeight_ = 3;
   full_ = false;
+  ++generation_;
 }
 
 void GlyphAtlas::BeginFrame() {

@@ -29,6 +29,8 @@ class GlyphAtlas {
   float whiteU() const { return 1.5f / static_cast<float>(size_); }
   float whiteV() const { return 1.5f / static_cast<float>(size_); }
   std::size_t glyphCount() const { return entries_.size(); }
+  // Moves on whenever the atlas starts over: places handed out before are gone.
+  std::uint64_t generation() const { return generation_; }
 
  private:
   void Clear();
@@ -37,6 +39,7 @@ class GlyphAtlas {
   unsigned texture_ = 0;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   bool full_ = false;
+  std::uint64_t generation_ = 0;
   std::unordered_map<std::uint64_t, Entry> entries_;
 };
 

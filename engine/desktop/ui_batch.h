@@ -1,8 +1,10 @@
 #pragma once
-// The UI's vertex stream for one frame: quads and triangles in window pixels (origin at
-// the bottom left), each with a texture, a colour and a clip rectangle. Consecutive
-// primitives with the same texture and clip share one draw call; Submit() uploads the
-// whole frame's vertices once and issues the calls. Needs the GL context current.
+// The UI's vertex stream: quads and triangles in window pixels (origin at the bottom
+// left), each with a texture, a colour and a clip rectangle. A UiMesh records one part of
+// it (a canvas) and is kept while that part stays as it was; a frame's UiBatch lists the
+// meshes in draw order. Submit() uploads only the meshes that changed or moved since the
+// last frame, then draws, one call per run of the same texture and clip (runs continue
+// across meshes). Submit needs the GL context current.
 #include <cstdint>
 #include <vector>
 
@@ -21,34 +23,32 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
-class UiBatch {
+class UiMesh {
  public:
-  UiBatch();
-  ~UiBatch();
-  UiBatch(const UiBatch&) = delete;
-  UiBatch& operator=(const UiBatch&) = delete;
+  struct Command {
+    unsigned texture;
+    bool clipped;
+    PixelRect clip;
+    int first, count;  // within the mesh
+  };
 
-  void Begin(int width, int height);
+  // Starts over; the mesh counts as new to every batch.
+  void Clear();
   void SetTexture(unsigned texture, bool alphaOnly);
   // No clip: the whole window.
   void SetClip(const PixelRect* clip);
   // Corners counter-clockwise from the bottom left.
   void Quad(const Vector2 p[4], const Vector2 uv[4], Color32 color);
   void Triangle(const Vector2 p[3], const Vector2 uv[3], Color32 color);
-  // Draws everything added since Begin.
-  void Submit();
+  // Adds `count` vertices of `from` starting at `first`, each with its texture and clip.
+  void Append(const UiMesh& from, std::uint32_t first, std::uint32_t count);
 
-  int drawCalls() const { return drawCalls_; }
-  std::size_t vertexCount() const { return vertices_.size(); }
+  const std::vector<UiVertex>& vertices() const { return vertices_; }
+  const std::vector<Command>& commands() const { return commands_; }
+  // Never the same for two recordings, also of different meshes.
+  std::uint64_t version() const { return version_; }
 
  private:
-  struct Command {
-    unsigned texture;
-    bool clipped;
-    PixelRect clip;
-    int first, count;
-  };
-  void Push(const Vector2& p, const Vector2& uv, Color32 c);
   Command& Current();
 
   std::vector<UiVertex> vertices_;
@@ -57,11 +57,44 @@ class UiBatch {
   bool alphaOnly_ = false;
   bool clipped_ = false;
   PixelRect clip_;
+  std::uint64_t version_ = 0;
+};
+
+class UiBatch {
+ public:
+  UiBatch();
+  ~UiBatch();
+  UiBatch(const UiBatch&) = delete;
+  UiBatch& operator=(const UiBatch&) = delete;
+
+  void Begin(int width, int height);
+  // Draws `mesh` after the ones added before; it must stay alive and unchanged until Submit.
+  void Add(const UiMesh& mesh);
+  // Draws everything added since Begin.
+  void Submit();
+
+  int drawCalls() const { return drawCalls_; }
+  std::size_t vertexCount() const;
+  // Vertices the last Submit sent to GL: 0 when nothing changed.
+  std::size_t uploadedVertices() const { return uploaded_; }
+
+ private:
+  struct Part {
+    const UiMesh* mesh;
+    std::uint64_t version;
+    std::size_t first, count;  // in the GL buffer
+    bool operator==(const Part&) const = default;
+  };
+
+  std::vector<Part> parts_;
+  std::vector<Part> inBuffer_;  // what the GL buffer holds
+  std::vector<UiMesh::Command> commands_;
   int width_ = 0, height_ = 0;
   int drawCalls_ = 0;
+  std::size_t uploaded_ = 0;
   unsigned program_ = 0, vao_ = 0, vbo_ = 0;
-  int viewportLocation_ = -1;
-  std::size_t vboCapacity_ = 0;
+  int viewportLocation_ = -1, textureLocation_ = -1;
+  std::size_t vboCapacity_ = 0;  // bytes
 };
 
 }  // namespace engine

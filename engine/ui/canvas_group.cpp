@@ -24,7 +24,12 @@ void ForEachGroup(const Node& node, Fn&& fn) {
 
 }  // namespace
 
-void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float alpha) {
+  alpha = std::clamp(alpha, 0.0f, 1.0f);
+  if (alpha == alpha_) return;
+  alpha_ = alpha;
+  MarkNodeChanged();
+}
 
 float CanvasGroup::EffectiveAlpha(const Node& node) {
   float a = 1;

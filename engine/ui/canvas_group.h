@@ -16,7 +16,11 @@ class CanvasGroup : public Cloneable<CanvasGroup> {
   bool blocksRaycasts() const { return blocksRaycasts_; }
   void SetBlocksRaycasts(bool v) { blocksRaycasts_ = v; }
   bool ignoreParentGroups() const { return ignoreParentGroups_; }
-  void SetIgnoreParentGroups(bool v) { ignoreParentGroups_ = v; }
+  void SetIgnoreParentGroups(bool v) {
+    if (v == ignoreParentGroups_) return;
+    ignoreParentGroups_ = v;
+    MarkNodeChanged();
+  }
 
   // What a node gets from the enabled groups on it and above it.
   static float EffectiveAlpha(const Node& node);

@@ -8,7 +8,11 @@ namespace engine {
 class Graphic : public Component {
  public:
   Color color() const { return color_; }
-  void SetColor(Color c) { color_ = c; }
+  void SetColor(Color c) {
+    if (c == color_) return;
+    color_ = c;
+    MarkNodeChanged();
+  }
   bool raycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool v) { raycastTarget_ = v; }
   // Drawn at all: enabled, in the active hierarchy, and neither its colour nor its

@@ -15,13 +15,25 @@ class Image : public Cloneable<Image, Graphic> {
   enum class FillMethod { Horizontal, Vertical, Radial360 };
 
   const std::string& sprite() const { return sprite_; }
-  void SetSprite(std::string name) { sprite_ = std::move(name); }
+  void SetSprite(std::string name) {
+    if (name == sprite_) return;
+    sprite_ = std::move(name);
+    MarkNodeChanged();
+  }
   Type type() const { return type_; }
-  void SetType(Type t) { type_ = t; }
+  void SetType(Type t) {
+    if (t == type_) return;
+    type_ = t;
+    MarkNodeChanged();
+  }
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float amount);  // kept within 0..1
   FillMethod fillMethod() const { return fillMethod_; }
-  void SetFillMethod(FillMethod m) { fillMethod_ = m; }
+  void SetFillMethod(FillMethod m) {
+    if (m == fillMethod_) return;
+    fillMethod_ = m;
+    MarkNodeChanged();
+  }
 
  private:
   std::string sprite_;

@@ -21,9 +21,17 @@ class Label : public Cloneable<Label, Graphic> {
   float bestFitMinSize = 0;
 
   const std::string& text() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  void SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    MarkNodeChanged();
+  }
   float fontSize() const { return fontSize_; }
-  void SetFontSize(float size) { fontSize_ = size; }
+  void SetFontSize(float size) {
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    MarkNodeChanged();
+  }
 
   // The laid-out characters with their corner colours, rebuilt (every character in the
   // label's colour or its <color> tag) whenever the text, colour or font size changed.
@@ -37,6 +45,9 @@ class Label : public Cloneable<Label, Graphic> {
   std::string plainText() const { return TextLayout::PlainText(text_); }
   // Width the text needs on one line per line break (the headless metric).
   float preferredWidth() const { return TextLayout::PreferredWidth(text_, fontSize_); }
+  // The text arranged as drawn (TextLayout::Arrange at the font size, best fit down to
+  // bestFitMinSize), kept while the text and these arguments stay: shaping is the dear part.
+  const ArrangedText& Arranged(Color32 baseColor, float wrapWidth, float boxHeight) const;
 
  private:
   std::string text_;
@@ -47,6 +58,15 @@ class Label : public Cloneable<Label, Graphic> {
   mutable std::string layoutText_;
   mutable Color layoutColor_;
   mutable float layoutFontSize_ = 0;
+  struct ArrangeKey {
+    std::string text;
+    Color32 color;
+    float fontSize = 0, wrapWidth = 0, boxHeight = 0, bestFitMin = 0;
+    bool operator==(const ArrangeKey&) const = default;
+  };
+  mutable ArrangedText arranged_;
+  mutable ArrangeKey arrangedKey_;
+  mutable bool hasArranged_ = false;
 };
 
 }  // namespace engine

@@ -45,8 +45,10 @@ UiPlacement PointerRouter::Place(const Node& node) {
     return out;
   }
   if (!parent) return {};
-  const UiPlacement p = Place(*parent);
-  auto* r = node.GetComponent<RectTransform>();
+  return PlaceIn(Place(*parent), node, node.GetComponent<RectTransform>());
+}
+
+UiPlacement PointerRouter::PlaceIn(const UiPlacement& p, const Node& node, const RectTransform* r) {
   if (!r) return p;
   // Laid out in the parent's unscaled space (its rectangle from the layout origin)...
   const Vector2 ps = p.layoutSize;

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Canvas;
+class RectTransform;
 class PointerClickHandler;
 
 // A rectangle on the screen, in canvas units, origin at the bottom left.
@@ -53,6 +54,9 @@ class PointerRouter {
   // without a rectangle takes its parent's.
   static UiRect ScreenRect(const Node& node) { return Place(node).rect; }
   static UiPlacement Place(const Node& node);
+  // The placement of `node` (whose rectangle is `rect`, null for none) under a parent
+  // placed at `parent`: Place without walking up again, for drawing top down.
+  static UiPlacement PlaceIn(const UiPlacement& parent, const Node& node, const RectTransform* rect);
   // The canvases that draw now, topmost first.
   static std::vector<Canvas*> CanvasesTopFirst();
   // The node whose graphic takes the pointer at `point`; null when none does.

@@ -15,9 +15,17 @@ class RawImage : public Cloneable<RawImage, Graphic> {
   };
 
   const RenderTexturePtr& texture() const { return texture_; }
-  void SetTexture(RenderTexturePtr texture) { texture_ = std::move(texture); }
+  void SetTexture(RenderTexturePtr texture) {
+    if (texture == texture_) return;
+    texture_ = std::move(texture);
+    MarkNodeChanged();
+  }
   const UvRect& uvRect() const { return uvRect_; }
-  void SetUvRect(UvRect rect) { uvRect_ = rect; }
+  void SetUvRect(UvRect rect) {
+    if (rect == uvRect_) return;
+    uvRect_ = rect;
+    MarkNodeChanged();
+  }
 
  private:
   RenderTexturePtr texture_;
