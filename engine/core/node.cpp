@@ -33,6 +33,7 @@ Node* Node::Create(std::string name, Node* parent) {
   node->parent_ = host;
   Node* raw = node.get();
   host->children_.push_back(std::move(node));
+  world->MarkTreeChanged();
   return raw;
 }
 
@@ -77,6 +78,7 @@ Node* Node::Instantiate(const Node& source, Node* parent) {
   for (Component* c : clones) c->OnCloned(map);
   Node* raw = copy.get();
   host->children_.push_back(std::move(copy));
+  world->MarkTreeChanged();
   world->RefreshSubtree(*raw);
   return raw;
 }
@@ -97,6 +99,7 @@ std::unique_ptr<Node> Node::Detach() {
   std::unique_ptr<Node> self = std::move(*it);
   siblings.erase(it);
   parent_ = nullptr;
+  if (world_) world_->MarkTreeChanged();
   return self;
 }
 
@@ -124,6 +127,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
   std::unique_ptr<Node> self = Detach();
   parent_ = host;
   host->children_.push_back(std::move(self));
+  world_->MarkTreeChanged();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -156,6 +160,7 @@ void Node::SetSiblingIndex(int index) {
   std::unique_ptr<Node> self = std::move(siblings[static_cast<std::size_t>(from)]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + to, std::move(self));
+  world_->MarkTreeChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -209,6 +214,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.node_ = this;
   components_.push_back(std::move(component));
+  world_->MarkTreeChanged();
   if (destroying_) c.destroying_ = true;
   world_->RefreshComponent(c);
 }
