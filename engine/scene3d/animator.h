@@ -7,6 +7,7 @@
 // animator's first child unless set) from its rest transform, in LateUpdate.
 // Unknown parameters and states are logged and ignored, as bad content must not crash.
 // Main loop only.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/scene3d/animator_controller.h"
+#include "engine/scene3d/clip_pose.h"
 
 namespace engine {
 
@@ -96,12 +98,20 @@ class Animator : public Cloneable<Animator> {
   void Enter(int layer, int state, float normalizedTime);
   float StateSpeed(const AnimatorController::State& state) const;
   const AnimationClip* ClipOf(int layer, int state) const { return stateClips_[layer][state]; }
+  float ParamFloat(int index) const;
   void Record(AnimatorLogEntry::Kind kind, std::string_view name, float value);
   Node* PoseTarget() const;
 
+  // The controller's transitions and speeds with their names looked up, shared by clones.
+  struct Tables;
+  static std::shared_ptr<const Tables> BuildTables(const AnimatorControllerPtr& controller);
+
   AnimatorControllerPtr controller_;
+  std::shared_ptr<const Tables> tables_;
   // The clip each state of each layer plays (null: none), looked up once per controller.
   std::vector<std::vector<const AnimationClip*>> stateClips_;
+  // The pose kind of each of those clips.
+  std::vector<std::vector<ClipPoseKind>> statePoses_;
   std::vector<ParamValue> params_;
   std::vector<LayerState> layers_;
   std::vector<AnimatorLogEntry> log_;
