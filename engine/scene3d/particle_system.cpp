@@ -156,12 +156,16 @@ void ParticleSystem::Simulate(float seconds) {
   }
   // Age and move the living first, so a particle born this step starts at its origin.
   const Vector3 gravity = Vector3{0, -9.81f, 0} * gravityModifier;
+  // One pass: the living move up over the dead, in their order.
+  std::size_t kept = 0;
   for (Particle& p : particles_) {
     p.age += dt;
+    if (p.age >= p.lifetime) continue;
     p.velocity += gravity * dt;
     p.position += p.velocity * dt;
+    particles_[kept++] = p;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  particles_.resize(kept);
 
   if (emitting_ && dt > 0) {
     float remaining = dt;
