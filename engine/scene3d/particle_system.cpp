@@ -156,9 +156,11 @@ void ParticleSystem::Simulate(float seconds) {
   }
   // Age and move the living first, so a particle born this step starts at its origin.
   const Vector3 gravity = Vector3{0, -9.81f, 0} * gravityModifier;
-  // One pass: the living move up over the dead, in their order.
+  // One pass: the living move up over the dead, in their order. Each one is read whole
+  // and written whole (a narrow store read back wide stalls the copy).
   std::size_t kept = 0;
-  for (Particle& p : particles_) {
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    Particle p = particles_[i];
     p.age += dt;
     if (p.age >= p.lifetime) continue;
     p.velocity += gravity * dt;
