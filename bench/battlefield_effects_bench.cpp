@@ -66,7 +66,9 @@ void BM_EffectsPlaybackFrame(benchmark::State& state) {
   state.counters["live_effects"] = double(pool->OutOfPoolObjects().size());
   state.counters["playback_s"] = match.engine().PlaybackTickTimer();
 }
-BENCHMARK(BM_EffectsPlaybackFrame)->Arg(0)->Arg(400)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// A fixed count of frames (about 330 s of the 600 s round), so a faster frame never
+// runs the playback out.
+BENCHMARK(BM_EffectsPlaybackFrame)->Arg(0)->Arg(400)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 // One effect's whole round trip with 400 others out: handed out (idle, so at once), attached
 // to a unit, played, stopped and taken back. Its cost times the plays per frame is what

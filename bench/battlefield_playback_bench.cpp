@@ -53,7 +53,9 @@ void BM_BattlefieldPlaybackFrame(benchmark::State& state) {
   state.counters["board_units"] = double(match.engine().BattlefieldController()->AllBoardUnits().size());
   state.counters["playback_s"] = match.engine().PlaybackTickTimer();
 }
-BENCHMARK(BM_BattlefieldPlaybackFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// A fixed count of frames (about 330 s of the 600 s round), so a faster frame never
+// runs the playback out.
+BENCHMARK(BM_BattlefieldPlaybackFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 }  // namespace
 

@@ -54,8 +54,15 @@ export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0:${L
 # a minute: looking every second (the default) costs a worker a fifth of its time.
 reload=${SKV_FUZZ_RELOAD:-30}
 
+# The entropic schedule (libFuzzer's default) updates its rare-feature counts for every
+# edge an input runs; the libFuzzer of clang 14 searches a list for each one, which took
+# half of every execution of the battle parser's inputs.
+# The plain schedule runs 1.6 to 2 times as many inputs and reaches more coverage in the
+# same time. SKV_FUZZ_ENTROPIC=1 brings the entropic schedule back.
+entropic=${SKV_FUZZ_ENTROPIC:-0}
+
 (cd "$dir/logs" &&
-  "$fuzzer" -workers="$workers" -jobs="$workers" -max_total_time="$seconds" -reload="$reload" \
+  "$fuzzer" -workers="$workers" -jobs="$workers" -max_total_time="$seconds" -reload="$reload" -entropic="$entropic" \
     -print_final_stats=1 -artifact_prefix="$dir/logs/" \
     "$dir/corpus" "$corpus" >"$dir/logs/driver.log" 2>&1) || true
 

@@ -690,6 +690,9 @@ void ContentStore::Pump() {
   pending_.erase(
       std::remove_if(pending_.begin(), pending_.end(), [](const auto& op) { return op->released || op->done; }),
       pending_.end());
+  // Tracked instances only go when something is destroyed (a released one is destroyed too).
+  if (!instancesMayHaveGone_) return;
+  instancesMayHaveGone_ = false;
   instances_.erase(std::remove_if(instances_.begin(), instances_.end(),
                                   [](const auto& i) { return !i.first.IsAlive() || i.second->released; }),
                    instances_.end());

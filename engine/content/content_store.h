@@ -170,6 +170,10 @@ class ContentStore : public WorldService {
   World& world() { return world_; }
   void TrackInstance(Node* instance, std::shared_ptr<ContentOperation> op);
 
+  void OnObjectDestroyed(Object&) override {
+    if (!instances_.empty()) instancesMayHaveGone_ = true;
+  }
+
  private:
   template <typename Op>
   std::shared_ptr<Op> Start(std::string_view name);
@@ -184,6 +188,7 @@ class ContentStore : public WorldService {
   std::map<std::string, std::weak_ptr<const ContentTemplate>, std::less<>> templateCache_;
   std::vector<std::shared_ptr<ContentOperation>> pending_;
   std::vector<std::pair<Weak<Node>, std::shared_ptr<ContentOperation>>> instances_;
+  bool instancesMayHaveGone_ = false;
   Variant variant_ = Variant::None;
   std::string remoteSource_;
   std::filesystem::path cacheFolder_;

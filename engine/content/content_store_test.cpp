@@ -175,6 +175,56 @@ TEST_F(ContentStoreTest, ReleaseInstanceDestroysAndReleasesTheHandle) {
   EXPECT_FALSE(store().ReleaseInstance(other));
 }
 
+// The store keeps its tracked instances between destructions: each way an instance can go
+// must still leave the count right and the others releasable, whatever frame it goes in.
+TEST_F(ContentStoreTest, TrackedInstancesFollowEachWayTheyGo) {
+  enum class Goes { Kept, Destroyed, HandleReleased, ReleasedByStore, ParentDestroyed };
+  const Goes ways[] = {Goes::Kept, Goes::Destroyed, Goes::HandleReleased, Goes::ReleasedByStore, Goes::ParentDestroyed};
+  constexpr int kEach = 4;
+  Node* holder = Node::Create("Holder");
+  Node* doomed = Node::Create("Doomed");
+  std::vector<InstanceHandle> handles;
+  std::vector<Goes> fate;
+  int completed = 0;
+  for (int i = 0; i < kEach; ++i)
+    for (Goes g : ways) {
+      handles.push_back(store().InstantiateAsync("Widgets/Box", g == Goes::ParentDestroyed ? doomed : holder));
+      handles.back().Completed([&](const InstanceHandle&) { ++completed; });
+      fate.push_back(g);
+    }
+  harness_.StepFrame();
+  ASSERT_EQ(completed, int(handles.size()));
+  ASSERT_EQ(store().liveInstanceCount(), handles.size());
+  std::size_t expectedLive = handles.size();
+  // One way per frame, with frames where nothing goes in between.
+  for (Goes g : ways) {
+    SCOPED_TRACE(int(g));
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+      if (fate[i] != g) continue;
+      Node* instance = handles[i].Result();
+      ASSERT_NE(instance, nullptr);
+      switch (g) {
+        case Goes::Kept: continue;
+        case Goes::Destroyed: Destroy(instance); break;
+        case Goes::HandleReleased: handles[i].Release(); break;
+        case Goes::ReleasedByStore: EXPECT_TRUE(store().ReleaseInstance(instance)); break;
+        case Goes::ParentDestroyed: Destroy(doomed); break;
+      }
+      --expectedLive;
+    }
+    harness_.StepFrames(2);
+    EXPECT_EQ(store().liveInstanceCount(), expectedLive);
+  }
+  // The kept ones are still the store's to release.
+  for (std::size_t i = 0; i < handles.size(); ++i) {
+    if (fate[i] != Goes::Kept) continue;
+    EXPECT_TRUE(store().ReleaseInstance(handles[i].Result()));
+  }
+  harness_.StepFrame();
+  EXPECT_EQ(store().liveInstanceCount(), 0u);
+  EXPECT_EQ(holder->childCount(), 0);
+}
+
 TEST_F(ContentStoreTest, ReleasingBeforeCompletionDropsTheLateCompletion) {
   Node* parent = Node::Create("Holder");
   auto handle = store().InstantiateAsync("Widgets/Box", parent);

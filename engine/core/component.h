@@ -78,8 +78,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // Not overridden: the world stops calling them. An override never calls these.
+  virtual void Update() { skipUpdate_ = true; }
+  virtual void LateUpdate() { skipLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -94,6 +95,11 @@ class Component : public Object {
   bool awoken_ = false;
   bool live_ = false;  // OnEnable ran without a matching OnDisable
   bool started_ = false;
+  bool skipUpdate_ = false;
+  bool skipLateUpdate_ = false;
+
+  // Live, and a frame still has something to call on it.
+  bool NeedsFrame() const { return live_ && !destroying_ && (!started_ || !skipUpdate_ || !skipLateUpdate_); }
 };
 
 // Clone through the copy constructor: class Foo : public Cloneable<Foo> { ... };

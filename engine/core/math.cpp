@@ -90,8 +90,16 @@ Quaternion Quaternion::Normalized() const {
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-  // Applied z first, then x, then y.
-  return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) * AngleAxis(zDeg, Vector3::forward());
+  // Applied z first, then x, then y. What AngleAxis gives for a unit axis, without
+  // normalising it (zero times the sine keeps the zeros' signs).
+  auto turn = [](float deg, int axis) {
+    const float half = deg * math::kDeg2Rad * 0.5f;
+    const float s = std::sin(half);
+    float v[3] = {0.0f * s, 0.0f * s, 0.0f * s};
+    v[axis] = s;
+    return Quaternion{v[0], v[1], v[2], std::cos(half)};
+  };
+  return turn(yDeg, 1) * turn(xDeg, 0) * turn(zDeg, 2);
 }
 
 Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {

@@ -42,6 +42,7 @@ Node* Node::Create(std::string name, Node* parent) {
   Node* raw = node.get();
   host->children_.push_back(std::move(node));
   raw->MarkChanged();
+  world->MarkTreeChanged();
   return raw;
 }
 
@@ -87,6 +88,7 @@ Node* Node::Instantiate(const Node& source, Node* parent) {
   Node* raw = copy.get();
   host->children_.push_back(std::move(copy));
   raw->MarkChanged();
+  world->MarkTreeChanged();
   world->RefreshSubtree(*raw);
   return raw;
 }
@@ -108,6 +110,7 @@ std::unique_ptr<Node> Node::Detach() {
   std::unique_ptr<Node> self = std::move(*it);
   siblings.erase(it);
   parent_ = nullptr;
+  if (world_) world_->MarkTreeChanged();
   return self;
 }
 
@@ -135,6 +138,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
   std::unique_ptr<Node> self = Detach();
   parent_ = host;
   host->children_.push_back(std::move(self));
+  world_->MarkTreeChanged();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -169,6 +173,7 @@ void Node::SetSiblingIndex(int index) {
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + to, std::move(self));
   MarkChanged();
+  world_->MarkTreeChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -224,6 +229,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
   c.node_ = this;
   components_.push_back(std::move(component));
   MarkChanged();
+  world_->MarkTreeChanged();
   if (destroying_) c.destroying_ = true;
   world_->RefreshComponent(c);
 }

@@ -81,9 +81,16 @@ void World::Frame(float deltaSeconds) {
   runHooks(FramePhase::Network);
 
   phase_ = FramePhase::Update;
-  std::vector<Component*> live;
-  CollectLive(*scene_, live);
-  // Destruction is deferred, so these pointers stay valid for the whole frame.
+  const bool rebuilt = liveStale_;
+  if (liveStale_) {
+    liveStale_ = false;
+    frameComponents_.clear();
+    CollectFrameComponents(*scene_, frameComponents_);
+    ++frameListBuilds_;
+  }
+  // Nothing changes the list during the frame (changes only mark it stale), and destruction
+  // is deferred, so these pointers stay valid for the whole frame.
+  const std::vector<Component*>& live = frameComponents_;
   for (Component* c : live) {
     if (c->live_ && !c->destroying_ && !c->started_) {
       c->started_ = true;
@@ -91,14 +98,18 @@ void World::Frame(float deltaSeconds) {
     }
   }
   for (Component* c : live)
-    if (c->live_ && !c->destroying_ && c->started_) c->Update();
+    if (c->live_ && !c->destroying_ && c->started_ && !c->skipUpdate_) c->Update();
 
   runHooks(FramePhase::Routines);
   runHooks(FramePhase::Tweens);
 
   phase_ = FramePhase::LateUpdate;
   for (Component* c : live)
-    if (c->live_ && !c->destroying_ && c->started_) c->LateUpdate();
+    if (c->live_ && !c->destroying_ && c->started_ && !c->skipLateUpdate_) c->LateUpdate();
+
+  // After their first frame, components without an Update or LateUpdate of their own
+  // (renderers, colliders, most of a model) leave the list until the tree changes again.
+  if (rebuilt && !liveStale_) std::erase_if(frameComponents_, [](const Component* c) { return !c->NeedsFrame(); });
 
   runHooks(FramePhase::EndOfFrame);
   runHooks(FramePhase::Render);
@@ -114,6 +125,13 @@ void World::CollectLive(Node& node, std::vector<Component*>& out) const {
   for (auto& c : node.components_)
     if (c->live_) out.push_back(c.get());
   for (auto& child : node.children_) CollectLive(*child, out);
+}
+
+void World::CollectFrameComponents(Node& node, std::vector<Component*>& out) const {
+  if (!node.activeSelf_) return;
+  for (auto& c : node.components_)
+    if (c->NeedsFrame()) out.push_back(c.get());
+  for (auto& child : node.children_) CollectFrameComponents(*child, out);
 }
 
 void World::RefreshSubtree(Node& root) {
@@ -145,6 +163,7 @@ void World::RefreshComponent(Component& c) {
   if (want != c.live_) n.MarkChanged();
   if (want && !c.live_) {
     c.live_ = true;
+    liveStale_ = true;
     c.OnEnable();
   } else if (!want && c.live_) {
     c.live_ = false;
@@ -230,6 +249,7 @@ void World::DestroyComponentNow(Component& c) {
   auto& list = n->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
+  liveStale_ = true;
 }
 
 void World::NotifyDeactivated(Component& c) {

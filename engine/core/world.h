@@ -110,6 +110,10 @@ class World {
   // Called by nodes and components (lifecycle bookkeeping).
   void RefreshSubtree(Node& node);
   void RefreshComponent(Component& component);
+  // The tree's order or its set of components changed: the next frame walks it again.
+  void MarkTreeChanged() { liveStale_ = true; }
+  // How often the frame's component list was walked again (what the benches watch).
+  std::int64_t frameListBuilds() const { return frameListBuilds_; }
   Node* sceneRoot() const { return scene_.get(); }
 
  private:
@@ -119,6 +123,7 @@ class World {
   };
 
   void CollectLive(Node& node, std::vector<Component*>& out) const;
+  void CollectFrameComponents(Node& node, std::vector<Component*>& out) const;
   void ProcessDestroys();
   void DestroyNodeNow(Node& node);
   void DestroyComponentNow(Component& component);
@@ -131,6 +136,12 @@ class World {
   std::unique_ptr<Node> templates_;
   std::vector<ObjectId> pendingDestroy_;
   std::vector<ServiceSlot> services_;
+  // The live components a frame calls, in tree order, as the last walk found them; walked
+  // again only after a change to the tree or a component that went live. Entries that
+  // stopped being live meanwhile are skipped by the frame's own checks.
+  std::vector<Component*> frameComponents_;
+  bool liveStale_ = true;
+  std::int64_t frameListBuilds_ = 0;
   Event<> hooks_[kFramePhaseCount];
   World* previous_ = nullptr;
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/node.h"
@@ -52,6 +54,143 @@ TEST(WorldFrame, PhasesRunInOrder) {
   h.StepFrame();
   logHandle.Reset();
   EXPECT_EQ(h.EventsJoined(), "input log network update routines tweens late endOfFrame render destroy");
+}
+
+class NamedProbe : public Cloneable<NamedProbe> {
+ public:
+  NamedProbe(HeadlessHarness* h, std::string name) : h_(h), name_(std::move(name)) {}
+
+ protected:
+  void Update() override { h_->Record(name_); }
+
+ private:
+  HeadlessHarness* h_;
+  std::string name_;
+};
+
+// Every frame's updates follow the tree as it is at the frame's start, after whatever
+// changed it in between: a kept walk of the tree must notice each kind of change.
+TEST(WorldFrame, UpdatesFollowTheTreeAfterEachKindOfChange) {
+  HeadlessHarness h;
+  Node* a = Node::Create("a");
+  Node* b = Node::Create("b");
+  Node* c = Node::Create("c", a);
+  a->AddComponent<NamedProbe>(&h, "a");
+  b->AddComponent<NamedProbe>(&h, "b");
+  c->AddComponent<NamedProbe>(&h, "c");
+  Node* hidden = nullptr;
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    const char* order;
+  } cases[] = {
+      {"none", [] {}, "a c b"},
+      {"reordered", [&] { b->SetSiblingIndex(0); }, "b a c"},
+      {"reparented", [&] { c->SetParent(b); }, "b c a"},
+      {"deactivated", [&] { b->SetActive(false); }, "a"},
+      {"activated", [&] { b->SetActive(true); }, "b c a"},
+      {"component disabled", [&] { c->GetComponent<NamedProbe>()->SetEnabled(false); }, "b a"},
+      {"component enabled", [&] { c->GetComponent<NamedProbe>()->SetEnabled(true); }, "b c a"},
+      {"node added", [&] { Node::Create("d", a)->AddComponent<NamedProbe>(&h, "d"); }, "b c a d"},
+      {"component added", [&] { b->AddComponent<NamedProbe>(&h, "b2"); }, "b b2 c a d"},
+      {"component destroyed", [&] { Destroy(b->GetComponent<NamedProbe>()); }, "b2 c a d"},
+      {"node destroyed", [&] { Destroy(c); }, "b2 a d"},
+      {"instantiated", [&] { hidden = Node::Instantiate(*a, b); }, "b2 a d a d"},
+      {"clone destroyed", [&] { Destroy(hidden); }, "b2 a d"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.change);
+    k.apply();
+    h.StepFrame();  // destruction ends the frame it was asked in
+    h.ClearEvents();
+    h.StepFrame();
+    EXPECT_EQ(h.EventsJoined(), k.order);
+  }
+}
+
+class ScriptedProbe : public Component {
+ public:
+  ScriptedProbe(HeadlessHarness* h, std::string name) : h_(h), name_(std::move(name)) {}
+  // Runs once, in the next Update.
+  std::function<void()> next;
+
+ protected:
+  void Start() override { h_->Record(name_ + ".start"); }
+  void Update() override {
+    h_->Record(name_);
+    if (auto fn = std::exchange(next, nullptr)) fn();
+  }
+  void LateUpdate() override { h_->Record(name_ + ".late"); }
+
+ private:
+  HeadlessHarness* h_;
+  std::string name_;
+};
+
+class StartOnlyProbe : public Component {
+ public:
+  explicit StartOnlyProbe(HeadlessHarness* h) : h_(h) {}
+
+ protected:
+  void Start() override { h_->Record("s.start"); }
+
+ private:
+  HeadlessHarness* h_;
+};
+
+// What one component's Update does to others shows at once where it must (nothing is
+// called on what was destroyed or disabled) and from the next frame on otherwise.
+TEST(WorldFrame, ChangesMadeDuringAFrameReachTheNextOne) {
+  struct Case {
+    const char* change;
+    std::function<void(HeadlessHarness&, Node* b)> apply;
+    std::vector<std::string> frames;  // from the frame of the change on
+  } cases[] = {
+      {"b destroyed", [](HeadlessHarness&, Node* b) { Destroy(b); }, {"a a.late", "a a.late"}},
+      {"b's component destroyed",
+       [](HeadlessHarness&, Node* b) { Destroy(b->GetComponentAt(0)); },
+       {"a a.late", "a a.late"}},
+      {"b deactivated", [](HeadlessHarness&, Node* b) { b->SetActive(false); }, {"a a.late", "a a.late"}},
+      {"b disabled",
+       [](HeadlessHarness&, Node* b) { b->GetComponentAt(0)->SetEnabled(false); },
+       {"a a.late", "a a.late"}},
+      {"b moved first",
+       [](HeadlessHarness&, Node* b) { b->SetSiblingIndex(0); },
+       {"a b a.late b.late", "b a b.late a.late"}},
+      {"c added under b",
+       [](HeadlessHarness& h, Node* b) { Node::Create("c", b)->AddComponent<ScriptedProbe>(&h, "c"); },
+       {"a b a.late b.late", "c.start a b c a.late b.late c.late"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.change);
+    HeadlessHarness h;
+    ScriptedProbe* a = Node::Create("a")->AddComponent<ScriptedProbe>(&h, "a");
+    Node* b = Node::Create("b");
+    b->AddComponent<ScriptedProbe>(&h, "b");
+    h.StepFrames(2);  // the second frame runs on the list the first one kept
+    a->next = [&] { k.apply(h, b); };
+    for (const std::string& expected : k.frames) {
+      h.ClearEvents();
+      h.StepFrame();
+      EXPECT_EQ(h.EventsJoined(), expected);
+    }
+  }
+}
+
+// A component with nothing to do each frame still starts once, however the tree changes.
+TEST(WorldFrame, AComponentWithoutUpdatesStartsOnce) {
+  HeadlessHarness h;
+  Node* holder = Node::Create("holder");
+  StartOnlyProbe* s = holder->AddComponent<StartOnlyProbe>(&h);
+  h.StepFrames(2);
+  Node::Create("other", holder)->AddComponent<ScriptedProbe>(&h, "o");
+  s->SetEnabled(false);
+  h.StepFrame();
+  s->SetEnabled(true);
+  holder->SetActive(false);
+  holder->SetActive(true);
+  h.StepFrames(2);
+  EXPECT_EQ(h.EventsJoined(), "s.start o.start o o.late o o.late o o.late");
 }
 
 TEST(WorldFrame, HookRemovedWhileItsPhaseRuns) {

@@ -22,7 +22,69 @@ std::string AnimatorLogEntry::ToString() const {
   return name;
 }
 
-Animator::Animator(const Animator& other) : Cloneable<Animator>(other), speed(other.speed), poseNode(other.poseNode) {
+// A transition as the frame takes it: names turned into indices of the animator's
+// parameters and the layer's states.
+struct Animator::Tables {
+  static constexpr int kNone = -1;    // the transition names no such parameter
+  static constexpr int kAbsent = -2;  // it names one the controller lacks
+  struct Transition {
+    int trigger = kNone;     // the first trigger parameter of that name
+    int floatParam = kNone;  // the first parameter of that name, of any type
+    int to = 0;
+    // Only a float condition from a state to itself: not taken (no self-loop on a float).
+    bool floatSelfLoop = false;
+    const AnimatorController::Transition* source = nullptr;
+  };
+  struct Layer {
+    std::vector<Transition> fromAny;                 // "*", in order
+    std::vector<std::vector<Transition>> fromState;  // by state: those naming it, in order
+    std::vector<int> speedParam;                     // by state: kNone, kAbsent or a parameter
+  };
+  AnimatorControllerPtr controller;
+  std::vector<Layer> layers;
+};
+
+std::shared_ptr<const Animator::Tables> Animator::BuildTables(const AnimatorControllerPtr& controller) {
+  auto tables = std::make_shared<Tables>();
+  tables->controller = controller;
+  const AnimatorController& c = controller->states();
+  const auto& params = c.parameters();
+  auto paramIndex = [&](const std::string& name, const AnimatorParameterType* type) {
+    if (name.empty()) return Tables::kNone;
+    for (std::size_t i = 0; i < params.size(); ++i)
+      if (params[i].name == name && (!type || params[i].type == *type)) return int(i);
+    return Tables::kAbsent;
+  };
+  const AnimatorParameterType trigger = AnimatorParameterType::Trigger;
+  for (const auto& layer : c.layers()) {
+    Tables::Layer& out = tables->layers.emplace_back();
+    out.fromState.resize(layer.states.size());
+    for (const auto& state : layer.states) out.speedParam.push_back(paramIndex(state.speedParameter, nullptr));
+    for (const auto& t : layer.transitions) {
+      const AnimatorController::State* to = layer.FindState(t.to);
+      if (!to) continue;  // the reader refuses these
+      Tables::Transition row;
+      row.trigger = paramIndex(t.trigger, &trigger);
+      row.floatParam = paramIndex(t.floatParameter, nullptr);
+      row.to = int(to - layer.states.data());
+      row.source = &t;
+      if (t.from == "*") {
+        out.fromAny.push_back(row);
+        continue;
+      }
+      for (std::size_t s = 0; s < layer.states.size(); ++s) {
+        if (layer.states[s].name != t.from) continue;
+        Tables::Transition fromHere = row;
+        fromHere.floatSelfLoop = t.to == layer.states[s].name && t.trigger.empty() && !t.exitTime;
+        out.fromState[s].push_back(fromHere);
+      }
+    }
+  }
+  return tables;
+}
+
+Animator::Animator(const Animator& other)
+    : Cloneable<Animator>(other), speed(other.speed), poseNode(other.poseNode), tables_(other.tables_) {
   SetRuntimeAnimatorController(other.controller_);
   log_.clear();
 }
@@ -32,12 +94,21 @@ void Animator::SetRuntimeAnimatorController(AnimatorControllerPtr controller) {
   params_.clear();
   layers_.clear();
   stateClips_.clear();
-  if (!controller_) return;
+  statePoses_.clear();
+  if (!controller_) {
+    tables_.reset();
+    return;
+  }
+  // Clones of a template share its tables: controllers never change once read.
+  if (!tables_ || tables_->controller != controller_) tables_ = BuildTables(controller_);
   const AnimatorController& c = controller_->states();
   for (const auto& layer : c.layers()) {
     auto& clips = stateClips_.emplace_back();
-    for (const auto& state : layer.states)
+    auto& poses = statePoses_.emplace_back();
+    for (const auto& state : layer.states) {
       clips.push_back(state.clip.empty() ? nullptr : controller_->PlayedClip(state.clip));
+      poses.push_back(clips.back() ? ClipPoseKindOf(clips.back()->pose) : ClipPoseKind::Still);
+    }
   }
   Rewind();
 }
@@ -187,6 +258,12 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   return info;
 }
 
+float Animator::ParamFloat(int index) const {
+  return index >= 0 && params_[std::size_t(index)].type == AnimatorParameterType::Float
+             ? params_[std::size_t(index)].value
+             : 0.0f;
+}
+
 void Animator::Advance(float seconds) {
   if (!controller_) return;
   const auto& layers = controller_->states().layers();
@@ -194,28 +271,30 @@ void Animator::Advance(float seconds) {
     LayerState& ls = layers_[i];
     if (ls.state < 0) continue;
     const auto& layer = layers[i];
-    ls.time += seconds * speed * StateSpeed(layer.states[ls.state]);
+    const Tables::Layer& table = tables_->layers[std::size_t(i)];
+    float stateSpeed = layer.states[ls.state].speed;
+    if (const int sp = table.speedParam[std::size_t(ls.state)]; sp >= 0) stateSpeed *= params_[std::size_t(sp)].value;
+    ls.time += seconds * speed * stateSpeed;
     const AnimationClip* clip = ClipOf(i, ls.state);
     const float normalized = clip ? ls.time / clip->length : 1.0f;
-    const std::string& current = layer.states[ls.state].name;
     // One transition per layer and frame: triggered ones from any state first (as an
     // interruption), then those of the current state in order.
-    for (int pass = 0; pass < 2; ++pass) {
+    const std::vector<Tables::Transition>* passes[] = {&table.fromAny, &table.fromState[std::size_t(ls.state)]};
+    for (const auto* pass : passes) {
       bool taken = false;
-      for (const auto& t : layer.transitions) {
-        if ((pass == 0) != (t.from == "*")) continue;
-        if (pass == 1 && t.from != current) continue;
-        ParamValue* trig = t.trigger.empty() ? nullptr : Param(t.trigger, AnimatorParameterType::Trigger, false);
-        if (!t.trigger.empty() && !(trig && trig->trigger)) continue;
-        if (!t.floatParameter.empty()) {
-          const float v = GetFloat(t.floatParameter);
+      for (const Tables::Transition& row : *pass) {
+        const AnimatorController::Transition& t = *row.source;
+        ParamValue* trig = row.trigger >= 0 ? &params_[std::size_t(row.trigger)] : nullptr;
+        if (row.trigger != Tables::kNone && !(trig && trig->trigger)) continue;
+        if (row.floatParam != Tables::kNone) {
+          const float v = ParamFloat(row.floatParam);
           if (t.greater && !(v > *t.greater)) continue;
           if (t.less && !(v < *t.less)) continue;
         }
         if (t.exitTime && normalized < *t.exitTime) continue;
-        if (pass == 1 && t.to == current && t.trigger.empty() && !t.exitTime) continue;  // no self-loop on a float
+        if (row.floatSelfLoop) continue;
         if (trig) trig->trigger = false;
-        Enter(i, layer.FindState(t.to) - layer.states.data(), 0);
+        Enter(i, row.to, 0);
         taken = true;
         break;
       }
@@ -242,9 +321,12 @@ void Animator::LateUpdate() {
   }
   const AnimationClip* clip = ClipOf(0, layers_[0].state);
   if (!clip) return;
-  const ClipPose pose = EvaluateClipPose(clip->pose, layers_[0].time / clip->length, clip->loop);
+  const ClipPose pose =
+      EvaluateClipPose(statePoses_[0][std::size_t(layers_[0].state)], layers_[0].time / clip->length, clip->loop);
   target->SetLocalPosition(restPosition_ + restRotation_ * pose.offset);
-  target->SetLocalRotation(restRotation_ * Quaternion::Euler(pose.euler));
+  // Most poses do not turn: the rest rotation times the identity is the rest rotation.
+  const bool turns = pose.euler.x != 0 || pose.euler.y != 0 || pose.euler.z != 0;
+  target->SetLocalRotation(turns ? restRotation_ * Quaternion::Euler(pose.euler) : restRotation_);
   target->SetLocalScale(restScale_ * pose.scale);
 }
 

@@ -10,6 +10,7 @@
 // its rest transform; a model hidden after its death stands again when shown.
 // Unknown parameters and states are logged and ignored, as bad content must not crash.
 // Main loop only.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/scene3d/animator_controller.h"
+#include "engine/scene3d/clip_pose.h"
 
 namespace engine {
 
@@ -102,12 +104,20 @@ class Animator : public Cloneable<Animator> {
   void Rewind();
   float StateSpeed(const AnimatorController::State& state) const;
   const AnimationClip* ClipOf(int layer, int state) const { return stateClips_[layer][state]; }
+  float ParamFloat(int index) const;
   void Record(AnimatorLogEntry::Kind kind, std::string_view name, float value);
   Node* PoseTarget() const;
 
+  // The controller's transitions and speeds with their names looked up, shared by clones.
+  struct Tables;
+  static std::shared_ptr<const Tables> BuildTables(const AnimatorControllerPtr& controller);
+
   AnimatorControllerPtr controller_;
+  std::shared_ptr<const Tables> tables_;
   // The clip each state of each layer plays (null: none), looked up once per controller.
   std::vector<std::vector<const AnimationClip*>> stateClips_;
+  // The pose kind of each of those clips.
+  std::vector<std::vector<ClipPoseKind>> statePoses_;
   std::vector<ParamValue> params_;
   std::vector<LayerState> layers_;
   std::vector<AnimatorLogEntry> log_;

@@ -15,8 +15,13 @@ struct ClipPose {
   float scale = 1;
 };
 
+enum class ClipPoseKind { Still, Idle, Walk, Attack, Cast, Fire, Hop, Death, Victory, Stun, Defeat, Flex, Taunt };
+// The kind a clip's pose names ("idle", "walk", ...); Still for "" and unknown names.
+ClipPoseKind ClipPoseKindOf(std::string_view pose);
+
 // `normalizedTime` is the clip's played fraction (past 1 for loops: the fraction part is
 // used; a clip that does not loop holds its last pose).
+ClipPose EvaluateClipPose(ClipPoseKind pose, float normalizedTime, bool loop);
 ClipPose EvaluateClipPose(std::string_view pose, float normalizedTime, bool loop);
 
 }  // namespace engine

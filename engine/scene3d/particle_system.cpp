@@ -156,12 +156,18 @@ void ParticleSystem::Simulate(float seconds) {
   }
   // Age and move the living first, so a particle born this step starts at its origin.
   const Vector3 gravity = Vector3{0, -9.81f, 0} * gravityModifier;
-  for (Particle& p : particles_) {
+  // One pass: the living move up over the dead, in their order. Each one is read whole
+  // and written whole (a narrow store read back wide stalls the copy).
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    Particle p = particles_[i];
     p.age += dt;
+    if (p.age >= p.lifetime) continue;
     p.velocity += gravity * dt;
     p.position += p.velocity * dt;
+    particles_[kept++] = p;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  particles_.resize(kept);
 
   if (emitting_ && dt > 0) {
     float remaining = dt;

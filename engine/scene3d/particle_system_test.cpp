@@ -153,5 +153,44 @@ TEST_F(ParticleSystemTest, ParticlesLeaveTheEmitterAlongItsForwardAndFall) {
   EXPECT_LT(p.velocity.y, 4 - 1.5f);  // gravity slows it
 }
 
+// Particles of mixed lifetimes die out of order: the ones left keep theirs, each moved by
+// the step, and one that dies exactly at its lifetime is gone.
+TEST_F(ParticleSystemTest, ParticlesDyingInTheMiddleLeaveTheRestInOrder) {
+  ParticleSystem* ps = MakeSystem("Mixed");
+  ps->shape = ParticleSystemShape::Point;
+  ps->gravityModifier = 1;
+  ps->simulationSpace = ParticleSystemSimulationSpace::World;
+  // Lifetimes in emission order; 0.25 and 0.5 die in the two steps below.
+  const float lifetimes[] = {2, 0.25f, 2, 0.5f, 0.25f, 2, 2, 0.5f};
+  for (float life : lifetimes) {
+    ps->startLifetime = life;
+    ps->Emit(1);
+  }
+  ps->Play();
+  ps->Stop(false);  // emits no more; the particles carry on
+  const float step = 0.25f;
+  std::vector<Particle> expected(ps->particles().begin(), ps->particles().end());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<Particle> next;
+    for (Particle p : expected) {
+      p.age += step;
+      if (p.age >= p.lifetime) continue;
+      p.velocity += Vector3{0, -9.81f, 0} * step;
+      p.position += p.velocity * step;
+      next.push_back(p);
+    }
+    expected = next;
+    ps->Simulate(step);
+    ASSERT_EQ(ps->particleCount(), int(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_FLOAT_EQ(ps->particles()[i].lifetime, expected[i].lifetime) << i;
+      EXPECT_FLOAT_EQ(ps->particles()[i].age, expected[i].age) << i;
+      EXPECT_EQ(ps->particles()[i].position, expected[i].position) << i;
+    }
+  }
+  EXPECT_EQ(ps->particleCount(), 4);
+}
+
 }  // namespace
 }  // namespace engine
