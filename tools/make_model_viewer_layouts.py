@@ -237,7 +237,7 @@ def selector(landscape):
         label("Title", "Select an effect", rect([0, 1], [0, 1], [0, 1], [40, -20], [1000, 80]), 52, TITLE, "Left"),
         node("Scroll", rect([0, 0], [1, 1], [0.5, 0.5], [0, -50], [-80, -160]), [
             {"type": "Image", "color": [0, 0, 0, 0.25], "raycastTarget": True},
-            {"type": "ScrollRect", "content": "Scroll/List", "horizontal": False, "scrollSensitivity": 60}], [
+            {"type": "ScrollRect", "content": "Window/Effects/Scroll/List", "horizontal": False, "scrollSensitivity": 60}], [
             node("List", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [-20, 0]), [
                 {"type": "GridLayoutGroup", "cellSize": effect_cell, "spacing": [10, 10],
                  "constraintCount": effect_cols},

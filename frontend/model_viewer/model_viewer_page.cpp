@@ -98,8 +98,8 @@ engine::Routine ModelViewer_Page::OnBeforeShow() {
   dofComponent = volume && volume->profile ? volume->profile->TryGetDepthOfField() : nullptr;
   if (engine::World* world = node()->world()) engine::RenderEnvironment::Of(*world).skybox = skyboxMaterial;
   SetupButtons();
-  renderTexture =
-      std::make_shared<engine::RenderTexture>(TEXTURE_SIZE, TEXTURE_SIZE, DEPTH_BITS, engine::RenderTextureFormat::DefaultHDR);
+  renderTexture = std::make_shared<engine::RenderTexture>(TEXTURE_SIZE, TEXTURE_SIZE, DEPTH_BITS,
+                                                          engine::RenderTextureFormat::DefaultHDR);
   if (engine::Camera* camera = cam.Get()) {
     camera->SetTargetTexture(renderTexture);
     camera->SetEnabled(true);
@@ -452,6 +452,8 @@ void ModelViewer_Page::OnCaptainArrived(CaptainController* captain, const std::s
 }
 
 void ModelViewer_Page::InstantiateEffect(const std::string& effectAddress) {
+  // Replay is wanted as soon as an effect was picked, with or without a model.
+  if (engine::Node* holder = effectsButtonHolder.Get()) holder->SetActive(true);
   if (isFetchingAsset) return;
   if (VFX* shown = currentVFX()) engine::Destroy(shown->node());
   currentVFX_ = {};
@@ -565,8 +567,8 @@ void ModelViewer_Page::OnCloned(const engine::CloneMap& map) {
   ppVolume = map.Remap(ppVolume);
   modelRawImage = map.Remap(modelRawImage);
   cam = map.Remap(cam);
-  for (auto* n : {&cameraHolderHorizontal, &cameraHolderVertical, &modelSpawnPoint, &blobShadow,
-                  &animationButtonHolder, &effectsButtonHolder, &effectHolder})
+  for (auto* n : {&cameraHolderHorizontal, &cameraHolderVertical, &modelSpawnPoint, &blobShadow, &animationButtonHolder,
+                  &effectsButtonHolder, &effectHolder})
     *n = map.Remap(*n);
   simpleRotate = map.Remap(simpleRotate);
   for (auto& b : boards) b = map.Remap(b);

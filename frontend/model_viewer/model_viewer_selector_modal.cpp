@@ -134,7 +134,8 @@ void ModelViewerSelector_Modal::Setup(const ArmyManager::UnitMap& units, const A
       if (!captain || captain->ContentAddress.empty()) continue;
       engine::Node* holder = GetHolderFromFaction(captain->Faction);
       if (!holder) {
-        engine::Log::Warning("ModelViewerSelector_Modal | captain " + captain->Name + " has no faction holder: left out");
+        engine::Log::Warning("ModelViewerSelector_Modal | captain " + captain->Name +
+                             " has no faction holder: left out");
         continue;
       }
       const std::string name = LocalizeHelper::GetCaptainNameFromID(captain->Type).value_or(captain->Name);

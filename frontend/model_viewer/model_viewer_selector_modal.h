@@ -29,8 +29,7 @@ namespace Skarnvald {
 class ButtonClickBehaviour;
 class MainButton;
 
-class ModelViewerSelector_Modal : public engine::Cloneable<ModelViewerSelector_Modal, Modal>,
-                                  public IDebugUnitPicker {
+class ModelViewerSelector_Modal : public engine::Cloneable<ModelViewerSelector_Modal, Modal>, public IDebugUnitPicker {
  public:
   static constexpr int ORDER_HOLDERS = 7;
   static constexpr int CHAOS_HOLDERS = 6;
@@ -85,7 +84,8 @@ class ModelViewerSelector_Modal : public engine::Cloneable<ModelViewerSelector_M
   static void RegisterComponentType();
 
  private:
-  MainButton* AddEntry(engine::Node* holder, const std::string& label, MainButtonColorPreset preset, const std::string& address);
+  MainButton* AddEntry(engine::Node* holder, const std::string& label, MainButtonColorPreset preset,
+                       const std::string& address);
   void Pick(const std::string& address);
   void SelectFaction(Faction::Type faction);
   static void MoveMarker(engine::Node* marker, ButtonClickBehaviour* button);
