@@ -79,14 +79,15 @@ STAGE_FIELDS = {"ppVolume": "Stage", "cam": "Stage/Horizontal Pivot/Vertical Piv
                                               "_GroundColor": [0.12, 0.12, 0.13, 1]}}}
 
 
-def button_grid(holder_path, entries, columns, size, gap):
+def button_grid(holder_path, entries, columns, size, gap, font=30):
     kids, fields = [], {}
     w, h = size
     for i, (field, caption) in enumerate(entries):
         col, row = i % columns, i // columns
         path = f"{holder_path}/{caption}"
         b = main_button(path, rect([0, 1], [0, 1], [0, 1], [col * (w + gap), -row * (h + gap)], size))
-        b["children"][0]["children"][0]["components"][0]["text"] = caption
+        b["children"][0]["children"][0]["components"][0].update({"text": caption, "fontSize": font,
+                                                                 "bestFitMinSize": 16})
         kids.append(b)
         fields[field] = path
     return kids, fields
@@ -104,11 +105,12 @@ def page(landscape):
         panel_r = rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 30], [1040, 680])
         bw, columns = 240, 4
     size, gap = [bw, 84], 16
-    main_kids, fields = button_grid("Controls/Main", BUTTONS, columns, size, gap)
-    anim_kids, anim_fields = button_grid("Controls/Animations", ANIMATIONS, columns, size, gap)
+    font = 30 if landscape else 26
+    main_kids, fields = button_grid("Controls/Main", BUTTONS, columns, size, gap, font)
+    anim_kids, anim_fields = button_grid("Controls/Animations", ANIMATIONS, columns, size, gap, font)
     fields.update(anim_fields)
     effect_kids, effect_fields = button_grid("Controls/Effects", [("buttonEffectReplay", "Replay VFX")], columns,
-                                             size, gap)
+                                             size, gap, font)
     fields.update(effect_fields)
     rows_main = (len(BUTTONS) + columns - 1) // columns
     rows_anim = (len(ANIMATIONS) + columns - 1) // columns
@@ -121,7 +123,7 @@ def page(landscape):
         return node(name, rect([0.5, 1], [0.5, 1], [0.5, 1], [0, y], [width, 10]), children=[heading] + kids,
                     active=active)
 
-    top = 110 if landscape else 70
+    top = 110 if landscape else 40
     controls = node("Controls", panel_r, [
         {"type": "Image", "color": PANEL, "sprite": "ui/panel", "imageType": "Sliced", "raycastTarget": False}], [
         label("Title", "Model Viewer", rect([0, 1], [1, 1], [0.5, 1], [0, -16], [-40, 80]), 56, TITLE),
@@ -130,9 +132,15 @@ def page(landscape):
             group("Animations", y_anim - 48, anim_kids, "Animations", False),
             group("Effects", y_fx - 48, effect_kids, "Effect", False)])])
     # The groups' paths name "Controls/..." directly.
-    body = controls["children"][1]
-    controls["children"] = [controls["children"][0]] + body["children"]
-    for g in controls["children"][1:]:
+    title_node, body = controls["children"]
+    controls["children"] = [title_node] + body["children"]
+    page_title = []
+    if not landscape:
+        # Portrait: the title stands at the top of the page, above the picture.
+        controls["children"].remove(title_node)
+        title_node["rect"] = rect([0, 1], [1, 1], [0.5, 1], [0, -24], [-80, 96])
+        page_title = [title_node]
+    for g in body["children"]:
         g["rect"]["anchoredPosition"][1] -= top
     hint = label("Hint", "Drag to orbit  |  wheel to zoom",
                  rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 16], [side - 40, 50]), 30, TEXT)
@@ -151,7 +159,7 @@ def page(landscape):
     comp.update(fields)
     return node(f"ModelViewer_Page {suffix}", {"stretch": True}, [comp], [
         node("Background", {"stretch": True}, [{"type": "Image", "color": BG}]), stage(), frame, picture_node,
-        controls])
+        controls] + page_title)
 
 
 FACTIONS_ORDER = [("morvessaButton", "Morvessa"), ("cindervolksButton", "Cindervolks"),
@@ -203,7 +211,7 @@ def selector(landscape):
               "orderSubHeader": "Window/Grid/Order Sub Header", "chaosSubHeader": "Window/Grid/Chaos Sub Header"}
     selector_kids = []
     grid_kids = []
-    cell = [(col_w - (grid_cols - 1) * 10) / grid_cols, 58]
+    cell = [(col_w - (grid_cols - 1) * 10) / grid_cols, 64]
     holders = {"order": [], "chaos": []}
     for side, factions, (cx, cy) in (("Order", FACTIONS_ORDER, cols[0]), ("Chaos", FACTIONS_CHAOS, cols[1])):
         kids, f = faction_column(side, factions, cx, top + cy, col_w, faction_cols)
@@ -243,6 +251,8 @@ def selector(landscape):
                  "constraintCount": effect_cols},
                 {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}])])], active=False)
     template = main_button("Window/Entry Template", centre([0, 0], cell), active=False)
+    entry_label = template["children"][0]["children"][0]["components"][0]
+    entry_label.update({"fontSize": 24, "bestFitMinSize": 14})
     window = panel("Window", centre([0, 0], win), children=[
         header, line, node("Faction Selector", {"stretch": True}, children=selector_kids),
         node("Grid", {"stretch": True}, children=grid_kids), effects, template], raycast=True)
