@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/device/skarnvald_input.h"
 #include "app/pages/gui_manager.h"
 #include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
@@ -17,17 +18,16 @@
 #include "app/widgets/button_click_behaviour.h"
 #include "app/widgets/main_button.h"
 #include "app/widgets/simple_rotate.h"
-#include "app/device/skarnvald_input.h"
 #include "battle/testdata/local_battle_fixture.h"
+#include "battle_ui/battle_ui_types.h"
 #include "battlefield/battle_board.h"
 #include "battlefield/board_unit.h"
 #include "battlefield/effects/testdata/effects_fixture.h"
-#include "battle_ui/battle_ui_types.h"
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
+#include "engine/media/camera.h"
 #include "engine/scene3d/scene3d_registration.h"
 #include "engine/scene3d/volume.h"
-#include "engine/media/camera.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_transform.h"
@@ -262,8 +262,9 @@ TEST_F(ModelViewerSelectorTest, FactionsOpenAtTheirStartAndThePickedOnesOpenTheN
     F faction;
     MainButtonColorPreset preset;
   };
-  for (const Entry& e : {Entry{F::DRAGGOTH, MainButtonColorPreset::GOLDEN}, Entry{F::VRASMOTH, MainButtonColorPreset::RED},
-                         Entry{F::MORVESSA, MainButtonColorPreset::BLUE}}) {
+  for (const Entry& e :
+       {Entry{F::DRAGGOTH, MainButtonColorPreset::GOLDEN}, Entry{F::VRASMOTH, MainButtonColorPreset::RED},
+        Entry{F::MORVESSA, MainButtonColorPreset::BLUE}}) {
     SCOPED_TRACE(static_cast<int>(e.faction));
     auto buttons = selector->GetHolderFromFaction(e.faction)->GetComponentsInChildren<MainButton>(true);
     ASSERT_EQ(buttons.size(), 1u);
