@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -128,6 +129,37 @@ TEST_F(ModelViewerTest, TheWheelZoomsWithinItsLimitsAndPullsTheFocusWithIt) {
     EXPECT_FLOAT_EQ(CameraZ(), c.z);
     EXPECT_FLOAT_EQ(Focus(), c.focus);
   }
+}
+
+TEST_F(ModelViewerTest, DragOrbitsTheCameraAndBoardViewLeavesTheNextDragToGoOnFromTheLastOne) {
+  auto drag = [&](float x, float y) {
+    engine::PointerEventData e;
+    e.delta = {x, y};
+    Page()->OnDrag(e);
+  };
+  auto euler = [](const engine::Weak<engine::Node>& n) { return n.Get()->localEulerAngles(); };
+  SimpleRotate* turntable = Page()->simpleRotate.Get();
+  ASSERT_NE(turntable, nullptr);
+  const float speed = std::fabs(turntable->rotationSpeed);
+  // 96 dots per inch headless: 50 degrees per inch of drag.
+  drag(96 * 0.6f, 96 * 0.2f);
+  EXPECT_NEAR(Page()->currentRotationX, 30, 1e-3);
+  EXPECT_NEAR(Page()->currentRotationY, 10, 1e-3);
+  EXPECT_NEAR(euler(Page()->cameraHolderHorizontal).y, 30, 0.01);
+  EXPECT_NEAR(euler(Page()->cameraHolderVertical).x, 350, 0.01);  // -10
+  EXPECT_FLOAT_EQ(turntable->rotationSpeed, speed);
+  // The turntable follows the last horizontal drag.
+  drag(-96 * 0.2f, 0);
+  EXPECT_NEAR(Page()->currentRotationX, 20, 1e-3);
+  EXPECT_FLOAT_EQ(turntable->rotationSpeed, -speed);
+
+  Click(Page()->buttonBoardView);
+  EXPECT_NEAR(euler(Page()->cameraHolderHorizontal).y, 180, 0.01);
+  EXPECT_NEAR(euler(Page()->cameraHolderVertical).x, 60, 0.01);
+  EXPECT_FLOAT_EQ(CameraZ(), -650);
+  drag(96 * 0.2f, 0);
+  EXPECT_NEAR(euler(Page()->cameraHolderHorizontal).y, 30, 0.01);
+  EXPECT_NEAR(euler(Page()->cameraHolderVertical).x, 350, 0.01);
 }
 
 TEST_F(ModelViewerTest, WalkScrollsTheTwoBoardsUntilAnAnimationOrANewPickPutsThemBack) {
