@@ -49,12 +49,12 @@ def board(name, z, active):
 
 
 def stage():
-    camera = {"name": "Camera", "layer": STAGE_LAYER, "position": [0, 0, -650], "components": [
+    camera = {"name": "Camera", "layer": STAGE_LAYER, "position": [0, 0, -800], "components": [
         {"type": "Camera", "enabled": False, "fieldOfView": 30, "nearClipPlane": 5, "farClipPlane": 6000,
          "clearFlags": "Skybox", "backgroundColor": [0.1, 0.11, 0.15, 1], "allowHDR": True,
          "cullingMask": 1 << STAGE_LAYER}]}
     vertical = {"name": "Vertical Pivot", "layer": STAGE_LAYER, "rotation": [12, 0, 0], "children": [camera]}
-    horizontal = {"name": "Horizontal Pivot", "layer": STAGE_LAYER, "position": [0, 70, 0], "children": [vertical]}
+    horizontal = {"name": "Horizontal Pivot", "layer": STAGE_LAYER, "position": [0, 90, 0], "children": [vertical]}
     spawn = {"name": "Spawn Point", "layer": STAGE_LAYER, "scale": [100, 100, 100], "rotation": [0, 180, 0]}
     turntable = {"name": "Turntable", "layer": STAGE_LAYER, "components": [
         {"type": "SimpleRotate", "enabled": False, "axis": "Y", "rotationSpeed": 30}],
@@ -63,7 +63,7 @@ def stage():
     shadow = mesh("Blob Shadow", "Cylinder", [0, 0.5, 0], [110, 0.5, 110], [0.08, 0.09, 0.08], active=False)
     return {"name": "Stage", "layer": STAGE_LAYER, "rect": {"sizeDelta": [0, 0]}, "components": [
         {"type": "Volume", "isGlobal": True, "weight": 1,
-         "depthOfField": {"active": True, "focusDistance": 6.5, "aperture": 5.6, "focalLength": 50}}],
+         "depthOfField": {"active": True, "focusDistance": 8, "aperture": 5.6, "focalLength": 50}}],
         "children": [board("Board A", 0, True), board("Board B", -BOARD, False), shadow, turntable, effects,
                      horizontal]}
 
