@@ -230,7 +230,7 @@ def selector(landscape):
     fields["orderHolders"] = holders["order"]
     fields["chaosHolders"] = holders["chaos"]
     header = node("Header", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 110]), children=[
-        label("Title", "Select a unit or captain", rect([0, 1], [0, 1], [0, 1], [40, -20], [1000, 80]), 52, TITLE,
+        label("Title", "Select a model", rect([0, 1], [0, 1], [0, 1], [40, -20], [1000, 80]), 52, TITLE,
               "Left"),
         press("Back", rect([1, 1], [1, 1], [1, 1], [-24, -18], [220, 80]), "Back", GOLD)], active=False)
     if landscape:
