@@ -3,6 +3,7 @@
 // ultimate through the unit's effect controller, bad picks, and the picker dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -26,7 +27,9 @@
 #include "battlefield/effects/testdata/effects_fixture.h"
 #include "engine/content/content_store.h"
 #include "engine/core/node.h"
+#include "engine/input/input_devices.h"
 #include "engine/media/camera.h"
+#include "engine/scene3d/render_environment.h"
 #include "engine/scene3d/scene3d_registration.h"
 #include "engine/scene3d/volume.h"
 #include "engine/ui/label.h"
@@ -129,6 +132,27 @@ TEST_F(ModelViewerTest, TheWheelZoomsWithinItsLimitsAndPullsTheFocusWithIt) {
     EXPECT_FLOAT_EQ(CameraZ(), c.z);
     EXPECT_FLOAT_EQ(Focus(), c.focus);
   }
+}
+
+TEST_F(ModelViewerTest, ShowingSetsTheSkyboxAndTheWheelAndLeavingTakesThemAway) {
+  engine::RenderEnvironment& sky = engine::RenderEnvironment::Of(harness.world());
+  ASSERT_NE(sky.skybox, nullptr);
+  EXPECT_EQ(sky.skybox, Page()->skyboxMaterial);
+  engine::InputActionMap* wheelMap = &Page()->inputAsset()->UI();
+  const auto& maps = engine::InputDevices::Current()->maps();
+  EXPECT_NE(std::find(maps.begin(), maps.end(), wheelMap), maps.end());
+  engine::RenderTexturePtr texture = Page()->renderTexture;
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(Page()->cam.Get()->targetTexture(), texture);
+
+  GUIManager::Page()->Show(PageState::LOADING, false);
+  ASSERT_TRUE(
+      harness.StepUntil([] { return GUIManager::Page()->CurrentPageInfo().pageState == PageState::LOADING; }, 600));
+  harness.StepFrames(2);
+  EXPECT_EQ(sky.skybox, nullptr);
+  const auto& after = engine::InputDevices::Current()->maps();
+  EXPECT_EQ(std::find(after.begin(), after.end(), wheelMap), after.end());
+  EXPECT_FALSE(texture->IsCreated());
 }
 
 TEST_F(ModelViewerTest, DragOrbitsTheCameraAndBoardViewLeavesTheNextDragToGoOnFromTheLastOne) {
