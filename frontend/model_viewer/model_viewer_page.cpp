@@ -27,6 +27,7 @@
 #include "engine/scene3d/material_library.h"
 #include "engine/scene3d/render_environment.h"
 #include "engine/scene3d/volume.h"
+#include "engine/ui/pointer_input.h"
 #include "engine/ui/raw_image.h"
 #include "frontend/model_viewer/model_viewer_selector_modal.h"
 #include "game/helpers/util.h"
@@ -215,6 +216,7 @@ void ModelViewer_Page::SetupButtons() {
     button->Setup(row.label, row.preset, on(row.action));
   }
   SetIdleToggled(true);
+  if (MainButton* idle = buttonAnimateIdle.Get()) engine::PointerInput::SetSelected(idle->node());
 }
 
 void ModelViewer_Page::SetIdleToggled(bool idle) {

@@ -33,6 +33,7 @@
 #include "engine/scene3d/scene3d_registration.h"
 #include "engine/scene3d/volume.h"
 #include "engine/ui/label.h"
+#include "engine/ui/pointer_input.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/frontend_page_types.h"
@@ -141,6 +142,7 @@ TEST_F(ModelViewerTest, ShowingSetsTheSkyboxAndTheWheelAndLeavingTakesThemAway) 
   engine::InputActionMap* wheelMap = &Page()->inputAsset()->UI();
   const auto& maps = engine::InputDevices::Current()->maps();
   EXPECT_NE(std::find(maps.begin(), maps.end(), wheelMap), maps.end());
+  EXPECT_EQ(engine::PointerInput::selected(), Page()->buttonAnimateIdle.Get()->node());
   engine::RenderTexturePtr texture = Page()->renderTexture;
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(Page()->cam.Get()->targetTexture(), texture);
