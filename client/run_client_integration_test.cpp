@@ -215,6 +215,24 @@ TEST_F(RunClientIntegrationTest, TheSandboxOptionIsListedAndGoesStraightIntoTheS
   EXPECT_TRUE(run.left.empty()) << "still running:" << Names(run.left);
 }
 
+TEST_F(RunClientIntegrationTest, TheModelViewerOptionIsListedAndOpensTheViewerWithTheCatalogueWithoutSigningIn) {
+  const Run help = RunScript({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("--model-viewer"), std::string::npos) << help.output;
+
+  const Run run = RunScript({"--model-viewer", "--headless", "--seconds", "6"});
+  SCOPED_TRACE(run.output);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output.find("START CONNECT FLOW"), std::string::npos);
+  // The demo server's catalogue is there to pick from.
+  const std::size_t shown = run.output.find("ModelViewer_Page | shown: ");
+  ASSERT_NE(shown, std::string::npos);
+  EXPECT_NE(run.output.compare(shown, 28, "ModelViewer_Page | shown: 0 "), 0);
+  EXPECT_EQ(ErrorLines(run.output), std::vector<std::string>{});
+  EXPECT_NE(run.output.find("Skarnvald client exiting"), std::string::npos);
+  EXPECT_TRUE(run.left.empty()) << "still running:" << Names(run.left);
+}
+
 TEST_F(RunClientIntegrationTest, FrameStatsHoldEveryFrameOfTheRun) {
   const fs::path stats = dir_ / "frames.txt";
   const Run run = RunScript({"--headless", "--frames", "120", "--frame-stats", stats.string()});

@@ -65,8 +65,8 @@ extern "C" void OnStopSignal(int) { g_stopSignal.store(true); }
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: skarnvald [--api-url URL] [--frames N] [--seconds S] [--headless]\n"
-               "                 [--screenshot FILE.png] [--size WxH] [--sandbox] [--frame-stats FILE]\n"
-               "                 [--help]\n"
+               "                 [--screenshot FILE.png] [--size WxH] [--sandbox] [--model-viewer]\n"
+               "                 [--testing] [--frame-stats FILE] [--help]\n"
                "  --api-url URL      REST base address (ends in /api); else SKV_API_URL or content/settings.json\n"
                "  --frames N         stop after N frames (60 per second)\n"
                "  --seconds S        stop after S seconds\n"
@@ -74,6 +74,9 @@ void Usage(std::FILE* out) {
                "  --screenshot FILE  write the window's pixels as PNG after the last frame (with --frames)\n"
                "  --size WxH         the window's size in pixels (default 1280x720)\n"
                "  --sandbox          developer sandbox: testing mode, a custom battle fought by the server\n"
+               "  --model-viewer     developer model viewer: testing mode, any unit, captain or effect in 3D\n"
+               "                     (no connect flow; the catalogue still comes from the API)\n"
+               "  --testing          testing mode: no start-up video, the developer test buttons and keys\n"
                "  --frame-stats FILE every frame's duration, its own work and the match state, one line a frame\n"
                "Other settings come from the environment (SKV_EXTRA_CA_FILE, SKV_CONNECTIVITY_CHECK_URL,\n"
                "SKV_CONTENT_ROOT, ...); see README.md, \"Running against the test server\".\n");
@@ -92,6 +95,8 @@ int main(int argc, char** argv) {
   std::optional<double> secondsLimit;
   bool headless = false;
   bool sandbox = false;
+  bool modelViewer = false;
+  bool testing = false;
   std::string screenshot;
   std::string frameStatsPath;
   int windowWidth = 1280, windowHeight = 720;
@@ -109,6 +114,10 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--sandbox") {
       sandbox = true;
+    } else if (arg == "--model-viewer") {
+      modelViewer = true;
+    } else if (arg == "--testing") {
+      testing = true;
     } else if (arg == "--headless") {
       headless = true;
     } else if (arg == "--screenshot" && hasValue) {
@@ -197,6 +206,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (sandbox) game->isInTestingMode = game->isCustomBattleMode = true;
+    if (modelViewer) game->isInTestingMode = game->isModelViewerMode = true;
+    if (testing) game->isInTestingMode = true;
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     using Clock = std::chrono::steady_clock;

@@ -27,6 +27,8 @@
 #include "frontend/loading_page.h"
 #include "frontend/lobby_modal.h"
 #include "frontend/main_page.h"
+#include "frontend/model_viewer/model_viewer_page.h"
+#include "frontend/model_viewer/model_viewer_selector_modal.h"
 #include "frontend/model_viewer/page_element_model_viewer.h"
 #include "frontend/page_element_play_button.h"
 #include "frontend/play_game_modal.h"
@@ -60,6 +62,8 @@ void RegisterFrontendPageTypes() {
   RegisterHelpPageTypes();
   RegisterCollectionPageTypes();
   PageElement_ModelViewer::RegisterComponentType();
+  ModelViewer_Page::RegisterComponentType();
+  ModelViewerSelector_Modal::RegisterComponentType();
   Background::RegisterComponentType();
   BackgroundHalvarenController::RegisterComponentType();
   RegisterPlainBackgroundTypes();

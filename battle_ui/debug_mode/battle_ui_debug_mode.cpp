@@ -1,5 +1,7 @@
 #include "battle_ui/debug_mode/battle_ui_debug_mode.h"
 
+#include "app/pages/gui_manager.h"
+#include "app/pages/modal_manager.h"
 #include "app/startup/game_manager.h"
 #include "app/widgets/main_button.h"
 #include "battle/battle_engine.h"
@@ -140,11 +142,9 @@ void BattleUI_DebugMode::SetupDebugGameSpeedButtons() {
 }
 
 void BattleUI_DebugMode::OpenUnitSelectionModal(bool placeOnBench, engine::Vector2 boardPosition) {
-  IDebugUnitPicker* picker = unitPicker ? unitPicker : unitPickerList.Get();
   ArmyManager* army = ArmyManager::Instance();
-  const ArmyManager::UnitMap* units = army ? army->AllUnits() : nullptr;
-  if (!picker || !units) {
-    engine::Log::Warning("BattleUI_DebugMode | no unit picker or no catalogue: nothing to pick from");
+  if (!army || !army->AllUnits()) {
+    engine::Log::Warning("BattleUI_DebugMode | no catalogue: nothing to pick from");
     return;
   }
   engine::Weak<BattleUI_DebugMode> self(this);
@@ -162,7 +162,40 @@ void BattleUI_DebugMode::OpenUnitSelectionModal(bool placeOnBench, engine::Vecto
       OnUnitAddressAddedToBoard(address, boardPosition);
     }
   };
-  picker->Open(*units, currentSelectedOrder, currentSelectedChaos, std::move(callbacks));
+  if (unitPicker) {
+    unitPicker->Open(*army->AllUnits(), currentSelectedOrder, currentSelectedChaos, std::move(callbacks));
+    return;
+  }
+  auto openList = [self](DebugUnitPickerCallbacks&& c) {
+    BattleUI_DebugMode* me = self.Get();
+    DebugUnitPickerList* list = me ? me->unitPickerList.Get() : nullptr;
+    ArmyManager* a = ArmyManager::Instance();
+    if (!list || !a || !a->AllUnits()) {
+      engine::Log::Warning("BattleUI_DebugMode | no unit picker: nothing to pick from");
+      return;
+    }
+    list->Open(*a->AllUnits(), me->currentSelectedOrder, me->currentSelectedChaos, std::move(c));
+  };
+  ModalManager* modals = GUIManager::Modal();
+  if (!modals) {
+    openList(std::move(callbacks));
+    return;
+  }
+  // The model viewer's selector dialog, with units only; the plain list when the dialog is none.
+  modals->Instantiate(
+      ModalType::MODEL_VIEWER_SELECTOR, [self, openList, callbacks = std::move(callbacks)](Modal* modal) mutable {
+        BattleUI_DebugMode* me = self.Get();
+        ArmyManager* a = ArmyManager::Instance();
+        auto* picker = dynamic_cast<IDebugUnitPicker*>(modal);
+        if (!me || !a || !a->AllUnits()) return;
+        if (!picker) {
+          engine::Log::Warning("BattleUI_DebugMode | the selector dialog picks no units: the plain list");
+          openList(std::move(callbacks));
+          return;
+        }
+        picker->Open(*a->AllUnits(), me->currentSelectedOrder, me->currentSelectedChaos, std::move(callbacks));
+        modal->Show();
+      });
 }
 
 void BattleUI_DebugMode::OnFunctionKey(const char* key) {

@@ -44,7 +44,8 @@ class BattleUI_DebugMode : public engine::Cloneable<BattleUI_DebugMode, BattleUI
   engine::Weak<MainButton> buttonDebugStartPlayback, buttonUnits;
   std::vector<engine::Weak<MainButton>> buttonsDebugGameSpeed;
   engine::Weak<engine::CanvasGroup> canvasGroup;
-  // The picker the HUD opens; the plain list until another is given.
+  // The picker the HUD opens: `unitPicker` when given, else the selector dialog
+  // (MODEL_VIEWER_SELECTOR), else the plain list (no dialog host, or a dialog that picks no units).
   engine::Weak<DebugUnitPickerList> unitPickerList;
   IDebugUnitPicker* unitPicker = nullptr;
 

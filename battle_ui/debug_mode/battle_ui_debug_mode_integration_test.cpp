@@ -1,5 +1,5 @@
 // The sandbox HUD on the client's battle scene, its fights asked of the loopback REST
-// server: Start and Reset, the speed buttons and the playback clock, the unit picker for
+// server: Start and Reset, the speed buttons and the playback clock, the unit picker (the selector dialog) for
 // the bench and for an empty cell, the function keys, and leaving for the main page.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/pages/gui_manager.h"
+#include "app/pages/modal_manager.h"
 #include "app/pages/page_manager.h"
 #include "app/startup/app_components.h"
 #include "app/startup/debug_gui_manager.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
 #include "frontend/frontend_page_types.h"
+#include "frontend/model_viewer/model_viewer_selector_modal.h"
 #include "game/helpers/page_options.h"
 #include "online/testdata/online_net_env.h"
 
@@ -96,15 +98,30 @@ class SandboxHudTest : public testing_env::OnlineNetTest {
     for (const auto& u : env->Info().UnitsOnBench) n += u != nullptr;
     return n;
   }
-  // Picks the list's first unit; its address.
+  // The selector dialog the HUD opened, once it has faded in; null while none shows.
+  static ModelViewerSelector_Modal* Selector() {
+    ModalManager* modals = GUIManager::Modal();
+    return modals && modals->ModalIsVisible() && !modals->IsAnimating()
+               ? dynamic_cast<ModelViewerSelector_Modal*>(modals->CurrentModal())
+               : nullptr;
+  }
+  bool PickerOpen() const { return Selector() || (Picker() && Picker()->IsOpen()); }
+  // Picks the selector's first unit (opening its faction first); its name.
   std::string PickFirst() {
-    EXPECT_TRUE(Picker()->IsOpen());
-    EXPECT_FALSE(Picker()->unitButtons.empty());
-    if (Picker()->unitButtons.empty()) return "";
-    MainButton* first = Picker()->unitButtons.front().Get();
+    EXPECT_TRUE(RunUntil([] { return Selector() != nullptr; }));
+    ModelViewerSelector_Modal* selector = Selector();
+    if (!selector) return "";
+    EXPECT_FALSE(Picker()->IsOpen());
+    EXPECT_FALSE(selector->Entries().empty());
+    if (selector->Entries().empty()) return "";
+    MainButton* first = selector->Entries().front().Get();
+    if (!first->node()->activeInHierarchy())
+      for (const auto& row : ModelViewerSelector_Modal::FactionTable())
+        if (selector->GetHolderFromFaction(row.faction) == first->node()->parent())
+          Click(selector->GetButtonFromFaction(row.faction)->node());
     const std::string name = Text(first);
     Click(first->node());
-    EXPECT_FALSE(Picker()->IsOpen());
+    EXPECT_TRUE(RunUntil([] { return !GUIManager::Modal()->ModalIsVisible(); }));
     return name;
   }
 
@@ -143,7 +160,8 @@ TEST_F(SandboxHudTest, StartAsksTheMatchupWithBothTeamsAndTurnsIntoResetWhichCle
 
   // A cell click during the playback opens no picker.
   BattlePlacementController::OnEmptyBoardSpaceClicked.Invoke({1, 1});
-  EXPECT_FALSE(Picker()->IsOpen());
+  harness.StepFrames(30);
+  EXPECT_FALSE(PickerOpen());
 
   BattleUI_BattleLog* log = Page()->battleLogController.Get();
   ASSERT_NE(log, nullptr);
@@ -158,6 +176,31 @@ TEST_F(SandboxHudTest, StartAsksTheMatchupWithBothTeamsAndTurnsIntoResetWhichCle
   EXPECT_EQ(start->buttonCurrentColor, MainButtonColorPreset::GOLDEN);
   ASSERT_TRUE(RunUntil([&] { return env->engine->CurrentState() == State::BUY_ROUND; }));
   EXPECT_EQ(RequestsTo("/api/test/run-matchup").size(), 1u);
+}
+
+TEST_F(SandboxHudTest, TheSelectorShowsUnitsOnlyAndReopensAtTheFactionsLastChosen) {
+  Serve("");
+  OpenSandbox();
+  Click(Hud()->buttonUnits.Get()->node());
+  ASSERT_TRUE(RunUntil([] { return Selector() != nullptr; }));
+  ModelViewerSelector_Modal* selector = Selector();
+  for (const auto& e : selector->Entries()) EXPECT_NE(e.Get()->buttonCurrentColor, MainButtonColorPreset::GOLDEN);
+  EXPECT_EQ(selector->orderSubHeader.Get()->text(), "Morvessa");
+  EXPECT_EQ(selector->chaosSubHeader.Get()->text(), "Gravhorn");
+  Click(selector->vrasmothButton.Get()->node());
+  Click(selector->ferrowynButton.Get()->node());
+  EXPECT_EQ(Hud()->currentSelectedChaos, Faction::Type::VRASMOTH);
+  EXPECT_EQ(Hud()->currentSelectedOrder, Faction::Type::FERROWYN);
+  GUIManager::Modal()->Hide(true);
+  ASSERT_TRUE(RunUntil([] { return !GUIManager::Modal()->ModalIsVisible(); }));
+
+  BattlePlacementController::OnEmptyBoardSpaceClicked.Invoke({3, 4});
+  ASSERT_TRUE(RunUntil([] { return Selector() != nullptr; }));
+  selector = Selector();
+  EXPECT_EQ(selector->orderSubHeader.Get()->text(), "Ferrowyn");
+  EXPECT_EQ(selector->chaosSubHeader.Get()->text(), "Vrasmoth");
+  EXPECT_TRUE(selector->GetHolderFromFaction(Faction::Type::VRASMOTH)->activeSelf());
+  EXPECT_FALSE(selector->GetHolderFromFaction(Faction::Type::GRAVHORN)->activeSelf());
 }
 
 TEST_F(SandboxHudTest, OneSpeedButtonIsMarkedAtATimeAndItsSpeedRunsThePlaybackClock) {

@@ -1,8 +1,8 @@
 #pragma once
 // Where the sandbox HUD asks for a unit: shown with the catalogue's units and the factions
 // last chosen; it reports the chosen unit's content address, and faction changes so the
-// next picker opens on the same factions. The plain list (DebugUnitPickerList) serves until
-// the model viewer's selector dialog takes its place.
+// next picker opens on the same factions. The model viewer's selector dialog is the HUD's
+// picker; the plain list (DebugUnitPickerList) stands in where there is no dialog host.
 #include <functional>
 #include <string>
 

@@ -21,6 +21,8 @@ namespace engine {
 
 namespace {
 
+constexpr float kScrollUnitsPerNotch = 120.0f;
+
 bool Set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
@@ -251,7 +253,8 @@ void DesktopWindow::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEWHEEL: {
       const Vector2 delta{e.wheel.preciseX, e.wheel.preciseY};
       PointerInput::Scroll(lastPointer_, delta);
-      FeedValue("<Mouse>/scroll", delta);
+      // Action maps read the wheel as desktop input systems report it: 120 a notch.
+      FeedValue("<Mouse>/scroll", delta * kScrollUnitsPerNotch);
       break;
     }
     case SDL_FINGERDOWN:

@@ -9,6 +9,7 @@
 #include "engine/scene3d/mesh_renderer.h"
 #include "engine/scene3d/particle_system.h"
 #include "engine/scene3d/physics_raycaster.h"
+#include "engine/scene3d/volume.h"
 
 namespace engine {
 
@@ -109,6 +110,21 @@ void RegisterScene3dComponents() {
       .Field("depth", &Camera::depth)
       .Field("allowHDR", &Camera::allowHDR)
       .Property<int>("cullingMask", [](Camera& c, int mask) { c.SetCullingMask(mask); });
+
+  auto volume = r.Register<Volume>("Volume");
+  volume.EnabledField()
+      .Field("isGlobal", &Volume::isGlobal)
+      .Field("weight", &Volume::weight)
+      .Custom("depthOfField", [](Volume& v, const Json& d, FieldContext& ctx) {
+        if (!d.IsObject()) return ctx.Fail("expected { \"focusDistance\", \"aperture\", \"focalLength\", \"active\" }");
+        DepthOfField dof;
+        dof.active = d["active"].GetBool(dof.active);
+        dof.focusDistance = d["focusDistance"].GetFloat(dof.focusDistance);
+        dof.aperture = d["aperture"].GetFloat(dof.aperture);
+        dof.focalLength = d["focalLength"].GetFloat(dof.focalLength);
+        if (!v.profile) v.profile = std::make_shared<VolumeProfile>();
+        v.profile->depthOfField = dof;
+      });
 
   auto raycaster = r.Register<PhysicsRaycaster>("PhysicsRaycaster");
   raycaster.EnabledField().Field("eventMask", &PhysicsRaycaster::eventMask);

@@ -24,6 +24,15 @@ struct VolumeProfile {
 
 class Volume : public Cloneable<Volume> {
  public:
+  Volume() = default;
+  // A copy (an instance of a template) gets its own profile, so a page that pulls its focus
+  // leaves the template's as it was.
+  Volume(const Volume& other)
+      : Cloneable<Volume>(other),
+        isGlobal(other.isGlobal),
+        weight(other.weight),
+        profile(std::make_shared<VolumeProfile>(other.profile ? *other.profile : VolumeProfile{})) {}
+
   bool isGlobal = true;
   float weight = 1;
   std::shared_ptr<VolumeProfile> profile = std::make_shared<VolumeProfile>();
