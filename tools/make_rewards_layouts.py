@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the rank badge alone (content/ui/rank_badge.json), the rewards dialog's templates (content/modals/rewards_*.json) and puts the rank
-badge on the main page's templates (content/pages/main_*.json, its "Rank Badge" child and
-the page's "rankIndicator" field; run again, it replaces them).
+"""Writes the rank badge alone (content/ui/rank_badge.json) and the rewards dialog's templates
+(content/modals/rewards_*.json).
 
 Templates cannot include one another, so the badge's tree is built here once and placed
-wherever a template shows a badge, its paths under that place. Needs only python3.
+wherever a template shows a badge, its paths under that place (make_frontend_layouts.py puts
+it on the main page). Needs only python3.
 """
 import json
 import os
@@ -177,17 +177,6 @@ def rewards(landscape):
     ]}
 
 
-def place_badge_on_main_page(path, pos):
-    with open(path) as f:
-        page = json.load(f)
-    page["children"] = [c for c in page["children"] if c["name"] != "Rank Badge"]
-    page["children"].append(rank_badge("", pos))
-    for c in page["components"]:
-        if c["type"] == "Main_Page":
-            c["rankIndicator"] = "Rank Badge"
-    write(path, page)
-
-
 def write(path, document):
     with open(path, "w") as f:
         json.dump(document, f, indent=2)
@@ -200,8 +189,6 @@ def main(root):
     write(os.path.join(content, "ui", "rank_badge.json"), rank_badge("", (0, 0), root=True))
     write(os.path.join(content, "modals", "rewards_landscape.json"), rewards(True))
     write(os.path.join(content, "modals", "rewards_portrait.json"), rewards(False))
-    place_badge_on_main_page(os.path.join(content, "pages", "main_landscape.json"), (640, 120))
-    place_badge_on_main_page(os.path.join(content, "pages", "main_portrait.json"), (0, -190))
 
 
 if __name__ == "__main__":
