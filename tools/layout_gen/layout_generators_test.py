@@ -25,6 +25,10 @@ GENERATORS = [
         "modals/tutorial_selector_landscape.json", "modals/tutorial_selector_portrait.json"]),
     ("make_rewards_layouts.py", [
         "ui/rank_badge.json", "modals/rewards_landscape.json", "modals/rewards_portrait.json"]),
+    ("make_achievements_layouts.py", [
+        "pages/achievements_landscape.json", "pages/achievements_portrait.json",
+        "modals/achievement_inspection_landscape.json", "modals/achievement_inspection_portrait.json",
+        "ui/achievements/achievement_tile.json"]),
 ]
 
 
@@ -36,7 +40,7 @@ class LayoutGeneratorsTest(unittest.TestCase):
                 (root / "tools").mkdir()
                 for py in TOOLS.glob("*.py"):
                     shutil.copy(py, root / "tools" / py.name)
-                for folder in ("pages", "modals", "ui"):
+                for folder in ("pages", "modals", "ui/achievements"):
                     (root / "content" / folder).mkdir(parents=True)
                 run = subprocess.run([sys.executable, str(root / "tools" / script), str(root)], cwd=root,
                                      capture_output=True, text=True)
