@@ -134,7 +134,9 @@ TEST_P(FightUnderTheOpenShopTest, TheBoardItsUnitsAndTheCaptainsStayInViewAndCle
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FightUnderTheOpenShopTest,
-                         ::testing::Values(Screen{"Landscape", 1280, 720}, Screen{"Portrait", 720, 1280}),
+                         ::testing::Values(Screen{"Landscape", 1280, 720}, Screen{"Landscape4x3", 1024, 768},
+                                           Screen{"LandscapeWide", 2520, 1080}, Screen{"Portrait", 720, 1280},
+                                           Screen{"PortraitTall", 720, 1600}),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 }  // namespace
