@@ -43,10 +43,12 @@ float BattleConfig::Curve::Evaluate(float time) const {
 }
 
 BattleConfig::CameraSettings::CameraSettings()
-    : landscapePositionY({{1.33f, 11.0f}, {2.4f, 9.0f}}),
-      landscapePositionZ({{1.33f, -6.5f}, {2.4f, -5.0f}}),
-      landscapeRotationX({{1.33f, 58.0f}, {2.4f, 55.0f}}),
-      landscapeFieldOfView({{1.33f, 45.0f}, {2.4f, 38.0f}}),
+    // Landscape: the board stands in the lower part of the screen, its far row under the
+    // open shop's bottom edge, so a fight stays in view while the shop is open.
+    : landscapePositionY({{1.33f, 14.8f}, {2.4f, 12.8f}}),
+      landscapePositionZ({{1.33f, -9.4f}, {2.4f, -7.9f}}),
+      landscapeRotationX({{1.33f, 54.2f}, {2.4f, 51.2f}}),
+      landscapeFieldOfView({{1.33f, 42.9f}, {2.4f, 35.9f}}),
       portraitPositionY({{0.42f, 15.0f}, {0.75f, 12.5f}}),
       portraitPositionZ({{0.42f, -9.0f}, {0.75f, -7.5f}}),
       portraitRotationX({{0.42f, 60.0f}, {0.75f, 57.0f}}),

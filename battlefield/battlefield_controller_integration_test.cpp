@@ -377,7 +377,7 @@ TEST_F(BattlefieldPlaybackTest, TheCameraTakesTheCurveValuesOfTheLayout) {
     float aspect;
     engine::Vector3 position;
     float rotationX, fov;
-  } cases[] = {{true, 1.78f, {2.5f, 10.15888f, -5.86916f}, 56.73832f, 42.05607f},
+  } cases[] = {{true, 1.78f, {2.5f, 13.95888f, -8.76916f}, 52.93832f, 39.95607f},
                {false, 0.5f, {2.5f, 14.39394f, -8.63636f}, 59.27273f, 53.30303f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.landscape ? "landscape" : "portrait");
@@ -392,6 +392,48 @@ TEST_F(BattlefieldPlaybackTest, TheCameraTakesTheCurveValuesOfTheLayout) {
   const engine::Color realm = Battlefield()->CurrentBattleRealm()->cameraDefaultColor;
   EXPECT_NEAR(camera->cam->backgroundColor.r, realm.r, 1e-5);
   EXPECT_NEAR(camera->cam->backgroundColor.b, realm.b, 1e-5);
+}
+
+TEST_F(BattlefieldPlaybackTest, ACaptainStandsAtItsCatalogueScaleAndAtTheDefaultWhenTheCatalogueGivesNone) {
+  const std::shared_ptr<const Captain> known = army.GetCaptainFromType(Captain::CaptainType::VAELORIN_PRIME);
+  ASSERT_NE(known, nullptr);
+  ASSERT_FALSE(known->ContentAddress.empty());
+  // A catalogue read without the model-scale config gives its captains no scale.
+  ArmyManager bare;
+  ASSERT_TRUE(bare.ReadCatalogue(testing::LoadFixture("get_units.json")));
+  const std::shared_ptr<const Captain> unscaled = bare.GetCaptainFromType(Captain::CaptainType::VAELORIN_PRIME);
+  ASSERT_NE(unscaled, nullptr);
+
+  struct Case {
+    const char* name;
+    std::shared_ptr<Captain> captain;
+    float expected;
+  };
+  auto scaled = [&](float s) {
+    std::shared_ptr<Captain> c = known->Clone();
+    c->ModelScale = s;
+    return c;
+  };
+  std::shared_ptr<Captain> none = unscaled->Clone();
+  none->ContentAddress = known->ContentAddress;
+  const Case cases[] = {
+      {"the catalogue's scale", scaled(1.6f), 1.6f},
+      {"a smaller one", scaled(0.7f), 0.7f},
+      {"none in the catalogue", none, BoardCaptain::DEFAULT_MODEL_SCALE},
+      {"a scale of zero", scaled(0), BoardCaptain::DEFAULT_MODEL_SCALE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoardCaptain* captain = engine::Node::Create("Captain")->AddComponent<BoardCaptain>();
+    captain->Setup(c.captain);
+    ASSERT_TRUE(harness.StepUntil([&] { return captain->Controller() != nullptr; }, 600));
+    EXPECT_EQ(captain->placeHolderCube(), nullptr);
+    EXPECT_TRUE(engine::Vector3::Approximately(captain->Controller()->node()->localScale(),
+                                               {c.expected, c.expected, c.expected}, 1e-5f));
+    captain->Release();
+    engine::Destroy(captain->node());
+    harness.StepFrame();
+  }
 }
 
 }  // namespace

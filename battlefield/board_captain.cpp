@@ -13,6 +13,16 @@
 
 namespace Skarnvald {
 
+namespace {
+
+engine::Vector3 BoardScaleOf(const Captain& captain) {
+  if (captain.ModelScale > 0) return captain.ModelScale3D();
+  const float s = BoardCaptain::DEFAULT_MODEL_SCALE;
+  return {s, s, s};
+}
+
+}  // namespace
+
 void BoardCaptain::RegisterComponentType() {
   engine::ComponentRegistry::Instance().Register<BoardCaptain>("BoardCaptain");
 }
@@ -47,7 +57,7 @@ void BoardCaptain::Setup(const std::shared_ptr<Captain>& captain) {
         }
         me->Controller_ = engine::Weak<CaptainController>(controller);
         if (!controller || !me->CaptainData_) return;
-        me->ScaleUnit(me->CaptainData_->ModelScale3D());
+        me->ScaleUnit(BoardScaleOf(*me->CaptainData_));
         me->PlayAnimation(CaptainController::AnimationState::IDLE);
       },
       placeCube);

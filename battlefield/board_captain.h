@@ -2,7 +2,9 @@
 // One player's captain on the battlefield: loads the captain's model (whose
 // CaptainController drives its animator) under its own node, or a placeholder cube when
 // the catalogue has no model for the address. Made and owned by the battlefield
-// controller for the life of the battle scene. Main loop only.
+// controller for the life of the battle scene. The model stands at its captain's board
+// scale; a scale that would make it vanish (zero or less) gives DEFAULT_MODEL_SCALE.
+// Main loop only.
 #include <memory>
 
 #include "battlefield/captain_controller.h"
@@ -17,6 +19,8 @@ class Captain;
 
 class BoardCaptain : public engine::Cloneable<BoardCaptain> {
  public:
+  static constexpr float DEFAULT_MODEL_SCALE = 1;
+
   const std::shared_ptr<Captain>& CaptainData() const { return CaptainData_; }
   CaptainController* Controller() const { return Controller_.Get(); }
   engine::Node* placeHolderCube() const { return placeHolderCube_.Get(); }

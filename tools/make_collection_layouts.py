@@ -582,21 +582,6 @@ def add_help_hub_button():
             f.write("\n")
 
 
-def add_main_page_test_button():
-    """The main page's way to the developer test page, shown only in testing mode (replaced on a new run)."""
-    for fmt in ("landscape", "portrait"):
-        path = os.path.join(ROOT, "pages", "main_" + fmt + ".json")
-        d = json.load(open(path))
-        d["children"] = [c for c in d["children"] if c["name"] != "Test Page Button"]
-        pos = [850, 350] if fmt == "landscape" else [-380, -860]
-        b = goto("Test Page Button", centre(pos, [200, 80]), "TEST PAGE", "TEST")
-        b["components"].append({"type": "TestingModeOnly"})
-        d["children"].append(b)
-        with open(path, "w") as f:
-            json.dump(d, f, indent=2)
-            f.write("\n")
-
-
 def write(folder, name, tree):
     path = os.path.join(ROOT, folder, name + ".json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -624,7 +609,6 @@ def main():
     write("ui/battlepass", "mission", mission())
     write("ui/friends", "row", friend_row())
     add_help_hub_button()
-    add_main_page_test_button()
 
 
 if __name__ == "__main__":

@@ -3,10 +3,17 @@
 
 content/pages: connecting, createuser, authchangename, main (landscape and portrait);
 content/modals: play_game, lobby, tutorial_selector. Flat placeholder art: panels, framed buttons, labels.
-Needs only python3. Run again after changing a layout here; the JSON is committed content.
+The main page carries the rank badge (make_rewards_layouts.py builds its tree) and the test page
+button shown in testing mode. Needs only python3. Run again after changing a layout here; the
+JSON is committed content, and tools/layout_gen's test holds that a fresh run writes it unchanged.
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_collection_layouts as col  # noqa: E402
+import make_rewards_layouts as rew  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -147,12 +154,14 @@ def main_page(landscape):
     suffix = "Landscape" if landscape else "Portrait"
     if landscape:
         play, lobby, captains, plus, shop, inv, discord, help_ = (
-            [640, -380], [640, -230], [-760, 120], [-760, -20], [-760, -160], [-760, -300], [850, 460], [-760, -440])
+            [640, -380], [640, -230], [-760, 120], [-760, -20], [-760, -160], [-760, -300], [850, 330], [-760, -440])
         title, name, captain = [-760, 330], [0, -450], ([0, -20], [560, 760])
+        badge, test_page = (640, 120), [850, 350]
     else:
         play, lobby, captains, plus, shop, inv, discord, help_ = (
             [0, -700], [0, -540], [-300, 300], [300, 300], [-300, 160], [300, 160], [0, -860], [0, 20])
         title, name, captain = [0, 880], [0, 790], ([0, 540], [300, 420])
+        badge, test_page = (0, -190), [-380, -860]
     hover = lambda name, pos: node(name, pos, [330, 130], [{"type": "Image", "color": [1, 1, 1, 0.15],
                                                             "raycastTarget": False}], active=False)
     # Over the background's captain preview: a drag there turns the captain.
@@ -167,7 +176,8 @@ def main_page(landscape):
          "playButton": "Play Button", "lobbyButtonGraphics": "Lobby Button",
          "hoverEffectCaptain": "Captains Hover", "hoverEffectPlusStats": "Plusstats Hover",
          "hoverEffectShop": "Shop Hover", "hoverEffectInventory": "Inventory Hover",
-         "playerNameLabel": "Player Name", "buttonHelp": "Help Button", "rotateElement": "Captain Rotate"}], children=[
+         "playerNameLabel": "Player Name", "buttonHelp": "Help Button", "rotateElement": "Captain Rotate",
+         "rankIndicator": "Rank Badge", "showTopBar": True}], children=[
         label("Title", "SKARNVALD", title, [900 if not landscape else 420, 100], font=72 if not landscape else 60,
               color=TITLE),
         label("Player Name", "", name, [800, 80], font=48),
@@ -182,7 +192,16 @@ def main_page(landscape):
         click_button("Community Button", "CHAT", discord, [160, 90], font=28),
         click_button("Lobby Button", "PARTY", lobby, [420, 110]),
         play_button("Play Button", play, [420, 140]),
+        rew.rank_badge("", badge),
+        test_page_button(test_page),
     ])
+
+
+def test_page_button(pos):
+    """The way to the developer test page, shown only in testing mode."""
+    b = col.goto("Test Page Button", col.centre(pos, [200, 80]), "TEST PAGE", "TEST")
+    b["components"].append({"type": "TestingModeOnly"})
+    return b
 
 
 def play_game(landscape):

@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
-"""Writes the rank badge alone (content/ui/rank_badge.json), the rewards dialog's templates (content/modals/rewards_*.json) and puts the rank
-badge on the main page's templates (content/pages/main_*.json, its "Rank Badge" child and
-the page's "rankIndicator" field; run again, it replaces them).
+"""Writes the rank badge alone (content/ui/rank_badge.json) and the rewards dialog's templates
+(content/modals/rewards_*.json).
 
 Templates cannot include one another, so the badge's tree is built here once and placed
-wherever a template shows a badge, its paths under that place. Needs only python3.
+wherever a template shows a badge, its paths under that place (make_frontend_layouts.py puts
+it on the main page). Needs only python3.
 """
 import json
 import os
 import sys
 
 GEM_SPACING = 44
+TILE_SIZE = 130
+SCORE_SIZE = 120
 
 
 def rect(pos=None, size=None, stretch=False):
@@ -124,26 +126,32 @@ def rank_badge(prefix, pos, scale=1.0, root=False):
 
 
 def rewards(landscape):
+    # The achievements page's tile and score badge, their trees built where that page's are.
+    import make_achievements_layouts as ach
+
     size = (1000, 700) if landscape else (800, 1100)
-    # Landscape: the tile left of its texts; portrait: everything in one column.
+    # Landscape: the tile left of its texts; portrait: everything in one column. The tile
+    # grows to 1.7 and the score to 1.3 (and swells half again while it counts): their
+    # places leave room for both at their largest.
     if landscape:
-        tile_pos, text_x, title_y, desc_y, done_y, score_pos, text_w = (-280, 70), 140, 150, 40, -60, (-280, -110), 520
+        tile_pos, text_x, title_y, desc_y, done_y, score_pos, text_w = (-280, 70), 140, 150, 40, -60, (-280, -165), 520
     else:
-        tile_pos, text_x, title_y, desc_y, done_y, score_pos, text_w = (0, 250), 0, 40, -60, -160, (0, -290), 680
+        tile_pos, text_x, title_y, desc_y, done_y, score_pos, text_w = (0, 250), 0, 40, -60, -160, (0, -305), 680
     button_y = -size[1] / 2 + 90
+    v = "Achievement View/"
+    tile = ach.positioned(ach.tile(v + "Tile", [TILE_SIZE, TILE_SIZE]), list(tile_pos))
+    score = ach.rank_badge(v + "Score Holder/Score", [0, 0], SCORE_SIZE)
+    # A total of four digits and a separator fits inside the frame.
+    next(c for c in score["children"] if c["name"] == "Label")["components"][0]["fontSize"] = SCORE_SIZE // 4
     achievement = node("Achievement View", stretch=True, components=[{"type": "CanvasGroup"}], children=[
         node("Shine", tile_pos, (360, 360), [{"type": "CanvasGroup"}], [
             node("Rays", (0, 0), (360, 360), [image("rank/shine")]),
         ]),
-        node("Tile", tile_pos, (120, 120), [image("ui/star")]),
+        tile,
         node("Title", (text_x, title_y), (text_w, 80), [label("", 46, (0.97, 0.9, 0.75, 1))]),
         node("Description", (text_x, desc_y), (text_w, 120), [label("", 30)]),
         node("Completed", (text_x, done_y), (text_w, 60), [label("", 34, (0.5, 0.9, 0.5, 1))]),
-        node("Score Holder", score_pos, (140, 70), children=[
-            node("Score", (0, 0), (140, 70), [image("ui/panel", (0.25, 0.2, 0.4, 1))], [
-                node("Number", (0, 0), (140, 70), [label("", 34)]),
-            ]),
-        ]),
+        node("Score Holder", score_pos, (SCORE_SIZE, SCORE_SIZE), children=[score]),
     ], active=False)
     rank_view = node("Rank View", stretch=True, components=[{"type": "CanvasGroup"}],
                      children=[rank_badge("Rank View/", (0, 40), 1.3)], active=False)
@@ -177,17 +185,6 @@ def rewards(landscape):
     ]}
 
 
-def place_badge_on_main_page(path, pos):
-    with open(path) as f:
-        page = json.load(f)
-    page["children"] = [c for c in page["children"] if c["name"] != "Rank Badge"]
-    page["children"].append(rank_badge("", pos))
-    for c in page["components"]:
-        if c["type"] == "Main_Page":
-            c["rankIndicator"] = "Rank Badge"
-    write(path, page)
-
-
 def write(path, document):
     with open(path, "w") as f:
         json.dump(document, f, indent=2)
@@ -200,8 +197,6 @@ def main(root):
     write(os.path.join(content, "ui", "rank_badge.json"), rank_badge("", (0, 0), root=True))
     write(os.path.join(content, "modals", "rewards_landscape.json"), rewards(True))
     write(os.path.join(content, "modals", "rewards_portrait.json"), rewards(False))
-    place_badge_on_main_page(os.path.join(content, "pages", "main_landscape.json"), (640, 120))
-    place_badge_on_main_page(os.path.join(content, "pages", "main_portrait.json"), (0, -190))
 
 
 if __name__ == "__main__":

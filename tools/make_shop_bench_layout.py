@@ -54,13 +54,21 @@ def picture(path, with_name):
         card_children.append(node("Name", inset(4, 4, 4, 4), [label("", 20, (1, 1, 1, 1))]))
     return comp, card_children
 
-def shop(root, r, width, height):
-    slot_w = (width - 40 - 40) // 3
+def shop(root, r, width, height, buttons_beside=False):
+    """The shop: three offers, then reroll, lock and army size in a row under them, or (with
+    buttons_beside) in a column at their right, which keeps the shop low."""
+    column_w, margin, gap = 330, 16, 14
+    if buttons_beside:
+        slot_w = (width - 3 * margin - column_w - 2 * gap) // 3
+        slot_h, slot_x = height - 2 * margin, lambda i: margin + i * (slot_w + gap)
+    else:
+        slot_w = (width - 40 - 40) // 3
+        slot_h, slot_x = height - 110, lambda i: 20 + i * (slot_w + 20)
     slots = []
     for i in range(3):
         sp = f"{root}/Slots/Slot{i}"
         pcomp, _ = picture(sp + "/Content", False)
-        slots.append(node(f"Slot{i}", rect([0, 1], [0, 1], [0, 1], [20 + i * (slot_w + 20), -16], [slot_w, height - 110]),
+        slots.append(node(f"Slot{i}", rect([0, 1], [0, 1], [0, 1], [slot_x(i), -16], [slot_w, slot_h]),
             [image([0.14, 0.15, 0.2, 1], raycast=True)] + BUTTON + [{
                 "type": "BattleUI_ShopUnitHolder", "button": sp, "labelName": sp + "/Content/Name",
                 "priceTag": sp + "/Content/Price", "contentHolder": sp + "/Content", "traitHolder": sp + "/Content/Traits",
@@ -77,23 +85,34 @@ def shop(root, r, width, height):
                  node("Label", stretch(), [label("UPGRADE", 18, (0.1, 0.2, 0.25, 1))])], active=False),
              widget_focus(sp)]))
     bar_y = 14
-    bw = (width - 40 - 40 - 90) // 2
+    bw, bh = (width - 40 - 40 - 90) // 2, 64
+    if buttons_beside:
+        bw, row_gap = column_w, 10
+        bh = (slot_h - 2 * row_gap) // 3
+        column_x = width - margin - column_w
+        places = {"Reroll": (column_x, margin + 2 * (bh + row_gap)), "Lock": (column_x, margin + bh + row_gap),
+                  "ArmySize": (column_x, margin)}
+        lock_w = column_w
+    else:
+        lock_x = 20 + bw + 20
+        places = {"Reroll": (20, bar_y), "Lock": (lock_x, bar_y), "ArmySize": (lock_x + 70 + 20, bar_y)}
+        lock_w = 70
     def big_button(name, x, text_path, price_name):
         bp = f"{root}/Buttons/{name}"
-        return node(name, rect([0, 0], [0, 0], [0, 0], [x, bar_y], [bw, 64]),
+        x, y = places[name]
+        return node(name, rect([0, 0], [0, 0], [0, 0], [x, y], [bw, bh]),
                     [image([0.22, 0.3, 0.5, 1], raycast=True)] + BUTTON, [
             node("Hover", stretch(), [image([1, 1, 1, 0.15])], active=False),
             node("Label", rect([0, 0], [1, 1], [0, 0.5], [20, 0], [-130, 0]), [label("", 26, (1, 1, 1, 1), "Left")]),
             price(bp, price_name, rect([1, 0.5], [1, 0.5], [1, 0.5], [-10, 0], [100, 40])),
             widget_focus(bp),
         ])
-    lock_x = 20 + bw + 20
     buttons = node("Buttons", stretch(), children=[
         big_button("Reroll", 20, "Label", "Price"),
-        node("Lock", rect([0, 0], [0, 0], [0, 0], [lock_x, bar_y], [70, 64]), [image([0.18, 0.19, 0.24, 1], raycast=True)] + BUTTON, [
+        node("Lock", rect([0, 0], [0, 0], [0, 0], list(places["Lock"]), [lock_w, bh]), [image([0.18, 0.19, 0.24, 1], raycast=True)] + BUTTON, [
             node("Hover", stretch(), [image([1, 1, 1, 0.15])], active=False),
             node("Icon", rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [48, 48]), [image([1, 1, 1, 1], "ui/shop_unlocked")])]),
-        big_button("ArmySize", lock_x + 70 + 20, "Label", "Price"),
+        big_button("ArmySize", 0, "Label", "Price"),
     ])
     b = root + "/Buttons"
     comp = {"type": "BattleUI_Shop",
@@ -111,7 +130,8 @@ def shop(root, r, width, height):
     comp["renderTarget"] = root + "/Capture"
     return node(root, r, [comp, {"type": "CanvasGroup"}], [
         node("Panel", stretch(), [image([0.06, 0.07, 0.1, 0.92], raycast=True)]),
-        capture_target(rect([0, 1], [1, 1], [0.5, 1], [0, -16], [-40, height - 110])),
+        capture_target(rect([0, 1], [0, 1], [0, 1], [slot_x(0), -16], [3 * slot_w + 2 * (slot_x(1) - slot_x(0) - slot_w), slot_h])
+                       if buttons_beside else rect([0, 1], [1, 1], [0.5, 1], [0, -16], [-40, height - 110])),
         node("Slots", stretch(), children=slots), buttons])
 
 def capture_target(r):
@@ -172,7 +192,8 @@ def counter(root, r):
 def blocks(landscape):
     if landscape:
         return [
-            shop("Shop", rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -20], [1020, 360]), 1020, 360),
+            # Low enough that the board's far row shows under it: fights play under the open shop.
+            shop("Shop", rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -12], [1130, 232]), 1130, 232, buttons_beside=True),
             bench("Bench", rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 20], [1080, 190]), 1080),
             counter("ArmySize", rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 226], [180, 60])),
             shop_button("ShopButton", rect([1, 0], [1, 0], [1, 0], [-30, 30], [230, 100])),

@@ -1,5 +1,7 @@
 #include "battle_ui/loading/battle_ui_loading.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "battle_ui/loading/battle_loading_player_frame_version3.h"
@@ -8,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Skarnvald {
 
@@ -67,6 +70,41 @@ void BattleUI_Loading::LoadPlayers(const BattlePlayerList& players) {
         if (BattleLoading_PlayerFrame_Version3* late = weakFrame.Get()) loading->FadeIn(*late, 0);
     };
     frame->Setup(*players[i]);
+  }
+  CentreFrames(framesInUse_);
+}
+
+void BattleUI_Loading::CentreFrames(int count) {
+  std::vector<engine::RectTransform*> rects;
+  for (const auto& weak : playerFrames) {
+    BattleLoading_PlayerFrame_Version3* frame = weak.Get();
+    engine::RectTransform* rect = frame ? frame->node()->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;  // a template without its frames' rectangles keeps its own places
+    rects.push_back(rect);
+  }
+  if (templatePlaces_.empty())
+    for (const engine::RectTransform* rect : rects) templatePlaces_.push_back(rect->anchoredPosition);
+  if (templatePlaces_.size() != rects.size() || rects.empty() || count <= 0) return;
+
+  // The template's grid: its columns are the frames of the first row, its steps the
+  // distances to the next column and the next row, its centre the middle of all frames.
+  const std::vector<engine::Vector2>& at = templatePlaces_;
+  const auto sameRow = [&](const engine::Vector2& p) { return std::abs(p.y - at[0].y) < 1; };
+  const int columns = static_cast<int>(std::count_if(at.begin(), at.end(), sameRow));
+  const float stepX = columns > 1 ? at[1].x - at[0].x : 0;
+  const float stepY = static_cast<int>(at.size()) > columns ? at[0].y - at[static_cast<std::size_t>(columns)].y : 0;
+  engine::Vector2 centre;
+  for (const engine::Vector2& p : at) centre = {centre.x + p.x, centre.y + p.y};
+  centre = {centre.x / static_cast<float>(at.size()), centre.y / static_cast<float>(at.size())};
+
+  const int shown = std::min(count, static_cast<int>(rects.size()));
+  const int rows = (shown + columns - 1) / columns;
+  for (int i = 0; i < shown; ++i) {
+    const int row = i / columns, column = i % columns;
+    const int inRow = std::min(columns, shown - row * columns);
+    rects[static_cast<std::size_t>(i)]->anchoredPosition = {
+        centre.x + (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * stepX,
+        centre.y + (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * stepY};
   }
 }
 

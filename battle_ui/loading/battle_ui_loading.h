@@ -4,11 +4,13 @@
 // once every frame's model stands ready, gone at the match's start whether or not the
 // intro ran. A model that never arrives holds the intro at most MODEL_WAIT_SECONDS; the
 // intro then shows the frames that are ready, and a late one fades in when it arrives.
-// Frames beyond the match's players stay hidden. Main loop only.
+// Frames beyond the match's players stay hidden; those in use stand centred, each row on
+// its own, in the grid the template lays out for a full match. Main loop only.
 #include <vector>
 
 #include "battle/battle_info.h"
 #include "battle_ui/battle_ui_module.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/tween.h"
@@ -43,13 +45,18 @@ class BattleUI_Loading : public engine::Cloneable<BattleUI_Loading, BattleUIModu
   int FramesInUse() const { return framesInUse_; }
   int IntroCount() const { return introCount_; }
   bool IntroPlayed() const { return introCount_ > 0; }
+  // The frames' places as the template lays them out (a full match), once frames were used.
+  const std::vector<engine::Vector2>& TemplatePlaces() const { return templatePlaces_; }
 
   static void RegisterComponentType();
 
  private:
   engine::Routine MatchEntry(BattlePlayerList players);
   void FadeIn(BattleLoading_PlayerFrame_Version3& frame, float delay);
+  // Moves the first `count` frames to the centred places of a grid of `count`.
+  void CentreFrames(int count);
 
+  std::vector<engine::Vector2> templatePlaces_;  // read once, before the first move
   int framesInUse_ = 0;
   int introCount_ = 0;
 };

@@ -1,6 +1,7 @@
-// The battle loading screen with eight participants, drawn in the desktop window (Mesa
-// llvmpipe on SDL's offscreen driver when there is no display) in both formats: every
-// frame lit after the intro with its name in light text and its captain's view drawn.
+// The battle loading screen with eight participants, and with three, drawn in the desktop
+// window (Mesa llvmpipe on SDL's offscreen driver when there is no display) in both
+// formats: every frame lit after the intro with its name in light text and its captain's
+// view drawn; three frames stand in the middle of the screen.
 // Checks are coarse pixel counts; the screenshots go to $TMPDIR/skv_loading_drawn/.
 #include <gtest/gtest.h>
 
@@ -127,6 +128,32 @@ TEST_P(LoadingDrawnTest, EightFramesWithNamesAndCaptainsAfterTheIntro) {
     EXPECT_GT(TextPixels(*frame->labelName.Get()->node()), 20);
     EXPECT_GT(ModelPixels(*frame->rawImageRenderTexture.Get()->node()), 200) << "the captain is drawn in its view";
   }
+}
+
+TEST_P(LoadingDrawnTest, ThreeFramesStandInTheMiddleWithNamesAndCaptains) {
+  StartMatchServer();
+  const std::vector<testing::Participant> three(testing::kEight.begin(), testing::kEight.begin() + 3);
+  Send(testing::Enter(three), [&] { return engine->SceneIsReady() && Page() != nullptr; });
+  BattleUI_Loading* loading = Page()->loadingScreen.Get();
+  ASSERT_NE(loading, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return loading->IntroPlayed(); }));
+  harness.StepSeconds(1.5);
+  Draw(Landscape() ? "loading_three_landscape" : "loading_three_portrait");
+  float left = 1e9f, right = -1e9f;
+  for (std::size_t i = 0; i < three.size(); ++i) {
+    SCOPED_TRACE(three[i].name);
+    BattleLoading_PlayerFrame_Version3* frame = loading->playerFrames[i].Get();
+    EXPECT_GT(TextPixels(*frame->labelName.Get()->node()), 20);
+    EXPECT_GT(ModelPixels(*frame->rawImageRenderTexture.Get()->node()), 200) << "the captain is drawn in its view";
+    const engine::UiRect r = engine::PointerRouter::ScreenRect(*frame->node());
+    const engine::Vector2 a = window_.CanvasToWindow(r.min), b = window_.CanvasToWindow(r.max);
+    left = std::min({left, a.x, b.x});
+    right = std::max({right, a.x, b.x});
+  }
+  // The widest row (the first) is centred on the window, within a pixel or two.
+  EXPECT_NEAR((left + right) / 2, window_.drawableWidth() / 2.0f, 2);
+  EXPECT_GT(left, 0);
+  EXPECT_LT(right, window_.drawableWidth());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, LoadingDrawnTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {

@@ -4,18 +4,25 @@
 // with its models and textures given back; a model that never loads holds nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/startup/game_manager.h"
 #include "battle_ui/loading/battle_loading_player_frame_version3.h"
 #include "battle_ui/loading/battle_ui_loading.h"
 #include "battle_ui/rank/page_element_rank_indicator.h"
 #include "battle_ui/testdata/fight_page_fixture.h"
 #include "battle_ui/testdata/loading_players.h"
 #include "battlefield/captain_controller.h"
+#include "engine/core/device_info.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/rect_transform.h"
 #include "frontend/frontend_page_types.h"
 
 namespace Skarnvald {
@@ -163,6 +170,98 @@ TEST_F(LoadingScreenTest, ABuyRoundWithoutAStartStillTakesTheScreenAway) {
   Send(testing::FightBuyRound(30000), [&] { return InState(BattleEngine::State::BUY_ROUND); });
   EXPECT_FALSE(loading->node()->activeSelf()) << "the match is never held back by the loading screen";
 }
+
+struct Centring {
+  bool landscape;
+  int players;
+};
+void PrintTo(const Centring& c, std::ostream* os) {
+  *os << (c.landscape ? "landscape, " : "portrait, ") << c.players << " players";
+}
+
+// The format follows the screen's shape, as in the client.
+class LoadingLayoutTest : public LoadingScreenTest, public ::testing::WithParamInterface<Centring> {
+ protected:
+  void SetUp() override {
+    LoadingScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    engine::DeviceInfo::SetScreen(GetParam().landscape ? 1280 : 720, GetParam().landscape ? 720 : 1280, 96);
+    GameManager::FollowScreenFormat(true);
+    engine::Node::Create("Game Manager")->AddComponent<GameManager>()->runStartRoutine = false;
+    harness.StepFrame();
+    ASSERT_EQ(GUIManager::ContentFormatIsLandscape(), GetParam().landscape);
+  }
+  void TearDown() override {
+    LoadingScreenTest::TearDown();
+    GameManager::FollowScreenFormat(false);
+    engine::DeviceInfo::ResetForTests();
+  }
+};
+
+TEST_P(LoadingLayoutTest, TheFramesInUseStandCentredRowByRowInTheFullMatchsGrid) {
+  const int n = GetParam().players;
+  EnterWith(std::vector<Participant>(kEight.begin(), kEight.begin() + n));
+  harness.StepFrame();
+  ASSERT_EQ(loading->FramesInUse(), n);
+  const std::vector<engine::Vector2>& grid = loading->TemplatePlaces();
+  ASSERT_EQ(grid.size(), loading->playerFrames.size());
+
+  // In canvas units on the screen: the canvas's middle, and each frame in use.
+  const engine::UiRect screen = engine::PointerRouter::ScreenRect(*loading->node());
+  const float middleX = (screen.min.x + screen.max.x) / 2;
+  std::vector<engine::UiRect> frames;
+  for (int i = 0; i < n; ++i) {
+    ASSERT_TRUE(Frame(i)->node()->activeSelf()) << i;
+    frames.push_back(engine::PointerRouter::ScreenRect(*Frame(i)->node()));
+  }
+  for (std::size_t i = n; i < loading->playerFrames.size(); ++i) EXPECT_FALSE(Frame(i)->node()->activeSelf()) << i;
+
+  // Rows are the frames sharing a height; each row is centred on the canvas.
+  std::vector<std::vector<engine::UiRect>> rows;
+  for (const engine::UiRect& f : frames) {
+    if (rows.empty() || std::abs(rows.back()[0].min.y - f.min.y) > 1) rows.emplace_back();
+    rows.back().push_back(f);
+  }
+  for (const auto& row : rows) {
+    SCOPED_TRACE("row of " + std::to_string(row.size()));
+    EXPECT_NEAR((row.front().min.x + row.back().max.x) / 2, middleX, 1);
+  }
+  // No two frames overlap.
+  for (std::size_t a = 0; a < frames.size(); ++a)
+    for (std::size_t b = a + 1; b < frames.size(); ++b)
+      EXPECT_TRUE(frames[a].max.x <= frames[b].min.x + 0.5f || frames[b].max.x <= frames[a].min.x + 0.5f ||
+                  frames[a].max.y <= frames[b].min.y + 0.5f || frames[b].max.y <= frames[a].min.y + 0.5f)
+          << a << " and " << b;
+
+  // Vertically the rows in use share the middle of the full match's grid (in the frames'
+  // parent's units, where the template lays them out).
+  float gridTop = -1e9f, gridBottom = 1e9f, usedTop = -1e9f, usedBottom = 1e9f;
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    const float half = Frame(i)->node()->GetComponent<engine::RectTransform>()->sizeDelta.y / 2;
+    gridTop = std::max(gridTop, grid[i].y + half);
+    gridBottom = std::min(gridBottom, grid[i].y - half);
+    if (static_cast<int>(i) >= n) continue;
+    const float y = Frame(i)->node()->GetComponent<engine::RectTransform>()->anchoredPosition.y;
+    usedTop = std::max(usedTop, y + half);
+    usedBottom = std::min(usedBottom, y - half);
+  }
+  EXPECT_NEAR((usedTop + usedBottom) / 2, (gridTop + gridBottom) / 2, 0.5f);
+  // A full match fills the template's grid as laid out.
+  if (n == static_cast<int>(grid.size()))
+    for (int i = 0; i < n; ++i) {
+      const engine::Vector2 at = Frame(i)->node()->GetComponent<engine::RectTransform>()->anchoredPosition;
+      EXPECT_NEAR(at.x, grid[i].x, 0.01f) << i;
+      EXPECT_NEAR(at.y, grid[i].y, 0.01f) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayersAndFormats, LoadingLayoutTest,
+                         ::testing::Values(Centring{true, 2}, Centring{true, 5}, Centring{true, 8}, Centring{false, 2},
+                                           Centring{false, 5}, Centring{false, 8}),
+                         [](const ::testing::TestParamInfo<Centring>& info) {
+                           return std::string(info.param.landscape ? "Landscape" : "Portrait") + "_" +
+                                  std::to_string(info.param.players) + "Players";
+                         });
 
 }  // namespace
 }  // namespace Skarnvald

@@ -23,7 +23,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
+#include "frontend/achievements/page_element_achievement.h"
 #include "frontend/achievements/rewards_modal.h"
+#include "frontend/achievements/total_achievement_rank_object.h"
 #include "frontend/main_page.h"
 #include "frontend/testdata/front_end_dialog_fixture.h"
 #include "game/helpers/page_state.h"
@@ -160,6 +162,34 @@ TEST_P(RewardsModalDrawnTest, TheRankUpThenTheAchievementAreDrawnClearOfTheButto
   }
   EXPECT_TRUE(Apart(texts[0], texts[1]) && Apart(texts[1], texts[2])) << "the texts do not overlap";
   EXPECT_TRUE(Apart(RectOf(*modal->achievementObject.Get()), RectOf(*ButtonNode())));
+
+  // The template's own tile shows the achievement's icon on its art, clear of the texts.
+  auto* tile = modal->achievementObject.Get()->GetComponent<PageElement_Achievement>();
+  ASSERT_NE(tile, nullptr);
+  ASSERT_TRUE(tile->CurrentAchievement.has_value());
+  EXPECT_EQ(tile->CurrentAchievement->Type, AchievementType::VETERAN);
+  const engine::UiRect tileRect = RectOf(*tile->backgroundImage.Get()->node());
+  EXPECT_TRUE(OnScreen(tileRect));
+  for (const engine::UiRect& text : texts) EXPECT_TRUE(Apart(tileRect, text));
+  const auto panel = [](Rgb p) {
+    return std::abs(p.r - 20) < 12 && std::abs(p.g - 26) < 12 && std::abs(p.b - 36) < 12;
+  };
+  const int tilePixels = Count(tileRect, [](Rgb) { return true; });
+  EXPECT_LT(Count(tileRect, panel), tilePixels / 4) << "the tile's art covers its place";
+
+  // The score badge counts from the score before this achievement up to the total.
+  auto* score = modal->totalRanks.Get()->GetComponent<TotalAchievementRankObject>();
+  ASSERT_NE(score, nullptr);
+  harness.StepSeconds(40 * TotalAchievementRankObject::SECONDS_PER_POINT + 0.6);
+  Draw("rewards_score");
+  EXPECT_EQ(score->rankLabel.Get()->text(), "1,240");
+  const engine::UiRect scoreRect = RectOf(*score->node());
+  EXPECT_TRUE(OnScreen(scoreRect));
+  EXPECT_TRUE(Apart(scoreRect, RectOf(*ButtonNode())));
+  EXPECT_TRUE(Apart(scoreRect, tileRect));
+  for (const engine::UiRect& text : texts) EXPECT_TRUE(Apart(scoreRect, text));
+  EXPECT_GT(Count(RectOf(*score->rankLabel.Get()->node()), [](Rgb p) { return p.r > 200 && p.g > 180; }), 30)
+      << "the score is legible";
 }
 
 TEST_P(RewardsModalDrawnTest, ARatingRankCountsUpOnTheDragonEmblem) {

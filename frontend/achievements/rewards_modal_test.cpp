@@ -1,6 +1,7 @@
-// The rewards dialog on the game's templates: the queue it builds from a status, the order
-// it presents the items in, the score each achievement counts up from, the button that is
-// held back during an achievement's entry, and what closing stores.
+// The rewards dialog on the game's shipped templates, with their own achievement tile and
+// score badge: the queue it builds from a status, the order it presents the items in, the
+// score each achievement counts up from and to, the button that is held back during an
+// achievement's entry, and what closing stores.
 #include "frontend/achievements/rewards_modal.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,16 @@
 
 #include "app/media/sound_bank.h"
 #include "app/pages/i_common_ui_sounds.h"
-#include "app/widgets/i_achievement_score_badge.h"
-#include "app/widgets/i_achievement_tile.h"
 #include "battle_ui/rank/page_element_rank_indicator.h"
 #include "engine/core/node.h"
+#include "engine/core/tween.h"
 #include "engine/testing/scoped_link.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_router.h"
+#include "frontend/achievements/page_element_achievement.h"
+#include "frontend/achievements/total_achievement_rank_object.h"
 #include "frontend/testdata/front_end_dialog_fixture.h"
 #include "game/helpers/localize_helper.h"
 #include "online/data_manager.h"
@@ -27,20 +30,6 @@
 
 namespace Skarnvald {
 namespace {
-
-// Stand-ins for the achievement tile and the score badge of the achievements page: they
-// record what the dialog asks of them.
-class RecordingTile : public engine::Cloneable<RecordingTile>, public IAchievementTile {
- public:
-  void ShowAchievementIcon(const Achievement& a) override { shown.push_back(a.CompletionScore); }
-  std::vector<int> shown;
-};
-
-class RecordingScore : public engine::Cloneable<RecordingScore>, public IAchievementScoreBadge {
- public:
-  void CountUpEvent(int currentRank, int gainedRanks, bool) override { counts.emplace_back(currentRank, gainedRanks); }
-  std::vector<std::pair<int, int>> counts;
-};
 
 class RecordingSounds : public ICommonUISounds {
  public:
@@ -76,11 +65,13 @@ class RewardsModalTest : public testing_env::FrontEndDialogTest {
 
   Rewards_Modal* Open(const APIHelper::GetStatusData& status) {
     modal = OpenModal<Rewards_Modal>(ModalType::REWARDS, [&](Rewards_Modal& m) {
-      tile = m.achievementObject.Get()->AddComponent<RecordingTile>();
-      score = m.totalRanks.Get()->AddComponent<RecordingScore>();
+      tile = m.achievementObject.Get()->GetComponent<PageElement_Achievement>();
+      score = m.totalRanks.Get()->GetComponent<TotalAchievementRankObject>();
       m.Setup(status);
       m.OnClose = [this] { ++closed; };
     });
+    EXPECT_NE(tile, nullptr) << "the template's tile is an achievement tile";
+    EXPECT_NE(score, nullptr) << "the template's score is a score badge";
     return modal;
   }
   void Seconds(double s) { harness.StepSeconds(s); }
@@ -93,12 +84,24 @@ class RewardsModalTest : public testing_env::FrontEndDialogTest {
   bool RankViewShown() const { return modal->rankCanvasGroup.Get()->node()->activeSelf(); }
   bool AchievementViewShown() const { return modal->achivementCanvasGroup.Get()->node()->activeSelf(); }
   static std::string Text(const engine::Weak<engine::Label>& l) { return l.Get()->text(); }
+  // The completion score of the achievement on the tile, -1 for none.
+  int TileShows() const { return tile && tile->CurrentAchievement ? tile->CurrentAchievement->CompletionScore : -1; }
+  std::string Score() const { return score ? Text(score->rankLabel) : "<no score badge>"; }
+  bool Counting() const { return score && engine::Tweens::IsTweening(score); }
+  // From the end of an achievement's entry: the first step of its count-up, then its end.
+  std::pair<std::string, std::string> CountUp(int points) {
+    EXPECT_TRUE(harness.StepUntil([&] { return Counting() && Score() != "0"; }, 600));
+    const std::string from = Score();
+    Seconds(points * TotalAchievementRankObject::SECONDS_PER_POINT + 0.2);
+    EXPECT_FALSE(Counting());
+    return {from, Score()};
+  }
 
   RecordingSounds sounds;
   engine::testing::ScopedLink<ICommonUISounds> soundsLink{&sounds};
   Rewards_Modal* modal = nullptr;
-  RecordingTile* tile = nullptr;
-  RecordingScore* score = nullptr;
+  PageElement_Achievement* tile = nullptr;
+  TotalAchievementRankObject* score = nullptr;
   int closed = 0;
 };
 
@@ -151,11 +154,15 @@ TEST_F(RewardsModalTest, RankThenEachAchievementCountsUpFromTheScoreBeforeThemAn
   Press();
   EXPECT_FALSE(RankViewShown());
   EXPECT_TRUE(AchievementViewShown());
-  Seconds(1.1);
+  EXPECT_EQ(TileShows(), 10);
+  ASSERT_NE(tile, nullptr);
+  ASSERT_NE(tile->iconImage.Get(), nullptr);
+  EXPECT_FALSE(tile->iconImage.Get()->sprite().empty()) << "the tile shows the achievement's icon";
+  EXPECT_FALSE(tile->achievementHeader.Get()->node()->activeSelf()) << "the icon alone";
+  EXPECT_EQ(CountUp(10), (std::pair<std::string, std::string>{"500", "510"}));
   Press();
-  Seconds(1.1);
-  EXPECT_EQ(tile->shown, (std::vector<int>{10, 20}));
-  EXPECT_EQ(score->counts, (std::vector<std::pair<int, int>>{{500, 10}, {510, 20}}));
+  EXPECT_EQ(TileShows(), 20);
+  EXPECT_EQ(CountUp(20), (std::pair<std::string, std::string>{"510", "530"}));
   // The dialog's opening sound comes first; each achievement plays the completion sound.
   EXPECT_EQ(std::count(sounds.played.begin(), sounds.played.end(),
                        static_cast<int>(UICommon_SoundBank::SoundType::completion)),
@@ -176,8 +183,7 @@ TEST_F(RewardsModalTest, AchievementsWithoutARankCloseAfterTheLastAndKeepTheStor
   status.unclaimedAchievements = std::vector<Achievement>{Completed(AchievementType::VETERAN, 30)};
   ASSERT_NE(Open(status), nullptr);
   EXPECT_FALSE(RankViewShown());
-  Seconds(1.1);
-  EXPECT_EQ(score->counts, (std::vector<std::pair<int, int>>{{500, 30}}));
+  EXPECT_EQ(CountUp(30), (std::pair<std::string, std::string>{"500", "530"}));
   Press();
   harness.StepUntil([] { return !GUIManager::Modal()->ModalIsVisible(); }, 60);
   EXPECT_EQ(closed, 1);
@@ -199,13 +205,13 @@ TEST_F(RewardsModalTest, TheButtonWaitsForTheEntryAndTheTextsFadeIn) {
 
   Seconds(0.75);  // half-way through the entry
   EXPECT_FALSE(ButtonShown());
-  EXPECT_TRUE(score->counts.empty());
+  EXPECT_FALSE(Counting());
   EXPECT_GT(alpha(modal->achievementDescriptionLabel), 0);
   EXPECT_LT(alpha(modal->achievementDescriptionLabel), 1);
 
   Seconds(0.3);
   EXPECT_TRUE(ButtonShown());
-  EXPECT_EQ(score->counts.size(), 1u);
+  EXPECT_TRUE(Counting());
   EXPECT_EQ(alpha(modal->achievementCompletedLabel), 1);
   EXPECT_NEAR(modal->achievementObject.Get()->localScale().x, 1.7f, 1e-3f);
   EXPECT_NEAR(modal->totalRankHolder.Get()->localScale().y, 1.3f, 1e-3f);

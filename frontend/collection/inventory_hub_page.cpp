@@ -14,6 +14,7 @@
 #include "engine/ui/raw_image.h"
 #include "frontend/collection/info_bar.h"
 #include "frontend/collection/tile_press.h"
+#include "frontend/shine_sweep.h"
 
 namespace Skarnvald {
 
@@ -31,7 +32,7 @@ engine::Routine Inventory_Hub_Page::OnBeforeShow() {
     SetupCharacterCamera();
     SetupInfoBar();
   }
-  ScheduleShine();
+  StatueShine();
   co_return;
 }
 
@@ -45,28 +46,17 @@ void Inventory_Hub_Page::SetupCharacterCamera() {
                ContentFormatIsLandscape() ? 185.0f : 180.0f});
 }
 
-void Inventory_Hub_Page::ScheduleShine() {
-  engine::Weak<Inventory_Hub_Page> self(this);
-  tweenId = engine::Tweens::DelayedCall(this, SHINE_INTERVAL, [self] {
-              if (Inventory_Hub_Page* page = self.Get()) page->StatueShine();
-            }).id();
+void Inventory_Hub_Page::StatueShine() {
+  if (!shine_.Get()) shine_ = node()->AddComponent<ShineSweep>();
+  shine_.Get()->Begin(statueShine, ShineStartX(), ShineEndX());
 }
 
-void Inventory_Hub_Page::StatueShine() {
-  engine::Node* shine = statueShine.Get();
-  if (!shine) return ScheduleShine();
-  engine::Vector3 at = shine->localPosition();
-  at.x = ShineStartX();
-  shine->SetLocalPosition(at);
-  at.x = ShineEndX();
-  engine::Weak<Inventory_Hub_Page> self(this);
-  engine::Tweens::MoveLocal(shine, at, 0.5f).SetEase(engine::Ease::OutCubic).SetDelay(0.1f).OnComplete([self] {
-    if (Inventory_Hub_Page* page = self.Get()) page->ScheduleShine();
-  });
+engine::TweenId Inventory_Hub_Page::tweenId() const {
+  const ShineSweep* sweep = shine_.Get();
+  return sweep ? sweep->PendingCall() : 0;
 }
 
 void Inventory_Hub_Page::OnDestroy() {
-  engine::Tweens::Cancel(tweenId);
   stage_.Release();
   GamePage::OnDestroy();
 }

@@ -21,13 +21,13 @@ class RawImage;
 namespace Skarnvald {
 
 class ButtonClickBehaviour;
+class ShineSweep;
 class SpriteButton;
 
 class Inventory_Hub_Page : public engine::Cloneable<Inventory_Hub_Page, GamePage> {
  public:
   static constexpr std::array<const char*, 5> STATUE_ADDRESSES = {
       "Units/Glyphcaller", "Units/Palladine", "Units/Siravex", "Units/CinderaxBerzerker", "Units/Festerkin"};
-  static constexpr float SHINE_INTERVAL = 7;
 
   engine::Weak<engine::Button> unitsButton, captainsButton, effectsButton, presentationButton;
   engine::Weak<engine::Node> unitsTile, captainsTile, effectsTile, presentationTile;
@@ -42,13 +42,15 @@ class Inventory_Hub_Page : public engine::Cloneable<Inventory_Hub_Page, GamePage
   engine::Weak<engine::Camera> cameraCharacterModel;
 
   // Runtime state.
-  engine::TweenId tweenId = 0;
   std::string unitChosen;
 
   engine::Routine OnBeforeShow() override;
   void SetupInfoBar();
   void SetupCharacterCamera();
+  // Starts the shine loop across the statue (both formats).
   void StatueShine();
+  // The pending delayed call of the shine loop; 0 before the page is shown.
+  engine::TweenId tweenId() const;
   float ShineStartX() const { return ContentFormatIsLandscape() ? 13.0f : 0.0f; }
   float ShineEndX() const { return ContentFormatIsLandscape() ? 40.0f : 50.0f; }
   const ModelStage& Stage() const { return stage_; }
@@ -59,8 +61,8 @@ class Inventory_Hub_Page : public engine::Cloneable<Inventory_Hub_Page, GamePage
   void OnDestroy() override;
 
  private:
-  void ScheduleShine();
   ModelStage stage_;
+  engine::Weak<ShineSweep> shine_;
 };
 
 }  // namespace Skarnvald

@@ -9,6 +9,7 @@
 #include "engine/core/node.h"
 #include "engine/media/camera.h"
 #include "engine/ui/raw_image.h"
+#include "frontend/shine_sweep.h"
 #include "game/helpers/util.h"
 #include "online/army_manager.h"
 
@@ -21,7 +22,8 @@ engine::Routine HowTo_Page::OnBeforeShow() {
   WireTile(terminologyButton, terminologyTile, PageState::HOW_TO_TERMINOLOGY);
   if (ButtonClickBehaviour* back = backButton.Get()) back->OnButtonClick = [] { BackLogic::GoBack(); };
   if (ContentFormatIsLandscape()) LoadStatue();
-  ScheduleShine();
+  if (!shine_.Get()) shine_ = node()->AddComponent<ShineSweep>();
+  shine_.Get()->Begin(statueShine, ShineStartX(), ShineEndX());
   co_return;
 }
 
@@ -74,29 +76,9 @@ void HowTo_Page::LoadStatue() {
   });
 }
 
-void HowTo_Page::ScheduleShine() {
-  engine::Weak<HowTo_Page> self(this);
-  tweenId = engine::Tweens::DelayedCall(this, SHINE_INTERVAL, [self] {
-              if (HowTo_Page* page = self.Get()) page->Shine();
-            }).id();
-}
-
-void HowTo_Page::Shine() {
-  engine::Node* shine = statueShine.Get();
-  if (!shine) return ScheduleShine();
-  engine::Vector3 at = shine->localPosition();
-  at.x = ShineStartX();
-  shine->SetLocalPosition(at);
-  at.x = ShineEndX();
-  engine::Weak<HowTo_Page> self(this);
-  engine::Tweens::MoveLocal(shine, at, 0.5f).SetEase(engine::Ease::OutCubic).SetDelay(0.1f).OnComplete([self] {
-    if (HowTo_Page* page = self.Get()) page->ScheduleShine();
-  });
-}
-
-void HowTo_Page::OnDestroy() {
-  engine::Tweens::Cancel(tweenId);
-  GamePage::OnDestroy();
+engine::TweenId HowTo_Page::tweenId() const {
+  const ShineSweep* sweep = shine_.Get();
+  return sweep ? sweep->PendingCall() : 0;
 }
 
 void HowTo_Page::RegisterComponentType() {

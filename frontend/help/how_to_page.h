@@ -21,13 +21,13 @@ class RawImage;
 namespace Skarnvald {
 
 class ButtonClickBehaviour;
+class ShineSweep;
 class UnitController;
 
 class HowTo_Page : public engine::Cloneable<HowTo_Page, GamePage> {
  public:
   static constexpr const char* STATUE_ADDRESS = "Units/CinderaxBerzerker";
   static constexpr float TILE_PRESS_SCALE = 0.9f;
-  static constexpr float SHINE_INTERVAL = 7;
   static constexpr int STATUE_TEXTURE_SIZE = 2048;
 
   engine::Weak<ButtonClickBehaviour> rulesButton, unitsButton, synergiesButton, terminologyButton;
@@ -38,26 +38,24 @@ class HowTo_Page : public engine::Cloneable<HowTo_Page, GamePage> {
   engine::Weak<engine::Camera> cameraCharacterModel;
 
   // Runtime state.
-  engine::TweenId tweenId = 0;
   engine::RenderTexturePtr characterRenderTexture;
   engine::Weak<UnitController> currentUnit;
 
   engine::Routine OnBeforeShow() override;
+  // The pending delayed call of the shine loop; 0 before the page is shown.
+  engine::TweenId tweenId() const;
   // The shine's sweep from one side of the statue to the other (local x).
   float ShineStartX() const { return ContentFormatIsLandscape() ? -15.0f : -25.0f; }
   float ShineEndX() const { return -ShineStartX(); }
 
   static void RegisterComponentType();
 
- protected:
-  void OnDestroy() override;
-
  private:
   void WireTile(const engine::Weak<ButtonClickBehaviour>& button, const engine::Weak<engine::Node>& tile,
                 PageState target);
   void LoadStatue();
-  void ScheduleShine();
-  void Shine();
+
+  engine::Weak<ShineSweep> shine_;
 };
 
 }  // namespace Skarnvald

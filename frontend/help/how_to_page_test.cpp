@@ -107,7 +107,7 @@ TEST_F(HowToPageTest, TheShineSweepsAcrossTheStatueEverySevenSeconds) {
     EXPECT_FALSE(moved());
     ASSERT_TRUE(harness.StepUntil(moved, 60));
     EXPECT_FLOAT_EQ(shine->localPosition().x, c.from);
-    EXPECT_NE(hub->tweenId, 0);
+    EXPECT_NE(hub->tweenId(), 0);
   }
 }
 

@@ -40,8 +40,10 @@ class Captain {
   Skarnvald::Alliance::Type Alliance = Skarnvald::Alliance::Type::NONE;
   Skarnvald::Faction::Type Faction = Skarnvald::Faction::Type::NONE;
   Unit::UnitType StartingUnit = Unit::UnitType::NONE;  // "commander_id"
-  float ModelScale = 0;
-  float ModelScaleUI = 0;
+  // The catalogue copies these from the model-scale config; a catalogue without that
+  // config leaves the models at their own size.
+  float ModelScale = 1;
+  float ModelScaleUI = 1;
   float ModelHeightOffsetUI = 0;
   // Set by the captain page for the player's own list.
   bool Owned = false;

@@ -135,11 +135,20 @@ TEST(DemoTranscript, EveryRoadOfTheClientHasItsAnswer) {
     EXPECT_TRUE(engine::Json::Parse(answer.body)["data"].IsObject()) << answer.body;
   }
   bool afterMatch = false;
+  int scoreAtSignIn = -1;
+  for (const auto& r : demo["http"].Elements())
+    if (r["path"].GetString() == "/api/auth/connect")
+      scoreAtSignIn = r["json"]["data"]["user"]["achievement_score"].GetInt(-1);
   for (const auto& r : demo["http"].Elements())
     if (r["after_match"].GetBool()) {
       afterMatch = true;
       EXPECT_TRUE(r["json"]["data"]["rank"].IsObject()) << "a rank change after a match";
       EXPECT_GT(r["json"]["data"]["unclaimed_achievements"].size(), 0u) << "and new achievements";
+      // The score the rewards dialog counts up to: the one at sign-in and the new ones.
+      int gained = 0;
+      for (const auto& a : r["json"]["data"]["unclaimed_achievements"].Elements()) gained += a["points"].GetInt();
+      EXPECT_GE(scoreAtSignIn, 0);
+      EXPECT_EQ(r["json"]["user"]["achievement_score"].GetInt(-1), scoreAtSignIn + gained);
     }
   EXPECT_TRUE(afterMatch);
   EXPECT_TRUE(t.HasWsRoute("/lobby/abc"));

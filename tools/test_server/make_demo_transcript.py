@@ -139,6 +139,10 @@ def transcript():
             achievement("winning_spree", 3, 5, 1, 1, 3, 10, 1767000000),
         ],
     }
+    # The player's achievement score: the levels reached so far, and after the match those
+    # and the new ones (every reply's "user" carries it; the rewards dialog counts up to it).
+    score = sum(a["points"] for a in ACHIEVEMENTS if a["reached_level"] > 0)
+    score_after = score + sum(a["points"] for a in after_match["unclaimed_achievements"])
     http = [
         {"method": "GET", "path": "/generate_204", "status": 204, "body": ""},
         {"method": "POST", "path": "/api/public/get-units", "delay_ms": 1200, "json": {"data": data}},
@@ -146,7 +150,7 @@ def transcript():
          "json": {"data": {"token": "demo-device-token"}}},
         {"method": "GET", "path": "/api/auth/connect", "query": {"token": "*"}, "delay_ms": 1300,
          "json": {"data": {"success": True, "user": {"id": "demo-1", "name": "Demo Player", "language": "en",
-                                                      "rank": {"points": 0, "rank": 30}}}}},
+                                                      "rank": {"points": 0, "rank": 30}, "achievement_score": score}}}},
         {"method": "POST", "path": "/api/match/which-lobby",
          "json": {"data": {"domain": "${HOST}:${HTTPS_PORT}", "secure": False, "port": 1, "path": "/lobby/{0}",
                            "version": "1.0"}}},
@@ -154,7 +158,8 @@ def transcript():
          "json": {"data": achievements}},
         {"method": "POST", "path": "/api/featured/set-achievement", "demo": "set-featured", "json": {"data": {}}},
         # After a finished match once: the new rank and the achievements it completed.
-        {"method": "POST", "path": "/api/user/get-status", "after_match": True, "json": {"data": after_match}},
+        {"method": "POST", "path": "/api/user/get-status", "after_match": True,
+         "json": {"data": after_match, "user": {"achievement_score": score_after}}},
         {"method": "POST", "path": "/api/user/get-status", "json": {"data": {}}},
         {"method": "POST", "path": "/api/user/get-captains", "json": {"data": {"captains": captains()}}},
         {"method": "POST", "path": "/api/tutorial/run-battle", "demo": "fight", "json": {"data": {}}},
