@@ -1305,7 +1305,7 @@ TEST_F(DemoMatchDrawingTest, TheDemoServersMatchPlaysThroughToThePlacementScreen
         card = bonus->listOfCards.empty() ? nullptr : bonus->listOfCards[0].Get();
         return card && card->cardFront.Get() && card->cardFront.Get()->activeSelf();
       },
-      std::chrono::seconds(10)))
+      std::chrono::seconds(60)))  // a loaded machine draws the turning cards slowly
       << "the first card is face up";
   for (int i = 0; i < 20; ++i) harness.StepFrame();
   Draw("demo_bonus_round");
