@@ -1,5 +1,7 @@
 #include "battle_ui/layout_once.h"
 
+#include "engine/core/component.h"
+#include "engine/core/node.h"
 #include "engine/ui/layout_group.h"
 
 namespace Skarnvald {
@@ -16,6 +18,15 @@ engine::Routine LayOutOnce(engine::Weak<engine::LayoutGroup> group) {
     g->Arrange();
     g->SetEnabled(false);
   }
+}
+
+void LayOutOnceOrWhenShown(engine::Component& owner, engine::Weak<engine::LayoutGroup> group) {
+  engine::LayoutGroup* g = group.Get();
+  if (!g) return;
+  if (owner.node()->activeInHierarchy())
+    owner.StartRoutine(LayOutOnce(group));
+  else
+    g->SetEnabled(true);
 }
 
 }  // namespace Skarnvald

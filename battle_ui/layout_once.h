@@ -7,11 +7,16 @@
 #include "engine/core/routine.h"
 
 namespace engine {
+class Component;
 class LayoutGroup;
 }  // namespace engine
 
 namespace Skarnvald {
 
 engine::Routine LayOutOnce(engine::Weak<engine::LayoutGroup> group);
+
+// LayOutOnce as a routine of `owner`; under a hidden node (the closed shop) the group is only
+// switched on, so it is arranged as it shows again.
+void LayOutOnceOrWhenShown(engine::Component& owner, engine::Weak<engine::LayoutGroup> group);
 
 }  // namespace Skarnvald

@@ -58,16 +58,7 @@ void BattleUI_BenchUnitHolder::AddSynergy(Synergy::SynergyType type) { synergies
 
 void BattleUI_BenchUnitHolder::ClearSynergyObjects() { synergies_.Clear(); }
 
-void BattleUI_BenchUnitHolder::LayOutSynergies() {
-  engine::HorizontalLayoutGroup* row = synergyLayoutGroup.Get();
-  if (!row) return;
-  if (node()->activeInHierarchy()) {
-    StartRoutine(LayOutOnce(synergyLayoutGroup));
-  } else {
-    // A hidden slot (the closed shop) is arranged as it shows again.
-    row->SetEnabled(true);
-  }
-}
+void BattleUI_BenchUnitHolder::LayOutSynergies() { LayOutOnceOrWhenShown(*this, synergyLayoutGroup); }
 
 void BattleUI_BenchUnitHolder::OnDestroy() { ClearSynergyObjects(); }
 

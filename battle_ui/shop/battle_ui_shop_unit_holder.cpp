@@ -75,16 +75,7 @@ void BattleUI_ShopUnitHolder::AddSynergy(Synergy::SynergyType type) { traits_.Ad
 
 void BattleUI_ShopUnitHolder::ClearSynergyObjects() { traits_.Clear(); }
 
-void BattleUI_ShopUnitHolder::LayOutSynergies() {
-  engine::HorizontalLayoutGroup* row = synergyLayoutGroup.Get();
-  if (!row) return;
-  if (node()->activeInHierarchy()) {
-    StartRoutine(LayOutOnce(synergyLayoutGroup));
-  } else {
-    // A hidden slot (the closed shop) is arranged as it shows again.
-    row->SetEnabled(true);
-  }
-}
+void BattleUI_ShopUnitHolder::LayOutSynergies() { LayOutOnceOrWhenShown(*this, synergyLayoutGroup); }
 
 void BattleUI_ShopUnitHolder::OnDestroy() { ClearSynergyObjects(); }
 
